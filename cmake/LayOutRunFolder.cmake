@@ -1,0 +1,13 @@
+# Copies data/ into the run folder without overwriting files that are already there.
+file(MAKE_DIRECTORY ${TARGET})
+file(GLOB_RECURSE files RELATIVE ${SOURCE} ${SOURCE}/*)
+foreach(file ${files})
+  if(file STREQUAL "CMakeLists.txt")
+    continue()
+  endif()
+  if(NOT EXISTS ${TARGET}/${file})
+    get_filename_component(dir ${TARGET}/${file} DIRECTORY)
+    file(MAKE_DIRECTORY ${dir})
+    file(COPY_FILE ${SOURCE}/${file} ${TARGET}/${file})
+  endif()
+endforeach()

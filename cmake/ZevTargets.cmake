@@ -1,0 +1,54 @@
+# Compile settings shared by every target of ours, and the helpers that turn a folder of
+# sources into a layer library, a test program or a benchmark program.
+
+add_library(zev_options INTERFACE)
+target_include_directories(zev_options INTERFACE ${PROJECT_SOURCE_DIR})
+target_compile_options(zev_options INTERFACE -Wall -Wextra -Werror)
+target_compile_definitions(zev_options INTERFACE ZEV_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+target_link_libraries(zev_options INTERFACE Threads::Threads)
+
+if(ZEV_SANITIZE AND ZEV_TSAN)
+  message(FATAL_ERROR "ZEV_SANITIZE and ZEV_TSAN exclude each other")
+endif()
+if(ZEV_SANITIZE)
+  target_compile_options(zev_options INTERFACE -fsanitize=address,undefined -fno-sanitize-recover=undefined
+                                               -fno-omit-frame-pointer)
+  target_link_options(zev_options INTERFACE -fsanitize=address,undefined)
+endif()
+if(ZEV_TSAN)
+  target_compile_options(zev_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(zev_options INTERFACE -fsanitize=thread)
+endif()
+
+# zev_layer_library(NAME FOLDER...): one static library of every .cpp under the folders.
+function(zev_layer_library name)
+  set(sources)
+  foreach(folder ${ARGN})
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
+    list(APPEND sources ${found})
+  endforeach()
+  add_library(${name} STATIC ${sources} ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
+  target_link_libraries(${name} PUBLIC zev_options)
+endfunction()
+
+# zev_test_folders(LIBRARY FOLDER): one test program per sub-folder of FOLDER, named after it.
+function(zev_test_folders library folder)
+  file(GLOB children LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*)
+  foreach(child ${children})
+    if(NOT IS_DIRECTORY ${child})
+      continue()
+    endif()
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${child}/*.cpp)
+    if(NOT sources)
+      continue()
+    endif()
+    get_filename_component(module ${child} NAME)
+    set(target test_${folder}_${module})
+    add_executable(${target} ${sources})
+    target_link_libraries(${target} PRIVATE ${library} zev_testsupport GTest::gmock GTest::gtest_main)
+    gtest_discover_tests(${target}
+      DISCOVERY_MODE PRE_TEST
+      WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+      PROPERTIES ENVIRONMENT "ZEV_DISPLAY=headless")
+  endforeach()
+endfunction()
