@@ -9,7 +9,7 @@
 // Every change bumps a counter, so that presenters show only changed frames.
 #pragma once
 
-#include "platform/win32/Surface.h"
+#include "platform/win32/gdi/Surface.h"
 #include "platform/win32/WinTypes.h"
 
 #include <array>

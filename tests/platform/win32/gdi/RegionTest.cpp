@@ -1,4 +1,4 @@
-#include "platform/win32/Region.h"
+#include "platform/win32/gdi/Region.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/win32/Screen.h"
+#include "platform/win32/gdi/Screen.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "platform/win32/Clock.h"
+#include "platform/win32/kernel/Clock.h"
 
 #include <chrono>
 #include <ctime>

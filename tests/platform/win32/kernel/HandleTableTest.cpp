@@ -1,4 +1,4 @@
-#include "platform/win32/HandleTable.h"
+#include "platform/win32/kernel/HandleTable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/win32/LastError.h"
+#include "platform/win32/kernel/LastError.h"
 
 namespace {
 thread_local DWORD t_lastError = ERROR_SUCCESS;
