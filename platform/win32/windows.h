@@ -1,0 +1,8 @@
+// The window-system API in one include, for code written against it.
+#pragma once
+
+#include "platform/win32/WinTypes.h"
+#include "platform/win32/gdi/Region.h"
+#include "platform/win32/kernel/Clock.h"
+#include "platform/win32/kernel/HandleTable.h"
+#include "platform/win32/kernel/LastError.h"
