@@ -1,0 +1,230 @@
+#include "engine/tide/TcdFile.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <mutex>
+#include <sys/wait.h>
+#include <tcd.h>
+#include <unistd.h>
+
+namespace tide {
+
+namespace {
+
+std::mutex s_libtcdLock; // guards every libtcd call and s_open
+bool s_open = false;
+
+// Every TCD file starts with its ASCII header; libtcd is not handed anything else.
+constexpr char kTcdSignature[] = "[VERSION]";
+
+bool hasTcdSignature(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    char head[sizeof kTcdSignature - 1] = {};
+    return file.read(head, sizeof head) && std::memcmp(head, kTcdSignature, sizeof head) == 0;
+}
+
+// libtcd stops the process (assert) on a damaged file. So a child process reads the whole file
+// first, the same way this class does; only a file the child read to its end is opened here.
+bool libtcdReadsWholeFile(const std::string& path) {
+    const pid_t child = fork();
+    if (child < 0)
+        return false;
+    if (child == 0) {
+        const int devNull = ::open("/dev/null", O_WRONLY);
+        if (devNull >= 0)
+            dup2(devNull, STDERR_FILENO);
+        std::string pathCopy = path;
+        if (!open_tide_db(pathCopy.data()))
+            _exit(1);
+        const DB_HEADER_PUBLIC header = get_tide_db_header();
+        if (header.constituents > MAX_CONSTITUENTS)
+            _exit(1);
+        for (std::uint32_t i = 0; i < header.constituents; ++i) {
+            get_constituent(static_cast<std::int32_t>(i));
+            get_speed(static_cast<std::int32_t>(i));
+            get_node_factors(static_cast<std::int32_t>(i));
+            get_equilibriums(static_cast<std::int32_t>(i));
+        }
+        static TIDE_RECORD record;
+        for (std::uint32_t i = 0; i < header.number_of_records; ++i) {
+            if (read_tide_record(static_cast<std::int32_t>(i), &record) < 0)
+                _exit(1);
+            get_tzfile(record.header.tzfile);
+            get_level_units(record.level_units);
+        }
+        _exit(0);
+    }
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0)
+        if (errno != EINTR)
+            return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Centimetres per level unit; 0 for units that are not heights.
+double centimetresPerUnit(int levelUnits) {
+    const std::string units = get_level_units(levelUnits);
+    if (units == "feet")
+        return 30.48;
+    if (units == "meters")
+        return 100.0;
+    return 0;
+}
+
+// libtcd keeps time offsets as hours * 100 + minutes, with the sign on the whole.
+double offsetMinutes(std::int32_t hhmm) {
+    const std::int32_t magnitude = hhmm < 0 ? -hhmm : hhmm;
+    const double minutes = magnitude / 100 * 60 + magnitude % 100;
+    return hhmm < 0 ? -minutes : minutes;
+}
+
+// A zero multiplier in the file means that none is given.
+double factorOrOne(float factor) {
+    return factor == 0.0f ? 1.0 : factor;
+}
+
+std::string recordText(const std::string& path, std::int32_t record) {
+    return "tide data file " + path + ", record " + std::to_string(record);
+}
+
+} // namespace
+
+TcdFile::TcdFile(std::string path, std::int32_t recordCount)
+    : m_path(std::move(path)), m_recordCount(recordCount) {}
+
+ErrorOr<std::unique_ptr<TcdFile>> TcdFile::open(const std::string& path) {
+    if (!hasTcdSignature(path))
+        return Error("tide data file " + path + ": missing, unreadable or not a TCD file");
+    if (!libtcdReadsWholeFile(path))
+        return Error("tide data file " + path + ": damaged (libtcd cannot read all of it)");
+    std::lock_guard lock(s_libtcdLock);
+    if (s_open)
+        return Error("tide data file " + path + ": another tide data file is open");
+    std::string pathCopy = path; // libtcd takes a mutable string
+    if (!open_tide_db(pathCopy.data()))
+        return Error("tide data file " + path + ": libtcd cannot read it");
+    const DB_HEADER_PUBLIC header = get_tide_db_header();
+    if (header.number_of_years == 0 || header.number_of_years > 10000 || header.constituents == 0 ||
+        header.constituents > MAX_CONSTITUENTS || header.number_of_records > 1000000) {
+        close_tide_db();
+        return Error("tide data file " + path + ": header gives impossible counts");
+    }
+    const int yearCount = static_cast<int>(header.number_of_years);
+    std::vector<ConstituentTable::Constituent> constituents(header.constituents);
+    for (std::uint32_t i = 0; i < header.constituents; ++i) {
+        auto& constituent = constituents[i];
+        const auto index = static_cast<std::int32_t>(i);
+        constituent.name = get_constituent(index);
+        constituent.speedDegPerH = get_speed(index);
+        const float* factors = get_node_factors(index);
+        constituent.nodeFactors.assign(factors, factors + yearCount);
+        const float* arguments = get_equilibriums(index);
+        constituent.equilibriumDeg.assign(arguments, arguments + yearCount);
+        bool finite = std::isfinite(constituent.speedDegPerH);
+        for (int year = 0; year < yearCount; ++year)
+            finite = finite && std::isfinite(factors[year]) && std::isfinite(arguments[year]);
+        if (!finite) {
+            close_tide_db();
+            return Error("tide data file " + path + ": constituent " + constituent.name +
+                         " has a speed, node factor or equilibrium argument that is not a number");
+        }
+    }
+    s_open = true;
+    std::unique_ptr<TcdFile> file(new TcdFile(path, static_cast<std::int32_t>(header.number_of_records)));
+    file->m_constituents =
+        std::make_shared<const ConstituentTable>(header.start_year, yearCount, std::move(constituents));
+    return file;
+}
+
+TcdFile::~TcdFile() {
+    std::lock_guard lock(s_libtcdLock);
+    close_tide_db();
+    s_open = false;
+}
+
+std::vector<TcdStation> TcdFile::readStations(std::vector<std::string>& log) const {
+    std::vector<TcdStation> stations;
+    stations.reserve(m_recordCount);
+    auto record = std::make_unique<TIDE_RECORD>();
+    std::lock_guard lock(s_libtcdLock);
+    for (std::int32_t i = 0; i < m_recordCount; ++i) {
+        if (read_tide_record(i, record.get()) != i) {
+            log.push_back(recordText(m_path, i) + ": cannot be read");
+            continue;
+        }
+        const TIDE_STATION_HEADER& header = record->header;
+        if (!std::isfinite(header.latitude) || !std::isfinite(header.longitude) ||
+            std::fabs(header.latitude) > 90 || std::fabs(header.longitude) > 180) {
+            log.push_back(recordText(m_path, i) + ": position out of range");
+            continue;
+        }
+        TcdStation station;
+        station.record = i;
+        station.isReference = header.record_type == REFERENCE_STATION;
+        station.referenceRecord = station.isReference ? -1 : header.reference_station;
+        station.isTide = centimetresPerUnit(record->level_units) > 0;
+        station.phasesReferToUtc = !station.isReference || record->zone_offset == 0;
+        station.latDeg = header.latitude;
+        station.lonDeg = header.longitude;
+        station.name.assign(header.name, strnlen(header.name, ONELINER_LENGTH));
+        station.zoneName = get_tzfile(header.tzfile);
+        stations.push_back(std::move(station));
+    }
+    return stations;
+}
+
+ErrorOr<HarmonicConstants> TcdFile::readReferenceConstants(std::int32_t record) const {
+    auto data = std::make_unique<TIDE_RECORD>();
+    std::lock_guard lock(s_libtcdLock);
+    if (record < 0 || record >= m_recordCount || read_tide_record(record, data.get()) != record)
+        return Error(recordText(m_path, record) + ": cannot be read");
+    if (data->header.record_type != REFERENCE_STATION)
+        return Error(recordText(m_path, record) + ": not a reference station");
+    const double cmPerUnit = centimetresPerUnit(data->level_units);
+    if (cmPerUnit == 0)
+        return Error(recordText(m_path, record) + ": not a station of heights");
+    if (data->zone_offset != 0)
+        return Error(recordText(m_path, record) + ": phases not referred to UTC");
+    HarmonicConstants constants;
+    constants.datumCm = data->datum_offset * cmPerUnit;
+    if (!std::isfinite(constants.datumCm))
+        return Error(recordText(m_path, record) + ": datum offset is not a number");
+    const int count = m_constituents->size();
+    for (int i = 0; i < count; ++i) {
+        const double amplitude = data->amplitude[i];
+        const double phase = data->epoch[i];
+        if (!std::isfinite(amplitude) || !std::isfinite(phase) || amplitude < 0)
+            return Error(recordText(m_path, record) + ": constituent " + m_constituents->name(i) +
+                         " has an impossible amplitude or phase");
+        if (amplitude > 0)
+            constants.terms.push_back({i, amplitude * cmPerUnit, phase});
+    }
+    return constants;
+}
+
+ErrorOr<SubordinateOffsets> TcdFile::readSubordinateOffsets(std::int32_t record) const {
+    auto data = std::make_unique<TIDE_RECORD>();
+    std::lock_guard lock(s_libtcdLock);
+    if (record < 0 || record >= m_recordCount || read_tide_record(record, data.get()) != record)
+        return Error(recordText(m_path, record) + ": cannot be read");
+    if (data->header.record_type != SUBORDINATE_STATION)
+        return Error(recordText(m_path, record) + ": not a subordinate station");
+    const double cmPerUnit = centimetresPerUnit(data->level_units);
+    if (cmPerUnit == 0)
+        return Error(recordText(m_path, record) + ": not a station of heights");
+    SubordinateOffsets offsets;
+    offsets.high = {offsetMinutes(data->max_time_add), factorOrOne(data->max_level_multiply),
+                    data->max_level_add * cmPerUnit};
+    offsets.low = {offsetMinutes(data->min_time_add), factorOrOne(data->min_level_multiply),
+                   data->min_level_add * cmPerUnit};
+    for (const auto* offset : {&offsets.high, &offsets.low})
+        if (!std::isfinite(offset->factor) || !std::isfinite(offset->addCm) || offset->factor <= 0 ||
+            std::fabs(offset->timeMin) > 24 * 60)
+            return Error(recordText(m_path, record) + ": impossible time or height offsets");
+    return offsets;
+}
+
+} // namespace tide

@@ -1,0 +1,120 @@
+#include "engine/tide/TideData.h"
+
+#include "tests/engine/tide/TideTestFiles.h"
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <set>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using tide::testing::TempFolder;
+
+class TideData : public ::testing::Test {
+protected:
+    void TearDown() override { TD_DoneTides(); }
+    TempFolder m_folder;
+};
+
+TEST_F(TideData, UnusableDataLeaveNoStations) {
+    struct Case {
+        const char* name;
+        const char* dictionary; // null: no dictionary file
+        const char* tideFile;   // written beside it when not null
+    };
+    const Case cases[] = {
+        {"no dictionary file", nullptr, nullptr},
+        {"no TIDEDATA line", "ATTR 1\n", nullptr},
+        {"missing tide file", "TIDEDATA absent.tcd\n", nullptr},
+        {"empty tide file", "TIDEDATA t.tcd\n", ""},
+        {"text tide file", "TIDEDATA t.tcd\n", "hello, this is no tide data\n"},
+        {"truncated header", "TIDEDATA t.tcd\n",
+         "[VERSION] = PFM Software - libtcd v2.2.7\n[MAJOR REV] = 2\n"},
+    };
+    for (const Case& c : cases) {
+        std::string dictionary = (m_folder.path() / "none.dic").string();
+        if (c.dictionary)
+            dictionary = m_folder.write("d.dic", c.dictionary);
+        if (c.tideFile)
+            m_folder.write("t.tcd", c.tideFile);
+        EXPECT_NE(TD_LoadDataFiles(dictionary.c_str()), 0) << c.name;
+        EXPECT_EQ(TD_GetNumPorts(), 0) << c.name;
+        IndexFileStruct point{};
+        EXPECT_EQ(TD_GetTidePoint(0, &point), -1) << c.name;
+    }
+    EXPECT_NE(TD_LoadDataFiles(nullptr), 0);
+}
+
+TEST_F(TideData, DamagedTideFileIsRefusedWithoutStoppingTheProgram) {
+    ZEV_SKIP_WITHOUT_TIDE_DATA();
+    std::ifstream real(tide::testing::kTideDataFile, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(real)), std::istreambuf_iterator<char>());
+    // libtcd itself aborts on these: cut inside the header, inside the tables, inside the records.
+    for (size_t length : {size_t{700}, size_t{5000}, size_t{60000}, bytes.size() / 2}) {
+        m_folder.write("t.tcd", bytes.substr(0, length));
+        EXPECT_NE(TD_LoadDataFiles(m_folder.write("d.dic", "TIDEDATA t.tcd\n").c_str()), 0) << length;
+        EXPECT_EQ(TD_GetNumPorts(), 0) << length;
+    }
+}
+
+TEST_F(TideData, OffersTideStationsOncePerMinuteOfPosition) {
+    ZEV_SKIP_WITHOUT_TIDE_DATA();
+    ASSERT_EQ(TD_LoadDataFiles(tide::testing::writeDictionary(m_folder).c_str()), 0);
+    EXPECT_EQ(TD_LoadDataFiles("another, ignored while loaded"), 0);
+    const int count = TD_GetNumPorts();
+    // 1,080 reference stations of heights and their subordinates, less those sharing a minute.
+    EXPECT_GT(count, 2000);
+    EXPECT_LT(count, 1080 + 2490);
+    std::set<std::pair<int, int>> positions;
+    bool fridayHarbor = false;
+    for (int i = 0; i < count; ++i) {
+        IndexFileStruct point{};
+        ASSERT_EQ(TD_GetTidePoint(i, &point), 0);
+        EXPECT_TRUE(positions.emplace(point.latArcMin, point.lonArcMin).second) << point.name;
+        EXPECT_TRUE(point.kind == 1 || point.kind == 2);
+        EXPECT_LT(std::strlen(point.name), static_cast<size_t>(TD_MAX_PORT_NAME));
+        if (point.latArcMin == 2913 && point.lonArcMin == -7381) {
+            // The reference station comes before its own subordinate copy on the same minute.
+            EXPECT_STREQ(point.name, "Friday Harbor, San Juan Island, San Juan Channel, Washington");
+            EXPECT_EQ(point.kind, 1);
+            fridayHarbor = true;
+        }
+    }
+    EXPECT_TRUE(fridayHarbor);
+    IndexFileStruct untouched{};
+    untouched.record = 12345;
+    EXPECT_EQ(TD_GetTidePoint(count, &untouched), -1);
+    EXPECT_EQ(TD_GetTidePoint(-1, &untouched), -1);
+    EXPECT_EQ(untouched.record, 12345);
+    EXPECT_EQ(TD_GetTidePoint(0, nullptr), -1);
+
+    TD_DoneTides();
+    EXPECT_EQ(TD_GetNumPorts(), 0);
+    TD_DoneTides(); // harmless when nothing is loaded
+    ASSERT_EQ(TD_LoadDataFiles(tide::testing::writeDictionary(m_folder).c_str()), 0);
+    EXPECT_EQ(TD_GetNumPorts(), count);
+}
+
+TEST_F(TideData, PositionsInWholeMinutesAtBytes2And4) {
+    ZEV_SKIP_WITHOUT_TIDE_DATA();
+    ASSERT_EQ(TD_LoadDataFiles(tide::testing::writeDictionary(m_folder).c_str()), 0);
+    IndexFileStruct point{};
+    ASSERT_EQ(TD_GetTidePoint(0, &point), 0);
+    unsigned char bytes[sizeof point];
+    std::memcpy(bytes, &point, sizeof point);
+    std::int16_t lat, lon;
+    std::memcpy(&lat, bytes + 2, 2);
+    std::memcpy(&lon, bytes + 4, 2);
+    EXPECT_EQ(lat, point.latArcMin);
+    EXPECT_EQ(lon, point.lonArcMin);
+    EXPECT_LE(std::abs(lat), 90 * 60);
+    EXPECT_LE(std::abs(lon), 180 * 60);
+}
+
+} // namespace
