@@ -8,17 +8,15 @@
 namespace NVS {
 
 // Item bits of TNaviParams.
-enum : DWORD {
-    NP_POSITION = 0x01,
-    NP_COURSE = 0x02,    // course over ground
-    NP_SPEED = 0x04,     // speed over ground
-    NP_HEADING = 0x08,
-    NP_LOGSPEED = 0x10,  // speed through the water
-    NP_DRIFTSET = 0x20,
-    NP_DRIFTRATE = 0x40,
-    NP_TIME = 0x80,
-    NP_ALL = 0xFF,
-};
+constexpr DWORD NP_POSITION = 0x01;
+constexpr DWORD NP_COURSE = 0x02;    // course over ground
+constexpr DWORD NP_SPEED = 0x04;     // speed over ground
+constexpr DWORD NP_HEADING = 0x08;
+constexpr DWORD NP_LOGSPEED = 0x10;  // speed through the water
+constexpr DWORD NP_DRIFTSET = 0x20;
+constexpr DWORD NP_DRIFTRATE = 0x40;
+constexpr DWORD NP_TIME = 0x80;
+constexpr DWORD NP_ALL = 0xFF;
 
 // A position difference in angle units (2^31 = 180 degrees).
 struct TGeoDelta {

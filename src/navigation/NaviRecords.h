@@ -29,7 +29,11 @@ struct TTargetParams {
 static_assert(sizeof(TTargetParams) == 48, "no padding: targets compare byte by byte");
 
 // Radar-picture item bits: range, ring 2, ring 3, then sector i at 0x08 << i.
-enum : DWORD { RP_RANGE = 0x01, RP_RING2 = 0x02, RP_RING3 = 0x04, RP_SECTOR0 = 0x08, RP_SECTORS = 0x78 };
+constexpr DWORD RP_RANGE = 0x01;
+constexpr DWORD RP_RING2 = 0x02;
+constexpr DWORD RP_RING3 = 0x04;
+constexpr DWORD RP_SECTOR0 = 0x08;
+constexpr DWORD RP_SECTORS = 0x78;
 
 struct TRadarSector {
     float fromRad;

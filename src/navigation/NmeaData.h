@@ -1,0 +1,56 @@
+// The sentence handlers of the NMEA input: one object per formatter and talker entry, reused
+// for every sentence, turning a sentence into values of its talker's source.
+#pragma once
+
+#include "platform/win32/WinTypes.h"
+#include "src/navigation/NaviGeo.h"
+
+#include <memory>
+#include <string_view>
+
+namespace NVS {
+
+class TNaviSource;
+class TNmeaFieldCursor;
+
+// Parse results.
+constexpr int NMEA_PARSED = 0;
+constexpr int NMEA_BAD = 1;
+constexpr int NMEA_LAST_EMPTY = 2;
+
+class TNmeaData {
+public:
+    TNmeaData(DWORD formatter, TNaviSource* source) : formatter(formatter), source(source) {}
+    virtual ~TNmeaData() = default;
+
+    // `text` is the whole sentence from "$", without the checksum part. The base checks the
+    // formatter (characters four to six) and returns NMEA_BAD when it is not this handler's.
+    virtual int Parse(std::string_view text);
+
+    DWORD formatter;  // three letters packed little-endian ("RMC" = 0x434D52)
+    DWORD mask = 0;   // fields parsed from the last sentence
+    DWORD tick = 0;   // reception tick of the last sentence
+    TNaviSource* source;
+
+protected:
+    // The items a sentence delivers, written into the source in one locked step.
+    struct TItems {
+        DWORD bits = 0; // TNaviParams item bits
+        GeoPoint position{};
+        float courseRad = 0;
+        float speedKn = 0;
+        float headingRad = 0;
+        float logSpeedKn = 0;
+    };
+    // Writes the items with the reception tick (valid, updated, not lost) after clearing the
+    // low byte of the updated mask, then publishes the source. Nothing without a source or
+    // with an empty field mask.
+    void Store(const TItems& items);
+    // The fields after "$ttfff,".
+    static std::string_view Fields(std::string_view text) { return text.substr(7); }
+};
+
+// The handler for a formatter name ("RMC", case-insensitive), or null for one not handled.
+std::unique_ptr<TNmeaData> CreateNmeaHandler(std::string_view formatterName, TNaviSource* source);
+
+} // namespace NVS

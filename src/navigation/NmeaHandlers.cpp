@@ -1,0 +1,265 @@
+#include "src/navigation/NmeaHandlers.h"
+
+#include "platform/win32/kernel/Clock.h"
+#include "src/navigation/NaviAid.h"
+#include "src/navigation/NmeaFields.h"
+
+#include <chrono>
+#include <cmath>
+
+namespace NVS {
+
+namespace {
+// Runs a handler's fields in sentence order: a bad field ends the parsing, a stored one sets
+// its mask bit, and the parsing also ends where the text does.
+class FieldRun {
+public:
+    FieldRun(TNmeaFieldCursor& cursor, DWORD& mask) : m_cursor(cursor), m_mask(mask) { m_mask = 0; }
+
+    bool Field(DWORD bit, int result) {
+        m_last = result;
+        if (result == FIELD_OK)
+            m_mask |= bit;
+        if (result == FIELD_BAD || m_cursor.Exhausted())
+            m_done = true;
+        return !m_done;
+    }
+    // The unit letter after a value: skipped, but the text may end there.
+    bool Unit() {
+        if (!m_done && m_cursor.SkipFields(1) == 0)
+            m_done = true;
+        return !m_done;
+    }
+    int Last() const { return m_last; }
+
+private:
+    TNmeaFieldCursor& m_cursor;
+    DWORD& m_mask;
+    int m_last = FIELD_OK;
+    bool m_done = false;
+};
+
+// A variation or deviation letter: east positive, west negative; anything else is bad.
+int SignedByLetter(TNmeaFieldCursor& cursor, float& value) {
+    char letter = 0;
+    int result = cursor.Character(letter);
+    if (result == FIELD_OK && letter != 'E' && letter != 'W')
+        return FIELD_BAD;
+    if (result != FIELD_OK)
+        return result == FIELD_EMPTY ? FIELD_BAD : result; // a value without its letter
+    if (letter == 'W')
+        value = -value;
+    return FIELD_OK;
+}
+
+float Radians(float degrees) { return static_cast<float>(navgeo::deg2rad(degrees)); }
+
+float Normalised360(double degrees) {
+    double d = std::fmod(degrees, 360.0);
+    return static_cast<float>(d < 0 ? d + 360.0 : d);
+}
+
+SYSTEMTIME NowUtc() {
+    using namespace std::chrono;
+    sys_time<microseconds> now{microseconds{Clock::Current().UtcMicroseconds()}};
+    auto day = floor<days>(now);
+    year_month_day date{day};
+    hh_mm_ss time{floor<milliseconds>(now - day)};
+    SYSTEMTIME st{};
+    st.wYear = static_cast<WORD>(static_cast<int>(date.year()));
+    st.wMonth = static_cast<WORD>(static_cast<unsigned>(date.month()));
+    st.wDay = static_cast<WORD>(static_cast<unsigned>(date.day()));
+    st.wDayOfWeek = static_cast<WORD>(weekday{day}.c_encoding());
+    st.wHour = static_cast<WORD>(time.hours().count());
+    st.wMinute = static_cast<WORD>(time.minutes().count());
+    st.wSecond = static_cast<WORD>(time.seconds().count());
+    st.wMilliseconds = static_cast<WORD>(time.subseconds().count());
+    return st;
+}
+} // namespace
+
+T__RMA::T__RMA(TNaviSource* source) : TNmeaData(TalkerCode("RMA"), source) {}
+T__RMC::T__RMC(TNaviSource* source) : TNmeaData(TalkerCode("RMC"), source) {}
+T__GLL::T__GLL(TNaviSource* source) : TNmeaData(TalkerCode("GLL"), source) {}
+T__HDG::T__HDG(TNaviSource* source) : TNmeaData(TalkerCode("HDG"), source) {}
+T__HDM::T__HDM(TNaviSource* source) : TNmeaData(TalkerCode("HDM"), source) {}
+T__HDT::T__HDT(TNaviSource* source) : TNmeaData(TalkerCode("HDT"), source) {}
+T__VTG::T__VTG(TNaviSource* source) : TNmeaData(TalkerCode("VTG"), source) {}
+T__VHW::T__VHW(TNaviSource* source) : TNmeaData(TalkerCode("VHW"), source) {}
+
+int T__RMA::Parse(std::string_view text) {
+    if (TNmeaData::Parse(text) != NMEA_PARSED)
+        return NMEA_BAD;
+    TNmeaFieldCursor c(Fields(text));
+    FieldRun run(c, mask);
+    // An empty status is void, like any status other than "A".
+    status = false;
+    if (!run.Field(0x01, c.Status(status)) || !status) {
+        if (!status)
+            mask = 0x01;
+    } else if (run.Field(0x02, c.Position(position)) && run.Field(0x04, c.Float(timeDifferenceA)) &&
+               run.Field(0x08, c.Float(timeDifferenceB)) && run.Field(0x10, c.Float(speedKn)) &&
+               run.Field(0x20, c.Float(courseDeg))) {
+        int result = c.Float(variationDeg);
+        if (result == FIELD_OK)
+            result = SignedByLetter(c, variationDeg);
+        run.Field(0x40, result);
+    }
+    TItems items;
+    if (status) {
+        items.position = position;
+        items.courseRad = Radians(courseDeg);
+        items.speedKn = speedKn;
+        items.bits = (mask & 0x02 ? NP_POSITION : 0) | (mask & 0x20 ? NP_COURSE : 0) | (mask & 0x10 ? NP_SPEED : 0);
+    }
+    Store(items);
+    return run.Last();
+}
+
+int T__RMC::Parse(std::string_view text) {
+    if (TNmeaData::Parse(text) != NMEA_PARSED)
+        return NMEA_BAD;
+    TNmeaFieldCursor c(Fields(text));
+    FieldRun run(c, mask);
+    status = false;
+    if (run.Field(0x10, c.Time(time))) {
+        bool more = run.Field(0x01, c.Status(status));
+        if (!status) {
+            mask = 0x01;
+        } else if (more && run.Field(0x02, c.Position(position)) && run.Field(0x04, c.Float(speedKn)) &&
+                   run.Field(0x08, c.Float(courseDeg)) && run.Field(0x20, c.Date(time))) {
+            int result = c.Float(variationDeg);
+            if (result == FIELD_OK)
+                result = SignedByLetter(c, variationDeg);
+            run.Field(0x40, result);
+        }
+    }
+    TItems items;
+    if (status) {
+        items.position = position;
+        items.courseRad = Radians(courseDeg);
+        items.speedKn = speedKn;
+        items.bits = (mask & 0x02 ? NP_POSITION : 0) | (mask & 0x08 ? NP_COURSE : 0) | (mask & 0x04 ? NP_SPEED : 0);
+    }
+    Store(items);
+    return run.Last();
+}
+
+int T__GLL::Parse(std::string_view text) {
+    if (TNmeaData::Parse(text) != NMEA_PARSED)
+        return NMEA_BAD;
+    time = NowUtc(); // the sentence has no date: today's
+    TNmeaFieldCursor c(Fields(text));
+    FieldRun run(c, mask);
+    if (run.Field(0x02, c.Position(position)) && run.Field(0x04, c.Time(time))) {
+        int result = c.Status(status);
+        run.Field(0x01, result);
+        if (result == FIELD_OK && !status)
+            mask = 0x01;
+    }
+    TItems items;
+    items.position = position;
+    items.bits = mask & 0x02 ? NP_POSITION : 0;
+    Store(items);
+    return run.Last();
+}
+
+int T__HDG::Parse(std::string_view text) {
+    if (TNmeaData::Parse(text) != NMEA_PARSED)
+        return NMEA_BAD;
+    TNmeaFieldCursor c(Fields(text));
+    FieldRun run(c, mask);
+    auto signedField = [&](float& value) {
+        int result = c.Float(value);
+        if (result == FIELD_EMPTY)
+            return c.SkipFields(1) == 1 || c.Exhausted() ? FIELD_EMPTY : FIELD_BAD; // its empty letter
+        return result == FIELD_OK ? SignedByLetter(c, value) : result;
+    };
+    if (run.Field(0x01, c.Float(headingDeg)) && run.Field(0x02, signedField(deviationDeg)))
+        run.Field(0x04, signedField(variationDeg));
+    TItems items;
+    // The true heading is the sensor heading corrected by deviation (none when not given)
+    // and variation; without the variation it is not known.
+    if ((mask & 0x05) == 0x05) {
+        double deviation = mask & 0x02 ? deviationDeg : 0.0;
+        items.headingRad = Radians(Normalised360(headingDeg + deviation + variationDeg));
+        items.bits = NP_HEADING;
+    }
+    Store(items);
+    return run.Last();
+}
+
+int T__HDM::Parse(std::string_view text) {
+    if (TNmeaData::Parse(text) != NMEA_PARSED)
+        return NMEA_BAD;
+    TNmeaFieldCursor c(Fields(text));
+    FieldRun run(c, mask);
+    run.Field(0x01, c.Float(headingDeg));
+    Store(TItems{}); // a magnetic heading alone never overwrites the true heading
+    return run.Last();
+}
+
+int T__HDT::Parse(std::string_view text) {
+    if (TNmeaData::Parse(text) != NMEA_PARSED)
+        return NMEA_BAD;
+    TNmeaFieldCursor c(Fields(text));
+    FieldRun run(c, mask);
+    run.Field(0x01, c.Float(headingDeg));
+    TItems items;
+    items.headingRad = Radians(headingDeg);
+    items.bits = mask & 0x01 ? NP_HEADING : 0;
+    Store(items);
+    return run.Last();
+}
+
+int T__VTG::Parse(std::string_view text) {
+    if (TNmeaData::Parse(text) != NMEA_PARSED)
+        return NMEA_BAD;
+    TNmeaFieldCursor c(Fields(text));
+    FieldRun run(c, mask);
+    (void)(run.Field(0x01, c.Float(courseTrueDeg)) && run.Unit() && run.Field(0x02, c.Float(courseMagneticDeg)) &&
+           run.Unit() && run.Field(0x04, c.Float(speedKn)) && run.Unit() && run.Field(0x08, c.Float(speedKmh)));
+    TItems items;
+    items.courseRad = Radians(courseTrueDeg);
+    items.speedKn = speedKn;
+    items.bits = (mask & 0x01 ? NP_COURSE : 0) | (mask & 0x04 ? NP_SPEED : 0);
+    Store(items);
+    return run.Last();
+}
+
+int T__VHW::Parse(std::string_view text) {
+    if (TNmeaData::Parse(text) != NMEA_PARSED)
+        return NMEA_BAD;
+    TNmeaFieldCursor c(Fields(text));
+    FieldRun run(c, mask);
+    (void)(run.Field(0x01, c.Float(headingTrueDeg)) && run.Unit() &&
+           run.Field(0x02, c.Float(headingMagneticDeg)) && run.Unit() && run.Field(0x04, c.Float(speedKn)) &&
+           run.Unit() && run.Field(0x08, c.Float(speedKmh)));
+    TItems items;
+    items.headingRad = Radians(headingTrueDeg);
+    items.logSpeedKn = mask & 0x04 ? speedKn : static_cast<float>(speedKmh / 1.852);
+    items.bits = (mask & 0x01 ? NP_HEADING : 0) | (mask & 0x0C ? NP_LOGSPEED : 0);
+    Store(items);
+    return run.Last();
+}
+
+std::unique_ptr<TNmeaData> CreateNmeaHandler(std::string_view name, TNaviSource* source) {
+    if (name.size() != 3)
+        return nullptr;
+    char upper[4] = {};
+    for (int i = 0; i < 3; ++i)
+        upper[i] = static_cast<char>(name[i] >= 'a' && name[i] <= 'z' ? name[i] - 32 : name[i]);
+    switch (TalkerCode(upper)) {
+    case TalkerCode("RMA"): return std::make_unique<T__RMA>(source);
+    case TalkerCode("RMC"): return std::make_unique<T__RMC>(source);
+    case TalkerCode("GLL"): return std::make_unique<T__GLL>(source);
+    case TalkerCode("HDG"): return std::make_unique<T__HDG>(source);
+    case TalkerCode("HDM"): return std::make_unique<T__HDM>(source);
+    case TalkerCode("HDT"): return std::make_unique<T__HDT>(source);
+    case TalkerCode("VTG"): return std::make_unique<T__VTG>(source);
+    case TalkerCode("VHW"): return std::make_unique<T__VHW>(source);
+    default: return nullptr;
+    }
+}
+
+} // namespace NVS
