@@ -1,0 +1,262 @@
+#include "engine/chart/CellFile.h"
+
+#include "engine/chart/Crc32c.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace CellFormat;
+
+namespace {
+
+bool ValidAttribute(EGdbValueType type, const uint8_t* value, uint16_t length) {
+    switch (type) {
+    case EGdbValueType::Number:
+        return length == 4;
+    case EGdbValueType::Code:
+        return length == 1;
+    case EGdbValueType::List:
+        return length >= 1 && value[0] == length - 1;
+    case EGdbValueType::Text:
+        return length >= 1 && value[length - 1] == 0 && std::memchr(value, 0, length) == value + length - 1;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+ErrorOr<std::unique_ptr<TCellFile>> TCellFile::Open(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return Error("cannot open the chart cell " + path + ": " + std::strerror(errno));
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || st.st_size <= 0) {
+        ::close(fd);
+        return Error("chart cell " + path + " is empty or unreadable");
+    }
+    size_t size = static_cast<size_t>(st.st_size);
+    void* mapping = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+    ::close(fd);
+    if (mapping == MAP_FAILED)
+        return Error("cannot map the chart cell " + path + ": " + std::strerror(errno));
+    auto cell = std::unique_ptr<TCellFile>(new TCellFile());
+    cell->m_mapping = mapping;
+    cell->m_mappingSize = size;
+    cell->m_path = path;
+    cell->m_view = TByteView(static_cast<const uint8_t*>(mapping), size);
+    if (auto checked = cell->Check(path); !checked)
+        return checked.GetError();
+    return cell;
+}
+
+ErrorOr<std::unique_ptr<TCellFile>> TCellFile::FromBytes(const uint8_t* data, size_t size, std::string_view origin) {
+    auto cell = std::unique_ptr<TCellFile>(new TCellFile());
+    cell->m_path = std::string(origin);
+    cell->m_view = TByteView(data, size);
+    if (auto checked = cell->Check(origin); !checked)
+        return checked.GetError();
+    return cell;
+}
+
+TCellFile::~TCellFile() {
+    if (m_mapping)
+        ::munmap(m_mapping, m_mappingSize);
+}
+
+ErrorOr<void> TCellFile::Check(std::string_view origin) {
+    auto fail = [&](const std::string& why) { return Error("chart cell " + std::string(origin) + ": " + why); };
+    if (m_view.Size() < kHeaderSize)
+        return fail("shorter than its header (" + std::to_string(m_view.Size()) + " bytes): truncated");
+    if (std::memcmp(m_view.Data(), kMagic, sizeof kMagic) != 0)
+        return fail("not a chart cell file (bad magic)");
+    uint32_t version = m_view.Read<uint32_t>(Header::Version);
+    if (version != kVersion)
+        return fail("format version " + std::to_string(version) + ", this program reads " + std::to_string(kVersion));
+    if (m_view.Read<uint32_t>(Header::HeaderSize) != kHeaderSize)
+        return fail("bad header size");
+    uint32_t fileSize = m_view.Read<uint32_t>(Header::FileSize);
+    if (fileSize != m_view.Size())
+        return fail("is " + std::to_string(m_view.Size()) + " bytes, its header says " + std::to_string(fileSize) +
+                    ": truncated or overwritten");
+    uint8_t header[kHeaderSize];
+    std::memcpy(header, m_view.Data(), kHeaderSize);
+    std::memset(header + Header::HeaderCrc, 0, 4);
+    if (Crc32c(header, kHeaderSize) != m_view.Read<uint32_t>(Header::HeaderCrc))
+        return fail("header checksum mismatch: the file is damaged");
+    if (Crc32c(m_view.Data() + kHeaderSize, m_view.Size() - kHeaderSize) != m_view.Read<uint32_t>(Header::PayloadCrc))
+        return fail("checksum mismatch: the file is damaged");
+
+    const char* name = reinterpret_cast<const char*>(m_view.Data() + Header::Name);
+    m_name.assign(name, strnlen(name, kNameSize));
+    m_level = m_view.Read<uint8_t>(Header::Level);
+    if (m_level > 7)
+        return fail("level " + std::to_string(m_level) + " is not a chart level");
+    m_scale = m_view.Read<uint32_t>(Header::Scale);
+    m_bounds = ReadRect(Header::Bounds);
+    m_objectCount = m_view.Read<uint32_t>(Header::ObjectCount);
+    m_indexRoot = m_view.Read<uint32_t>(Header::IndexRoot);
+    static constexpr size_t kRecordSize[kSectionCount] = {kObjectSize, 1, kPointSize, kWordSize, kNodeSize};
+    static constexpr const char* kSectionName[kSectionCount] = {"objects", "attributes", "points", "words", "index"};
+    for (int s = 0; s < kSectionCount; ++s) {
+        m_sections[s].offset = m_view.Read<uint32_t>(Header::Sections + s * 8);
+        m_sections[s].size = m_view.Read<uint32_t>(Header::Sections + s * 8 + 4);
+        if (m_sections[s].offset < kHeaderSize || !m_view.Has(m_sections[s].offset, m_sections[s].size) ||
+            m_sections[s].size % kRecordSize[s] != 0)
+            return fail(std::string("section ") + kSectionName[s] + " lies outside the file or is cut");
+    }
+    if (uint64_t{m_objectCount} * kObjectSize != m_sections[kObjects].size)
+        return fail("object count " + std::to_string(m_objectCount) + " does not match the object section");
+    if (auto checked = CheckObjects(origin); !checked)
+        return checked;
+    return CheckIndex(origin);
+}
+
+ErrorOr<void> TCellFile::CheckObjects(std::string_view origin) {
+    const uint64_t words = m_sections[kWords].size / kWordSize;
+    const uint64_t points = m_sections[kPoints].size / kPointSize;
+    const SectionRange attrs = m_sections[kAttributes];
+    for (uint32_t i = 0; i < m_objectCount; ++i) {
+        auto fail = [&](const std::string& why) {
+            return Error("chart cell " + std::string(origin) + ", object " + std::to_string(i) + ": " + why);
+        };
+        uint8_t geometry = GeometryType(i);
+        if (geometry != kNone && geometry != kPoint && geometry != kLine && geometry != kArea)
+            return fail("unknown geometry type " + std::to_string(geometry));
+        int32_t parent = Parent(i);
+        if (parent < -1 || parent >= static_cast<int64_t>(m_objectCount) || parent == static_cast<int32_t>(i))
+            return fail("bad parent");
+        uint64_t firstChild = ObjU32(i, Object::FirstChild), childCount = ChildCount(i);
+        if (firstChild > words || childCount > words - firstChild)
+            return fail("child list outside the file");
+        for (uint64_t c = 0; c < childCount; ++c) {
+            uint32_t child = Word(firstChild + c);
+            if (child >= m_objectCount || child == i)
+                return fail("bad child " + std::to_string(child));
+        }
+        uint64_t firstPart = ObjU32(i, Object::FirstPart), partCount = PartCount(i);
+        uint64_t firstPoint = ObjU32(i, Object::FirstPoint), pointCount = PointCount(i);
+        if (firstPart > words || partCount > words - firstPart)
+            return fail("part list outside the file");
+        if (firstPoint > points || pointCount > points - firstPoint)
+            return fail("points outside the file");
+        uint64_t sum = 0;
+        for (uint64_t p = 0; p < partCount; ++p)
+            sum += Word(firstPart + p);
+        if (sum != pointCount)
+            return fail("parts hold " + std::to_string(sum) + " points, the object " + std::to_string(pointCount));
+        if ((geometry == kNone) != (pointCount == 0))
+            return fail("geometry type and points disagree");
+        uint32_t attrCount = AttrCount(i);
+        if (attrCount > kMaxAttributesPerObject)
+            return fail("too many attributes");
+        uint64_t offset = ObjU32(i, Object::AttrOffset);
+        if (offset > attrs.size)
+            return fail("attributes outside the file");
+        for (uint32_t a = 0; a < attrCount; ++a) {
+            if (attrs.size - offset < kAttrHeaderSize)
+                return fail("attribute record cut");
+            uint64_t at = attrs.offset + offset;
+            auto type = static_cast<EGdbValueType>(m_view.Read<uint8_t>(at + 2));
+            uint16_t length = m_view.Read<uint16_t>(at + 3);
+            if (attrs.size - offset - kAttrHeaderSize < length)
+                return fail("attribute value cut");
+            if (!ValidAttribute(type, m_view.Data() + at + kAttrHeaderSize, length))
+                return fail("attribute " + std::to_string(m_view.Read<uint16_t>(at)) + " has a bad value");
+            offset += kAttrHeaderSize + length;
+        }
+    }
+    return Ok{};
+}
+
+ErrorOr<void> TCellFile::CheckIndex(std::string_view origin) {
+    auto fail = [&](const std::string& why) { return Error("chart cell " + std::string(origin) + ": index " + why); };
+    const uint64_t nodes = m_sections[kIndex].size / kNodeSize;
+    const uint64_t words = m_sections[kWords].size / kWordSize;
+    if (nodes == 0 || m_indexRoot >= nodes)
+        return fail("has no root");
+    // Each node has at most one parent and each object at most one leaf, so a search visits
+    // every node once and yields every object once.
+    std::vector<uint8_t> nodeUsed(nodes), objectUsed(m_objectCount);
+    for (uint64_t n = 0; n < nodes; ++n) {
+        uint64_t at = m_sections[kIndex].offset + n * kNodeSize;
+        uint64_t first = m_view.Read<uint32_t>(at + Node::First), count = m_view.Read<uint16_t>(at + Node::Count);
+        uint8_t leaf = m_view.Read<uint8_t>(at + Node::Leaf);
+        if (leaf > 1)
+            return fail("node " + std::to_string(n) + " has a bad kind");
+        if (leaf) {
+            if (first > words || count > words - first)
+                return fail("leaf " + std::to_string(n) + " outside the file");
+            for (uint64_t e = 0; e < count; ++e) {
+                uint32_t object = Word(first + e);
+                if (object >= m_objectCount || objectUsed[object]++)
+                    return fail("leaf " + std::to_string(n) + " names a missing or repeated object");
+            }
+        } else {
+            if (first > n || count > n - first || count == 0)
+                return fail("node " + std::to_string(n) + " has children that do not precede it");
+            for (uint64_t c = first; c < first + count; ++c)
+                if (nodeUsed[c]++)
+                    return fail("node " + std::to_string(c) + " has two parents");
+        }
+    }
+    return Ok{};
+}
+
+uint32_t TCellFile::Child(uint32_t object, uint32_t i) const {
+    assert(i < ChildCount(object));
+    return Word(uint64_t{ObjU32(object, Object::FirstChild)} + i);
+}
+
+uint32_t TCellFile::PartPointCount(uint32_t object, uint32_t part) const {
+    assert(part < PartCount(object));
+    return Word(uint64_t{ObjU32(object, Object::FirstPart)} + part);
+}
+
+TPlanePoint TCellFile::Point(uint32_t object, uint32_t i) const {
+    assert(i < PointCount(object));
+    uint64_t at = m_sections[kPoints].offset + (uint64_t{ObjU32(object, Object::FirstPoint)} + i) * kPointSize;
+    return {m_view.Read<int32_t>(at), m_view.Read<int32_t>(at + 4)};
+}
+
+uint32_t TCellFile::Attributes(uint32_t object, TCellAttrRef* out, uint32_t max) const {
+    uint32_t count = std::min(AttrCount(object), max);
+    uint64_t at = m_sections[kAttributes].offset + ObjU32(object, Object::AttrOffset);
+    for (uint32_t a = 0; a < count; ++a) {
+        out[a].Code = m_view.Read<uint16_t>(at);
+        out[a].Type = static_cast<EGdbValueType>(m_view.Read<uint8_t>(at + 2));
+        out[a].Length = m_view.Read<uint16_t>(at + 3);
+        out[a].Value = m_view.Data() + at + kAttrHeaderSize;
+        at += kAttrHeaderSize + out[a].Length;
+    }
+    return count;
+}
+
+void TCellFile::Search(const TPlaneRect& area, std::vector<uint32_t>& hits) const {
+    // Depth-first over the tree; the stack is bounded by the tree height times the fanout.
+    uint32_t stack[256];
+    int top = 0;
+    stack[top++] = m_indexRoot;
+    const uint64_t base = m_sections[kIndex].offset;
+    while (top > 0) {
+        uint64_t at = base + uint64_t{stack[--top]} * kNodeSize;
+        if (!ReadRect(at + Node::Bounds).Meets(area))
+            continue;
+        uint32_t first = m_view.Read<uint32_t>(at + Node::First);
+        uint16_t count = m_view.Read<uint16_t>(at + Node::Count);
+        if (m_view.Read<uint8_t>(at + Node::Leaf)) {
+            for (uint32_t e = 0; e < count; ++e) {
+                uint32_t object = Word(uint64_t{first} + e);
+                if (ObjectBounds(object).Meets(area))
+                    hits.push_back(object);
+            }
+        } else {
+            for (uint32_t c = 0; c < count && top < 256; ++c)
+                stack[top++] = first + c;
+        }
+    }
+}

@@ -1,0 +1,101 @@
+// TCellFile: one chart cell file mapped into memory and checked whole at open: magic,
+// version, sizes, both checksums, every section, every object's ranges, parents and
+// children, every attribute record and the index tree. After a successful open every
+// accessor reads only what was checked.
+#pragma once
+
+#include "engine/chart/ByteView.h"
+#include "engine/chart/CellFormat.h"
+#include "engine/chart/CellPlane.h"
+#include "engine/gdb/GdbValueType.h"
+#include "platform/classlib/ErrorOr.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// One attribute record of an object, pointing into the mapped file.
+struct TCellAttrRef {
+    uint16_t Code = 0;
+    EGdbValueType Type = EGdbValueType::None;
+    const uint8_t* Value = nullptr;
+    uint16_t Length = 0;
+};
+
+class TCellFile {
+public:
+    // Maps and checks the file; the error names the file and the first fault found.
+    static ErrorOr<std::unique_ptr<TCellFile>> Open(const std::string& path);
+    // Checks bytes owned by the caller (kept alive as long as the cell): the fuzz entry point.
+    static ErrorOr<std::unique_ptr<TCellFile>> FromBytes(const uint8_t* data, size_t size, std::string_view origin);
+    ~TCellFile();
+    TCellFile(const TCellFile&) = delete;
+    TCellFile& operator=(const TCellFile&) = delete;
+
+    const std::string& Name() const { return m_name; }
+    const std::string& Path() const { return m_path; }
+    uint8_t Level() const { return m_level; }
+    uint32_t Scale() const { return m_scale; }
+    const TPlaneRect& Bounds() const { return m_bounds; }
+    uint32_t ObjectCount() const { return m_objectCount; }
+    size_t FileSize() const { return m_view.Size(); }
+
+    // Object accessors; object < ObjectCount().
+    uint16_t Class(uint32_t object) const { return ObjU16(object, CellFormat::Object::Class); }
+    CellFormat::Geometry GeometryType(uint32_t object) const {
+        return static_cast<CellFormat::Geometry>(m_view.Read<uint8_t>(ObjOffset(object) + CellFormat::Object::Geometry));
+    }
+    uint8_t Flags(uint32_t object) const { return m_view.Read<uint8_t>(ObjOffset(object) + CellFormat::Object::Flags); }
+    uint32_t Priority(uint32_t object) const { return ObjU32(object, CellFormat::Object::Priority); }
+    int32_t Parent(uint32_t object) const { return static_cast<int32_t>(ObjU32(object, CellFormat::Object::Parent)); }
+    uint32_t ChildCount(uint32_t object) const { return ObjU32(object, CellFormat::Object::ChildCount); }
+    uint32_t Child(uint32_t object, uint32_t i) const;
+    TPlaneRect ObjectBounds(uint32_t object) const { return ReadRect(ObjOffset(object) + CellFormat::Object::Bounds); }
+    uint32_t PartCount(uint32_t object) const { return ObjU32(object, CellFormat::Object::PartCount); }
+    uint32_t PartPointCount(uint32_t object, uint32_t part) const;
+    uint32_t PointCount(uint32_t object) const { return ObjU32(object, CellFormat::Object::PointCount); }
+    TPlanePoint Point(uint32_t object, uint32_t i) const;
+    uint32_t AttrCount(uint32_t object) const { return ObjU32(object, CellFormat::Object::AttrCount); }
+    // The attributes of an object in ascending code order; fills at most max records.
+    uint32_t Attributes(uint32_t object, TCellAttrRef* out, uint32_t max) const;
+
+    // Appends to hits the objects whose bounds meet the rectangle, each once, in index order.
+    void Search(const TPlaneRect& area, std::vector<uint32_t>& hits) const;
+
+private:
+    TCellFile() = default;
+    ErrorOr<void> Check(std::string_view origin);
+    ErrorOr<void> CheckObjects(std::string_view origin);
+    ErrorOr<void> CheckIndex(std::string_view origin);
+
+    uint64_t ObjOffset(uint32_t object) const {
+        assert(object < m_objectCount);
+        return m_sections[CellFormat::kObjects].offset + uint64_t{object} * CellFormat::kObjectSize;
+    }
+    uint16_t ObjU16(uint32_t object, size_t field) const { return m_view.Read<uint16_t>(ObjOffset(object) + field); }
+    uint32_t ObjU32(uint32_t object, size_t field) const { return m_view.Read<uint32_t>(ObjOffset(object) + field); }
+    uint32_t Word(uint64_t index) const {
+        return m_view.Read<uint32_t>(m_sections[CellFormat::kWords].offset + index * CellFormat::kWordSize);
+    }
+    TPlaneRect ReadRect(uint64_t offset) const {
+        return {m_view.Read<int32_t>(offset), m_view.Read<int32_t>(offset + 4), m_view.Read<int32_t>(offset + 8),
+                m_view.Read<int32_t>(offset + 12)};
+    }
+
+    struct SectionRange {
+        uint32_t offset = 0, size = 0;
+    };
+    TByteView m_view;
+    void* m_mapping = nullptr;
+    size_t m_mappingSize = 0;
+    std::string m_path;
+    std::string m_name;
+    uint8_t m_level = 0;
+    uint32_t m_scale = 0;
+    TPlaneRect m_bounds;
+    uint32_t m_objectCount = 0;
+    uint32_t m_indexRoot = 0;
+    SectionRange m_sections[CellFormat::kSectionCount];
+};
