@@ -1,0 +1,33 @@
+// What the navigation distribution needs of the window system: window checks, posts, the
+// removal of pending posts, the registered message and one window-less timer.
+// FIXME: forward to the window system's own functions once it provides them; until then the
+// default answers that no window exists, and tests install a recording implementation.
+#pragma once
+
+#include "platform/win32/WinTypes.h"
+
+namespace NVS {
+
+using TNaviTimerProc = void (*)(HWND, UINT, UINT_PTR, DWORD);
+
+class TNaviWindowSystem {
+public:
+    virtual ~TNaviWindowSystem() = default;
+    virtual bool IsWindow(HWND window) = 0;
+    virtual bool PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) = 0;
+    // Removes the pending posts of `message` to `window` from the calling thread's queue.
+    virtual void RemovePosted(HWND window, UINT message) = 0;
+    virtual UINT RegisterWindowMessage(const char* name) = 0;
+    // A window-less timer whose procedure the GUI thread runs; 0 on failure.
+    virtual UINT_PTR SetTimer(UINT periodMs, TNaviTimerProc proc) = 0;
+    virtual void KillTimer(UINT_PTR id) = 0;
+};
+
+TNaviWindowSystem& NaviWindowSystem();
+// Null reinstalls the default.
+void SetNaviWindowSystem(TNaviWindowSystem* system);
+
+// The registered message "NAVIGATION SERVER MESSAGE", one id for the whole run.
+UINT NavigationServerMessage();
+
+} // namespace NVS
