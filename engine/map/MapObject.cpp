@@ -1,0 +1,180 @@
+#include "engine/map/MapObject.h"
+
+#include "engine/geo/Angles.h"
+#include "engine/geo/GeoPolygone.h"
+#include "engine/map/Map.h"
+#include "engine/map/PlaneClip.h"
+
+#include <cmath>
+
+namespace Geo {
+
+namespace {
+
+// Latitudes of an area's edges are held off the poles, where the plane has no image.
+constexpr std::int32_t kAreaLatLimit = 0x3FE00000; // about 89.8 degrees
+
+// The plane box of a geographic rectangle, intersected with the map's plane rectangle grown by two
+// pixels (so that clipped edges stay outside the view).
+PlaneBox clipBox(const TMap& map, const GeoRect& area) {
+    const RECT& plane = map.planeRect();
+    PlaneBox box{plane.left - 2.0, plane.top - 2.0, plane.right + 2.0, plane.bottom + 2.0};
+    if (!area.coversAllLongitudes()) {
+        const double west = map.lonOffsetToPlaneX(nrmDiff(area.min.lon, map.centre().lon));
+        const double east = west + map.lonOffsetToPlaneX(area.lonSpan());
+        box.left = std::fmax(box.left, west);
+        box.right = std::fmin(box.right, east);
+    }
+    double x, south, north;
+    GeoPoint edge{map.centre().lon, area.min.lat < -kAreaLatLimit ? -kAreaLatLimit : area.min.lat};
+    map.geoToPlaneExact(edge, x, south);
+    edge.lat = area.max.lat > kAreaLatLimit ? kAreaLatLimit : area.max.lat;
+    map.geoToPlaneExact(edge, x, north);
+    box.bottom = std::fmax(box.bottom, south);
+    box.top = std::fmin(box.top, north);
+    return box;
+}
+
+// Plane points of a path, longitudes followed the short way round from point to point; false when
+// a point has no image (a pole).
+bool pathToPlane(const TMap& map, const GeoPoint* points, int count, std::vector<PlanePoint>& out) {
+    out.resize(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        double x, y;
+        map.geoToPlaneExact(points[i], x, y);
+        if (!std::isfinite(y))
+            return false;
+        out[i] = {i == 0 ? x : out[i - 1].x + map.lonOffsetToPlaneX(nrmDiff(points[i].lon, points[i - 1].lon)), y};
+    }
+    return true;
+}
+
+POINT rounded(const PlanePoint& point) {
+    return {static_cast<LONG>(std::lrint(point.x)), static_cast<LONG>(std::lrint(point.y))};
+}
+
+} // namespace
+
+MapObject::MapObject(const TMap& map, const GeoRect& area, const TGeoPolygone& points, std::int32_t type)
+    : m_type(None), m_tag(-1) {
+    build(map, area, points, type);
+}
+
+bool MapObject::build(const TMap& map, const GeoRect& area, const TGeoPolygone& points, std::int32_t type) {
+    std::vector<GeoPoint> array;
+    array.reserve(static_cast<std::size_t>(points.count()));
+    for (const TLGeoPoint* node = points.head(); node; node = TGeoPolygone::next(node))
+        array.push_back(node->point);
+    return build(map, area, array.data(), static_cast<int>(array.size()), type);
+}
+
+bool MapObject::build(const TMap& map, const GeoRect& area, const GeoPoint* points, int count, std::int32_t type) {
+    clear();
+    if (!points || count < 1)
+        return false;
+    if (type == Point) {
+        if (!(points[0] & area))
+            return false;
+        POINT device;
+        if (!map.geoToDevice(&points[0], &device, 1))
+            return false;
+        m_point = device;
+        m_type = Point;
+        return true;
+    }
+    if (type != Line && type != Area)
+        return false;
+    std::vector<PlanePoint> plane;
+    if (!pathToPlane(map, points, count, plane))
+        return false;
+    const PlaneBox box = clipBox(map, area);
+    if (box.isEmpty())
+        return false;
+    std::vector<POINT> part;
+    if (type == Line) {
+        auto flush = [&] {
+            if (part.size() >= 2) {
+                map.planeToDevice(part.data(), part.data(), static_cast<int>(part.size()));
+                appendPart(part);
+            }
+            part.clear();
+        };
+        for (int i = 1; i < count; ++i) {
+            PlanePoint a = plane[i - 1], b = plane[i];
+            if (!clipSegment(a, b, box)) {
+                flush();
+                continue;
+            }
+            const POINT start = rounded(a), end = rounded(b);
+            if (part.empty() || part.back().x != start.x || part.back().y != start.y) {
+                flush();
+                part.push_back(start);
+            }
+            part.push_back(end);
+        }
+        flush();
+        if (partCount() == 0)
+            return false;
+        m_type = Line;
+        return true;
+    }
+    // Area: one ring, clipped; edges along the clip box are not outline.
+    std::vector<PlanePoint> clipped;
+    clipRing(plane, box, clipped);
+    if (clipped.size() < 3)
+        return false;
+    std::vector<bool> outline;
+    for (std::size_t i = 0; i <= clipped.size(); ++i) {
+        const PlanePoint& vertex = clipped[i % clipped.size()];
+        const POINT device = rounded(vertex);
+        if (!part.empty() && part.back().x == device.x && part.back().y == device.y)
+            continue;
+        if (!part.empty()) {
+            const PlanePoint& before = clipped[(i + clipped.size() - 1) % clipped.size()];
+            outline.push_back(!isBoxEdge(before, vertex, box));
+        }
+        part.push_back(device);
+    }
+    if (part.size() < 4)
+        return false;
+    map.planeToDevice(part.data(), part.data(), static_cast<int>(part.size()));
+    appendPart(part);
+    // Runs: the first counts its points, later ones their segments.
+    std::size_t segment = 0;
+    while (segment < outline.size()) {
+        std::size_t end = segment;
+        while (end < outline.size() && outline[end] == outline[segment])
+            ++end;
+        auto length = static_cast<std::int32_t>(end - segment);
+        if (segment == 0)
+            ++length;
+        appendRun(outline[segment] ? length : -length);
+        segment = end;
+    }
+    m_type = Area;
+    return true;
+}
+
+void MapObject::clear() {
+    m_type = None;
+    m_point = {};
+    m_partCounts.clear();
+    m_points.clear();
+    m_runs.clear();
+}
+
+std::span<const POINT> MapObject::part(std::int32_t part) const {
+    std::size_t first = 0;
+    for (std::int32_t i = 0; i < part; ++i)
+        first += static_cast<std::size_t>(m_partCounts[i]);
+    return std::span<const POINT>(m_points).subspan(first, static_cast<std::size_t>(m_partCounts[part]));
+}
+
+void MapObject::appendPart(std::span<const POINT> points) {
+    m_partCounts.push_back(static_cast<std::int32_t>(points.size()));
+    m_points.insert(m_points.end(), points.begin(), points.end());
+}
+
+void MapObject::appendRun(std::int32_t signedCount) { m_runs.push_back(signedCount); }
+
+} // namespace Geo

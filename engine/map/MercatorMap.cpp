@@ -1,0 +1,107 @@
+#include "engine/map/MercatorMap.h"
+
+#include "engine/geo/Angles.h"
+
+#include <cmath>
+
+namespace Geo {
+
+namespace {
+
+constexpr double kPlaneLimit = 2147483647.0;
+
+// A plane coordinate to int32; false (value clamped) when it does not fit.
+bool toPlaneUnit(double value, LONG& out) {
+    if (!(std::fabs(value) < kPlaneLimit)) {
+        out = value < 0.0 ? -0x7FFFFFFF : 0x7FFFFFFF;
+        return false;
+    }
+    out = static_cast<LONG>(std::lrint(value));
+    return true;
+}
+
+std::int32_t latToNrm(double latRad) {
+    const double units = std::nearbyint(latRad * kNrmPerRad);
+    if (units >= kNrm90Deg)
+        return kNrm90Deg;
+    if (units <= -kNrm90Deg)
+        return -kNrm90Deg;
+    return static_cast<std::int32_t>(units);
+}
+
+std::int32_t lonFromOffset(std::int32_t centreLon, double offsetUnits) {
+    const double reduced = std::remainder(offsetUnits, 4294967296.0);
+    const auto units = static_cast<std::int64_t>(std::nearbyint(reduced));
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(centreLon) + static_cast<std::uint32_t>(units));
+}
+
+} // namespace
+
+double mercatorY(double latRad) { return std::atanh(std::sin(latRad)); }
+double mercatorLat(double yOverR) { return std::atan(std::sinh(yOverR)); }
+
+TMercatorMap::TMercatorMap(std::int32_t scale, const GeoPoint& centre, double halfXmm, double halfYmm,
+                           double pixelsPerMetreX, double pixelsPerMetreY, TWin* win)
+    : TMap(scale, centre, win) {
+    const double centreLat = nrm2rad(centre.lat);
+    const double metresAtCentre = kMercatorSphereRadiusM * std::cos(centreLat);
+    m_xPerNrm = metresAtCentre * pixelsPerMetreX / scale / kNrmPerRad;
+    m_yPerR = metresAtCentre * pixelsPerMetreY / scale;
+    m_centreY = mercatorY(centreLat);
+    const auto halfX = static_cast<LONG>(std::lrint(halfXmm * pixelsPerMetreX / 1000.0));
+    const auto halfY = static_cast<LONG>(std::lrint(halfYmm * pixelsPerMetreY / 1000.0));
+    setPlaneRect({-halfX, -halfY, halfX, halfY});
+}
+
+void TMercatorMap::geoToPlaneExact(const GeoPoint& point, double& x, double& y) const {
+    x = nrmDiff(point.lon, centre().lon) * m_xPerNrm;
+    y = (mercatorY(nrm2rad(point.lat)) - m_centreY) * m_yPerR;
+}
+
+bool TMercatorMap::geoToPlane(const GeoPoint* in, POINT* out, int count) const {
+    bool ok = true;
+    const std::int32_t centreLon = centre().lon;
+    for (int i = 0; i < count; ++i) {
+        const GeoPoint point = in[i];
+        ok &= toPlaneUnit(nrmDiff(point.lon, centreLon) * m_xPerNrm, out[i].x);
+        if (point.lat >= kNrm90Deg || point.lat <= -kNrm90Deg) {
+            out[i].y = point.lat > 0 ? 0x7FFFFFFF : -0x7FFFFFFF;
+            ok = false;
+            continue;
+        }
+        ok &= toPlaneUnit((mercatorY(nrm2rad(point.lat)) - m_centreY) * m_yPerR, out[i].y);
+    }
+    return ok;
+}
+
+bool TMercatorMap::planeToGeo(const POINT* in, GeoPoint* out, int count) const {
+    const std::int32_t centreLon = centre().lon;
+    for (int i = 0; i < count; ++i) {
+        const POINT point = in[i];
+        out[i].lon = lonFromOffset(centreLon, point.x / m_xPerNrm);
+        out[i].lat = latToNrm(mercatorLat(point.y / m_yPerR + m_centreY));
+    }
+    return true;
+}
+
+bool TMercatorMap::planeRectsToGeo(const RECT* in, GeoRect* out, int count) const {
+    for (int i = 0; i < count; ++i) {
+        const double x1 = std::fmin(in[i].left, in[i].right), x2 = std::fmax(in[i].left, in[i].right);
+        const double y1 = std::fmin(in[i].top, in[i].bottom), y2 = std::fmax(in[i].top, in[i].bottom);
+        GeoRect rect;
+        const double spanUnits = (x2 - x1) / m_xPerNrm;
+        if (spanUnits >= 4294967294.0) {
+            rect.min.lon = GeoRect::wholeWorld().min.lon;
+            rect.max.lon = GeoRect::wholeWorld().max.lon;
+        } else {
+            rect.min.lon = lonFromOffset(centre().lon, x1 / m_xPerNrm);
+            rect.max.lon = lonFromOffset(centre().lon, x2 / m_xPerNrm);
+        }
+        rect.min.lat = latToNrm(mercatorLat(y1 / m_yPerR + m_centreY));
+        rect.max.lat = latToNrm(mercatorLat(y2 / m_yPerR + m_centreY));
+        out[i] = rect;
+    }
+    return true;
+}
+
+} // namespace Geo

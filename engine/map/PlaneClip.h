@@ -1,0 +1,37 @@
+// Clipping in the map plane, in double precision, before rounding to device points.
+#pragma once
+
+#include <vector>
+
+namespace Geo {
+
+struct PlanePoint {
+    double x;
+    double y;
+};
+
+struct PlaneBox {
+    double left;
+    double bottom;
+    double right;
+    double top;
+
+    bool isEmpty() const { return !(left <= right && bottom <= top); }
+    PlaneBox intersected(const PlaneBox& other) const;
+};
+
+// Clips the segment a-b to the box (Liang and Barsky, "A new concept and method for line
+// clipping", ACM TOG 3(1), 1984). Returns false when nothing of it lies inside; a and b become the
+// ends of the inside part otherwise. Clipped ends lie exactly on the box's edge.
+bool clipSegment(PlanePoint& a, PlanePoint& b, const PlaneBox& box);
+
+// Clips a closed ring (the last point need not repeat the first) to the box (Sutherland and
+// Hodgman, "Reentrant polygon clipping", CACM 17(1), 1974). out receives the vertices of the clipped
+// ring without the closing repeat; fewer than 3 means nothing is inside. Vertices made by the clip
+// lie exactly on the box's edge, so an edge along the box has both ends on the same side.
+void clipRing(const std::vector<PlanePoint>& ring, const PlaneBox& box, std::vector<PlanePoint>& out);
+
+// True when the edge a-b runs along one side of the box (both ends on that side).
+bool isBoxEdge(const PlanePoint& a, const PlanePoint& b, const PlaneBox& box);
+
+} // namespace Geo
