@@ -1,0 +1,37 @@
+// The profile functions: settings in INI files (the form is told in ProfileFile.h).
+//
+// A file name is a path of the system (PathMap.h); a name without a directory means the working
+// directory. A missing or unreadable file reads like an empty one. Writing rewrites the whole
+// file atomically (AtomicFile.h), so a crash leaves the old file or the new one, whole; writes
+// from several threads are serialised.
+#pragma once
+
+#include "platform/win32/WinTypes.h"
+
+// With a section and a key: the key's value, else the default (null means "", trailing blanks
+// are cut), copied into the buffer and cut to size - 1 characters; returns the characters
+// copied. A null section lists the section names, a null key the key names of the section:
+// each name 0-terminated, the list ended by one more 0; when the list does not fit, the last
+// name is cut, two 0s end the buffer and the result is size - 2.
+DWORD GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, DWORD size,
+                              LPCSTR fileName);
+// The value's leading decimal number (an optional sign, then digits), 0 when it has none; the
+// default when the key is missing or its value empty.
+UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR fileName);
+// The section's "key=value" lines, each 0-terminated, ended by one more 0 (cut as the lists
+// above, result size - 2).
+DWORD GetPrivateProfileSection(LPCSTR section, LPSTR buffer, DWORD size, LPCSTR fileName);
+// Creates the file and the section as needed; a null value deletes the key, a null key the
+// whole section. FALSE, with the last error set, when the file cannot be written.
+BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName);
+// Replaces the section's keys by the "key=value" strings of a 0-terminated list of 0-terminated
+// strings; a null list deletes the section.
+BOOL WritePrivateProfileSection(LPCSTR section, LPCSTR lines, LPCSTR fileName);
+// WritePrivateProfileString of the number's decimal text.
+BOOL WriteProfileInt(LPCSTR section, LPCSTR key, INT value, LPCSTR fileName);
+
+#define GetPrivateProfileStringA GetPrivateProfileString
+#define GetPrivateProfileIntA GetPrivateProfileInt
+#define GetPrivateProfileSectionA GetPrivateProfileSection
+#define WritePrivateProfileStringA WritePrivateProfileString
+#define WritePrivateProfileSectionA WritePrivateProfileSection
