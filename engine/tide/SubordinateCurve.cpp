@@ -7,8 +7,9 @@ namespace tide {
 
 namespace {
 
-// Reference highs and lows are at most about 13 hours apart (diurnal tides).
-constexpr double kLongestGapH = 14.0;
+// Reference highs and lows of diurnal tides are about 12.4 hours apart, and a day of a single
+// high and low beside a stand of the tide can stretch that to a day.
+constexpr double kLongestGapH = 26.0;
 
 } // namespace
 

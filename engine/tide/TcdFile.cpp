@@ -14,7 +14,12 @@ namespace tide {
 
 namespace {
 
-std::mutex s_libtcdLock; // guards every libtcd call and s_open
+// Guards every libtcd call and s_open. Never destroyed: tide data still loaded at exit are
+// closed by a static destructor that may run after this file's statics are gone.
+std::mutex& libtcdLock() {
+    static auto* lock = new std::mutex;
+    return *lock;
+}
 bool s_open = false;
 
 // Every TCD file starts with its ASCII header; libtcd is not handed anything else.
@@ -27,11 +32,14 @@ bool hasTcdSignature(const std::string& path) {
 }
 
 // libtcd stops the process (assert) on a damaged file. So a child process reads the whole file
-// first, the same way this class does; only a file the child read to its end is opened here.
-bool libtcdReadsWholeFile(const std::string& path) {
+// first, the same way this class does; only a file the child read to its end is opened here. The
+// child calls nothing but libtcd (malloc and stdio, which glibc keeps usable in the child of a
+// process with threads) and leaves with _exit.
+ErrorOr<void> checkWholeFileInChild(const std::string& path) {
     const pid_t child = fork();
     if (child < 0)
-        return false;
+        return Error("tide data file " + path + ": cannot start the process that checks it (" +
+                     std::strerror(errno) + ")");
     if (child == 0) {
         const int devNull = ::open("/dev/null", O_WRONLY);
         if (devNull >= 0)
@@ -60,8 +68,11 @@ bool libtcdReadsWholeFile(const std::string& path) {
     int status = 0;
     while (waitpid(child, &status, 0) < 0)
         if (errno != EINTR)
-            return false;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+            return Error("tide data file " + path + ": the check of the file was lost (" +
+                         std::strerror(errno) + ")");
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return Error("tide data file " + path + ": damaged (libtcd cannot read all of it)");
+    return Ok{};
 }
 
 // Centimetres per level unit; 0 for units that are not heights.
@@ -98,9 +109,9 @@ TcdFile::TcdFile(std::string path, std::int32_t recordCount)
 ErrorOr<std::unique_ptr<TcdFile>> TcdFile::open(const std::string& path) {
     if (!hasTcdSignature(path))
         return Error("tide data file " + path + ": missing, unreadable or not a TCD file");
-    if (!libtcdReadsWholeFile(path))
-        return Error("tide data file " + path + ": damaged (libtcd cannot read all of it)");
-    std::lock_guard lock(s_libtcdLock);
+    if (auto checked = checkWholeFileInChild(path); !checked)
+        return checked.GetError();
+    std::lock_guard lock(libtcdLock());
     if (s_open)
         return Error("tide data file " + path + ": another tide data file is open");
     std::string pathCopy = path; // libtcd takes a mutable string
@@ -140,7 +151,7 @@ ErrorOr<std::unique_ptr<TcdFile>> TcdFile::open(const std::string& path) {
 }
 
 TcdFile::~TcdFile() {
-    std::lock_guard lock(s_libtcdLock);
+    std::lock_guard lock(libtcdLock());
     close_tide_db();
     s_open = false;
 }
@@ -149,7 +160,7 @@ std::vector<TcdStation> TcdFile::readStations(std::vector<std::string>& log) con
     std::vector<TcdStation> stations;
     stations.reserve(m_recordCount);
     auto record = std::make_unique<TIDE_RECORD>();
-    std::lock_guard lock(s_libtcdLock);
+    std::lock_guard lock(libtcdLock());
     for (std::int32_t i = 0; i < m_recordCount; ++i) {
         if (read_tide_record(i, record.get()) != i) {
             log.push_back(recordText(m_path, i) + ": cannot be read");
@@ -178,7 +189,7 @@ std::vector<TcdStation> TcdFile::readStations(std::vector<std::string>& log) con
 
 ErrorOr<HarmonicConstants> TcdFile::readReferenceConstants(std::int32_t record) const {
     auto data = std::make_unique<TIDE_RECORD>();
-    std::lock_guard lock(s_libtcdLock);
+    std::lock_guard lock(libtcdLock());
     if (record < 0 || record >= m_recordCount || read_tide_record(record, data.get()) != record)
         return Error(recordText(m_path, record) + ": cannot be read");
     if (data->header.record_type != REFERENCE_STATION)
@@ -207,7 +218,7 @@ ErrorOr<HarmonicConstants> TcdFile::readReferenceConstants(std::int32_t record) 
 
 ErrorOr<SubordinateOffsets> TcdFile::readSubordinateOffsets(std::int32_t record) const {
     auto data = std::make_unique<TIDE_RECORD>();
-    std::lock_guard lock(s_libtcdLock);
+    std::lock_guard lock(libtcdLock());
     if (record < 0 || record >= m_recordCount || read_tide_record(record, data.get()) != record)
         return Error(recordText(m_path, record) + ": cannot be read");
     if (data->header.record_type != SUBORDINATE_STATION)

@@ -3,9 +3,9 @@
 //
 // Time base: every time of day here (points, extremes, sun) is on the clock of the station's
 // standard time, UTC plus the zone's full standard offset, daylight saving time ignored as in tide
-// tables. GetTimeZone gives that offset in whole hours, cut toward zero; for a zone with a half
-// hour (none in the Debian tide data) the curve stays on the zone's own clock, and
-// timeZoneMinutes() gives the exact offset.
+// tables. GetTimeZone gives that offset in whole hours, cut toward zero: for a zone with a half
+// hour (none in the Debian tide data; India's +5:30 would show 5) the curve stays on the zone's
+// own clock, which is the clock of the port.
 //
 // Heights are centimetres above the station's chart datum. A TideWave needs the tide data only
 // while it is being constructed; it may outlive TD_DoneTides. It is used by one thread at a time.
@@ -72,9 +72,6 @@ public:
     // The day's high and low waters found between the points, to well under a second: times in
     // hours after 00:00 of the day (0 <= t < 24), heights in cm.
     const std::vector<tide::TideExtreme>& highLowWaters() const { return m_day.extremes; }
-    // Minutes east of UTC of the station's standard time, the clock of every time of day here.
-    int timeZoneMinutes() const { return m_zoneMinutes; }
-    bool isSubordinate() const { return m_offsets.has_value(); }
 
 private:
     struct Day {

@@ -65,7 +65,7 @@ Accuracy compareWithOfficial(TideWave& wave, const std::vector<Date>& days,
                        static_cast<std::int16_t>(date.year));
         const double dayStartUtc =
             static_cast<double>(tide::daysFromCivil(date.year, date.month, date.day)) * 86400.0 -
-            wave.timeZoneMinutes() * 60.0;
+            wave.GetTimeZone() * 3600.0;
         for (const auto& extreme : wave.highLowWaters())
             ours.push_back({dayStartUtc + extreme.timeH * 3600.0, extreme.heightCm,
                             extreme.kind == tide::ExtremeKind::High});
@@ -113,7 +113,7 @@ TEST_F(TideWaveTest, FridayHarborAgainstNoaaOfficialHighsAndLows) {
         GTEST_SKIP() << "shared/data/tides/realworld-friday-harbor.json is absent";
     ASSERT_EQ(fixture->official.size(), 12u);
     TideWave friday = wave(kFridayHarborLat, kFridayHarborLon);
-    ASSERT_EQ(friday.timeZoneMinutes(), -8 * 60);
+    ASSERT_EQ(friday.GetTimeZone(), -8);
     // 2026-07-15 00:00Z to 07-17 23:59Z are the PST days 14 to 17.
     const Accuracy accuracy = compareWithOfficial(
         friday, {{2026, 7, 14}, {2026, 7, 15}, {2026, 7, 16}, {2026, 7, 17}}, fixture->official);
@@ -142,8 +142,7 @@ const std::vector<NoaaExtreme> kKiawahOctober2030 = {
 
 TEST_F(TideWaveTest, SubordinateStationAgainstNoaaInTwoYears) {
     TideWave kiawah = wave(kKiawahLat, kKiawahLon);
-    EXPECT_TRUE(kiawah.isSubordinate());
-    ASSERT_EQ(kiawah.timeZoneMinutes(), -5 * 60);
+    ASSERT_EQ(kiawah.GetTimeZone(), -5);
     struct Case {
         const char* name;
         std::vector<Date> days; // EST days holding the official extremes
@@ -286,7 +285,6 @@ TEST_F(TideWaveTest, StationsByPositionAndTheirName) {
     EXPECT_EQ(friday.GetPortLat(), kFridayHarborLat);
     EXPECT_EQ(friday.GetPortLon(), kFridayHarborLon);
     EXPECT_EQ(friday.GetTimeZone(), -8);
-    EXPECT_FALSE(friday.isSubordinate());
     char buffer[TD_MAX_PORT_NAME + 8];
     std::memset(buffer, '#', sizeof buffer);
     friday.GetPortName(buffer);
@@ -294,20 +292,25 @@ TEST_F(TideWaveTest, StationsByPositionAndTheirName) {
     for (size_t i = TD_MAX_PORT_NAME; i < sizeof buffer; ++i)
         EXPECT_EQ(buffer[i], '#') << i;
 
-    // Every offered station can be predicted, the first of each kind at least.
-    bool kindSeen[3] = {};
+    // Every offered station is found again by its position, with its name; a sample of them,
+    // of both kinds, is predicted.
+    int predicted[3] = {};
     for (int i = 0; i < TD_GetNumPorts(); ++i) {
         IndexFileStruct point{};
         ASSERT_EQ(TD_GetTidePoint(i, &point), 0);
-        if (kindSeen[point.kind])
-            continue;
-        kindSeen[point.kind] = true;
         TideWave station = wave(point.latArcMin, point.lonArcMin);
-        station.Calculate(0.3, 1, 1, 2026);
-        EXPECT_EQ(station.isSubordinate(), point.kind == 2) << point.name;
-        EXPECT_GE(station.highLowWaters().size(), 1u) << point.name;
+        EXPECT_EQ(station.GetPortLat(), point.latArcMin);
+        EXPECT_EQ(station.GetPortLon(), point.lonArcMin);
+        station.GetPortName(buffer);
+        EXPECT_STREQ(buffer, point.name);
+        if (i % 50 == 0) {
+            station.Calculate(0.3, 1, 1, 2026);
+            EXPECT_GE(station.highLowWaters().size(), 1u) << point.name;
+            ++predicted[point.kind];
+        }
     }
-    EXPECT_TRUE(kindSeen[1] && kindSeen[2]);
+    EXPECT_GT(predicted[1], 0);
+    EXPECT_GT(predicted[2], 0);
 }
 
 TEST_F(TideWaveTest, LoadsTheDataItselfAndOutlivesThem) {
