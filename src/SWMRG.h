@@ -20,6 +20,7 @@
 #pragma once
 
 #include "platform/win32/WinTypes.h"
+#include "platform/win32/kernel/KernelObjects.h" // the wait results
 
 class TSWMRGuard {
 public:

@@ -1,0 +1,53 @@
+// TLeg: the passage from one way point to the next, with its sailing data, its leg-check result
+// and its channel: a band of the half-width on either side of the track. The four corners, in
+// polygon order, are start-right, end-right, end-left, start-left (right = starboard looking
+// from "from" to "to").
+#pragma once
+
+#include "src/rps/RouteGeo.h"
+
+#include <cstdint>
+#include <string>
+
+class TWayPoint;
+
+enum TLegCheckStatus : std::uint32_t { LegCheckUnknown = 0, LegCheckSafe = 1, LegCheckDanger = 2 };
+
+class TLeg {
+public:
+    enum Corner { StartRight = 0, EndRight = 1, EndLeft = 2, StartLeft = 3 };
+
+    // A template leg without ends.
+    TLeg(std::uint32_t sailingMethod, int halfWidthM, int speedKn, const char* label);
+    // A leg between two way points with the template's sailing data; never checked. Its
+    // channel is computed at once and joined with the first incoming leg of "from".
+    TLeg(const TLeg& templateLeg, TWayPoint* from, TWayPoint* to);
+    TLeg(const TLeg&) = delete;
+    TLeg& operator=(const TLeg&) = delete;
+    virtual ~TLeg() = default;
+
+    // Initial course from "from" to "to" in radians, and the length in NM through the argument;
+    // 0.0 (length untouched) when an end is missing.
+    double GetCourse(double& lengthNm) const;
+    // Seconds at the given speed (0.0: the leg's own speed), truncated; 0xDFFFFFFF (unknown)
+    // for a zero or negative speed, for a missing end, or for a time beyond the 32-bit range.
+    std::uint32_t GetPassageTime(double speedKn) const;
+    // Knots needed to sail the leg in the given time; 0.0 for 0 seconds.
+    double GetRequiredSpeed(std::uint32_t seconds) const;
+    // Computes the corners and joins them with the previous leg (the first incoming leg of
+    // "from"); reversed chooses which leg gives way at course changes of 45 degrees or less.
+    // True when the corners are valid. Nothing is changed unless every corner could be computed.
+    bool CalcChannelLimits(bool reversed);
+
+    std::uint32_t m_sailingMethod = 0; // 0 rhumb line, other great circle
+    std::int32_t m_halfWidthM = 0;     // 0: no channel
+    std::int32_t m_speedKn = 0;
+    std::string m_label;
+    bool m_onWay = false;
+    TWayPoint* m_from = nullptr;
+    TWayPoint* m_to = nullptr;
+    std::uint32_t m_checkStatus = LegCheckUnknown;
+    double m_checkedScale = -1.0; // 1:N of the last check; -1 never checked
+    bool m_channelComputed = false;
+    GeoPoint m_corners[4] = {};
+};
