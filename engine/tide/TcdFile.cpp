@@ -1,13 +1,16 @@
 #include "engine/tide/TcdFile.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <mutex>
+#include <signal.h>
 #include <sys/wait.h>
 #include <tcd.h>
+#include <thread>
 #include <unistd.h>
 
 namespace tide {
@@ -30,6 +33,9 @@ bool hasTcdSignature(const std::string& path) {
     char head[sizeof kTcdSignature - 1] = {};
     return file.read(head, sizeof head) && std::memcmp(head, kTcdSignature, sizeof head) == 0;
 }
+
+// Reading the whole Debian file takes about 30 ms, ten times that in sanitizer builds.
+constexpr auto kLongestCheck = std::chrono::seconds(20);
 
 // libtcd stops the process (assert) on a damaged file. So a child process reads the whole file
 // first, the same way this class does; only a file the child read to its end is opened here. The
@@ -65,11 +71,23 @@ ErrorOr<void> checkWholeFileInChild(const std::string& path) {
         }
         _exit(0);
     }
+    // A damaged header can also send libtcd into a very long loop.
+    const auto deadline = std::chrono::steady_clock::now() + kLongestCheck;
     int status = 0;
-    while (waitpid(child, &status, 0) < 0)
-        if (errno != EINTR)
+    for (;;) {
+        const pid_t done = waitpid(child, &status, WNOHANG);
+        if (done == child)
+            break;
+        if (done < 0 && errno != EINTR)
             return Error("tide data file " + path + ": the check of the file was lost (" +
                          std::strerror(errno) + ")");
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            return Error("tide data file " + path + ": damaged (libtcd did not finish reading it)");
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return Error("tide data file " + path + ": damaged (libtcd cannot read all of it)");
     return Ok{};

@@ -1,6 +1,7 @@
 #include "engine/tide/TideDataPath.h"
 
 #include <fstream>
+#include <iterator>
 #include <string_view>
 
 namespace tide {
@@ -25,12 +26,22 @@ std::string folderOf(const std::string& path) {
 } // namespace
 
 ErrorOr<std::string> readTideDataPath(const std::string& dictionaryFile) {
-    std::ifstream file(dictionaryFile);
+    std::ifstream file(dictionaryFile, std::ios::binary);
     if (!file)
         return Error("dictionary file " + dictionaryFile + ": cannot be opened");
-    std::string line;
-    for (int lineNumber = 1; std::getline(file, line); ++lineNumber) {
-        const std::string_view text(line);
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (file.bad())
+        return Error("dictionary file " + dictionaryFile + ": read error");
+    return findTideDataPath(text, dictionaryFile);
+}
+
+ErrorOr<std::string> findTideDataPath(std::string_view dictionaryText, const std::string& dictionaryFile) {
+    int lineNumber = 0;
+    while (!dictionaryText.empty()) {
+        ++lineNumber;
+        const size_t end = dictionaryText.find('\n');
+        const std::string_view text = dictionaryText.substr(0, end);
+        dictionaryText.remove_prefix(end == std::string_view::npos ? dictionaryText.size() : end + 1);
         if (!text.starts_with(kKeyword))
             continue;
         const std::string_view rest = text.substr(kKeyword.size());
@@ -40,12 +51,13 @@ ErrorOr<std::string> readTideDataPath(const std::string& dictionaryFile) {
         if (path.empty())
             return Error("dictionary file " + dictionaryFile + ", line " + std::to_string(lineNumber) +
                          ": TIDEDATA names no file");
+        if (path.find('\0') != std::string_view::npos)
+            return Error("dictionary file " + dictionaryFile + ", line " + std::to_string(lineNumber) +
+                         ": the TIDEDATA path holds a NUL byte");
         if (path.front() == '/')
             return std::string(path);
         return folderOf(dictionaryFile) + std::string(path);
     }
-    if (file.bad())
-        return Error("dictionary file " + dictionaryFile + ": read error");
     return Error("dictionary file " + dictionaryFile + ": no TIDEDATA line names the tide data");
 }
 

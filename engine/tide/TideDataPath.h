@@ -8,9 +8,12 @@
 #include "platform/classlib/ErrorOr.h"
 
 #include <string>
+#include <string_view>
 
 namespace tide {
 
 ErrorOr<std::string> readTideDataPath(const std::string& dictionaryFile);
+// The same for the dictionary's text, read from dictionaryFile.
+ErrorOr<std::string> findTideDataPath(std::string_view dictionaryText, const std::string& dictionaryFile);
 
 } // namespace tide

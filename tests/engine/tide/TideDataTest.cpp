@@ -7,6 +7,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <random>
 #include <set>
 #include <thread>
 #include <utility>
@@ -60,6 +61,16 @@ TEST_F(TideData, DamagedTideFileIsRefusedWithoutStoppingTheProgram) {
         m_folder.write("t.tcd", bytes.substr(0, length));
         EXPECT_NE(TD_LoadDataFiles(m_folder.write("d.dic", "TIDEDATA t.tcd\n").c_str()), 0) << length;
         EXPECT_EQ(TD_GetNumPorts(), 0) << length;
+    }
+    // Damaged header values: refused, or read whole; never a stop or a hang.
+    std::mt19937 random(7);
+    for (int round = 0; round < 12; ++round) {
+        std::string damaged = bytes;
+        const size_t at = random() % 2000;
+        damaged[at] = "0123456789[]= \n"[random() % 15];
+        m_folder.write("t.tcd", damaged);
+        if (TD_LoadDataFiles(m_folder.write("d.dic", "TIDEDATA t.tcd\n").c_str()) == 0)
+            TD_DoneTides();
     }
 }
 
