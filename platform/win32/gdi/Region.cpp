@@ -10,10 +10,14 @@ struct Span {
     LONG right;
 };
 
-// The x spans of a banded rectangle list in the band that contains [y0, y1).
-void SpansAt(const std::vector<RECT>& rects, LONG y0, std::vector<Span>& out) {
+// The x spans of a banded rectangle list in the band that contains [y0, y1). `start` is a
+// cursor for calls with increasing y0: bands wholly above y0 are skipped for good.
+void SpansAt(const std::vector<RECT>& rects, LONG y0, std::size_t& start, std::vector<Span>& out) {
     out.clear();
-    for (const RECT& r : rects) {
+    while (start < rects.size() && rects[start].bottom <= y0)
+        ++start;
+    for (std::size_t i = start; i < rects.size(); ++i) {
+        const RECT& r = rects[i];
         if (r.top > y0)
             break;
         if (y0 < r.bottom)
@@ -101,6 +105,29 @@ void Region::SetRect(const RECT& rect) {
     m_rects.clear();
     if (!IsRectEmptyValue(rect))
         m_rects.push_back(rect);
+}
+
+Region Region::FromBands(std::span<const RECT> rects) {
+    Region result;
+    std::size_t lastBandStart = 0;
+    std::vector<Span> spans;
+    std::size_t i = 0;
+    while (i < rects.size()) {
+        const LONG top = rects[i].top, bottom = rects[i].bottom;
+        spans.clear();
+        for (; i < rects.size() && rects[i].top == top && rects[i].bottom == bottom; ++i) {
+            const RECT& r = rects[i];
+            if (r.right <= r.left)
+                continue;
+            if (!spans.empty() && r.left <= spans.back().right)
+                spans.back().right = std::max(spans.back().right, r.right);
+            else
+                spans.push_back({r.left, r.right});
+        }
+        if (bottom > top)
+            AppendBand(result.m_rects, lastBandStart, top, bottom, spans);
+    }
+    return result;
 }
 
 Region Region::FromRects(std::span<const RECT> rects) {
@@ -195,9 +222,10 @@ Region Region::Combined(const Region& other, Op op) const {
     Region result;
     std::size_t lastBandStart = 0;
     std::vector<Span> a, b, combined;
+    std::size_t cursorA = 0, cursorB = 0;
     for (std::size_t i = 0; i + 1 < ys.size(); ++i) {
-        SpansAt(m_rects, ys[i], a);
-        SpansAt(other.m_rects, ys[i], b);
+        SpansAt(m_rects, ys[i], cursorA, a);
+        SpansAt(other.m_rects, ys[i], cursorB, b);
         CombineSpans(a, b, op, combined);
         AppendBand(result.m_rects, lastBandStart, ys[i], ys[i + 1], combined);
     }

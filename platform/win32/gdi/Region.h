@@ -17,6 +17,10 @@ public:
     Region() = default;
     explicit Region(const RECT& rect);
     static Region FromRects(std::span<const RECT> rects); // the union of the rectangles
+    // Rectangles already in bands, top to bottom (rows of a rasterised figure): each band's
+    // rectangles share top and bottom and come left to right; bands do not overlap. Touching
+    // spans and identical adjacent bands are merged. Linear in the number of rectangles.
+    static Region FromBands(std::span<const RECT> rects);
 
     bool IsEmpty() const { return m_rects.empty(); }
     bool IsRectangle() const { return m_rects.size() == 1; }

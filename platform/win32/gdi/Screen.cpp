@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -107,13 +108,26 @@ void Screen::SetPaletteEntries(unsigned first, const PALETTEENTRY* entries, unsi
 }
 
 std::vector<std::uint8_t> Screen::ToRgb() const {
-    auto palette = Palette();
     std::vector<std::uint8_t> rgb(m_pixels.size() * 3);
-    for (std::size_t i = 0; i < m_pixels.size(); ++i) {
-        const PALETTEENTRY& e = palette[m_pixels[i]];
-        rgb[3 * i] = e.peRed;
-        rgb[3 * i + 1] = e.peGreen;
-        rgb[3 * i + 2] = e.peBlue;
-    }
+    ToRgb(rgb.data());
     return rgb;
+}
+
+void Screen::ToRgb(std::uint8_t* rgb) const {
+    auto palette = Palette();
+    // One 32-bit word per index so that each pixel is a single load and a 3-byte store.
+    std::uint32_t lut[256];
+    for (int i = 0; i < 256; ++i)
+        lut[i] = palette[i].peRed | (palette[i].peGreen << 8) | (static_cast<std::uint32_t>(palette[i].peBlue) << 16);
+    const std::uint8_t* src = m_pixels.data();
+    const std::size_t n = m_pixels.size();
+    std::size_t i = 0;
+    for (; i + 1 < n; ++i) {
+        std::uint32_t c = lut[src[i]];
+        std::memcpy(rgb + 3 * i, &c, 4); // the fourth byte is overwritten by the next pixel
+    }
+    for (; i < n; ++i) {
+        std::uint32_t c = lut[src[i]];
+        std::memcpy(rgb + 3 * i, &c, 3);
+    }
 }

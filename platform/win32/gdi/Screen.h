@@ -41,13 +41,39 @@ public:
     std::array<PALETTEENTRY, 256> Palette() const;
     void SetPaletteEntries(unsigned first, const PALETTEENTRY* entries, unsigned count);
     static const std::array<PALETTEENTRY, 256>& DefaultPalette();
+    // The 20 static colours in the order of the default logical palette, and where they sit.
+    static bool IsStaticEntry(unsigned index) { return index < 10 || index >= 246; }
+
+    // Palette realisation state, changed only under the palette lock: which logical palette
+    // (by its serial number, 0 for none) holds each system entry, and the static use.
+    struct PaletteState {
+        std::array<PALETTEENTRY, 256>& entries;
+        std::array<std::uint64_t, 256>& owner;
+        bool& noStatic;
+    };
+    // Runs f(PaletteState&) under the palette lock; marks the screen changed afterwards.
+    template <typename F> auto EditPalette(F&& f) {
+        struct Marker {
+            Screen* screen;
+            ~Marker() { screen->MarkChanged(); }
+        } marker{this};
+        std::lock_guard guard(m_paletteLock);
+        PaletteState state{m_palette, m_owner, m_noStatic};
+        return f(state);
+    }
+    bool IsNoStatic() const {
+        std::lock_guard guard(m_paletteLock);
+        return m_noStatic;
+    }
 
     // Change tracking for presenters: any pixel or palette change bumps the counter.
     void MarkChanged() { m_changes.fetch_add(1, std::memory_order_release); }
     std::uint64_t ChangeCount() const { return m_changes.load(std::memory_order_acquire); }
 
-    // Copies the screen out as RGB triples (for screenshots).
+    // Copies the screen out as RGB triples (for screenshots and the headless presenter).
     std::vector<std::uint8_t> ToRgb() const;
+    // As ToRgb, into a caller-owned buffer of Width() x Height() x 3 bytes (no allocation).
+    void ToRgb(std::uint8_t* rgb) const;
 
 private:
     Screen(int width, int height, bool paletteDevice);
@@ -58,5 +84,7 @@ private:
     std::vector<std::uint8_t> m_pixels;
     mutable std::mutex m_paletteLock;
     std::array<PALETTEENTRY, 256> m_palette;
+    std::array<std::uint64_t, 256> m_owner{};
+    bool m_noStatic = false;
     std::atomic<std::uint64_t> m_changes{1};
 };

@@ -1,0 +1,205 @@
+#include "platform/win32/gdi/Rasterizer.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace {
+
+std::int64_t FloorDiv(__int128 a, std::int64_t b) {
+    __int128 q = a / b;
+    if ((a % b != 0) && ((a < 0) != (b < 0)))
+        --q;
+    return static_cast<std::int64_t>(q);
+}
+
+std::int64_t CeilDiv(__int128 a, std::int64_t b) { return -FloorDiv(-a, b); }
+
+int ClampToInt(std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX)); }
+
+struct Crossing {
+    std::int64_t x;
+    int direction;
+};
+
+} // namespace
+
+void RasterizePolygons(std::span<const POINT> points, std::span<const int> counts, int fillMode, int rowTop,
+                       int rowBottom, std::vector<RowSpan>& out, std::vector<PolygonEdge>& edges) {
+    edges.clear();
+    std::size_t start = 0;
+    std::int64_t minY = INT64_MAX, maxY = INT64_MIN;
+    for (int count : counts) {
+        if (count < 0 || start + static_cast<std::size_t>(count) > points.size())
+            break;
+        for (int i = 0; i < count; ++i) {
+            const POINT& a = points[start + i];
+            const POINT& b = points[start + (i + 1) % count];
+            if (a.y == b.y)
+                continue;
+            PolygonEdge e;
+            if (a.y < b.y)
+                e = {a.x, a.y, b.x, b.y, 1};
+            else
+                e = {b.x, b.y, a.x, a.y, -1};
+            minY = std::min(minY, e.y0);
+            maxY = std::max(maxY, e.y1);
+            edges.push_back(e);
+        }
+        start += static_cast<std::size_t>(count);
+    }
+    if (edges.empty())
+        return;
+    std::sort(edges.begin(), edges.end(), [](const PolygonEdge& a, const PolygonEdge& b) { return a.y0 < b.y0; });
+    std::int64_t y0 = std::max<std::int64_t>(minY, rowTop), y1 = std::min<std::int64_t>(maxY, rowBottom);
+    std::vector<std::size_t> active;
+    std::vector<Crossing> crossings;
+    std::size_t next = 0;
+    for (std::int64_t y = y0; y < y1; ++y) {
+        while (next < edges.size() && edges[next].y0 <= y) {
+            active.push_back(next);
+            ++next;
+        }
+        std::erase_if(active, [&](std::size_t i) { return edges[i].y1 <= y; });
+        crossings.clear();
+        for (std::size_t i : active) {
+            const PolygonEdge& e = edges[i];
+            if (y < e.y0)
+                continue;
+            // The first lattice x at or right of the edge: left edges include it, right edges
+            // exclude it, which is the top-left rule on x.
+            __int128 num = static_cast<__int128>(y - e.y0) * (e.x1 - e.x0);
+            crossings.push_back({e.x0 + CeilDiv(num, e.y1 - e.y0), e.direction});
+        }
+        std::sort(crossings.begin(), crossings.end(), [](const Crossing& a, const Crossing& b) { return a.x < b.x; });
+        const int row = static_cast<int>(y);
+        auto emit = [&](std::int64_t a, std::int64_t b) {
+            if (b <= a)
+                return;
+            if (!out.empty() && out.back().y == row && out.back().x1 >= a)
+                out.back().x1 = std::max(out.back().x1, ClampToInt(b));
+            else
+                out.push_back({row, ClampToInt(a), ClampToInt(b)});
+        };
+        if (fillMode == 2) { // WINDING
+            int winding = 0;
+            for (std::size_t i = 0; i + 1 < crossings.size(); ++i) {
+                winding += crossings[i].direction;
+                if (winding != 0)
+                    emit(crossings[i].x, crossings[i + 1].x);
+            }
+        } else {
+            for (std::size_t i = 0; i + 1 < crossings.size(); i += 2)
+                emit(crossings[i].x, crossings[i + 1].x);
+        }
+    }
+}
+
+namespace {
+
+// The span of row y of the ellipse inscribed in [l, l + w) x [t, t + h).
+bool EllipseRow(std::int64_t l, std::int64_t t, std::int64_t w, std::int64_t h, std::int64_t y, std::int64_t& x0,
+                std::int64_t& x1) {
+    if (w <= 0 || h <= 0 || y < t || y >= t + h)
+        return false;
+    // Doubled coordinates: pixel centre 2x + 1, ellipse centre 2l + w, semi-axes w and h.
+    const std::int64_t dy = 2 * y + 1 - (2 * t + h);
+    if (dy * dy > h * h)
+        return false;
+    std::int64_t dxMax;
+    if (w < (1 << 30) && h < (1 << 30)) {
+        const __int128 ww = static_cast<__int128>(w) * w, hh = static_cast<__int128>(h) * h;
+        const __int128 r = ww * (hh - static_cast<__int128>(dy) * dy); // need dx^2 h^2 <= r
+        long double estimate = std::sqrt(static_cast<long double>(r)) / static_cast<long double>(h);
+        dxMax = static_cast<std::int64_t>(estimate);
+        while (static_cast<__int128>(dxMax + 1) * (dxMax + 1) * hh <= r)
+            ++dxMax;
+        while (dxMax > 0 && static_cast<__int128>(dxMax) * dxMax * hh > r)
+            --dxMax;
+    } else {
+        long double fw = static_cast<long double>(w), fh = static_cast<long double>(h), fd = static_cast<long double>(dy);
+        dxMax = static_cast<std::int64_t>(fw * std::sqrt(std::max<long double>(0, 1 - (fd * fd) / (fh * fh))));
+    }
+    // Pixel x is inside when |2x + 1 - (2l + w)| <= dxMax.
+    const std::int64_t c = 2 * l + w;
+    std::int64_t right = FloorDiv(static_cast<__int128>(c + dxMax - 1), 2); // largest x inside
+    std::int64_t left = c - 1 - right;                                     // mirror image
+    if (right < left)
+        return false;
+    x0 = left;
+    x1 = right + 1;
+    return true;
+}
+
+bool RoundBoxRow64(std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t b, std::int64_t ew, std::int64_t eh,
+                   std::int64_t y, std::int64_t& x0, std::int64_t& x1) {
+    const std::int64_t w = r - l, h = b - t;
+    if (w <= 0 || h <= 0 || y < t || y >= b)
+        return false;
+    ew = std::clamp<std::int64_t>(ew, 0, w);
+    eh = std::clamp<std::int64_t>(eh, 0, h);
+    if (ew < 2 || eh < 2) {
+        x0 = l;
+        x1 = r;
+        return true;
+    }
+    const std::int64_t half = eh / 2;
+    std::int64_t ey;
+    if (y < t + half)
+        ey = y;
+    else if (y >= b - half)
+        ey = y - (b - eh) + t;
+    else {
+        x0 = l;
+        x1 = r;
+        return true;
+    }
+    std::int64_t a0, a1;
+    if (!EllipseRow(l, t, ew, eh, ey, a0, a1))
+        return false;
+    // The left corner's left edge, mirrored for the right corner.
+    x0 = a0;
+    x1 = r - (a0 - l);
+    return x1 > x0;
+}
+
+} // namespace
+
+bool RoundBoxRow(const RECT& box, int ellipseWidth, int ellipseHeight, int y, int& x0, int& x1) {
+    std::int64_t a, b;
+    if (!RoundBoxRow64(box.left, box.top, box.right, box.bottom, ellipseWidth, ellipseHeight, y, a, b))
+        return false;
+    x0 = ClampToInt(a);
+    x1 = ClampToInt(b);
+    return true;
+}
+
+bool RoundBoxOutlineRow(const RECT& box, int ew, int eh, int penWidth, int y, BoxRow& row) {
+    std::int64_t a, b;
+    if (!RoundBoxRow64(box.left, box.top, box.right, box.bottom, ew, eh, y, a, b))
+        return false;
+    std::int64_t c = 0, d = 0; // interior
+    if (penWidth <= 1) {
+        std::int64_t pa, pb, na, nb;
+        bool up = RoundBoxRow64(box.left, box.top, box.right, box.bottom, ew, eh, y - 1, pa, pb);
+        bool down = RoundBoxRow64(box.left, box.top, box.right, box.bottom, ew, eh, y + 1, na, nb);
+        if (up && down) {
+            c = std::max({a + 1, pa, na});
+            d = std::min({b - 1, pb, nb});
+        }
+    } else {
+        const std::int64_t p = penWidth;
+        if (RoundBoxRow64(box.left + p, box.top + p, box.right - p, box.bottom - p, ew - 2 * p, eh - 2 * p, y, c, d)) {
+            c = std::max(c, a);
+            d = std::min(d, b);
+        } else {
+            c = d = 0;
+        }
+    }
+    if (d <= c) {
+        row = {ClampToInt(a), ClampToInt(b), 0, 0, 0, 0};
+        return true;
+    }
+    row = {ClampToInt(a), ClampToInt(c), ClampToInt(d), ClampToInt(b), ClampToInt(c), ClampToInt(d)};
+    return true;
+}
