@@ -1,0 +1,55 @@
+#include "engine/chart/ChartList.h"
+
+#include "engine/chart/AtomicFile.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+template <typename T> void Append(std::string& out, T value) {
+    char bytes[sizeof(T)];
+    std::memcpy(bytes, &value, sizeof(T));
+    out.append(bytes, sizeof(T));
+}
+
+int32_t Metres(int32_t planeUnits) {
+    return static_cast<int32_t>(std::lround(planeUnits * CellPlane::kMetresPerUnit));
+}
+
+}  // namespace
+
+std::string ChartList::Serialize(const std::vector<TChartListEntry>& entries) {
+    std::string out;
+    for (int level = 2; level <= 7; ++level) {
+        auto count = std::count_if(entries.begin(), entries.end(), [&](auto& e) { return e.Level == level; });
+        Append<uint16_t>(out, static_cast<uint16_t>(std::min<ptrdiff_t>(count, 65535)));
+    }
+    for (int level = 2; level <= 7; ++level) {
+        int written = 0;
+        for (const auto& e : entries) {
+            if (e.Level != level || written == 65535)
+                continue;
+            ++written;
+            Append<int32_t>(out, Metres(e.Bounds.xmin));
+            Append<int32_t>(out, Metres(e.Bounds.ymin));
+            Append<int32_t>(out, Metres(e.Bounds.xmax));
+            Append<int32_t>(out, Metres(e.Bounds.ymax));
+            uint32_t thousands = std::min<uint32_t>((e.Scale + 500) / 1000, 65535);
+            Append<uint16_t>(out, static_cast<uint16_t>(thousands));
+            Append<uint8_t>(out, e.Kind);
+            char name[8] = {};
+            std::memcpy(name, e.Name.data(), std::min<size_t>(e.Name.size(), 8));
+            out.append(name, 8);
+        }
+    }
+    return out;
+}
+
+ErrorOr<void> ChartList::Write(const std::string& chartRoot, const std::vector<TChartListEntry>& entries) {
+    std::string path = chartRoot;
+    if (!path.empty() && path.back() != '/')
+        path += '/';
+    return WriteFileAtomically(path + kFileName, Serialize(entries));
+}

@@ -1,0 +1,278 @@
+#include "engine/chart/CellFile.h"
+#include "engine/chart/Pv50Codes.h"
+#include "engine/chart/Pv50Dictionary.h"
+#include "tests/tools/chart-import/ImportedCharts.h"
+#include "tools/chart-import/ChartImporter.h"
+
+#include <gdal_priv.h>
+#include <gtest/gtest.h>
+#include <ogrsf_frmts.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* kCells[] = {"US1AK90M", "US3DE01M", "US4AK3SB", "US4MD81M", "US5AK3MM", "US5MD1MC", "US6LGBDE"};
+
+#define REQUIRE_CHARTS()                                                      \
+    const TImportedCharts& charts = ImportedCharts();                         \
+    if (!charts.Available)                                                    \
+        GTEST_SKIP() << "the NOAA cells are not in " << SharedS57Dir();
+
+const TPv50Dictionary& Dictionary() {
+    static auto dictionary = [] {
+        auto created = TPv50Dictionary::Create("PV50", ZEV_SOURCE_DIR "/data/PV50ATTR.DIC");
+        if (!created)
+            std::abort();
+        return created.ReleaseValue();
+    }();
+    return *dictionary;
+}
+
+std::unique_ptr<TCellFile> OpenCell(const TImportedCharts& charts, const std::string& name) {
+    auto cell = TCellFile::Open(CellFilePath(charts.Root, name));
+    EXPECT_TRUE(cell) << (cell ? "" : cell.ErrorMessage());
+    return cell ? cell.ReleaseValue() : nullptr;
+}
+
+// GDAL alone, opened as the import opens it.
+std::unique_ptr<GDALDataset> OpenWithGdal(const std::string& cell) {
+    GDALAllRegister();
+    const char* options[] = {"UPDATES=APPLY", "SPLIT_MULTIPOINT=ON", "ADD_SOUNDG_DEPTH=ON", nullptr};
+    const char* drivers[] = {"S57", nullptr};
+    std::string path = SharedS57Dir() + "/" + cell + "/" + cell + ".000";
+    return std::unique_ptr<GDALDataset>(
+        GDALDataset::Open(path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, drivers, options, nullptr));
+}
+
+void FirstPoint(const OGRGeometry* g, double& lon, double& lat) {
+    switch (wkbFlatten(g->getGeometryType())) {
+    case wkbPoint:
+        lon = g->toPoint()->getX();
+        lat = g->toPoint()->getY();
+        return;
+    case wkbLineString:
+        lon = g->toLineString()->getX(0);
+        lat = g->toLineString()->getY(0);
+        return;
+    case wkbPolygon:
+        FirstPoint(g->toPolygon()->getExteriorRing(), lon, lat);
+        return;
+    default:
+        FirstPoint(g->toGeometryCollection()->getGeometryRef(0), lon, lat);
+    }
+}
+
+bool BuiltByTheImport(uint16_t code) {
+    return code == Pv50::kLitStructure || code == Pv50::kComplex || code == Pv50::kLightedBuoy ||
+           code == Pv50::kBeaconStructure || code == Pv50::kChartInformation;
+}
+
+TEST(ChartImport, EveryCellImportsWithoutFailure) {
+    REQUIRE_CHARTS();
+    EXPECT_EQ(charts.Failures, 0);
+    for (const char* name : kCells)
+        EXPECT_TRUE(fs::exists(CellFilePath(charts.Root, name))) << name;
+}
+
+TEST(ChartImport, ObjectsPerClassEqualGdalFeatureCountsLessTheSkipped) {
+    REQUIRE_CHARTS();
+    for (const char* name : kCells) {
+        SCOPED_TRACE(name);
+        auto gdal = OpenWithGdal(name);
+        ASSERT_TRUE(gdal);
+        auto cell = OpenCell(charts, name);
+        ASSERT_TRUE(cell);
+        std::map<std::string, int64_t> inCell;   // by S-57 source class
+        for (uint32_t i = 0; i < cell->ObjectCount(); ++i) {
+            const TPv50ClassInfo* info = Dictionary().FindClass(cell->Class(i));
+            ASSERT_NE(info, nullptr);
+            if (!BuiltByTheImport(info->Code))
+                ++inCell[info->Source];
+        }
+        const auto& report = charts.PerCell.at(name);
+        for (OGRLayer* layer : gdal->GetLayers()) {
+            std::string s57 = layer->GetName();
+            if (s57 == "DSID")
+                continue;
+            int64_t features = 0;
+            for (auto& feature : *layer)
+                features += feature ? 1 : 0;
+            auto counts = report.count(s57) ? report.at(s57) : TImportedCharts::Counts{};
+            EXPECT_EQ(counts.Read, features) << s57;
+            EXPECT_EQ(inCell[s57], features - counts.Skipped) << s57;
+            if (counts.Skipped) {
+                EXPECT_TRUE(s57.rfind("C_", 0) == 0) << s57 << ": only collection records are left out";
+            }
+        }
+    }
+}
+
+TEST(ChartImport, PositionsLieWithinOneUnitOfGdalCoordinates) {
+    REQUIRE_CHARTS();
+    for (const char* name : {"US5MD1MC", "US4MD81M", "US1AK90M"}) {
+        SCOPED_TRACE(name);
+        auto gdal = OpenWithGdal(name);
+        auto cell = OpenCell(charts, name);
+        ASSERT_TRUE(gdal && cell);
+        for (const char* s57 : {"BOYLAT", "LIGHTS", "SOUNDG", "UWTROC", "WRECKS", "DEPCNT"}) {
+            OGRLayer* layer = gdal->GetLayerByName(s57);
+            if (!layer)
+                continue;
+            const TPv50ClassInfo* info = Dictionary().ClassesForSource(s57)[0];
+            std::vector<uint32_t> objects;   // the class's objects keep the features' order
+            for (uint32_t i = 0; i < cell->ObjectCount(); ++i)
+                if (cell->Class(i) == info->Code)
+                    objects.push_back(i);
+            size_t k = 0, checked = 0;
+            for (auto& feature : *layer) {
+                size_t index = k++;
+                if (index % 7 != 0 || index >= objects.size())
+                    continue;
+                const OGRGeometry* g = feature->GetGeometryRef();
+                ASSERT_NE(g, nullptr);
+                double lon, lat;
+                FirstPoint(g, lon, lat);
+                TPlanePoint p = cell->Point(objects[index], 0);
+                double unitsPerDegree = 2147483648.0 / 180.0;
+                EXPECT_LE(std::abs(p.x - lon * unitsPerDegree), 1.0) << s57 << " " << index;
+                EXPECT_LE(std::abs(CellPlane::LatDegOfY(p.y) - lat) * unitsPerDegree, 1.0) << s57 << " " << index;
+                ++checked;
+            }
+            EXPECT_GT(checked, 0u) << s57;
+        }
+    }
+}
+
+TEST(ChartImport, ObstructionsWithoutDepthGetTheLeastDepthOfTheirAreasMarkedEstimated) {
+    REQUIRE_CHARTS();
+    int64_t withoutValsou = 0, estimated = 0;
+    for (const char* name : kCells) {
+        auto gdal = OpenWithGdal(name);
+        ASSERT_TRUE(gdal);
+        if (OGRLayer* layer = gdal->GetLayerByName("OBSTRN"))
+            for (auto& feature : *layer)
+                withoutValsou += feature->IsFieldSetAndNotNull(feature->GetFieldIndex("VALSOU")) ? 0 : 1;
+        auto cell = OpenCell(charts, name);
+        ASSERT_TRUE(cell);
+        TCellAttrRef attrs[CellFormat::kMaxAttributesPerObject];
+        for (uint32_t i = 0; i < cell->ObjectCount(); ++i) {
+            if (cell->Class(i) != Pv50::kObstruction)
+                continue;
+            uint32_t n = cell->Attributes(i, attrs, CellFormat::kMaxAttributesPerObject);
+            bool hasDepth = false, isEstimated = false;
+            float depth = -1;
+            for (uint32_t a = 0; a < n; ++a) {
+                if (attrs[a].Code == Pv50::kValSou) {
+                    hasDepth = true;
+                    std::memcpy(&depth, attrs[a].Value, 4);
+                }
+                isEstimated |= attrs[a].Code == Pv50::kDepthEstimated && attrs[a].Value[0] == 1;
+            }
+            EXPECT_TRUE(hasDepth) << name << " object " << i;
+            if (isEstimated) {
+                ++estimated;
+                EXPECT_GE(depth, 0.0f);
+            }
+        }
+    }
+    EXPECT_EQ(estimated, withoutValsou);
+    EXPECT_GT(estimated, 0);
+}
+
+TEST(ChartImport, LinkedAidsBecomeComplexObjectsWithTheirParts) {
+    REQUIRE_CHARTS();
+    auto cell = OpenCell(charts, "US5MD1MC");
+    ASSERT_TRUE(cell);
+    int lightedBuoys = 0;
+    for (uint32_t i = 0; i < cell->ObjectCount(); ++i) {
+        if (cell->Class(i) != Pv50::kLightedBuoy)
+            continue;
+        ++lightedBuoys;
+        ASSERT_GE(cell->ChildCount(i), 2u);
+        uint16_t first = cell->Class(cell->Child(i, 0));
+        EXPECT_TRUE(first >= Pv50::kBuoyFirst && first <= Pv50::kBuoyLast) << "the buoy is the first part";
+        bool light = false;
+        for (uint32_t c = 0; c < cell->ChildCount(i); ++c) {
+            EXPECT_EQ(cell->Parent(cell->Child(i, c)), static_cast<int32_t>(i));
+            light |= cell->Class(cell->Child(i, c)) == Pv50::kLight;
+        }
+        EXPECT_TRUE(light);
+    }
+    EXPECT_GT(lightedBuoys, 0);
+}
+
+TEST(ChartImport, ChartInformationCarriesTheLegendTexts) {
+    REQUIRE_CHARTS();
+    auto cell = OpenCell(charts, "US4MD81M");
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->Level(), 5);
+    EXPECT_EQ(cell->Scale(), 80000u);
+    TCellAttrRef attrs[CellFormat::kMaxAttributesPerObject];
+    int found = 0;
+    for (uint32_t i = 0; i < cell->ObjectCount(); ++i) {
+        if (cell->Class(i) != Pv50::kChartInformation)
+            continue;
+        std::map<uint16_t, std::string> texts;
+        uint32_t n = cell->Attributes(i, attrs, CellFormat::kMaxAttributesPerObject);
+        for (uint32_t a = 0; a < n; ++a) {
+            EXPECT_EQ(attrs[a].Type, EGdbValueType::Text);
+            texts[attrs[a].Code] = reinterpret_cast<const char*>(attrs[a].Value);
+        }
+        EXPECT_EQ(texts[Pv50::kDUnits], "metres");
+        EXPECT_EQ(texts[Pv50::kVerDat], "Mean lower low water");
+        EXPECT_EQ(texts[Pv50::kHorDat], "WGS 84");
+        EXPECT_EQ(texts[Pv50::kProductionDate], "20250722");
+        EXPECT_EQ(texts[Pv50::kLastUpdate], "20250923");
+        EXPECT_EQ(texts[Pv50::kCScale], "80000");
+        EXPECT_EQ(texts[Pv50::kSorInd], "Office of Coast Survey, USA");
+        EXPECT_FALSE(texts[Pv50::kQualityRating].empty());
+        ++found;
+    }
+    EXPECT_GT(found, 0);
+}
+
+TEST(ChartImport, BrokenCellIsReportedByNameAndTheOthersAreImported) {
+    if (!fs::exists(SharedS57Dir() + "/US6LGBDE/US6LGBDE.000"))
+        GTEST_SKIP() << "the NOAA cells are not in " << SharedS57Dir();
+    fs::path work = fs::temp_directory_path() / ("zev-broken-" + std::to_string(getpid()));
+    fs::remove_all(work);
+    fs::create_directories(work / "src" / "BROKEN01");
+    fs::copy(SharedS57Dir() + "/US6LGBDE", work / "src" / "US6LGBDE");
+    {
+        std::ifstream in(SharedS57Dir() + "/US5AK3MM/US5AK3MM.000", std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::ofstream(work / "src" / "BROKEN01" / "BROKEN01.000", std::ios::binary) << bytes.substr(0, 3000);
+    }
+    std::string root = (work / "root").string();
+    TImportResult result = ImportCharts({(work / "src").string()}, root, Dictionary(), nullptr);
+    ASSERT_EQ(result.Cells.size(), 2u);
+    EXPECT_EQ(result.Failures(), 1);
+    for (const auto& c : result.Cells) {
+        if (c.Name == "BROKEN01") {
+            EXPECT_NE(c.Failure.find("BROKEN01"), std::string::npos) << c.Failure;
+        } else {
+            EXPECT_TRUE(c.Failure.empty()) << c.Failure;
+        }
+    }
+    struct stat before, after;
+    std::string cellPath = CellFilePath(root, "US6LGBDE");
+    ASSERT_EQ(::stat(cellPath.c_str(), &before), 0);
+    // A second import replaces the cell by a new file and leaves no temporary behind.
+    TImportResult again = ImportCharts({(work / "src" / "US6LGBDE").string()}, root, Dictionary(), nullptr);
+    EXPECT_EQ(again.Failures(), 0);
+    ASSERT_EQ(::stat(cellPath.c_str(), &after), 0);
+    EXPECT_NE(before.st_ino, after.st_ino);
+    for (const auto& entry : fs::directory_iterator(root))
+        EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+    EXPECT_EQ(fs::file_size(fs::path(root) / "chrlist.bin"), 12u + 27u);
+    fs::remove_all(work);
+}
+
+}  // namespace

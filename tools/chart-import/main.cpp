@@ -1,0 +1,50 @@
+// chart-import SOURCE... CHART_ROOT: imports S-57 ENC cells into a chart root.
+#include "tools/chart-import/ChartImporter.h"
+
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+
+namespace {
+
+int Usage() {
+    std::cerr << "usage: chart-import [--dictionary PV50ATTR.DIC] [--quiet] SOURCE... CHART_ROOT\n"
+                 "  SOURCE is a base cell (.000, its updates beside it) or a folder searched for base cells.\n";
+    return 2;
+}
+
+std::string DefaultDictionary() {
+    if (std::filesystem::exists("PV50ATTR.DIC"))
+        return "PV50ATTR.DIC";
+    return ZEV_SOURCE_DIR "/data/PV50ATTR.DIC";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string dictionaryPath = DefaultDictionary();
+    bool quiet = false;
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--dictionary") == 0 && i + 1 < argc)
+            dictionaryPath = argv[++i];
+        else if (std::strcmp(argv[i], "--quiet") == 0)
+            quiet = true;
+        else if (argv[i][0] == '-')
+            return Usage();
+        else
+            args.emplace_back(argv[i]);
+    }
+    if (args.size() < 2)
+        return Usage();
+    auto dictionary = TPv50Dictionary::Create("PV50", dictionaryPath);
+    if (!dictionary) {
+        std::cerr << "chart-import: " << dictionary.ErrorMessage() << "\n";
+        return 1;
+    }
+    std::string root = args.back();
+    args.pop_back();
+    TImportResult result = ImportCharts(args, root, *dictionary.Value(), quiet ? nullptr : &std::cerr);
+    PrintSummary(result, *dictionary.Value(), std::cout);
+    return result.Failures() == 0 ? 0 : 1;
+}
