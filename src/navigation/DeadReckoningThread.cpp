@@ -1,5 +1,6 @@
 #include "src/navigation/DeadReckoningThread.h"
 
+#include "engine/geo/Geodesy.h"
 #include "platform/win32/kernel/Clock.h"
 #include "src/navigation/NaviClients.h"
 #include "src/navigation/NaviData.h"
@@ -13,7 +14,9 @@ std::atomic<TDeadReckoningThread*> s_first{nullptr};
 constexpr DWORD kMotion = NP_HEADING | NP_LOGSPEED | NP_DRIFTSET | NP_DRIFTRATE;
 } // namespace
 
-TDeadReckoningThread* TDeadReckoningThread::First() { return s_first.load(); }
+TDeadReckoningThread* TDeadReckoningThread::First() {
+    return s_first.load();
+}
 
 TDeadReckoningThread::TDeadReckoningThread(UINT periodMs, TThreadStart start) : TPacedNaviThread("DRK") {
     base.params.positionTick = GetTickCount();
@@ -82,13 +85,13 @@ void TDeadReckoningThread::Step(DWORD now) {
     double hours = std::max(0, TickDelta(now, b.positionTick)) / 3600000.0;
     GeoPoint p = b.position;
     if (b.HasValid(NP_HEADING | NP_LOGSPEED) && b.logSpeedKn != 0)
-        navgeo::DPC(p, &p, b.headingRad, b.logSpeedKn * hours);
+        DPC(p, &p, b.headingRad, b.logSpeedKn * hours);
     if (b.HasValid(NP_DRIFTSET | NP_DRIFTRATE) && b.driftRateKn != 0)
-        navgeo::DPC(p, &p, b.driftSetRad, b.driftRateKn * hours);
+        DPC(p, &p, b.driftSetRad, b.driftRateKn * hours);
     double courseRad = 0, speedKn = 0;
     if (!(p == b.position) && hours > 0) {
         double distNm = 0;
-        navgeo::IPC(b.position, p, &distNm, &courseRad);
+        IPC(b.position, p, &distNm, &courseRad);
         speedKn = distNm / hours;
     }
     {

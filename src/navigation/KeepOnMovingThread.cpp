@@ -1,5 +1,6 @@
 #include "src/navigation/KeepOnMovingThread.h"
 
+#include "engine/geo/Geodesy.h"
 #include "platform/win32/kernel/Clock.h"
 #include "src/navigation/NaviClients.h"
 #include "src/navigation/NaviData.h"
@@ -53,10 +54,10 @@ void TKeepOnMovingThread::OnNaviData(DWORD key, TData* record) {
         if (b.HasValid(kFix) && dt > 0) {
             GeoPoint predicted;
             double hours = dt / kMsPerHour;
-            navgeo::DPC(b.position, &predicted, b.courseRad, b.speedKn * hours);
+            DPC(b.position, &predicted, b.courseRad, b.speedKn * hours);
             if (!(predicted == fix.position)) {
                 double distNm = 0, directionRad = 0;
-                navgeo::IPC(predicted, fix.position, &distNm, &directionRad);
+                IPC(predicted, fix.position, &distNm, &directionRad);
                 double rate = distNm / hours;
                 if (rate > 0 && rate <= kMaxDriftKn) {
                     b.driftRateKn = static_cast<float>(rate);
@@ -88,9 +89,9 @@ void TKeepOnMovingThread::Step(DWORD now) {
         return; // the fix is too old to carry: let the own position go lost
     double hours = std::max(0, sinceFixMs) / kMsPerHour;
     GeoPoint p;
-    navgeo::DPC(b.position, &p, b.courseRad, b.speedKn * hours);
+    DPC(b.position, &p, b.courseRad, b.speedKn * hours);
     if (b.HasValid(kDrift) && b.driftRateKn != 0)
-        navgeo::DPC(p, &p, b.driftSetRad, b.driftRateKn * hours);
+        DPC(p, &p, b.driftSetRad, b.driftRateKn * hours);
     {
         std::lock_guard guard(output.Locker());
         output.params.position = p;

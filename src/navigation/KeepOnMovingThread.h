@@ -13,7 +13,8 @@ struct TData;
 class TKeepOnMovingThread final : public TPacedNaviThread {
 public:
     // periodMs 0: no timer. carryLimitMs: how long after the last good fix it still publishes.
-    TKeepOnMovingThread(UINT periodMs, DWORD carryLimitMs = 60000, TThreadStart start = TThreadStart::Running);
+    TKeepOnMovingThread(UINT periodMs, DWORD carryLimitMs = 60000,
+                        TThreadStart start = TThreadStart::Running);
     ~TKeepOnMovingThread() override;
 
     void Step(DWORD now) override;

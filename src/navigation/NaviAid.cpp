@@ -111,7 +111,9 @@ TNaviAid* FindAndLock(DWORD code, const char* name, bool byCode, bool byName) {
 }
 } // namespace
 
-TNaviAid* TNaviAid::TList::FindById(DWORD code) { return FindAndLock(code, nullptr, true, false); }
+TNaviAid* TNaviAid::TList::FindById(DWORD code) {
+    return FindAndLock(code, nullptr, true, false);
+}
 
 TNaviAid* TNaviAid::TList::FindByName(const char* name) {
     if (!name)
@@ -128,9 +130,15 @@ std::size_t TNaviAid::TList::Count() {
     return s_count;
 }
 
-TNaviSource* PrimaryAid() { return s_primary.load(std::memory_order_acquire); }
-TNaviSource* SecondaryAid() { return s_secondary.load(std::memory_order_acquire); }
-void ClearSecondaryAid() { s_secondary.store(nullptr, std::memory_order_release); }
+TNaviSource* PrimaryAid() {
+    return s_primary.load(std::memory_order_acquire);
+}
+TNaviSource* SecondaryAid() {
+    return s_secondary.load(std::memory_order_acquire);
+}
+void ClearSecondaryAid() {
+    s_secondary.store(nullptr, std::memory_order_release);
+}
 
 int EnableAid(bool enable, DWORD code, const char* name) {
     if (code == TALKER_ANY) {
@@ -210,7 +218,9 @@ AidKey NameKey(const char* name) {
 }
 } // namespace
 
-int SetPrimaryAid(DWORD code) { return code == 0 ? -1 : SetPrimary(AidKey{false, code, {}}); }
+int SetPrimaryAid(DWORD code) {
+    return code == 0 ? -1 : SetPrimary(AidKey{false, code, {}});
+}
 
 int SetPrimaryAidByName(const char* name) {
     if (!name || !*name)
@@ -218,7 +228,9 @@ int SetPrimaryAidByName(const char* name) {
     return SetPrimary(NameKey(name));
 }
 
-int SetSecondaryAid(DWORD code) { return code == 0 ? -1 : SetSecondary(AidKey{false, code, {}}); }
+int SetSecondaryAid(DWORD code) {
+    return code == 0 ? -1 : SetSecondary(AidKey{false, code, {}});
+}
 
 int SetSecondaryAidByName(const char* name) {
     if (!name || !*name)

@@ -13,7 +13,7 @@
 namespace NVS {
 
 // Talker codes that are no NMEA talker.
-constexpr DWORD TALKER_VIRTUAL = 0;            // the keep-on-moving output: belongs to no sensor
+constexpr DWORD TALKER_VIRTUAL = 0;             // the keep-on-moving output: belongs to no sensor
 constexpr DWORD TALKER_NAVI_THREAD = 0x1000001; // every navigation thread
 constexpr DWORD TALKER_DR_DIALOG = 0x1000002;   // the private source of the dead-reckoning dialog
 constexpr DWORD TALKER_ANY = 0x1000003;         // every aid (EnableAid); no aid (the aids dialog)

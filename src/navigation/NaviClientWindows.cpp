@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <new>
 
-using NVS::NaviWindowSystem;
 using NVS::NavigationServerMessage;
+using NVS::NaviWindowSystem;
 
 bool TNaviWindowList::Add(HWND window) {
     NavigationServerMessage();
@@ -43,7 +43,8 @@ void TNaviWindowList::Post(LPARAM lParam) {
     UINT message = NavigationServerMessage();
     std::lock_guard guard(m_lock);
     for (HWND window : m_windows)
-        NaviWindowSystem().PostMessage(window, message, m_wParam, lParam); // a full or gone queue fails silently
+        NaviWindowSystem().PostMessage(window, message, m_wParam,
+                                       lParam); // a full or gone queue fails silently
 }
 
 std::size_t TNaviWindowList::Count() {
@@ -55,17 +56,29 @@ TNaviWindowList& TOVClientsList::Windows() {
     static TNaviWindowList windows(1);
     return windows;
 }
-bool TOVClientsList::Register(HWND window) { return Windows().Add(window); }
-bool TOVClientsList::Unregister(HWND window) { return Windows().Remove(window); }
-void TOVClientsList::Post(LPARAM lParam) { Windows().Post(lParam); }
+bool TOVClientsList::Register(HWND window) {
+    return Windows().Add(window);
+}
+bool TOVClientsList::Unregister(HWND window) {
+    return Windows().Remove(window);
+}
+void TOVClientsList::Post(LPARAM lParam) {
+    Windows().Post(lParam);
+}
 
 TNaviWindowList& TTGClientsList::Windows() {
     static TNaviWindowList windows(2);
     return windows;
 }
-bool TTGClientsList::Register(HWND window) { return Windows().Add(window); }
-bool TTGClientsList::Unregister(HWND window) { return Windows().Remove(window); }
-void TTGClientsList::Post(LPARAM lParam) { Windows().Post(lParam); }
+bool TTGClientsList::Register(HWND window) {
+    return Windows().Add(window);
+}
+bool TTGClientsList::Unregister(HWND window) {
+    return Windows().Remove(window);
+}
+void TTGClientsList::Post(LPARAM lParam) {
+    Windows().Post(lParam);
+}
 
 void TTGClientsList::OnNavServerTarget(DWORD key, NVS::TData* record) {
     if (key == NVS::NK_RESET) {

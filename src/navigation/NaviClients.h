@@ -17,9 +17,8 @@ struct TClientCallback {
 };
 
 template <auto Member, typename T> TClientCallback BindClient(T* object) {
-    return TClientCallback{object, [](void* self, DWORD key, TData* record) {
-                               (static_cast<T*>(self)->*Member)(key, record);
-                           }};
+    return TClientCallback{
+        object, [](void* self, DWORD key, TData* record) { (static_cast<T*>(self)->*Member)(key, record); }};
 }
 
 // Adds the client unless the same callback and key are registered; false only when memory

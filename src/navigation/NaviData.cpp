@@ -17,7 +17,9 @@ std::pmr::synchronized_pool_resource& RecordPool() {
 std::atomic<long> s_live{0};
 } // namespace
 
-TData::TData(DWORD kind) : kind(kind), status(0) { std::memset(payload, 0, sizeof payload); }
+TData::TData(DWORD kind) : kind(kind), status(0) {
+    std::memset(payload, 0, sizeof payload);
+}
 
 TData* TData::Create(DWORD kind) {
     void* memory;
@@ -40,7 +42,9 @@ DWORD TData::Release() {
     return left;
 }
 
-long TData::LiveCount() { return s_live.load(); }
+long TData::LiveCount() {
+    return s_live.load();
+}
 
 namespace {
 template <typename Fill> void Publish(DWORD kind, Fill fill) {

@@ -14,11 +14,11 @@ namespace NVS {
 class TNaviSource;
 
 // Notification kinds, which are also the client keys.
-constexpr DWORD NK_SOURCE = 1;       // payload: the TNaviSource that changed
-constexpr DWORD NK_TARGET = 2;       // payload: TTargetParams
-constexpr DWORD NK_RADAR = 3;        // payload: TRadarParams
+constexpr DWORD NK_SOURCE = 1;         // payload: the TNaviSource that changed
+constexpr DWORD NK_TARGET = 2;         // payload: TTargetParams
+constexpr DWORD NK_RADAR = 3;          // payload: TRadarParams
 constexpr DWORD NK_NETSTATUS = 0x7ffe; // status: the network's status flag
-constexpr DWORD NK_RESET = 0x7fff;   // the navigation network restarted its cycle
+constexpr DWORD NK_RESET = 0x7fff;     // the navigation network restarted its cycle
 
 struct TData {
     DWORD kind;

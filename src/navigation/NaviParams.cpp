@@ -4,27 +4,43 @@ namespace NVS {
 
 float* TNaviParams::FloatItem(DWORD bit) {
     switch (bit) {
-    case NP_COURSE: return &courseRad;
-    case NP_SPEED: return &speedKn;
-    case NP_HEADING: return &headingRad;
-    case NP_LOGSPEED: return &logSpeedKn;
-    case NP_DRIFTSET: return &driftSetRad;
-    case NP_DRIFTRATE: return &driftRateKn;
-    default: return nullptr;
+    case NP_COURSE:
+        return &courseRad;
+    case NP_SPEED:
+        return &speedKn;
+    case NP_HEADING:
+        return &headingRad;
+    case NP_LOGSPEED:
+        return &logSpeedKn;
+    case NP_DRIFTSET:
+        return &driftSetRad;
+    case NP_DRIFTRATE:
+        return &driftRateKn;
+    default:
+        return nullptr;
     }
 }
 
 DWORD* TNaviParams::ItemTick(DWORD bit) {
     switch (bit) {
-    case NP_POSITION: return &positionTick;
-    case NP_COURSE: return &courseTick;
-    case NP_SPEED: return &speedTick;
-    case NP_HEADING: return &headingTick;
-    case NP_LOGSPEED: return &logSpeedTick;
-    case NP_DRIFTSET: return &driftSetTick;
-    case NP_DRIFTRATE: return &driftRateTick;
-    case NP_TIME: return &timeTick;
-    default: return nullptr;
+    case NP_POSITION:
+        return &positionTick;
+    case NP_COURSE:
+        return &courseTick;
+    case NP_SPEED:
+        return &speedTick;
+    case NP_HEADING:
+        return &headingTick;
+    case NP_LOGSPEED:
+        return &logSpeedTick;
+    case NP_DRIFTSET:
+        return &driftSetTick;
+    case NP_DRIFTRATE:
+        return &driftRateTick;
+    case NP_TIME:
+        return &timeTick;
+    default:
+        return nullptr;
     }
 }
 

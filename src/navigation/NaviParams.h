@@ -2,17 +2,17 @@
 // the millisecond tick (GetTickCount) of its latest value.
 #pragma once
 
+#include "engine/geo/GeoPoint.h"
 #include "platform/win32/WinTypes.h"
-#include "src/navigation/NaviGeo.h"
 
 namespace NVS {
 
 // Item bits of TNaviParams.
 constexpr DWORD NP_POSITION = 0x01;
-constexpr DWORD NP_COURSE = 0x02;    // course over ground
-constexpr DWORD NP_SPEED = 0x04;     // speed over ground
+constexpr DWORD NP_COURSE = 0x02; // course over ground
+constexpr DWORD NP_SPEED = 0x04;  // speed over ground
 constexpr DWORD NP_HEADING = 0x08;
-constexpr DWORD NP_LOGSPEED = 0x10;  // speed through the water
+constexpr DWORD NP_LOGSPEED = 0x10; // speed through the water
 constexpr DWORD NP_DRIFTSET = 0x20;
 constexpr DWORD NP_DRIFTRATE = 0x40;
 constexpr DWORD NP_TIME = 0x80;
@@ -27,8 +27,9 @@ struct TGeoDelta {
 
 inline GeoPoint Corrected(const GeoPoint& p, const TGeoDelta& d) {
     // Two's-complement wrap is what the angle units mean (east of 180 E is west).
-    return GeoPoint{static_cast<std::int32_t>(static_cast<std::uint32_t>(p.lon) + static_cast<std::uint32_t>(d.dlon)),
-                    static_cast<std::int32_t>(static_cast<std::uint32_t>(p.lat) + static_cast<std::uint32_t>(d.dlat))};
+    return GeoPoint{
+        static_cast<std::int32_t>(static_cast<std::uint32_t>(p.lon) + static_cast<std::uint32_t>(d.dlon)),
+        static_cast<std::int32_t>(static_cast<std::uint32_t>(p.lat) + static_cast<std::uint32_t>(d.dlat))};
 }
 
 struct TNaviParams {

@@ -1,18 +1,18 @@
 // The records that travel in target and radar-picture notifications.
 #pragma once
 
+#include "engine/geo/GeoPoint.h"
 #include "platform/win32/WinTypes.h"
-#include "src/navigation/NaviGeo.h"
 
 #include <cstring>
 
 namespace NVS {
 
 struct TTargetParams {
-    DWORD id = 0;       // the target number as the navigation server gives it
+    DWORD id = 0;        // the target number as the navigation server gives it
     char source[8] = {}; // name of the publishing source
-    DWORD gone = 0;     // nonzero: remove the target
-    DWORD vector = 0;   // nonzero: course and speed hold a vector
+    DWORD gone = 0;      // nonzero: remove the target
+    DWORD vector = 0;    // nonzero: course and speed hold a vector
     DWORD highlight = 0;
     GeoPoint position{};
     float courseRad = 0;

@@ -18,6 +18,8 @@ int NaviMessageBox(const char* text, const char* caption, UINT flags) {
     return (box ? box : ToStandardError)(text, caption, flags);
 }
 
-void SetNaviMessageBox(TNaviMessageBox box) { s_box.store(box); }
+void SetNaviMessageBox(TNaviMessageBox box) {
+    s_box.store(box);
+}
 
 } // namespace NVS

@@ -25,9 +25,13 @@ void RemoveNaviThread(TNaviThread* thread) {
     std::erase(s_threads, thread);
 }
 
-DWORD CurrentTimeValue() { return static_cast<DWORD>(Clock::Current().UtcMicroseconds() / 1000000); }
+DWORD CurrentTimeValue() {
+    return static_cast<DWORD>(Clock::Current().UtcMicroseconds() / 1000000);
+}
 
-TNaviThread::TNaviThread(const char* name) : TNaviAid(TALKER_NAVI_THREAD, name, true) { AddNaviThread(this); }
+TNaviThread::TNaviThread(const char* name) : TNaviAid(TALKER_NAVI_THREAD, name, true) {
+    AddNaviThread(this);
+}
 
 TNaviThread::~TNaviThread() {
     SetPeriod(0);
@@ -84,9 +88,15 @@ TPacedNaviThread::~TPacedNaviThread() {
     CloseHandle(m_event);
 }
 
-void TPacedNaviThread::OnTimer(UINT, UINT_PTR, DWORD) { PulseEvent(m_event); }
-void TPacedNaviThread::Kick() { SetEvent(m_event); }
-void TPacedNaviThread::Wake() { SetEvent(m_event); }
+void TPacedNaviThread::OnTimer(UINT, UINT_PTR, DWORD) {
+    PulseEvent(m_event);
+}
+void TPacedNaviThread::Kick() {
+    SetEvent(m_event);
+}
+void TPacedNaviThread::Wake() {
+    SetEvent(m_event);
+}
 
 void TPacedNaviThread::Run() {
     for (;;) {

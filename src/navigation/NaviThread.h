@@ -20,7 +20,9 @@ DWORD CurrentTimeValue();
 
 // Milliseconds from `earlier` to `later`, signed, so that ticks compare safely across the
 // 49.7-day wrap of the tick count.
-inline std::int32_t TickDelta(DWORD later, DWORD earlier) { return static_cast<std::int32_t>(later - earlier); }
+inline std::int32_t TickDelta(DWORD later, DWORD earlier) {
+    return static_cast<std::int32_t>(later - earlier);
+}
 
 class TNaviThread : public TNaviAid {
 public:

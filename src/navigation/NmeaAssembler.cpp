@@ -82,8 +82,8 @@ TNmeaAssembler::Result TNmeaAssembler::Finish(TNmeaSentence& out) {
     char text[40];
     int shown = received < 0 ? 0 : received > 2 ? 2 : received;
     std::string_view head = Head(m_buffer, m_starIndex);
-    std::snprintf(text, sizeof text, "%.*s,%.*s,%X", static_cast<int>(head.size()), head.data(), shown, digits,
-                  static_cast<unsigned>(m_checksum));
+    std::snprintf(text, sizeof text, "%.*s,%.*s,%X", static_cast<int>(head.size()), head.data(), shown,
+                  digits, static_cast<unsigned>(m_checksum));
     out.kind = TNmeaInputKind::ChecksumError;
     out.SetText(text);
     return CHECKSUM;

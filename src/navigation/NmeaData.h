@@ -2,8 +2,8 @@
 // for every sentence, turning a sentence into values of its talker's source.
 #pragma once
 
+#include "engine/geo/GeoPoint.h"
 #include "platform/win32/WinTypes.h"
-#include "src/navigation/NaviGeo.h"
 
 #include <memory>
 #include <string_view>
@@ -27,9 +27,9 @@ public:
     // formatter (characters four to six) and returns NMEA_BAD when it is not this handler's.
     virtual int Parse(std::string_view text);
 
-    DWORD formatter;  // three letters packed little-endian ("RMC" = 0x434D52)
-    DWORD mask = 0;   // fields parsed from the last sentence
-    DWORD tick = 0;   // reception tick of the last sentence
+    DWORD formatter; // three letters packed little-endian ("RMC" = 0x434D52)
+    DWORD mask = 0;  // fields parsed from the last sentence
+    DWORD tick = 0;  // reception tick of the last sentence
     TNaviSource* source;
 
 protected:

@@ -1,5 +1,7 @@
 #include "src/navigation/NmeaFields.h"
 
+#include "engine/geo/Angles.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -51,11 +53,11 @@ int TNmeaFieldCursor::SkipFields(int n) {
     return passed;
 }
 
-#define ZEV_NMEA_FIELD_PROLOGUE                                                                  \
-    std::string_view field;                                                                      \
-    if (!NextField(field))                                                                       \
-        return FIELD_BAD;                                                                        \
-    if (skip == FieldSkip::Yes || field.empty())                                                 \
+#define ZEV_NMEA_FIELD_PROLOGUE                                                                              \
+    std::string_view field;                                                                                  \
+    if (!NextField(field))                                                                                   \
+        return FIELD_BAD;                                                                                    \
+    if (skip == FieldSkip::Yes || field.empty())                                                             \
         return FIELD_EMPTY;
 
 int TNmeaFieldCursor::Status(bool& value, FieldSkip skip) {
@@ -171,8 +173,8 @@ int TNmeaFieldCursor::Position(GeoPoint& value, FieldSkip skip) {
     if (!AngleMinutes(latText, 90, latMinutes) || !AngleMinutes(lonText, 180, lonMinutes))
         return FIELD_BAD;
     *this = probe;
-    value.lat = navgeo::min2nrm(south ? -latMinutes : latMinutes);
-    value.lon = navgeo::min2nrm(west ? -lonMinutes : lonMinutes);
+    value.lat = min2nrm(south ? -latMinutes : latMinutes);
+    value.lon = min2nrm(west ? -lonMinutes : lonMinutes);
     return FIELD_OK;
 }
 

@@ -5,8 +5,8 @@
 // asked; cursor after its comma).
 #pragma once
 
+#include "engine/geo/GeoPoint.h"
 #include "platform/win32/WinTypes.h"
-#include "src/navigation/NaviGeo.h"
 
 #include <string_view>
 

@@ -1,5 +1,6 @@
 #include "src/navigation/NmeaHandlers.h"
 
+#include "engine/geo/Angles.h"
 #include "platform/win32/kernel/Clock.h"
 #include "src/navigation/NaviAid.h"
 #include "src/navigation/NmeaFields.h"
@@ -52,7 +53,9 @@ int SignedByLetter(TNmeaFieldCursor& cursor, float& value) {
     return FIELD_OK;
 }
 
-float Radians(float degrees) { return static_cast<float>(navgeo::deg2rad(degrees)); }
+float Radians(float degrees) {
+    return static_cast<float>(deg2rad(degrees));
+}
 
 float Normalised360(double degrees) {
     double d = std::fmod(degrees, 360.0);
@@ -110,7 +113,8 @@ int T__RMA::Parse(std::string_view text) {
         items.position = position;
         items.courseRad = Radians(courseDeg);
         items.speedKn = speedKn;
-        items.bits = (mask & 0x02 ? NP_POSITION : 0) | (mask & 0x20 ? NP_COURSE : 0) | (mask & 0x10 ? NP_SPEED : 0);
+        items.bits =
+            (mask & 0x02 ? NP_POSITION : 0) | (mask & 0x20 ? NP_COURSE : 0) | (mask & 0x10 ? NP_SPEED : 0);
     }
     Store(items);
     return run.Last();
@@ -139,7 +143,8 @@ int T__RMC::Parse(std::string_view text) {
         items.position = position;
         items.courseRad = Radians(courseDeg);
         items.speedKn = speedKn;
-        items.bits = (mask & 0x02 ? NP_POSITION : 0) | (mask & 0x08 ? NP_COURSE : 0) | (mask & 0x04 ? NP_SPEED : 0);
+        items.bits =
+            (mask & 0x02 ? NP_POSITION : 0) | (mask & 0x08 ? NP_COURSE : 0) | (mask & 0x04 ? NP_SPEED : 0);
     }
     Store(items);
     return run.Last();
@@ -217,8 +222,9 @@ int T__VTG::Parse(std::string_view text) {
         return NMEA_BAD;
     TNmeaFieldCursor c(Fields(text));
     FieldRun run(c, mask);
-    (void)(run.Field(0x01, c.Float(courseTrueDeg)) && run.Unit() && run.Field(0x02, c.Float(courseMagneticDeg)) &&
-           run.Unit() && run.Field(0x04, c.Float(speedKn)) && run.Unit() && run.Field(0x08, c.Float(speedKmh)));
+    (void)(run.Field(0x01, c.Float(courseTrueDeg)) && run.Unit() &&
+           run.Field(0x02, c.Float(courseMagneticDeg)) && run.Unit() && run.Field(0x04, c.Float(speedKn)) &&
+           run.Unit() && run.Field(0x08, c.Float(speedKmh)));
     TItems items;
     items.courseRad = Radians(courseTrueDeg);
     items.speedKn = speedKn;
@@ -250,15 +256,24 @@ std::unique_ptr<TNmeaData> CreateNmeaHandler(std::string_view name, TNaviSource*
     for (int i = 0; i < 3; ++i)
         upper[i] = static_cast<char>(name[i] >= 'a' && name[i] <= 'z' ? name[i] - 32 : name[i]);
     switch (TalkerCode(upper)) {
-    case TalkerCode("RMA"): return std::make_unique<T__RMA>(source);
-    case TalkerCode("RMC"): return std::make_unique<T__RMC>(source);
-    case TalkerCode("GLL"): return std::make_unique<T__GLL>(source);
-    case TalkerCode("HDG"): return std::make_unique<T__HDG>(source);
-    case TalkerCode("HDM"): return std::make_unique<T__HDM>(source);
-    case TalkerCode("HDT"): return std::make_unique<T__HDT>(source);
-    case TalkerCode("VTG"): return std::make_unique<T__VTG>(source);
-    case TalkerCode("VHW"): return std::make_unique<T__VHW>(source);
-    default: return nullptr;
+    case TalkerCode("RMA"):
+        return std::make_unique<T__RMA>(source);
+    case TalkerCode("RMC"):
+        return std::make_unique<T__RMC>(source);
+    case TalkerCode("GLL"):
+        return std::make_unique<T__GLL>(source);
+    case TalkerCode("HDG"):
+        return std::make_unique<T__HDG>(source);
+    case TalkerCode("HDM"):
+        return std::make_unique<T__HDM>(source);
+    case TalkerCode("HDT"):
+        return std::make_unique<T__HDT>(source);
+    case TalkerCode("VTG"):
+        return std::make_unique<T__VTG>(source);
+    case TalkerCode("VHW"):
+        return std::make_unique<T__VHW>(source);
+    default:
+        return nullptr;
     }
 }
 

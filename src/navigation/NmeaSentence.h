@@ -13,7 +13,8 @@ namespace NVS {
 enum class TNmeaInputKind : BYTE {
     Sentence,      // text: the sentence from "$", without its checksum part
     Timeout,       // the channel delivered nothing for its read time-out; text empty
-    ChecksumError, // text: the first six characters, the two received checksum characters, the computed checksum
+    ChecksumError, // text: the first six characters, the two received checksum characters, the computed
+                   // checksum
     Overflow,      // text: the first six characters of a sentence without carriage return in time
 };
 

@@ -28,29 +28,47 @@ struct ItemMap {
 constexpr ItemMap kItems[] = {{OV_POSITION, NP_POSITION}, {OV_COURSE, NP_COURSE},     {OV_SPEED, NP_SPEED},
                               {OV_HEADING, NP_HEADING},   {OV_LOGSPEED, NP_LOGSPEED}, {OV_TIME, NP_TIME}};
 
-DWORD Valid(DWORD bit) { return bit; }
-DWORD Changed(DWORD bit) { return bit << OV_CHANGED_SHIFT; }
-DWORD Lost(DWORD bit) { return bit << OV_LOST_SHIFT; }
+DWORD Valid(DWORD bit) {
+    return bit;
+}
+DWORD Changed(DWORD bit) {
+    return bit << OV_CHANGED_SHIFT;
+}
+DWORD Lost(DWORD bit) {
+    return bit << OV_LOST_SHIFT;
+}
 
-void CopyName(char (&to)[8], const char (&from)[8]) { std::memcpy(to, from, 8); }
+void CopyName(char (&to)[8], const char (&from)[8]) {
+    std::memcpy(to, from, 8);
+}
 
 TOwnVesselItem<float>* FloatItem(TOwnVesselRecord& r, DWORD ov) {
     switch (ov) {
-    case OV_COURSE: return &r.course;
-    case OV_SPEED: return &r.speed;
-    case OV_SPARE: return &r.spare;
-    case OV_HEADING: return &r.heading;
-    case OV_LOGSPEED: return &r.logSpeed;
-    default: return nullptr;
+    case OV_COURSE:
+        return &r.course;
+    case OV_SPEED:
+        return &r.speed;
+    case OV_SPARE:
+        return &r.spare;
+    case OV_HEADING:
+        return &r.heading;
+    case OV_LOGSPEED:
+        return &r.logSpeed;
+    default:
+        return nullptr;
     }
 }
 
 TOwnVesselItem<float>* RadarItem(TOwnVesselRecord& r, DWORD bit) {
     switch (bit) {
-    case RP_RANGE: return &r.range;
-    case RP_RING2: return &r.ring2;
-    case RP_RING3: return &r.ring3;
-    default: return nullptr;
+    case RP_RANGE:
+        return &r.range;
+    case RP_RING2:
+        return &r.ring2;
+    case RP_RING3:
+        return &r.ring3;
+    default:
+        return nullptr;
     }
 }
 
@@ -61,10 +79,14 @@ void Reset(TOwnVesselRecord& record) {
 }
 
 // Signed, so that a tick a little ahead of the timer's does not count as 49 days old.
-bool OlderThan(DWORD tick, DWORD now, DWORD limitMs) { return static_cast<std::int32_t>(now - tick) > static_cast<std::int32_t>(limitMs); }
+bool OlderThan(DWORD tick, DWORD now, DWORD limitMs) {
+    return static_cast<std::int32_t>(now - tick) > static_cast<std::int32_t>(limitMs);
+}
 } // namespace
 
-TOwnVessel::TOwnVessel() { Reset(*this); }
+TOwnVessel::TOwnVessel() {
+    Reset(*this);
+}
 
 TOwnVessel::TOwnVessel(int) {
     Reset(*this);
@@ -99,7 +121,9 @@ TOwnVessel& TOwnVessel::operator=(const TOwnVessel& other) {
     return *this;
 }
 
-TOwnVessel* TOwnVessel::Master() { return s_master; }
+TOwnVessel* TOwnVessel::Master() {
+    return s_master;
+}
 
 TGeoDelta TOwnVessel::GetPositionCorrection() {
     std::lock_guard guard(s_ownVesselLock);
@@ -277,7 +301,7 @@ void TOVClientsList::OnNavServerData(DWORD key, TData* record) {
                     continue;
                 }
                 m.flags = (m.flags & ~Lost(item.ov)) | Valid(item.ov) | Changed(item.ov);
-                char (*name)[8] = nullptr;
+                char(*name)[8] = nullptr;
                 switch (item.ov) {
                 case OV_POSITION:
                     m.position.value = Corrected(p.position, p.correction);

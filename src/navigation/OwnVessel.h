@@ -38,17 +38,17 @@ template <typename T> struct TOwnVesselItem {
 struct TOwnVesselRecord {
     DWORD flags = 0x7F0000;
     TOwnVesselItem<GeoPoint> position;
-    TOwnVesselItem<float> course{-1.0f};  // radians, over ground
-    TOwnVesselItem<float> speed{-1.0f};   // knots, over ground
+    TOwnVesselItem<float> course{-1.0f}; // radians, over ground
+    TOwnVesselItem<float> speed{-1.0f};  // knots, over ground
     TOwnVesselItem<float> spare{-1.0f};
     TOwnVesselItem<float> heading{-1.0f}; // radians
     TOwnVesselItem<float> logSpeed;       // knots through the water
     TOwnVesselItem<DWORD> time;           // seconds since 1970 of the source
 
-    DWORD radarFlags = 0x70000; // NVS::RP_ bits; << 8 changed, << 16 lost
-    TOwnVesselItem<float> range;   // nautical miles
-    TOwnVesselItem<float> ring2;   // nautical miles
-    TOwnVesselItem<float> ring3;   // nautical miles
+    DWORD radarFlags = 0x70000;  // NVS::RP_ bits; << 8 changed, << 16 lost
+    TOwnVesselItem<float> range; // nautical miles
+    TOwnVesselItem<float> ring2; // nautical miles
+    TOwnVesselItem<float> ring3; // nautical miles
     NVS::TRadarSector sectors[4] = {};
     char sectorsSource[8] = {};
     DWORD sectorsTick = 0;

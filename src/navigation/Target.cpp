@@ -51,7 +51,8 @@ DWORD TTarget::TList::Apply(const NVS::TTargetParams& record) {
     std::lock_guard guard(Lock());
     TTarget* node = s_list.head;
     for (; node; node = node->m_next)
-        if (node->m_sourceId == record.id && std::memcmp(node->m_sourceName, record.source, sizeof record.source) == 0)
+        if (node->m_sourceId == record.id &&
+            std::memcmp(node->m_sourceName, record.source, sizeof record.source) == 0)
             break;
     if (record.gone) {
         if (!node)
@@ -97,7 +98,9 @@ TTarget::TList::TIterator::TIterator() {
     m_next = s_list.head;
 }
 
-TTarget::TList::TIterator::~TIterator() { Lock().unlock(); }
+TTarget::TList::TIterator::~TIterator() {
+    Lock().unlock();
+}
 
 TTarget* TTarget::TList::TIterator::Next() {
     TTarget* node = m_next;

@@ -1,5 +1,6 @@
 #include "src/navigation/TargetEmulThread.h"
 
+#include "engine/geo/Geodesy.h"
 #include "platform/win32/kernel/Clock.h"
 #include "src/navigation/NaviData.h"
 
@@ -17,12 +18,12 @@ TTargetEmulThread::TTargetEmulThread(std::vector<TEmulTarget> targets, TThreadSt
     for (TEmulTarget& t : m_targets) {
         t.circumferenceNm = kTwoPi * t.radiusNm;
         GeoPoint start = t.position;
-        navgeo::DPC(start, &t.position, t.headingRad + std::numbers::pi / 2, t.radiusNm);
+        DPC(start, &t.position, t.headingRad + std::numbers::pi / 2, t.radiusNm);
         // The arc starts at the bearing from the centre back to the start (heading - pi/2 on a
         // plane; on the ellipsoid it differs by the meridians' convergence), so that the
         // circle passes through the start point.
         double back = 0;
-        navgeo::IPC(t.position, start, nullptr, &back);
+        IPC(t.position, start, nullptr, &back);
         t.startArcNm = back * t.radiusNm;
     }
     m_lastTick = GetTickCount();
@@ -33,7 +34,9 @@ TTargetEmulThread::TTargetEmulThread(std::vector<TEmulTarget> targets, TThreadSt
     }
 }
 
-TTargetEmulThread::~TTargetEmulThread() { StopThread(); }
+TTargetEmulThread::~TTargetEmulThread() {
+    StopThread();
+}
 
 void TTargetEmulThread::Step(DWORD now) {
     m_elapsedHours += static_cast<double>(now - m_lastTick) / 3600000.0;
@@ -46,7 +49,7 @@ void TTargetEmulThread::Step(DWORD now) {
         record.id = t.id;
         record.SetSource("EMUTRGS");
         record.vector = 1;
-        navgeo::DPC(t.position, &record.position, angle, t.radiusNm);
+        DPC(t.position, &record.position, angle, t.radiusNm);
         record.courseRad = static_cast<float>(course < 0 ? course + kTwoPi : course);
         record.speedKn = static_cast<float>(t.speedKn);
         record.tick = now;

@@ -1,5 +1,7 @@
 #include "src/navigation/VesselEmulThread.h"
 
+#include "engine/geo/Angles.h"
+#include "engine/geo/Geodesy.h"
 #include "platform/win32/kernel/Clock.h"
 #include "src/navigation/NaviData.h"
 
@@ -20,13 +22,14 @@ double Normalised(double rad) {
 }
 } // namespace
 
-ErrorOr<std::unique_ptr<TVesselEmulThread>> TVesselEmulThread::Create(double latDeg, double lonDeg, double speedKn,
-                                                                       double radiusNm, double headingDeg,
-                                                                       TThreadStart start) {
+ErrorOr<std::unique_ptr<TVesselEmulThread>> TVesselEmulThread::Create(double latDeg, double lonDeg,
+                                                                      double speedKn, double radiusNm,
+                                                                      double headingDeg, TThreadStart start) {
     if (!(radiusNm > 0))
         return Error("NAVI.INI [EMUL_VESSEL] 1: the radius " + std::to_string(radiusNm) +
                      " is not above 0 nautical miles; no own-ship emulator");
-    std::unique_ptr<TVesselEmulThread> thread(new TVesselEmulThread(latDeg, lonDeg, speedKn, radiusNm, headingDeg));
+    std::unique_ptr<TVesselEmulThread> thread(
+        new TVesselEmulThread(latDeg, lonDeg, speedKn, radiusNm, headingDeg));
     if (start == TThreadStart::Running) {
         thread->SetPeriod(3000);
         thread->Start();
@@ -35,25 +38,28 @@ ErrorOr<std::unique_ptr<TVesselEmulThread>> TVesselEmulThread::Create(double lat
     return thread;
 }
 
-TVesselEmulThread::TVesselEmulThread(double latDeg, double lonDeg, double speedKn, double radiusNm, double headingDeg)
+TVesselEmulThread::TVesselEmulThread(double latDeg, double lonDeg, double speedKn, double radiusNm,
+                                     double headingDeg)
     : TPacedNaviThread("EMU"), m_radiusNm(radiusNm), m_lastTick(GetTickCount()) {
-    m_start = GeoPoint{navgeo::deg2nrm(lonDeg), navgeo::deg2nrm(latDeg)};
-    double courseRad = navgeo::deg2rad(headingDeg);
+    m_start = GeoPoint{deg2nrm(lonDeg), deg2nrm(latDeg)};
+    double courseRad = deg2rad(headingDeg);
     gps.params.speedKn = static_cast<float>(speedKn);
     gps.params.courseRad = static_cast<float>(courseRad);
     m_circumferenceNm = kTwoPi * radiusNm;
-    navgeo::DPC(m_start, &m_centre, courseRad + std::numbers::pi / 2, radiusNm);
+    DPC(m_start, &m_centre, courseRad + std::numbers::pi / 2, radiusNm);
     // The arc starts at the bearing from the centre back to the start (course - pi/2 on a
     // plane; on the ellipsoid it differs by the meridians' convergence), so that the circle
     // passes through the start point.
     double back = 0;
-    navgeo::IPC(m_centre, m_start, nullptr, &back);
+    IPC(m_centre, m_start, nullptr, &back);
     m_startArcNm = back * radiusNm;
     m_lastSwitchTick = m_lastTick;
     SetPrimaryAidByName("GPS");
 }
 
-TVesselEmulThread::~TVesselEmulThread() { StopThread(); }
+TVesselEmulThread::~TVesselEmulThread() {
+    StopThread();
+}
 
 void TVesselEmulThread::Step(DWORD now) {
     m_elapsedHours += static_cast<double>(now - m_lastTick) / kMsPerHour;
@@ -68,7 +74,7 @@ void TVesselEmulThread::Step(DWORD now) {
         double arc = std::fmod(m_elapsedHours * speedKn + m_startArcNm, m_circumferenceNm);
         double angle = arc / m_radiusNm;
         courseRad = static_cast<float>(Normalised(angle + std::numbers::pi / 2));
-        navgeo::DPC(m_centre, &p.position, angle, m_radiusNm);
+        DPC(m_centre, &p.position, angle, m_radiusNm);
         p.courseRad = courseRad;
         p.positionTick = p.courseTick = p.speedTick = now;
         p.time = time;
@@ -106,8 +112,8 @@ void TVesselEmulThread::Step(DWORD now) {
     radar.ring2Nm = 10.0f;
     radar.ring3Nm = 5.0f;
     radar.rangeTick = radar.ring2Tick = radar.ring3Tick = radar.tick = now;
-    radar.sectors[0] = {static_cast<float>(navgeo::deg2rad(-10)), static_cast<float>(navgeo::deg2rad(10))};
-    radar.sectors[1] = {static_cast<float>(navgeo::deg2rad(170)), static_cast<float>(navgeo::deg2rad(190))};
+    radar.sectors[0] = {static_cast<float>(deg2rad(-10)), static_cast<float>(deg2rad(10))};
+    radar.sectors[1] = {static_cast<float>(deg2rad(170)), static_cast<float>(deg2rad(190))};
     if (TickDelta(now, m_lastSwitchTick) > 4000) {
         m_sectorsShown = !m_sectorsShown;
         m_lastSwitchTick = now;

@@ -1,5 +1,7 @@
 #include "src/navigation/VesselManuThread.h"
 
+#include "engine/geo/Angles.h"
+#include "engine/geo/Geodesy.h"
 #include "platform/win32/kernel/Clock.h"
 #include "src/navigation/NaviData.h"
 
@@ -23,11 +25,12 @@ std::vector<TVesselManuThread*> s_ships; // newest first
 std::atomic<TFocusPredicate> s_focus{nullptr};
 } // namespace
 
-TVesselManuThread::TVesselManuThread(double latDeg, double lonDeg, double speedKn, double courseRad, TThreadStart start)
+TVesselManuThread::TVesselManuThread(double latDeg, double lonDeg, double speedKn, double courseRad,
+                                     TThreadStart start)
     : TPacedNaviThread("MAN") {
     DWORD now = GetTickCount();
     TNaviParams& p = gps.params;
-    p.position = GeoPoint{navgeo::deg2nrm(lonDeg), navgeo::deg2nrm(latDeg)};
+    p.position = GeoPoint{deg2nrm(lonDeg), deg2nrm(latDeg)};
     p.courseRad = static_cast<float>(courseRad);
     p.speedKn = static_cast<float>(speedKn);
     p.valid = NP_POSITION | NP_COURSE | NP_SPEED;
@@ -49,7 +52,9 @@ TVesselManuThread::~TVesselManuThread() {
     std::erase(s_ships, this);
 }
 
-void TVesselManuThread::SetFocusPredicate(TFocusPredicate predicate) { s_focus.store(predicate); }
+void TVesselManuThread::SetFocusPredicate(TFocusPredicate predicate) {
+    s_focus.store(predicate);
+}
 
 void TVesselManuThread::OnKeyboardHook(int code, WPARAM virtualKey, LPARAM keyData) {
     std::lock_guard guard(s_shipsLock);
@@ -96,7 +101,7 @@ void TVesselManuThread::Step(DWORD now) {
         TNaviParams& p = gps.params;
         if (p.HasValid(NP_POSITION | NP_COURSE | NP_SPEED)) {
             double hours = std::max(0, TickDelta(now, p.positionTick)) / 3600000.0;
-            navgeo::DPC(p.position, &p.position, p.courseRad, p.speedKn * hours);
+            DPC(p.position, &p.position, p.courseRad, p.speedKn * hours);
             p.valid |= NP_POSITION | NP_COURSE | NP_SPEED | NP_TIME;
             p.positionTick = p.courseTick = p.speedTick = p.timeTick = now;
             p.time = CurrentTimeValue();

@@ -1,10 +1,12 @@
 #include "src/navigation/DeadReckoningThread.h"
+
+#include "engine/geo/Angles.h"
+#include "engine/geo/Geodesy.h"
 #include "src/navigation/NaviClients.h"
 #include "src/navigation/NaviData.h"
 #include "tests/src/navigation/FakeWindows.h"
 
 #include <gtest/gtest.h>
-
 #include <numbers>
 
 namespace {
@@ -44,7 +46,7 @@ protected:
     TNaviSource log{TalkerCode("VM"), "VM0", true};
     TDeadReckoningThread dr;
     Outputs outputs;
-    const GeoPoint start{navgeo::deg2nrm(10.5), navgeo::deg2nrm(59.5)};
+    const GeoPoint start{deg2nrm(10.5), deg2nrm(59.5)};
 };
 
 TEST_F(DeadReckoning, NeverPublishesBeforeARealPosition) {
@@ -68,7 +70,7 @@ TEST_F(DeadReckoning, HeadingAndLogMoveItNorth) {
         dr.Step(t); // each published step becomes the next base
     EXPECT_EQ(outputs.count, 60);
     double dist = 0, course = 1;
-    navgeo::IPC(start, dr.output.params.position, &dist, &course);
+    IPC(start, dr.output.params.position, &dist, &course);
     // Each step is rounded to whole angle units (9 mm) before it becomes the next base: a
     // 1.5 m step carries up to 0.3 percent.
     EXPECT_NEAR(dist, 0.05, 0.05 * 0.003);
@@ -103,7 +105,7 @@ TEST_F(DeadReckoning, ModeMaskZeroKeepsTheDialogsValues) {
     EXPECT_FLOAT_EQ(dr.base.params.headingRad, static_cast<float>(std::numbers::pi / 2));
     dr.Step(1000 + 3600000 / 3); // 20 minutes at 3 knots east
     double dist = 0, course = 0;
-    navgeo::IPC(start, dr.output.params.position, &dist, &course);
+    IPC(start, dr.output.params.position, &dist, &course);
     EXPECT_NEAR(dist, 1.0, 1e-5);
     EXPECT_NEAR(course, std::numbers::pi / 2, 1e-3);
 }

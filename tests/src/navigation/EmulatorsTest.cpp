@@ -1,3 +1,7 @@
+#include "engine/geo/Angles.h"
+#include "engine/geo/Geodesy.h"
+#include "platform/win32/kernel/Clock.h"
+#include "platform/win32/kernel/KernelObjects.h"
 #include "src/navigation/NaviClients.h"
 #include "src/navigation/NaviData.h"
 #include "src/navigation/TargetEmulThread.h"
@@ -5,14 +9,9 @@
 #include "src/navigation/VesselManuThread.h"
 #include "tests/src/navigation/FakeWindows.h"
 
-#include "platform/win32/kernel/Clock.h"
-#include "platform/win32/kernel/KernelObjects.h"
-
 #include <atomic>
-
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <numbers>
 
 namespace {
@@ -20,11 +19,13 @@ namespace {
 using namespace NVS;
 
 constexpr DWORD kHourMs = 3600000;
-double Deg(double rad) { return rad * 180.0 / std::numbers::pi; }
+double Deg(double rad) {
+    return rad * 180.0 / std::numbers::pi;
+}
 
 double DistanceNm(const GeoPoint& a, const GeoPoint& b) {
     double d = 0;
-    navgeo::IPC(a, b, &d, nullptr);
+    IPC(a, b, &d, nullptr);
     return d;
 }
 
@@ -62,9 +63,9 @@ TEST_F(Emulator, OwnShipSailsItsCircleToStarboard) {
     auto created = TVesselEmulThread::Create(59.5, 10.5, 12, 10, 90, TThreadStart::Manual);
     ASSERT_TRUE(created.HasValue());
     auto ship = created.ReleaseValue();
-    const GeoPoint start{navgeo::deg2nrm(10.5), navgeo::deg2nrm(59.5)};
+    const GeoPoint start{deg2nrm(10.5), deg2nrm(59.5)};
     double toCentre = 0, bearing = 0;
-    navgeo::IPC(start, ship->Centre(), &toCentre, &bearing);
+    IPC(start, ship->Centre(), &toCentre, &bearing);
     EXPECT_NEAR(toCentre, 10.0, 1e-5);
     EXPECT_NEAR(Deg(bearing), 180.0, 0.01); // due south of the start
     EXPECT_EQ(PrimaryAid(), &ship->gps);
@@ -132,7 +133,7 @@ TEST_F(Emulator, ManualShipKeysNeedAFocusedMapWindow) {
 
     TVesselManuThread::SetFocusPredicate([] { return true; });
     TVesselManuThread::OnKeyboardHook(0, 0x28, 1);
-    EXPECT_EQ(ship.gps.params.speedKn, 0.0f); // not below 0
+    EXPECT_EQ(ship.gps.params.speedKn, 0.0f);      // not below 0
     TVesselManuThread::OnKeyboardHook(0, 0x25, 1); // Left wraps below north
     EXPECT_NEAR(ship.gps.params.courseRad, 2 * std::numbers::pi + 0.0005 - 0.001745329, 1e-6);
     TVesselManuThread::OnKeyboardHook(0, 0x26, 3); // Up, repeat count 3
@@ -145,8 +146,8 @@ TEST_F(Emulator, ManualShipKeysNeedAFocusedMapWindow) {
     TVesselManuThread::OnKeyboardHook(0, 0x50, 1); // P pauses the publications
     ship.Step(1000 + kHourMs);
     EXPECT_TRUE(sources.seen.empty());
-    EXPECT_NEAR(DistanceNm(ship.gps.params.position, GeoPoint{navgeo::deg2nrm(10.5), navgeo::deg2nrm(59.5)}), 0.3,
-                1e-3); // it kept moving inside
+    EXPECT_NEAR(DistanceNm(ship.gps.params.position, GeoPoint{deg2nrm(10.5), deg2nrm(59.5)}), 0.3,
+                1e-3);                             // it kept moving inside
     TVesselManuThread::OnKeyboardHook(0, 0x70, 1); // F1 resumes
     ship.Step(1000 + kHourMs + 1000);
     EXPECT_EQ(sources.seen.size(), 1u);
@@ -156,7 +157,7 @@ TEST_F(Emulator, ManualShipKeysNeedAFocusedMapWindow) {
 TEST_F(Emulator, TargetsCircleAndAStoppedOneStaysPut) {
     std::vector<TTargetEmulThread::TEmulTarget> targets(2);
     targets[0].id = 1;
-    targets[0].position = GeoPoint{navgeo::deg2nrm(10.5), navgeo::deg2nrm(59.5)};
+    targets[0].position = GeoPoint{deg2nrm(10.5), deg2nrm(59.5)};
     targets[0].speedKn = 0;
     targets[0].radiusNm = 1;
     targets[1].id = 2;
@@ -217,7 +218,7 @@ TEST(EmulatorThread, RunningEmulatorPublishesOnItsOwnThread) {
         Sleep(1);
     int before = counter.count;
     windows.FireTimers(3000, GetTickCount()); // a pulse wakes it again (if it is waiting)
-    ship.reset(); // stops promptly, timer killed
+    ship.reset();                             // stops promptly, timer killed
     EXPECT_GE(before, 1);
     EXPECT_EQ(windows.TimerCount(), 0u);
     UnregisterClient(BindClient<&Counter::OnData>(&counter), 0);

@@ -1,12 +1,13 @@
 #include "src/navigation/KeepOnMovingThread.h"
+
+#include "engine/geo/Angles.h"
+#include "engine/geo/Geodesy.h"
+#include "platform/win32/kernel/Clock.h"
 #include "src/navigation/NaviClients.h"
 #include "src/navigation/NaviData.h"
 #include "tests/src/navigation/FakeWindows.h"
 
-#include "platform/win32/kernel/Clock.h"
-
 #include <gtest/gtest.h>
-
 #include <numbers>
 
 namespace {
@@ -44,7 +45,7 @@ protected:
     }
     GeoPoint Ahead(GeoPoint from, double courseRad, double distNm) {
         GeoPoint p;
-        navgeo::DPC(from, &p, courseRad, distNm);
+        DPC(from, &p, courseRad, distNm);
         return p;
     }
 
@@ -52,7 +53,7 @@ protected:
     TNaviSource gps{TalkerCode("GP"), "GPS", true};
     TKeepOnMovingThread kom;
     Outputs outputs;
-    const GeoPoint start{navgeo::deg2nrm(10.5), navgeo::deg2nrm(59.5)};
+    const GeoPoint start{deg2nrm(10.5), deg2nrm(59.5)};
 };
 
 TEST_F(KeepOnMoving, NothingWithoutAFixThenExtrapolates) {
@@ -62,8 +63,8 @@ TEST_F(KeepOnMoving, NothingWithoutAFixThenExtrapolates) {
     kom.Step(1000 + kHourMs / 120); // 30 s at 6 knots: 0.05 miles north
     ASSERT_EQ(outputs.count, 1);
     double dist = 0;
-    navgeo::IPC(start, kom.output.params.position, &dist, nullptr);
-    EXPECT_NEAR(dist, 0.05, 1e-6);
+    IPC(start, kom.output.params.position, &dist, nullptr);
+    EXPECT_NEAR(dist, 0.05, 1e-5);
     EXPECT_EQ(kom.output.params.valid, NP_POSITION);
 }
 

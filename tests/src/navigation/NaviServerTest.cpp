@@ -3,7 +3,6 @@
 #include "src/navigation/NaviData.h"
 
 #include <gtest/gtest.h>
-
 #include <vector>
 
 namespace {

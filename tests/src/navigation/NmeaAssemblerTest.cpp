@@ -1,9 +1,9 @@
 #include "src/navigation/NmeaAssembler.h"
+
 #include "src/navigation/NmeaSentenceQueue.h"
 #include "tests/src/navigation/NmeaLogs.h"
 
 #include <gtest/gtest.h>
-
 #include <thread>
 
 namespace {
@@ -51,7 +51,8 @@ TEST(NmeaAssembler, FramingTable) {
         {"no hex digits", "$HEHDT,4.0,T*ZZ\r\n", TNmeaInputKind::ChecksumError, "$HEHDT,ZZ,2B"},
         {"82 characters accepted", eighty + "\r", TNmeaInputKind::Sentence, eighty},
         {"83 characters overflow", eighty + "B\r", TNmeaInputKind::Overflow, "$GPXXX"},
-        {"a received error-looking text stays a sentence", "$00ERR,TO\r", TNmeaInputKind::Sentence, "$00ERR,TO"},
+        {"a received error-looking text stays a sentence", "$00ERR,TO\r", TNmeaInputKind::Sentence,
+         "$00ERR,TO"},
         {"high bit stripped", "$HEHDT,4.0,T*2B\x8d", TNmeaInputKind::Sentence, "$HEHDT,4.0,T"},
     };
     for (const Row& row : rows) {

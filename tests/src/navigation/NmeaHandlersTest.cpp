@@ -1,12 +1,12 @@
+#include "src/navigation/NmeaHandlers.h"
+
 #include "src/navigation/NaviAid.h"
 #include "src/navigation/NaviClients.h"
 #include "src/navigation/NaviData.h"
-#include "src/navigation/NmeaHandlers.h"
 #include "tests/src/navigation/NmeaLogs.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <numbers>
 
 namespace {
@@ -14,8 +14,12 @@ namespace {
 using namespace NVS;
 
 constexpr double kUnitsPerDegree = 2147483648.0 / 180.0;
-double Degrees(std::int32_t units) { return units / kUnitsPerDegree; }
-double RadToDeg(double rad) { return rad * 180.0 / std::numbers::pi; }
+double Degrees(std::int32_t units) {
+    return units / kUnitsPerDegree;
+}
+double RadToDeg(double rad) {
+    return rad * 180.0 / std::numbers::pi;
+}
 
 struct Published {
     int count = 0;
@@ -95,18 +99,18 @@ struct Row {
 };
 
 const Row kRows[] = {
-    {"gll old form without status", "GLL", "$GPGLL,4916.45,N,12311.12,W", NMEA_PARSED, NP_POSITION, 49 + 16.45 / 60,
-     -(123 + 11.12 / 60)},
+    {"gll old form without status", "GLL", "$GPGLL,4916.45,N,12311.12,W", NMEA_PARSED, NP_POSITION,
+     49 + 16.45 / 60, -(123 + 11.12 / 60)},
     {"gll void", "GLL", "$GPGLL,4916.45,N,12311.12,W,225444,V", NMEA_PARSED, 0},
     {"gll south east", "GLL", "$GPGLL,3352.1200,S,15112.5000,E,010203,A", NMEA_PARSED, NP_POSITION,
      -(33 + 52.12 / 60), 151 + 12.5 / 60},
     {"hdt", "HDT", "$HEHDT,359.9,T", NMEA_PARSED, NP_HEADING, 0, 0, 0, 0, 359.9},
     {"hdt empty", "HDT", "$IIHDT,,T", NMEA_LAST_EMPTY, 0},
     {"vhw km/h only", "VHW", "$VWVHW,,T,,M,,N,18.52,K", NMEA_PARSED, NP_LOGSPEED, 0, 0, 0, 0, 0, 10.0},
-    {"vhw knots and heading", "VHW", "$SDVHW,231.0,T,229.7,M,5.0,N,9.3,K", NMEA_PARSED, NP_HEADING | NP_LOGSPEED, 0, 0,
-     0, 0, 231.0, 5.0},
-    {"vtg both speeds", "VTG", "$GPVTG,054.7,T,034.4,M,005.5,N,010.2,K", NMEA_PARSED, NP_COURSE | NP_SPEED, 0, 0, 54.7,
-     5.5},
+    {"vhw knots and heading", "VHW", "$SDVHW,231.0,T,229.7,M,5.0,N,9.3,K", NMEA_PARSED,
+     NP_HEADING | NP_LOGSPEED, 0, 0, 0, 0, 231.0, 5.0},
+    {"vtg both speeds", "VTG", "$GPVTG,054.7,T,034.4,M,005.5,N,010.2,K", NMEA_PARSED, NP_COURSE | NP_SPEED, 0,
+     0, 54.7, 5.5},
     {"latitude letter X skipped", "RMC", "$GPRMC,123519,A,4807.038,X,01131.000,E,022.4,084.4,230394,003.1,W",
      NMEA_PARSED, NP_COURSE | NP_SPEED, 0, 0, 84.4, 22.4},
     {"letter in course ends with bad, earlier fields kept", "RMC",
@@ -119,8 +123,8 @@ const Row kRows[] = {
     {"minutes of 60", "GLL", "$GPGLL,4860.000,N,01131.000,E,123519,A", NMEA_BAD, 0},
     {"longitude minutes of 60", "GLL", "$GPGLL,4807.038,N,01160.000,E,123519,A", NMEA_BAD, 0},
     {"hdg with variation east", "HDG", "$SDHDG,229.8,,,1.3,E", NMEA_PARSED, NP_HEADING, 0, 0, 0, 0, 231.1},
-    {"hdg deviation and variation west", "HDG", "$HCHDG,101.1,2.0,E,5.1,W", NMEA_PARSED, NP_HEADING, 0, 0, 0, 0,
-     98.0},
+    {"hdg deviation and variation west", "HDG", "$HCHDG,101.1,2.0,E,5.1,W", NMEA_PARSED, NP_HEADING, 0, 0, 0,
+     0, 98.0},
     {"hdg wraps through north", "HDG", "$HCHDG,359.0,,,3.0,E", NMEA_PARSED, NP_HEADING, 0, 0, 0, 0, 2.0},
     {"hdg without variation keeps the true heading", "HDG", "$HCHDG,101.1,,,,", NMEA_LAST_EMPTY, 0},
     {"hdg variation without letter", "HDG", "$HCHDG,101.1,,,5.1,", NMEA_BAD, 0},
@@ -184,7 +188,8 @@ TEST_F(Handler, RealLogsAgreeWithGpsd) {
                 continue;
             std::string decoded;
             for (std::size_t j = i + 1; j < lines.size() && lines[j].starts_with("{"); ++j)
-                if (lines[j].find(formatter == "HDT" ? "\"class\":\"ATT\"" : "\"class\":\"TPV\"") != std::string::npos) {
+                if (lines[j].find(formatter == "HDT" ? "\"class\":\"ATT\"" : "\"class\":\"TPV\"") !=
+                    std::string::npos) {
                     decoded = lines[j];
                     break;
                 }

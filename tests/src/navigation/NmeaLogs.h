@@ -56,6 +56,8 @@ inline bool ChecksumOk(const std::string& sentence) {
     return std::strtoul(sentence.substr(star + 1).c_str(), nullptr, 16) == sum;
 }
 
-inline std::string WithoutChecksum(const std::string& sentence) { return sentence.substr(0, sentence.rfind('*')); }
+inline std::string WithoutChecksum(const std::string& sentence) {
+    return sentence.substr(0, sentence.rfind('*'));
+}
 
 } // namespace nmea_logs
