@@ -15,6 +15,7 @@
 #include "platform/win32/gdi/Brushes.h"
 #include "platform/win32/gdi/GdiObject.h"
 #include "platform/win32/gdi/Pens.h"
+#include "platform/win32/gdi/Rasterizer.h"
 #include "platform/win32/gdi/Region.h"
 #include "platform/win32/gdi/Surface.h"
 #include "platform/win32/WinTypes.h"
@@ -104,6 +105,9 @@ public:
     std::vector<std::uint8_t> rowP;
     std::vector<std::uint8_t> rowD;
     std::vector<std::int32_t> columnMap;
+    std::vector<POINT> pointScratch;
+    std::vector<RowSpan> spanScratch;
+    std::vector<PolygonEdge> edgeScratch;
 
 private:
     Region m_clip;

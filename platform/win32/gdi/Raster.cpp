@@ -41,7 +41,7 @@ void FillRow1(std::uint8_t* row, int x0, int x1, Rop2Masks masks) {
 }
 
 SpanPainter::SpanPainter(const Surface& surface, const Region& clip, const Paint& paint)
-    : m_surface(surface), m_clip(clip), m_paint(paint) {
+    : m_surface(surface), m_clip(&clip), m_paint(paint) {
     std::uint8_t pen = paint.value;
     if (surface.bitsPerPixel == 1)
         pen = pen ? 0xFF : 0x00;
@@ -53,7 +53,7 @@ SpanPainter::SpanPainter(const Surface& surface, const Region& clip, const Paint
 }
 
 void SpanPainter::FindBand(int y) {
-    const auto& rects = m_clip.Rects();
+    const auto& rects = m_clip->Rects();
     // Bands are sorted and disjoint, so bottoms do not decrease.
     auto it = std::upper_bound(rects.begin(), rects.end(), y, [](int v, const RECT& r) { return v < r.bottom; });
     if (it == rects.end() || it->top > y) {
@@ -85,7 +85,7 @@ void SpanPainter::Span(int y, int x0, int x1) {
     }
     if (y < m_bandTop || y >= m_bandBottom)
         FindBand(y);
-    const auto& rects = m_clip.Rects();
+    const auto& rects = m_clip->Rects();
     for (std::size_t i = m_bandBegin; i < m_bandEnd; ++i) {
         const RECT& r = rects[i];
         if (r.left >= x1)
@@ -97,7 +97,7 @@ void SpanPainter::Span(int y, int x0, int x1) {
 }
 
 void SpanPainter::Rect(const RECT& rect) {
-    ForEachClipRect(m_clip, rect, [&](const RECT& r) {
+    ForEachClipRect(*m_clip, rect, [&](const RECT& r) {
         for (int y = r.top; y < r.bottom; ++y)
             Unclipped(y, r.left, r.right);
     });

@@ -55,14 +55,14 @@ public:
     void Pixel(int x, int y) { Span(y, x, x + 1); }
     // Paints a rectangle of surface pixels, clipped.
     void Rect(const RECT& rect);
-    bool Empty() const { return m_clip.IsEmpty() || m_surface.IsEmpty(); }
+    bool Empty() const { return m_clip->IsEmpty() || m_surface.IsEmpty(); }
 
 private:
     void Unclipped(int y, int x0, int x1);
     void FindBand(int y);
 
     Surface m_surface;
-    const Region& m_clip;
+    const Region* m_clip;
     Paint m_paint;
     Rop2Masks m_masks{};
     RECT m_single{};

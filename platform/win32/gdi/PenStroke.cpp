@@ -1,0 +1,239 @@
+#include "platform/win32/gdi/PenStroke.h"
+
+#include "platform/win32/gdi/DeviceContext.h"
+#include "platform/win32/gdi/Pens.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Style patterns of cosmetic pens in pixels: on, off, on, off...
+struct StylePattern {
+    int lengths[6];
+    int count;
+    int period;
+};
+
+constexpr StylePattern kStyles[] = {
+    {{1, 0, 0, 0, 0, 0}, 1, 1},       // solid
+    {{18, 6, 0, 0, 0, 0}, 2, 24},     // PS_DASH
+    {{3, 3, 0, 0, 0, 0}, 2, 6},       // PS_DOT
+    {{9, 6, 3, 6, 0, 0}, 4, 24},      // PS_DASHDOT
+    {{9, 3, 3, 3, 3, 3}, 6, 24},      // PS_DASHDOTDOT
+};
+
+bool StyleOn(int style, long long index) {
+    if (style == PS_ALTERNATE)
+        return (index & 1) == 0;
+    if (style < PS_DASH || style > PS_DASHDOTDOT)
+        return true;
+    const StylePattern& p = kStyles[style];
+    long long at = index % p.period;
+    if (at < 0)
+        at += p.period;
+    for (int i = 0; i < p.count; ++i) {
+        if (at < p.lengths[i])
+            return (i & 1) == 0;
+        at -= p.lengths[i];
+    }
+    return true;
+}
+
+// ceil(n / d) for d > 0.
+long long CeilDiv(__int128 n, long long d) {
+    __int128 q = n / d;
+    if (n % d != 0 && n > 0)
+        ++q;
+    return static_cast<long long>(q);
+}
+
+} // namespace
+
+PenStroke::PenStroke(DrawTarget& t)
+    : m_target(t), m_penPainter(t.surface, *t.clip, Paint{}), m_gapPainter(t.surface, *t.clip, Paint{}) {
+    const auto& pen = t.dc->attr.penObject;
+    if (!pen || pen->Kind() == PS_NULL)
+        return;
+    m_visible = true;
+    m_style = pen->Kind();
+    m_pen = ColorPaint(*t.dc, pen->Color(), t.dc->attr.rop2);
+    m_penPainter = SpanPainter(t.surface, *t.clip, m_pen);
+    if (m_style >= PS_DASH && m_style <= PS_DASHDOTDOT) {
+        m_gapVisible = t.dc->attr.bkMode == OPAQUE;
+        m_gap = ColorPaint(*t.dc, t.dc->attr.bkColor, t.dc->attr.rop2);
+        m_gapPainter = SpanPainter(t.surface, *t.clip, m_gap);
+    } else if (m_style == PS_ALTERNATE) {
+        m_gapVisible = false;
+    } else {
+        m_style = PS_SOLID;
+        m_width = std::max(1, t.Map().WidthToDevice(pen->Width()));
+    }
+    m_bounds = t.clip->Bounds();
+}
+
+void PenStroke::Segment(POINT a, POINT b) {
+    if (!m_visible)
+        return;
+    if (m_width <= 1)
+        ThinSegment(a, b);
+    else
+        WideSegment(a, b);
+}
+
+void PenStroke::Plot(int x, int y, long long styleIndex) {
+    if (m_style == PS_SOLID || StyleOn(m_style, styleIndex))
+        m_penPainter.Pixel(x, y);
+    else if (m_gapVisible)
+        m_gapPainter.Pixel(x, y);
+}
+
+void PenStroke::Run(int y, int x0, int x1, long long styleIndex) {
+    if (m_style == PS_SOLID) {
+        m_penPainter.Span(y, x0, x1);
+        return;
+    }
+    for (int x = x0; x < x1; ++x)
+        Plot(x, y, styleIndex + (x - x0));
+}
+
+void PenStroke::ThinSegment(POINT a, POINT b) {
+    const long long dx = static_cast<long long>(b.x) - a.x, dy = static_cast<long long>(b.y) - a.y;
+    const long long adx = std::llabs(dx), ady = std::llabs(dy);
+    const long long styleBase = m_styleOffset;
+    m_styleOffset += std::max(adx, ady);
+    if (adx == 0 && ady == 0)
+        return;
+    const bool xMajor = adx >= ady;
+    // Work in (u, v) = (major, minor) coordinates, iterating u upwards from the left point.
+    const long long ua = xMajor ? a.x : a.y, va = xMajor ? a.y : a.x;
+    const long long ub = xMajor ? b.x : b.y, vb = xMajor ? b.y : b.x;
+    const bool forward = ub > ua;
+    const long long u0 = forward ? ua : ub, v0 = forward ? va : vb; // the left point
+    const long long du = std::llabs(ub - ua), dv = forward ? vb - va : va - vb;
+    // The segment's pixels are u in [ua, ub) when forward, (ub, ua] when not.
+    long long first = forward ? ua : ub + 1, last = forward ? ub - 1 : ua;
+    const long long lowU = xMajor ? m_bounds.left : m_bounds.top, highU = (xMajor ? m_bounds.right : m_bounds.bottom) - 1;
+    const long long lowV = xMajor ? m_bounds.top : m_bounds.left, highV = (xMajor ? m_bounds.bottom : m_bounds.right) - 1;
+    first = std::max(first, lowU);
+    last = std::min(last, highU);
+    if (first > last)
+        return;
+    // v(u) = v0 + ceil((2 (u - u0) dv - du) / (2 du)): the nearest pixel, ties to the smaller v.
+    const long long d = 2 * du;
+    __int128 n = static_cast<__int128>(2) * (first - u0) * dv - du;
+    long long q = CeilDiv(n, d);
+    long long r = static_cast<long long>(n - static_cast<__int128>(q) * d); // in (-d, 0]
+    const long long step = 2 * dv;
+    long long v = v0 + q;
+    int runStart = 0, runV = 0;
+    bool inRun = false;
+    long long runStyle = 0;
+    for (long long u = first; u <= last; ++u) {
+        if (u > first) {
+            r += step;
+            if (r > 0) {
+                r -= d;
+                ++v;
+            } else if (r <= -d) {
+                r += d;
+                --v;
+            }
+        }
+        const bool inside = v >= lowV && v <= highV;
+        const long long styleIndex = styleBase + (forward ? u - ua : ua - u);
+        if (xMajor) {
+            if (inRun && (!inside || v != runV)) {
+                Run(runV, runStart, static_cast<int>(u), runStyle);
+                inRun = false;
+            }
+            if (inside && !inRun && m_style == PS_SOLID) {
+                inRun = true;
+                runStart = static_cast<int>(u);
+                runV = static_cast<int>(v);
+                runStyle = styleIndex;
+            } else if (inside && !inRun) {
+                Plot(static_cast<int>(u), static_cast<int>(v), styleIndex);
+            }
+        } else if (inside) {
+            Plot(static_cast<int>(v), static_cast<int>(u), styleIndex);
+        }
+    }
+    if (inRun)
+        Run(runV, runStart, static_cast<int>(last + 1), runStyle);
+}
+
+void PenStroke::WideSegment(POINT a, POINT b) {
+    // Even widths are centred half a pixel to the bottom right, so they cover exactly `width`
+    // pixels across.
+    const double shift = (m_width % 2 == 0) ? 0.5 : 0.0;
+    const double ax = a.x + shift, ay = a.y + shift, bx = b.x + shift, by = b.y + shift;
+    const double radius = m_width / 2.0;
+    const double r2 = radius * radius + 1e-9;
+    const double ex = bx - ax, ey = by - ay, length2 = ex * ex + ey * ey;
+    const long long top = std::max<long long>(m_bounds.top, static_cast<long long>(std::floor(std::min(ay, by) - radius)));
+    const long long bottom = std::min<long long>(m_bounds.bottom - 1, static_cast<long long>(std::ceil(std::max(ay, by) + radius)));
+    for (long long y = top; y <= bottom; ++y) {
+        double lo = INFINITY, hi = -INFINITY;
+        auto disc = [&](double cx, double cy) {
+            double h = r2 - (y - cy) * (y - cy);
+            if (h < 0)
+                return;
+            double w = std::sqrt(h);
+            lo = std::min(lo, cx - w);
+            hi = std::max(hi, cx + w);
+        };
+        disc(ax, ay);
+        disc(bx, by);
+        if (length2 > 0) {
+            // Points (x, y) with 0 <= t <= 1 along the segment and distance <= radius across it.
+            const double length = std::sqrt(length2);
+            double xl = -INFINITY, xh = INFINITY;
+            auto clampBy = [&](double coefficient, double constant, double low, double high) {
+                // low <= coefficient * x + constant <= high
+                if (std::fabs(coefficient) < 1e-12) {
+                    if (constant < low || constant > high)
+                        xl = INFINITY;
+                    return;
+                }
+                double p = (low - constant) / coefficient, q = (high - constant) / coefficient;
+                if (p > q)
+                    std::swap(p, q);
+                xl = std::max(xl, p);
+                xh = std::min(xh, q);
+            };
+            clampBy(ex, (y - ay) * ey - ax * ex, 0, length2);                               // projection
+            clampBy(-ey / length, ((y - ay) * ex + ax * ey) / length, -radius - 1e-9, radius + 1e-9); // distance
+            if (xl <= xh) {
+                lo = std::min(lo, xl);
+                hi = std::max(hi, xh);
+            }
+        }
+        if (lo > hi)
+            continue;
+        long long x0 = static_cast<long long>(std::ceil(lo - 1e-9)), x1 = static_cast<long long>(std::floor(hi + 1e-9)) + 1;
+        x0 = std::max<long long>(x0, m_bounds.left);
+        x1 = std::min<long long>(x1, m_bounds.right);
+        if (x0 < x1)
+            m_spans.push_back({static_cast<int>(y), static_cast<int>(x0), static_cast<int>(x1)});
+    }
+}
+
+void PenStroke::Finish() {
+    if (m_spans.empty())
+        return;
+    std::sort(m_spans.begin(), m_spans.end(),
+              [](const RowSpan& p, const RowSpan& q) { return p.y != q.y ? p.y < q.y : p.x0 < q.x0; });
+    RowSpan current = m_spans.front();
+    for (std::size_t i = 1; i < m_spans.size(); ++i) {
+        const RowSpan& s = m_spans[i];
+        if (s.y == current.y && s.x0 <= current.x1) {
+            current.x1 = std::max(current.x1, s.x1);
+            continue;
+        }
+        m_penPainter.Span(current.y, current.x0, current.x1);
+        current = s;
+    }
+    m_penPainter.Span(current.y, current.x0, current.x1);
+    m_spans.clear();
+}

@@ -1,0 +1,49 @@
+// Stroking paths with the DC's pen, in surface pixels.
+//
+// A one-pixel pen draws each segment from its first point up to, not including, its last
+// point, so the segments of a polyline meet without overlap and an XOR figure drawn twice
+// disappears. The pixel of a segment at each step of its major axis is the one nearest to the
+// ideal line, ties going to the smaller coordinate; this does not depend on the direction the
+// segment is drawn in. Styled pens (dash, dot...) repeat their pattern along the major axis,
+// continuing from segment to segment; gaps take the background colour in OPAQUE mode.
+//
+// A wider pen covers every pixel within half its width of the path (round ends and joins);
+// the whole path is gathered first, so each pixel is painted once.
+#pragma once
+
+#include "platform/win32/gdi/DcPaint.h"
+#include "platform/win32/gdi/DrawTarget.h"
+#include "platform/win32/gdi/Rasterizer.h"
+
+#include <vector>
+
+class PenStroke {
+public:
+    explicit PenStroke(DrawTarget& target);
+    ~PenStroke() { Finish(); }
+    bool Visible() const { return m_visible; }
+    int Width() const { return m_width; }
+    // A segment in surface pixels.
+    void Segment(POINT a, POINT b);
+    // Paints what wide pens gathered (called by the destructor too).
+    void Finish();
+
+private:
+    void ThinSegment(POINT a, POINT b);
+    void WideSegment(POINT a, POINT b);
+    void Plot(int x, int y, long long styleIndex);
+    void Run(int y, int x0, int x1, long long styleIndex);
+
+    DrawTarget& m_target;
+    bool m_visible = false;
+    int m_width = 1;
+    int m_style = 0;
+    Paint m_pen;
+    Paint m_gap;
+    bool m_gapVisible = false;
+    SpanPainter m_penPainter;
+    SpanPainter m_gapPainter;
+    long long m_styleOffset = 0;
+    RECT m_bounds{}; // the clip's bounding box
+    std::vector<RowSpan> m_spans;
+};

@@ -1,0 +1,233 @@
+#include "GdiFixture.h"
+
+#include <random>
+
+namespace {
+
+struct LineCase {
+    const char* name;
+    POINT from, to;
+    const char* picture; // 7 x 7, '#' drawn
+};
+
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
+
+class Lines : public ::testing::TestWithParam<LineCase> {};
+
+// Eight directions from the centre (3, 3); the end point is never drawn.
+TEST_P(Lines, EightDirectionsExcludeTheLastPixel) {
+    MemorySurface m(7, 7);
+    m.Fill(255);
+    MoveToEx(m.dc(), GetParam().from.x, GetParam().from.y, nullptr);
+    LineTo(m.dc(), GetParam().to.x, GetParam().to.y);
+    EXPECT_EQ(m.Picture(), GetParam().picture);
+    POINT p;
+    GetCurrentPositionEx(m.dc(), &p);
+    EXPECT_EQ(p.x, GetParam().to.x);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Lines,
+    ::testing::Values(
+        LineCase{"east", {3, 3}, {6, 3}, ".......\n.......\n.......\n...###.\n.......\n.......\n.......\n"},
+        LineCase{"west", {3, 3}, {0, 3}, ".......\n.......\n.......\n.###...\n.......\n.......\n.......\n"},
+        LineCase{"south", {3, 3}, {3, 6}, ".......\n.......\n.......\n...#...\n...#...\n...#...\n.......\n"},
+        LineCase{"north", {3, 3}, {3, 0}, ".......\n...#...\n...#...\n...#...\n.......\n.......\n.......\n"},
+        LineCase{"south-east", {3, 3}, {6, 6}, ".......\n.......\n.......\n...#...\n....#..\n.....#.\n.......\n"},
+        LineCase{"north-west", {3, 3}, {0, 0}, ".......\n.#.....\n..#....\n...#...\n.......\n.......\n.......\n"},
+        LineCase{"shallow east-south-east", {0, 3}, {6, 5}, ".......\n.......\n.......\n##.....\n..###..\n.....#.\n.......\n"},
+        LineCase{"shallow west-north-west", {6, 5}, {0, 3}, ".......\n.......\n.......\n.#.....\n..###..\n.....##\n.......\n"}),
+    [](const auto& info) {
+        std::string n = info.param.name;
+        for (char& c : n)
+            if (!isalnum(static_cast<unsigned char>(c)))
+                c = '_';
+        return n;
+    });
+
+TEST(Figures, PenOfWidthThreeCoversThreeRowsWithRoundEnds) {
+    MemorySurface m(12, 7);
+    m.Fill(255);
+    HPEN pen = CreatePen(PS_SOLID, 3, RGB(0, 0, 0));
+    SelectObject(m.dc(), pen);
+    MoveToEx(m.dc(), 2, 3, nullptr);
+    LineTo(m.dc(), 9, 3);
+    EXPECT_EQ(m.Picture(), Rows({"............", "............", ".##########.", ".##########.", ".##########.",
+                                 "............", "............"}));
+    SelectObject(m.dc(), GetStockObject(BLACK_PEN));
+    DeleteObject(pen);
+}
+
+TEST(Figures, RectangleAndEllipseExcludeRightAndBottom) {
+    MemorySurface m(8, 6);
+    m.Fill(255);
+    SelectObject(m.dc(), GetStockObject(BLACK_BRUSH));
+    Rectangle(m.dc(), 1, 1, 6, 5);
+    EXPECT_EQ(m.Picture(), Rows({"........", ".#####..", ".#####..", ".#####..", ".#####..", "........"}));
+    m.Fill(255);
+    SelectObject(m.dc(), GetStockObject(NULL_PEN));
+    Rectangle(m.dc(), 1, 1, 6, 5);
+    EXPECT_EQ(m.Picture(), Rows({"........", ".####...", ".####...", ".####...", "........", "........"}))
+        << "the null pen leaves one pixel less";
+    m.Fill(255);
+    SelectObject(m.dc(), GetStockObject(BLACK_PEN));
+    SelectObject(m.dc(), GetStockObject(NULL_BRUSH));
+    Ellipse(m.dc(), 0, 0, 8, 6);
+    EXPECT_EQ(m.Picture(), Rows({"..####..", ".#....#.", "#......#", "#......#", ".#....#.", "..####.."}));
+    SelectObject(m.dc(), GetStockObject(WHITE_BRUSH));
+}
+
+TEST(Figures, StarFillRules) {
+    // A five-pointed star drawn as one self-crossing polygon: the centre pentagon is covered
+    // twice, so ALTERNATE leaves it empty and WINDING fills it.
+    const POINT star[5] = {{8, 0}, {13, 15}, {0, 5}, {16, 5}, {3, 15}};
+    MemorySurface m(17, 16);
+    SelectObject(m.dc(), GetStockObject(NULL_PEN));
+    SelectObject(m.dc(), GetStockObject(BLACK_BRUSH));
+    m.Fill(255);
+    SetPolyFillMode(m.dc(), ALTERNATE);
+    Polygon(m.dc(), star, 5);
+    EXPECT_EQ(m.At(8, 8), 255) << "centre empty";
+    EXPECT_EQ(m.At(8, 2), 0) << "top point filled";
+    m.Fill(255);
+    SetPolyFillMode(m.dc(), WINDING);
+    Polygon(m.dc(), star, 5);
+    EXPECT_EQ(m.At(8, 8), 0) << "centre filled";
+    // The top-left rule: a square polygon covers [0, 4) x [0, 4) exactly.
+    m.Fill(255);
+    const POINT square[4] = {{0, 0}, {4, 0}, {4, 4}, {0, 4}};
+    Polygon(m.dc(), square, 4);
+    int count = 0;
+    for (auto v : m.Pixels())
+        count += v == 0;
+    EXPECT_EQ(count, 16);
+    EXPECT_EQ(m.At(3, 3), 0);
+    EXPECT_EQ(m.At(4, 3), 255);
+    // Then the outline closes the figure.
+    SelectObject(m.dc(), GetStockObject(BLACK_PEN));
+    SelectObject(m.dc(), GetStockObject(NULL_BRUSH));
+    m.Fill(255);
+    Polygon(m.dc(), square, 4);
+    EXPECT_EQ(m.At(4, 4), 0);
+    EXPECT_EQ(m.At(1, 1), 255);
+    SelectObject(m.dc(), GetStockObject(WHITE_BRUSH));
+}
+
+TEST(Figures, DegenerateInputIsSafe) {
+    MemorySurface m(8, 8);
+    const POINT one[1] = {{3, 3}};
+    EXPECT_TRUE(Polygon(m.dc(), one, 1));
+    EXPECT_TRUE(Polygon(m.dc(), one, 0));
+    EXPECT_FALSE(Polygon(m.dc(), one, -1));
+    EXPECT_FALSE(Polygon(m.dc(), nullptr, 3));
+    const POINT huge[3] = {{INT_MIN, INT_MIN}, {INT_MAX, 0}, {0, INT_MAX}};
+    EXPECT_TRUE(Polygon(m.dc(), huge, 3));
+    EXPECT_TRUE(Ellipse(m.dc(), INT_MIN, INT_MIN, INT_MAX, INT_MAX));
+    EXPECT_TRUE(Rectangle(m.dc(), 5, 5, 5, 9));
+    MoveToEx(m.dc(), INT_MIN, INT_MIN, nullptr);
+    EXPECT_TRUE(LineTo(m.dc(), INT_MAX, INT_MAX));
+    HPEN wide = CreatePen(PS_SOLID, 5, 0);
+    SelectObject(m.dc(), wide);
+    EXPECT_TRUE(LineTo(m.dc(), INT_MIN, 4));
+    SelectObject(m.dc(), GetStockObject(BLACK_PEN));
+    DeleteObject(wide);
+}
+
+TEST(Figures, NothingOutsideTheClip) {
+    MemorySurface m(10, 10);
+    m.Fill(255);
+    HRGN clip = CreateRectRgn(2, 2, 6, 6);
+    HRGN hole = CreateRectRgn(3, 3, 4, 4);
+    CombineRgn(clip, clip, hole, RGN_DIFF);
+    SelectClipRgn(m.dc(), clip);
+    SelectObject(m.dc(), GetStockObject(BLACK_BRUSH));
+    Ellipse(m.dc(), -5, -5, 15, 15);
+    EXPECT_EQ(m.Picture(), Rows({"..........", "..........", "..####....", "..#.##....", "..####....", "..####....",
+                                 "..........", "..........", "..........", ".........."}));
+    RECT box;
+    EXPECT_EQ(GetClipBox(m.dc(), &box), COMPLEXREGION);
+    EXPECT_EQ(box.left, 2);
+    EXPECT_EQ(box.bottom, 6);
+    IntersectClipRect(m.dc(), 0, 0, 3, 10);
+    GetClipBox(m.dc(), &box);
+    EXPECT_EQ(box.right, 3);
+    SelectClipRgn(m.dc(), nullptr);
+    EXPECT_EQ(GetClipBox(m.dc(), &box), SIMPLEREGION);
+    EXPECT_EQ(box.right, 10);
+    DeleteObject(clip);
+    DeleteObject(hole);
+}
+
+// Any figure drawn twice with R2_XORPEN (pen and brush) leaves every pixel as it was.
+TEST(Figures, XorTwiceRestoresEveryPixel) {
+    std::mt19937 random(20261218);
+    std::uniform_int_distribution<int> coordinate(-6, 30), colour(0, 19), width(0, 4), kind(0, 7), style(0, 4);
+    MemorySurface m(24, 24);
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 24; ++x)
+            SetPixelV(m.dc(), x, y, PALETTEINDEX(static_cast<WORD>((x * 3 + y * 7) % 20)));
+    auto before = m.Pixels();
+    SetROP2(m.dc(), R2_XORPEN);
+    for (int round = 0; round < 200; ++round) {
+        int figure = kind(random);
+        int penStyle = figure == 7 ? style(random) : PS_SOLID;
+        HPEN pen = CreatePen(penStyle, width(random), PALETTEINDEX(static_cast<WORD>(colour(random))));
+        HBRUSH brush = round % 3 ? CreateSolidBrush(PALETTEINDEX(static_cast<WORD>(colour(random))))
+                                 : CreateHatchBrush(round % 6, PALETTEINDEX(3));
+        SelectObject(m.dc(), pen);
+        SelectObject(m.dc(), brush);
+        POINT p[6];
+        for (auto& q : p)
+            q = {coordinate(random), coordinate(random)};
+        for (int pass = 0; pass < 2; ++pass) {
+            switch (figure) {
+            case 0: Rectangle(m.dc(), p[0].x, p[0].y, p[1].x, p[1].y); break;
+            case 1: Ellipse(m.dc(), p[0].x, p[0].y, p[1].x, p[1].y); break;
+            case 2: RoundRect(m.dc(), p[0].x, p[0].y, p[1].x, p[1].y, 6, 4); break;
+            case 3: Polygon(m.dc(), p, 6); break;
+            case 4: Polyline(m.dc(), p, 6); break;
+            case 5: Pie(m.dc(), p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y, p[3].x, p[3].y); break;
+            case 6: Chord(m.dc(), p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y, p[3].x, p[3].y); break;
+            default:
+                MoveToEx(m.dc(), p[0].x, p[0].y, nullptr);
+                LineTo(m.dc(), p[1].x, p[1].y);
+                LineTo(m.dc(), p[2].x, p[2].y);
+            }
+        }
+        ASSERT_EQ(m.Pixels(), before) << "round " << round << " figure " << figure;
+        SelectObject(m.dc(), GetStockObject(BLACK_PEN));
+        SelectObject(m.dc(), GetStockObject(WHITE_BRUSH));
+        DeleteObject(pen);
+        DeleteObject(brush);
+    }
+}
+
+TEST(Figures, DashedPenRepeatsItsPattern) {
+    MemorySurface m(30, 1);
+    m.Fill(255);
+    HPEN dash = CreatePen(PS_DASH, 1, 0);
+    SelectObject(m.dc(), dash);
+    SetBkMode(m.dc(), TRANSPARENT);
+    MoveToEx(m.dc(), 0, 0, nullptr);
+    LineTo(m.dc(), 30, 0);
+    EXPECT_EQ(m.Picture(), "##################......######\n");
+    SelectObject(m.dc(), GetStockObject(BLACK_PEN));
+    DeleteObject(dash);
+}
+
+TEST(Figures, HatchBrushLeavesGapsInTransparentMode) {
+    MemorySurface m(8, 8);
+    m.Fill(7);
+    HBRUSH hatch = CreateHatchBrush(HS_HORIZONTAL, RGB(0, 0, 0));
+    SetBkMode(m.dc(), TRANSPARENT);
+    RECT all{0, 0, 8, 8};
+    FillRect(m.dc(), &all, hatch);
+    EXPECT_EQ(m.Picture(7), Rows({"........", "........", "........", "########", "........", "........", "........",
+                                  "........"}));
+    SetBkMode(m.dc(), OPAQUE);
+    FillRect(m.dc(), &all, hatch);
+    EXPECT_EQ(m.At(0, 0), 255) << "the background colour fills between the hatches";
+    DeleteObject(hatch);
+}
+
+} // namespace
