@@ -127,11 +127,13 @@ TcdFile::TcdFile(std::string path, std::int32_t recordCount)
 ErrorOr<std::unique_ptr<TcdFile>> TcdFile::open(const std::string& path) {
     if (!hasTcdSignature(path))
         return Error("tide data file " + path + ": missing, unreadable or not a TCD file");
-    if (auto checked = checkWholeFileInChild(path); !checked)
-        return checked.GetError();
+    // The lock is held across the fork too, so that no thread is inside libtcd when the child
+    // gets its copy of libtcd's state.
     std::lock_guard lock(libtcdLock());
     if (s_open)
         return Error("tide data file " + path + ": another tide data file is open");
+    if (auto checked = checkWholeFileInChild(path); !checked)
+        return checked.GetError();
     std::string pathCopy = path; // libtcd takes a mutable string
     if (!open_tide_db(pathCopy.data()))
         return Error("tide data file " + path + ": libtcd cannot read it");
