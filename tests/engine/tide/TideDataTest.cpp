@@ -112,6 +112,12 @@ TEST_F(TideData, OffersTideStationsOncePerMinuteOfPosition) {
     EXPECT_EQ(TD_GetNumPorts(), count);
 }
 
+TEST_F(TideData, ShippedDictionaryNamesTheTideData) {
+    ZEV_SKIP_WITHOUT_TIDE_DATA();
+    ASSERT_EQ(TD_LoadDataFiles(ZEV_SOURCE_DIR "/data/PV50ATTR.DIC"), 0);
+    EXPECT_GT(TD_GetNumPorts(), 2000);
+}
+
 TEST_F(TideData, PositionsInWholeMinutesAtBytes2And4) {
     ZEV_SKIP_WITHOUT_TIDE_DATA();
     ASSERT_EQ(TD_LoadDataFiles(tide::testing::writeDictionary(m_folder).c_str()), 0);
