@@ -1,6 +1,6 @@
 #include "engine/chart/CellWriter.h"
 
-#include "engine/chart/AtomicFile.h"
+#include "platform/win32/kernel/AtomicFile.h"
 #include "engine/chart/Crc32c.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "engine/chart/ChartList.h"
 
-#include "engine/chart/AtomicFile.h"
+#include "platform/win32/kernel/AtomicFile.h"
 
 #include <algorithm>
 #include <cmath>

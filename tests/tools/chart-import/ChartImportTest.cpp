@@ -1,6 +1,8 @@
 #include "engine/chart/CellFile.h"
 #include "engine/chart/Pv50Codes.h"
 #include "engine/chart/Pv50Dictionary.h"
+#include "engine/geo/Angles.h"
+#include "src/zev/ChartCatalog.h"
 #include "tests/tools/chart-import/ImportedCharts.h"
 #include "tools/chart-import/ChartImporter.h"
 
@@ -273,6 +275,40 @@ TEST(ChartImport, BrokenCellIsReportedByNameAndTheOthersAreImported) {
         EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
     EXPECT_EQ(fs::file_size(fs::path(root) / "chrlist.bin"), 12u + 27u);
     fs::remove_all(work);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ChartImport, CatalogueReadsBackTheCellsBoundsAndScales) {
+    REQUIRE_CHARTS();
+    TChartCatalog catalog(charts.Root.c_str());
+    int entries = 0;
+    for (const char* name : kCells) {
+        SCOPED_TRACE(name);
+        auto cell = OpenCell(charts, name);
+        ASSERT_TRUE(cell);
+        const TChartCatalog::TEntry* found = nullptr;
+        for (int i = 0; i < catalog.Count(cell->Level()); ++i)
+            if (std::string(catalog.Entries(cell->Level())[i].Name, 8).c_str() == cell->Name().substr(0, 8))
+                found = &catalog.Entries(cell->Level())[i];
+        ASSERT_NE(found, nullptr);
+        ++entries;
+        EXPECT_EQ(found->Scale, (cell->Scale() + 500) / 1000 * 1000);
+        EXPECT_NEAR(found->Bounds.min.lon, cell->Bounds().xmin, 200);
+        EXPECT_NEAR(found->Bounds.max.lon, cell->Bounds().xmax, 200);
+        EXPECT_NEAR(found->Bounds.min.lat, deg2nrm(CellPlane::LatDegOfY(cell->Bounds().ymin)), 200);
+        EXPECT_NEAR(found->Bounds.max.lat, deg2nrm(CellPlane::LatDegOfY(cell->Bounds().ymax)), 200);
+    }
+    // The harbour cell lies inside the approach cell: its point finds the harbour first.
+    int level = -1;
+    const TChartCatalog::TEntry* best = catalog.FindBestChart({deg2nrm(-76.47), deg2nrm(38.97)}, &level, 7);
+    ASSERT_NE(best, nullptr);
+    EXPECT_EQ(std::string(best->Name, 8), "US5MD1MC");
+    EXPECT_EQ(level, 6);
+    EXPECT_EQ(catalog.FindScale(5, {deg2nrm(-76.47), deg2nrm(38.97)}), 80000u);
+    EXPECT_EQ(entries, 7);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <sys/file.h>
 #include <unistd.h>
@@ -71,7 +72,11 @@ const TImportedCharts& ImportedCharts() {
         if (!fs::exists(c.DataDir + "/US5MD1MC/US5MD1MC.000"))
             return c;
         c.Available = true;
-        c.Root = (fs::temp_directory_path() / ("zev-imported-" + std::to_string(getuid()))).string();
+        // One cache per test program: builds of other worktrees must not share it.
+        std::error_code error;
+        size_t program = std::hash<std::string>()(fs::read_symlink("/proc/self/exe", error).string());
+        c.Root = (fs::temp_directory_path() / ("zev-imported-" + std::to_string(getuid()) + "-" +
+                                               std::to_string(program))).string();
         std::string lockPath = c.Root + ".lock";
         int lock = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
         if (lock >= 0)
