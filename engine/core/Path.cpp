@@ -15,7 +15,7 @@ char* newPath(char* target, const char* source, std::size_t targetSize) {
         result.push_back(c);
     }
     if (result.empty())
-        result = ".";
+        result.push_back('.');
     if (result.back() != '/')
         result.push_back('/');
     if (result.size() + 1 > targetSize)

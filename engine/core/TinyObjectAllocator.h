@@ -26,12 +26,14 @@ void* newTinyObject(TTinyObjectAllocator* allocator);
 // Gives an object back to the pool it came from. Null is ignored.
 void delTinyObject(TTinyObjectAllocator* allocator, void* object);
 
-// Objects currently handed out by the pool (for tests and leak checks).
+// Objects currently handed out by the pool (for tests and leak checks); objects that other threads
+// keep cached count as handed out.
 std::size_t tinyObjectsInUse(const TTinyObjectAllocator* allocator);
 
 // A pool that a class names as its static member (TMSLink::TOAllocator): constant-initialised, so
 // that static initialisers of other modules may use it in any order; the pool is made on first use
-// and lives until the process ends.
+// and lives until the process ends. Named pools keep a small per-thread cache of free objects, so
+// that threads allocating at once rarely wait for each other.
 class TNamedTinyAllocator {
 public:
     constexpr TNamedTinyAllocator(std::size_t objectSize, std::size_t countPerBlock)

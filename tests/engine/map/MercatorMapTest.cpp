@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -104,6 +106,54 @@ TEST(MercatorMapTest, RoundTripsOverScalesAndLatitudes) {
             }
         }
     }
+}
+
+// The array conversion takes the latitude's ordinate from an interpolation table below 85 degrees;
+// at the largest scale and a fine device it must round to the same pixel as the exact formula.
+TEST(MercatorMapTest, FastConversionMatchesTheExactFormula) {
+    for (double latDeg = -89.0; latDeg <= 89.0; latDeg += 0.731) {
+        SCOPED_TRACE(latDeg);
+        auto map = makeMap(1000, {deg2nrm(10.0), deg2nrm(latDeg)}, 200, 10000);
+        ASSERT_TRUE(map);
+        for (std::int32_t step = -3000000; step <= 3000000; step += 1234567) {
+            const GeoPoint point{deg2nrm(10.0) + step / 7, deg2nrm(latDeg) + step};
+            POINT fast;
+            double x, y;
+            map->geoToPlane(&point, &fast, 1);
+            map->geoToPlaneExact(point, x, y);
+            EXPECT_LE(std::abs(fast.x - x), 0.5 + 1e-6);
+            EXPECT_LE(std::abs(fast.y - y), 0.5 + 1e-6);
+        }
+    }
+}
+
+// Painters and sector threads project through maps at once; conversions are const and share only
+// immutable tables.
+TEST(MercatorMapTest, ConcurrentConversionsAgree) {
+    auto map = makeMap(50000, {deg2nrm(4.0), deg2nrm(52.0)});
+    std::vector<GeoPoint> points;
+    for (int i = 0; i < 5000; ++i)
+        points.push_back({deg2nrm(4.0) + i * 97, deg2nrm(52.0) - i * 61});
+    std::vector<POINT> expected(points.size());
+    map->geoToPlane(points.data(), expected.data(), static_cast<int>(points.size()));
+    std::vector<int> mismatches(4, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            std::vector<POINT> plane(points.size());
+            std::vector<GeoPoint> back(points.size());
+            for (int round = 0; round < 20; ++round) {
+                map->geoToPlane(points.data(), plane.data(), static_cast<int>(points.size()));
+                map->planeToGeo(plane.data(), back.data(), static_cast<int>(plane.size()));
+                for (std::size_t i = 0; i < plane.size(); ++i)
+                    mismatches[t] += plane[i].x != expected[i].x || plane[i].y != expected[i].y;
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    for (int count : mismatches)
+        EXPECT_EQ(count, 0);
 }
 
 TEST(MercatorMapTest, ExtentAndOuterRectangle) {
