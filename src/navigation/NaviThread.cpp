@@ -1,5 +1,6 @@
 #include "src/navigation/NaviThread.h"
 
+#include "platform/classlib/TTime.h"
 #include "platform/win32/kernel/Clock.h"
 #include "platform/win32/kernel/KernelObjects.h"
 #include "src/navigation/NaviWindows.h"
@@ -29,7 +30,7 @@ DWORD CurrentTimeValue() {
     return static_cast<DWORD>(Clock::Current().UtcMicroseconds() / 1000000);
 }
 
-TNaviThread::TNaviThread(const char* name) : TNaviAid(TALKER_NAVI_THREAD, name, true) {
+TNaviThread::TNaviThread(const char* name) : TNaviAid(TALKER_NAVI_THREAD, name, true), TThread(name) {
     AddNaviThread(this);
 }
 
@@ -53,17 +54,13 @@ UINT TNaviThread::SetPeriod(UINT periodMs) {
     return old;
 }
 
-void TNaviThread::Start() {
-    m_terminate.store(false);
-    m_thread = std::thread([this] { Run(); });
-}
-
 void TNaviThread::StopThread() {
-    if (!m_thread.joinable())
+    if (GetStatus() != Running)
         return;
-    m_terminate.store(true, std::memory_order_release);
+    SetPriority(Highest);
+    Terminate();
     Wake();
-    m_thread.join();
+    WaitForExit();
 }
 
 void NaviTimerProc(HWND, UINT message, UINT_PTR timerId, DWORD time) {
@@ -98,11 +95,11 @@ void TPacedNaviThread::Wake() {
     SetEvent(m_event);
 }
 
-void TPacedNaviThread::Run() {
+int TPacedNaviThread::Run() {
     for (;;) {
         WaitForSingleObject(m_event, INFINITE);
         if (ShouldTerminate())
-            return;
+            return 0;
         if (!Paused())
             Step(GetTickCount());
     }

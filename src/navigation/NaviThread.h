@@ -3,10 +3,8 @@
 // callback runs in the GUI thread and only wakes the worker.
 #pragma once
 
+#include "platform/classlib/TThread.h"
 #include "src/navigation/NaviAid.h"
-
-#include <atomic>
-#include <thread>
 
 namespace NVS {
 
@@ -14,8 +12,7 @@ namespace NVS {
 // the caller, who drives Step by hand (tests with a manual clock).
 enum class TThreadStart { Running, Manual };
 
-// The current time as the time items carry it: seconds since 1970-01-01 UTC.
-// FIXME: the class library's TTime takes over once it exists.
+// The current time as the time items carry it: the class library's time value.
 DWORD CurrentTimeValue();
 
 // Milliseconds from `earlier` to `later`, signed, so that ticks compare safely across the
@@ -24,7 +21,7 @@ inline std::int32_t TickDelta(DWORD later, DWORD earlier) {
     return static_cast<std::int32_t>(later - earlier);
 }
 
-class TNaviThread : public TNaviAid {
+class TNaviThread : public TNaviAid, public TThread {
 public:
     explicit TNaviThread(const char* name);
     // Kills the timer, stops the thread (see StopThread) and unregisters the aid.
@@ -36,22 +33,15 @@ public:
     UINT_PTR TimerId() const { return m_timerId; }
     // Replaces the timer (none for period 0); returns the old period.
     UINT SetPeriod(UINT periodMs);
-    bool IsRunning() const { return m_thread.joinable(); }
+    bool IsRunning() const { return GetStatus() == Running; }
 
 protected:
-    // Starts the body. FIXME: the class library's TThread takes over once it exists.
-    void Start();
-    // The thread body; it checks ShouldTerminate after every wait.
-    virtual void Run() = 0;
-    bool ShouldTerminate() const { return m_terminate.load(std::memory_order_acquire); }
     // Asks the body to end, calls Wake so that a waiting body sees it, and waits for the end.
     // Derived destructors call it first, while their members still exist.
     void StopThread();
     virtual void Wake() {}
 
 private:
-    std::thread m_thread;
-    std::atomic<bool> m_terminate{false};
     UINT_PTR m_timerId = 0;
     UINT m_periodMs = 0;
 };
@@ -77,7 +67,7 @@ public:
 protected:
     explicit TPacedNaviThread(const char* name);
     ~TPacedNaviThread() override;
-    void Run() override;
+    int Run() override;
     void Wake() override;
     // True while the body skips its steps (the thread aid disabled, by default).
     virtual bool Paused() const { return IsDisabled(); }

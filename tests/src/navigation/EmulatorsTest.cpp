@@ -188,7 +188,7 @@ public:
     int calls = 0;
 
 private:
-    void Run() override {}
+    int Run() override { return 0; }
 };
 
 TEST_F(Emulator, TimerCallsGoToTheirThreadUnlessItIsDisabled) {
