@@ -4,6 +4,11 @@
 add_library(zev_options INTERFACE)
 target_include_directories(zev_options INTERFACE ${PROJECT_SOURCE_DIR})
 target_compile_options(zev_options INTERFACE -Wall -Wextra -Werror)
+# GCC 12 reports -Wrestrict on std::string concatenation inlined at -O2 (GCC bug 105329): a
+# false positive in the standard library's own code, so the warning is off for that compiler.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(zev_options INTERFACE -Wno-restrict)
+endif()
 target_compile_definitions(zev_options INTERFACE ZEV_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 target_link_libraries(zev_options INTERFACE Threads::Threads)
 
