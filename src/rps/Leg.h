@@ -4,6 +4,7 @@
 // from "from" to "to").
 #pragma once
 
+#include "platform/classlib/StreamableClass.h"
 #include "src/rps/RouteGeo.h"
 
 #include <cstdint>
@@ -13,7 +14,7 @@ class TWayPoint;
 
 enum TLegCheckStatus : std::uint32_t { LegCheckUnknown = 0, LegCheckSafe = 1, LegCheckDanger = 2 };
 
-class TLeg {
+class TLeg : public virtual TStreamableBase {
 public:
     enum Corner { StartRight = 0, EndRight = 1, EndLeft = 2, StartLeft = 3 };
 
@@ -22,9 +23,20 @@ public:
     // A leg between two way points with the template's sailing data; never checked. Its
     // channel is computed at once and joined with the first incoming leg of "from".
     TLeg(const TLeg& templateLeg, TWayPoint* from, TWayPoint* to);
+    // An empty leg for the stream reader.
+    TLeg() = default;
     TLeg(const TLeg&) = delete;
     TLeg& operator=(const TLeg&) = delete;
-    virtual ~TLeg() = default;
+    ~TLeg() override = default;
+
+    // Stream class "TLeg", version 1: sailing data, on-way, the indexes of its ends in the
+    // route's way-point list (written from the route being written; read into FileFrom and
+    // FileTo for the route to resolve), check status and scale.
+    const char* streamableName() const override { return "TLeg"; }
+    void Write(opstream& out) const override;
+    void Read(ipstream& in, std::uint32_t version) override;
+    std::uint32_t FileFrom() const { return m_fileFrom; }
+    std::uint32_t FileTo() const { return m_fileTo; }
 
     // Initial course from "from" to "to" in radians, and the length in NM through the argument;
     // 0.0 (length untouched) when an end is missing.
@@ -50,4 +62,8 @@ public:
     double m_checkedScale = -1.0; // 1:N of the last check; -1 never checked
     bool m_channelComputed = false;
     GeoPoint m_corners[4] = {};
+
+private:
+    std::uint32_t m_fileFrom = 0xFFFFFFFF;
+    std::uint32_t m_fileTo = 0xFFFFFFFF;
 };

@@ -43,6 +43,8 @@ TRouteReadAccess::~TRouteReadAccess() {
 
 TRoute::TRoute(const char* name) : m_name(name ? name : ""), m_guard("Route") {}
 
+TRoute::TRoute(Unnamed) : m_guard(nullptr) {}
+
 TRoute::~TRoute() {
     // A route being destroyed is no longer reachable by its database; a reader still walking it
     // would be a bug elsewhere, so wait for it rather than free under its feet.

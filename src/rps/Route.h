@@ -34,14 +34,24 @@ public:
     virtual void RefreshRouteTable(const TRoute& route) = 0;
 };
 
-class TRoute {
+class TRoute : public virtual TStreamableBase {
 public:
     enum TState : std::uint32_t { StateEditing = 0, StateCompleted = 2 };
     static constexpr DWORD LockTimeoutMs = 10000;
     static constexpr std::uint32_t UnknownTime = 0xDFFFFFFF;
 
     explicit TRoute(const char* name = "");
-    ~TRoute();
+    // A route for the stream reader: its guard is unnamed until the database names it "Route".
+    struct Unnamed {};
+    explicit TRoute(Unnamed);
+    ~TRoute() override;
+
+    // Stream class "TRoute", version 1: name, state, indexes of the first and last way points,
+    // the way points, the legs. Writing a route without way points fails; a route read back
+    // must be one acyclic selected way from first to last, or the read fails.
+    const char* streamableName() const override { return "TRoute"; }
+    void Write(opstream& out) const override;
+    void Read(ipstream& in, std::uint32_t version) override;
     TRoute(const TRoute&) = delete;
     TRoute& operator=(const TRoute&) = delete;
 

@@ -103,6 +103,9 @@ void TRoute::SelectWay(TLeg* leg) {
         if (!next || at == m_last)
             break;
         next->m_onWay = true;
+        // The way is also the first way back: walks against the direction follow first
+        // incoming legs.
+        next->m_to->SelectIncoming(next);
         at = next->m_to;
     }
     FinishEdit();

@@ -231,6 +231,13 @@ void TRoute::AdoptGraph(std::vector<TWayPoint*> wayPoints, std::vector<TLeg*> le
         leg->m_from->m_outgoing.push_back(leg);
         leg->m_to->m_incoming.push_back(leg);
     }
+    // The legs stored on the way head their lists, so that the selected way survives the file
+    // whatever the order the legs were added in; the walk below checks that they form one way.
+    for (TLeg* leg : legs)
+        if (leg->m_onWay) {
+            leg->m_from->SelectLeg(leg);
+            leg->m_to->SelectIncoming(leg);
+        }
     // The selected way must be one chain from first to last without a cycle, the first way
     // point must start it, and nothing may lead back into it from ahead.
     std::set<TWayPoint*> onWay;

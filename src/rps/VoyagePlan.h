@@ -11,6 +11,7 @@
 // the route takes the route's read lock.
 #pragma once
 
+#include "platform/classlib/StreamableClass.h"
 #include "platform/classlib/TTime.h"
 #include "src/rps/Route.h"
 #include "src/rps/VoyageInputs.h"
@@ -18,7 +19,7 @@
 #include <cstdint>
 #include <string>
 
-class TVoyagePlan {
+class TVoyagePlan : public virtual TStreamableBase {
 public:
     static constexpr std::uint32_t UnknownTime = TTime::Unreachable;
     static constexpr std::uint32_t PassedTime = TTime::Passed;
@@ -30,7 +31,13 @@ public:
     TVoyagePlan(TRoute* route, const TTime& startTime, int reversed, TWayPoint* start, TWayPoint* end);
     TVoyagePlan(const TVoyagePlan&) = delete;
     TVoyagePlan& operator=(const TVoyagePlan&) = delete;
-    virtual ~TVoyagePlan() = default;
+    ~TVoyagePlan() override = default;
+
+    // Stream class "TVoyagePlan", version 1: route name, end index, start time, ETA, reversed,
+    // remark.
+    const char* streamableName() const override { return "TVoyagePlan"; }
+    void Write(opstream& out) const override;
+    void Read(ipstream& in, std::uint32_t version) override;
 
     // Process-wide inputs; null: no fix, and an autopilot that is neither on its final leg nor
     // waiting, with ship constant 0.

@@ -25,6 +25,14 @@ bool TWayPoint::SelectLeg(TLeg* leg) {
     return true;
 }
 
+bool TWayPoint::SelectIncoming(TLeg* leg) {
+    auto it = std::find(m_incoming.begin(), m_incoming.end(), leg);
+    if (!leg || it == m_incoming.end())
+        return false;
+    std::rotate(m_incoming.begin(), it, it + 1);
+    return true;
+}
+
 bool TWayPoint::ReplaceLeg(TLeg* oldLeg, TLeg* newLeg, bool outgoing) {
     TLegList& list = List(outgoing);
     auto it = std::find(list.begin(), list.end(), oldLeg);

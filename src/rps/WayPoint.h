@@ -4,6 +4,7 @@
 // is the one that channel joins and the route walk follow.
 #pragma once
 
+#include "platform/classlib/StreamableClass.h"
 #include "src/rps/RouteGeo.h"
 
 #include <cstdint>
@@ -14,20 +15,28 @@ class TLeg;
 
 using TLegList = std::vector<TLeg*>;
 
-class TWayPoint {
+class TWayPoint : public virtual TStreamableBase {
 public:
     TWayPoint() = default;
     TWayPoint(const GeoPoint& position, int turnRadiusM, const char* name);
     // Copies name, position, turn radius, remark and on-way; no legs, not numbered.
     TWayPoint(const TWayPoint& other);
     TWayPoint& operator=(const TWayPoint&) = delete;
-    virtual ~TWayPoint() = default;
+    ~TWayPoint() override = default;
+
+    // Stream class "TWayPoint", version 1: name, latitude and longitude texts, turn radius,
+    // on-way, remark. A coordinate text that cannot be read fails the read.
+    const char* streamableName() const override { return "TWayPoint"; }
+    void Write(opstream& out) const override;
+    void Read(ipstream& in, std::uint32_t version) override;
 
     // Appends the leg to the outgoing (true) or incoming list; false for a null leg.
     bool AddLeg(TLeg* leg, bool outgoing);
     // Moves an outgoing leg to the head of the list, making it the selected way from here, and
     // marks this way point on the way; false when the leg does not start here.
     bool SelectLeg(TLeg* leg);
+    // The same for an incoming leg, without touching the on-way flag.
+    bool SelectIncoming(TLeg* leg);
     // Puts newLeg in the place of the first occurrence of oldLeg; false when oldLeg is absent.
     bool ReplaceLeg(TLeg* oldLeg, TLeg* newLeg, bool outgoing);
     // Takes out the first occurrence of the leg; false when absent.

@@ -1,0 +1,31 @@
+// The route and voyage files of the routes directory: an object stream holding a signature
+// string and one object. Files are saved whole or not at all (temporary file, sync, rename), so
+// a failure or a crash while saving keeps the previous file.
+#pragma once
+
+#include "platform/classlib/ErrorOr.h"
+
+#include <memory>
+#include <string>
+
+class TRoute;
+class TVoyagePlan;
+
+namespace RouteFiles {
+
+// "Route file corrupted" for a file that cannot be read, is not a route file or holds a route
+// that is not one acyclic selected way from its first to its last way point.
+ErrorOr<std::unique_ptr<TRoute>> ReadRoute(const std::string& path);
+// Fails ("Route file corrupted" for a route without way points, otherwise the cause) leaving
+// the previous file as it was.
+ErrorOr<void> WriteRoute(const std::string& path, const TRoute& route);
+// True when the file begins as a route file.
+bool IsRouteFile(const std::string& path);
+
+// "Voyage file not found" or "Voyage file corrupted"; the plan has its stored fields only.
+ErrorOr<std::unique_ptr<TVoyagePlan>> ReadVoyage(const std::string& path);
+// "Voyage file not found" when the file cannot be made, "Voyage writing error" when it cannot
+// be written.
+ErrorOr<void> WriteVoyage(const std::string& path, const TVoyagePlan& plan);
+
+} // namespace RouteFiles

@@ -1,0 +1,278 @@
+#include "src/rps/RouteFiles.h"
+
+#include "platform/classlib/FileObjectStream.h"
+#include "platform/win32/kernel/AtomicFile.h"
+#include "src/rps/VoyagePlan.h"
+#include "tests/platform/win32/kernel/TempDirectory.h"
+#include "tests/src/rps/RouteFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+using namespace RouteFixtures;
+
+namespace {
+
+template <typename T> std::string ErrorText(ErrorOr<T>&& result) {
+    return result.HasValue() ? "(no error)" : result.ErrorMessage();
+}
+
+// A route with a branch that joins the way again and an open alternative way, the selected way
+// switched onto the branch, and check results on some legs.
+std::unique_ptr<TRoute> BranchedRoute() {
+    auto route = RouteThrough({Deg(54.1, 10.1), Deg(54.2, 10.3), Deg(54.3, 10.2), Deg(54.5, 10.4)}, Template(),
+                              "Kiel");
+    TWayPoint* w2 = route->WayPointAt(1);
+    TWayPoint* w4 = route->WayPointAt(3);
+    auto* x = new TWayPoint(Deg(54.25, 10.45), 250, "X");
+    x->m_remark = "branch";
+    TLeg* toX = nullptr;
+    TLeg branchLeg(1, 300, 8, "via X");
+    route->AddAlternativeWay(w2, x, &branchLeg, &toX);
+    route->AddAlternativeWay(x, w4, &branchLeg, nullptr);
+    route->AddAlternativeWay(route->WayPointAt(0), new TWayPoint(Deg(-33.5, -70.25), 0, "Open end"), &Template(),
+                             nullptr);
+    route->SelectWay(toX);
+    route->Legs()[0]->m_checkStatus = LegCheckSafe;
+    route->Legs()[0]->m_checkedScale = 25000;
+    route->Legs()[1]->m_checkStatus = LegCheckDanger;
+    route->Legs()[1]->m_checkedScale = 12500.5;
+    route->m_state = TRoute::StateCompleted;
+    // Numbered backwards, as a reversed voyage leaves it: the file gives forward numbers.
+    route->Renumber(true);
+    return route;
+}
+
+std::string Details(const TRoute& route) {
+    std::string out = Dump(route) + route.m_name + " state " + std::to_string(route.m_state) + "\n";
+    for (const TWayPoint* w : route.WayPoints())
+        out += w->m_name + " " + std::to_string(w->m_position.lon) + "," + std::to_string(w->m_position.lat) + " r" +
+               std::to_string(w->m_turnRadiusM) + " " + w->m_remark + "\n";
+    for (const TLeg* l : route.Legs())
+        out += std::to_string(l->m_sailingMethod) + " " + std::to_string(l->m_speedKn) + " " +
+               std::to_string(l->m_checkStatus) + " " + std::to_string(l->m_checkedScale) + "\n";
+    return out;
+}
+
+TEST(RouteFilesTest, RouteRoundTripKeepsGraphWayAndChecks) {
+    TempDirectory dir;
+    auto route = BranchedRoute();
+    ASSERT_TRUE(RouteFiles::WriteRoute(dir / "Kiel", *route).HasValue());
+    EXPECT_TRUE(RouteFiles::IsRouteFile(dir / "Kiel"));
+    auto read = RouteFiles::ReadRoute(dir / "Kiel");
+    ASSERT_TRUE(read.HasValue()) << read.ErrorMessage();
+    TRoute& back = **read;
+    // Numbers are not stored: forward along the way, none off it.
+    route->Renumber(false);
+    for (TWayPoint* w : route->WayPoints())
+        if (!w->m_onWay)
+            w->m_sequenceNumber = -1;
+    EXPECT_EQ(Details(back), Details(*route));
+    EXPECT_FALSE(back.m_modified);
+    // Forward numbers along the selected way W1, W2, X, W4.
+    EXPECT_EQ(back.m_first->m_sequenceNumber, 1);
+    EXPECT_EQ(back.FindWayPoint("X", true)->m_sequenceNumber, 3);
+    EXPECT_EQ(back.m_last->m_sequenceNumber, 4);
+    for (const TLeg* leg : back.Legs())
+        EXPECT_EQ(leg->m_channelComputed, leg->m_onWay);
+}
+
+TEST(RouteFilesTest, EmptyRouteIsNeverWritten) {
+    TempDirectory dir;
+    TRoute empty("Empty");
+    auto written = RouteFiles::WriteRoute(dir / "Empty", empty);
+    ASSERT_TRUE(written.IsError());
+    EXPECT_EQ(written.ErrorMessage(), "Route file corrupted");
+    EXPECT_FALSE(dir.Exists("Empty"));
+}
+
+TEST(RouteFilesTest, VoyageRoundTrip) {
+    TempDirectory dir;
+    TVoyagePlan plan;
+    plan.m_routeName = "Kiel";
+    plan.m_endIndex = 2;
+    plan.m_startTime = TTime(1767225600);
+    plan.m_eta = TTime(TTime::Passed);
+    plan.m_reversed = 1;
+    plan.m_remark = "night passage";
+    ASSERT_TRUE(RouteFiles::WriteVoyage(dir / "VOYAGE", plan).HasValue());
+    auto read = RouteFiles::ReadVoyage(dir / "VOYAGE");
+    ASSERT_TRUE(read.HasValue());
+    const TVoyagePlan& back = **read;
+    EXPECT_EQ(back.m_routeName, "Kiel");
+    EXPECT_EQ(back.m_endIndex, 2);
+    EXPECT_EQ(back.m_startTime.Seconds(), 1767225600u);
+    EXPECT_EQ(back.m_eta.Seconds(), TTime::Passed);
+    EXPECT_EQ(back.m_reversed, 1u);
+    EXPECT_EQ(back.m_remark, "night passage");
+    EXPECT_EQ(back.m_route, nullptr);
+
+    EXPECT_EQ(ErrorText(RouteFiles::ReadVoyage(dir / "missing")), "Voyage file not found");
+    EXPECT_FALSE(RouteFiles::IsRouteFile(dir / "VOYAGE"));
+    EXPECT_EQ(ErrorText(RouteFiles::ReadRoute(dir / "VOYAGE")), "Route file corrupted");
+    dir.Write("junk", "not a stream at all");
+    EXPECT_EQ(ErrorText(RouteFiles::ReadVoyage(dir / "junk")), "Voyage file corrupted");
+}
+
+TEST(RouteFilesTest, TruncatedAtEveryByteIsRefused) {
+    TempDirectory dir;
+    auto route = BranchedRoute();
+    ASSERT_TRUE(RouteFiles::WriteRoute(dir / "whole", *route).HasValue());
+    const std::string whole = dir.Read("whole");
+    for (std::size_t length = 0; length < whole.size(); ++length) {
+        dir.Write("cut", whole.substr(0, length));
+        auto read = RouteFiles::ReadRoute(dir / "cut");
+        ASSERT_TRUE(read.IsError()) << "read a route cut at byte " << length;
+        EXPECT_EQ(read.ErrorMessage(), "Route file corrupted");
+    }
+}
+
+// Forged records: written under the model's class names with whatever fields a damaged or
+// hostile file could hold.
+struct ForgedWayPoint : TStreamableBase {
+    std::string lat = "54 06.000000 N", lon = "010 06.000000 E";
+    const char* streamableName() const override { return "TWayPoint"; }
+    void Write(opstream& out) const override {
+        out << std::string("W") << lat << lon;
+        out.writeWord32(0);
+        out.writeWord32(1);
+        out << std::string();
+    }
+    void Read(ipstream&, std::uint32_t) override {}
+};
+
+struct ForgedLeg : TStreamableBase {
+    std::uint32_t from, to;
+    ForgedLeg(std::uint32_t f, std::uint32_t t) : from(f), to(t) {}
+    const char* streamableName() const override { return "TLeg"; }
+    void Write(opstream& out) const override {
+        out.writeWord32(0);
+        out.writeWord32(500);
+        out.writeWord32(10);
+        out << std::string();
+        out.writeWord32(1);
+        out.writeWord32(from);
+        out.writeWord32(to);
+        out.writeWord32(0);
+        out << -1.0;
+    }
+    void Read(ipstream&, std::uint32_t) override {}
+};
+
+struct ForgedRoute : TStreamableBase {
+    std::uint32_t first = 0, last = 2;
+    std::vector<ForgedWayPoint> wayPoints = std::vector<ForgedWayPoint>(3);
+    std::vector<ForgedLeg> legs = {{0, 1}, {1, 2}};
+    std::uint32_t wayPointCount = 0xFFFFFFFF; // the true count unless set
+    std::uint32_t nameLength = 0;             // a bare string length with no bytes when set
+    const char* streamableName() const override { return "TRoute"; }
+    void Write(opstream& out) const override {
+        if (nameLength)
+            out.writeWord32(nameLength);
+        else
+            out << std::string("Forged");
+        out.writeWord32(2);
+        out.writeWord32(first);
+        out.writeWord32(last);
+        out.writeWord32(wayPointCount != 0xFFFFFFFF ? wayPointCount : std::uint32_t(wayPoints.size()));
+        for (const auto& w : wayPoints)
+            out.writeObjectPointer(&w);
+        out.writeWord32(std::uint32_t(legs.size()));
+        for (const auto& l : legs)
+            out.writeObjectPointer(&l);
+    }
+    void Read(ipstream&, std::uint32_t) override {}
+};
+
+void WriteForged(const std::string& path, const ForgedRoute& route) {
+    ofpstream out(path.c_str());
+    out.writeString("PVROUTE");
+    out.writeObjectPointer(&route);
+    ASSERT_TRUE(out.close());
+}
+
+TEST(RouteFilesTest, CorruptRoutesAreRefused) {
+    struct Case {
+        const char* name;
+        void (*forge)(ForgedRoute&);
+    } cases[] = {
+        {"sound forgery reads (control)", [](ForgedRoute&) {}},
+        {"leg end one past the way points", [](ForgedRoute& r) { r.legs[1].to = 3; }},
+        {"leg end far outside", [](ForgedRoute& r) { r.legs[0].from = 0x80000000; }},
+        {"first way point outside", [](ForgedRoute& r) { r.first = 3; }},
+        {"last way point outside", [](ForgedRoute& r) { r.last = 0xFFFFFFFF; }},
+        {"way-point count beyond the file", [](ForgedRoute& r) { r.wayPointCount = 0x10000000; }},
+        {"string length beyond the file", [](ForgedRoute& r) { r.nameLength = 0x7FFFFFF0; }},
+        {"cycle on the selected way", [](ForgedRoute& r) { r.legs = {{0, 1}, {1, 0}, {1, 2}}; }},
+        {"cycle off the selected way",
+         [](ForgedRoute& r) {
+             r.wayPoints.resize(5);
+             r.legs = {{0, 1}, {1, 2}, {1, 3}, {3, 4}, {4, 3}};
+         }},
+        {"way that does not reach the last way point", [](ForgedRoute& r) { r.legs = {{0, 1}, {2, 1}}; }},
+        {"leg from a way point to itself", [](ForgedRoute& r) { r.legs.push_back({2, 2}); }},
+        {"first way point with a leg into it", [](ForgedRoute& r) { r.legs.push_back({2, 0}); }},
+        {"unreadable latitude text", [](ForgedRoute& r) { r.wayPoints[1].lat = "54 6x.0 N"; }},
+        {"unreadable longitude text", [](ForgedRoute& r) { r.wayPoints[2].lon = ""; }},
+        {"latitude letters on a longitude", [](ForgedRoute& r) { r.wayPoints[0].lon = "010 06.000000 N"; }},
+    };
+    TempDirectory dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ForgedRoute forged;
+        c.forge(forged);
+        WriteForged(dir / "forged", forged);
+        auto read = RouteFiles::ReadRoute(dir / "forged");
+        if (c.forge == cases[0].forge) {
+            ASSERT_TRUE(read.HasValue());
+            EXPECT_EQ((*read)->WayPoints().size(), 3u);
+            continue;
+        }
+        ASSERT_TRUE(read.IsError());
+        EXPECT_EQ(read.ErrorMessage(), "Route file corrupted");
+    }
+}
+
+TEST(RouteFilesTest, FailedSaveKeepsThePreviousFile) {
+    TempDirectory dir;
+    auto old = RouteThrough({Deg(1, 1), Deg(1, 2)}, Template(), "Keep");
+    ASSERT_TRUE(RouteFiles::WriteRoute(dir / "Keep", *old).HasValue());
+    const std::string oldBytes = dir.Read("Keep");
+    auto changed = BranchedRoute();
+    for (AtomicFileFaults::Step failing : {AtomicFileFaults::Step::Write, AtomicFileFaults::Step::SyncFile,
+                                           AtomicFileFaults::Step::Rename}) {
+        AtomicFileFaults::Install([failing](AtomicFileFaults::Step step) { return step != failing; });
+        EXPECT_TRUE(RouteFiles::WriteRoute(dir / "Keep", *changed).IsError());
+        AtomicFileFaults::Install({});
+        EXPECT_EQ(dir.Read("Keep"), oldBytes);
+    }
+}
+
+TEST(RouteFilesDeathTest, CrashMidWriteKeepsThePreviousFile) {
+    TempDirectory dir;
+    auto old = RouteThrough({Deg(1, 1), Deg(1, 2)}, Template(), "Keep");
+    ASSERT_TRUE(RouteFiles::WriteRoute(dir / "Keep", *old).HasValue());
+    const std::string oldBytes = dir.Read("Keep");
+    for (AtomicFileFaults::Step crashing : {AtomicFileFaults::Step::Write, AtomicFileFaults::Step::SyncFile,
+                                            AtomicFileFaults::Step::Rename}) {
+        EXPECT_EXIT(
+            {
+                AtomicFileFaults::Install([crashing](AtomicFileFaults::Step step) {
+                    if (step == crashing)
+                        _exit(3);
+                    return true;
+                });
+                auto changed = BranchedRoute();
+                (void)RouteFiles::WriteRoute(dir / "Keep", *changed).HasValue();
+                _exit(0);
+            },
+            testing::ExitedWithCode(3), "");
+        EXPECT_EQ(dir.Read("Keep"), oldBytes);
+        auto read = RouteFiles::ReadRoute(dir / "Keep");
+        ASSERT_TRUE(read.HasValue());
+        EXPECT_EQ((*read)->WayPoints().size(), 2u);
+    }
+}
+
+} // namespace
