@@ -1,11 +1,14 @@
 // Projecting the points of a frame: 1,000,000 GeoPoints to the map plane, the plane to the
 // rotated device (the fixed-point transform of a map view) and back to GeoPoints.
 #include "engine/geo/Angles.h"
+#include "engine/geo/GeoPolygone.h"
 #include "engine/map/Map.h"
+#include "engine/map/MapObject.h"
 #include "tests/support/engine/map/RotatingWin.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 #include <random>
 #include <vector>
@@ -82,5 +85,27 @@ void MapGeoToDevice(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kPoints);
 }
 BENCHMARK(MapGeoToDevice)->Unit(benchmark::kMillisecond);
+
+// The device geometry of an area of 10,000 points that the map's edge cuts, built again and again
+// into one reused map object (points per second).
+void MapObjectAreaClipped(benchmark::State& state) {
+    Frame& f = frame();
+    TGeoPolygone ring;
+    constexpr int kRing = 10000;
+    const GeoPoint centre = f.map->centre();
+    for (int i = 0; i < kRing; ++i) {
+        const double a = 2.0 * kPi * i / kRing;
+        ring.add({centre.lon + static_cast<std::int32_t>(std::cos(a) * deg2nrm(0.2)),
+                  centre.lat + static_cast<std::int32_t>(std::sin(a) * deg2nrm(0.1))});
+    }
+    ring.add(ring.head()->point);
+    Geo::MapObject object(Geo::MapObject::Area, -1);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(object.build(*f.map, GeoRect::wholeWorld(), ring, Geo::MapObject::Area));
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kRing);
+}
+BENCHMARK(MapObjectAreaClipped)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <vector>
 
 namespace Geo {
 
@@ -84,7 +85,10 @@ MapObject* TMap::projectPolyline(const GeoPoint* points, int count, MapObject* i
     // The map's plane rectangle grown by two pixels, so that no clipped end shows inside the view.
     const PlaneBox box{m_planeRect.left - 2.0, m_planeRect.top - 2.0, m_planeRect.right + 2.0,
                        m_planeRect.bottom + 2.0};
-    std::vector<POINT> part;
+    // One thread's part buffer, kept from call to call.
+    thread_local std::vector<POINT> t_part;
+    std::vector<POINT>& part = t_part;
+    part.clear();
     auto flush = [&] {
         if (part.size() >= 2) {
             planeToDevice(part.data(), part.data(), static_cast<int>(part.size()));

@@ -40,7 +40,8 @@ public:
     // Plane rectangles {x1, y1, x2, y2} in any corner order to the GeoRects they span.
     virtual bool planeRectsToGeo(const RECT* in, GeoRect* out, int count) const = 0;
 
-    // Plane coordinates in double precision, unrounded and unchecked: the clipper's input.
+    // Plane coordinates in double precision, unrounded and unchecked: the clipper's input. The same
+    // arithmetic as geoToPlane, so a clipped line meets the points converted by it.
     virtual void geoToPlaneExact(const GeoPoint& point, double& x, double& y) const = 0;
     // The plane x of a longitude offset from the centre's (wrap-around difference, units).
     virtual double lonOffsetToPlaneX(std::int64_t lonOffset) const = 0;

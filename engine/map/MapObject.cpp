@@ -6,6 +6,7 @@
 #include "engine/map/PlaneClip.h"
 
 #include <cmath>
+#include <vector>
 
 namespace Geo {
 
@@ -49,6 +50,17 @@ bool pathToPlane(const TMap& map, const GeoPoint* points, int count, std::vector
     return true;
 }
 
+// Buffers of one thread's builds, grown to the largest object and kept: no allocation per object.
+struct BuildScratch {
+    std::vector<GeoPoint> geo;
+    std::vector<PlanePoint> plane;
+    std::vector<PlanePoint> clipped;
+    std::vector<PlanePoint> work;
+    std::vector<POINT> part;
+    std::vector<bool> outline;
+};
+thread_local BuildScratch t_scratch;
+
 POINT rounded(const PlanePoint& point) {
     return {static_cast<LONG>(std::lrint(point.x)), static_cast<LONG>(std::lrint(point.y))};
 }
@@ -61,8 +73,8 @@ MapObject::MapObject(const TMap& map, const GeoRect& area, const TGeoPolygone& p
 }
 
 bool MapObject::build(const TMap& map, const GeoRect& area, const TGeoPolygone& points, std::int32_t type) {
-    std::vector<GeoPoint> array;
-    array.reserve(static_cast<std::size_t>(points.count()));
+    std::vector<GeoPoint>& array = t_scratch.geo;
+    array.clear();
     for (const TLGeoPoint* node = points.head(); node; node = TGeoPolygone::next(node))
         array.push_back(node->point);
     return build(map, area, array.data(), static_cast<int>(array.size()), type);
@@ -84,13 +96,14 @@ bool MapObject::build(const TMap& map, const GeoRect& area, const GeoPoint* poin
     }
     if (type != Line && type != Area)
         return false;
-    std::vector<PlanePoint> plane;
+    std::vector<PlanePoint>& plane = t_scratch.plane;
     if (!pathToPlane(map, points, count, plane))
         return false;
     const PlaneBox box = clipBox(map, area);
     if (box.isEmpty())
         return false;
-    std::vector<POINT> part;
+    std::vector<POINT>& part = t_scratch.part;
+    part.clear();
     if (type == Line) {
         auto flush = [&] {
             if (part.size() >= 2) {
@@ -119,11 +132,12 @@ bool MapObject::build(const TMap& map, const GeoRect& area, const GeoPoint* poin
         return true;
     }
     // Area: one ring, clipped; edges along the clip box are not outline.
-    std::vector<PlanePoint> clipped;
-    clipRing(plane, box, clipped);
+    std::vector<PlanePoint>& clipped = t_scratch.clipped;
+    clipRing(plane, box, clipped, t_scratch.work);
     if (clipped.size() < 3)
         return false;
-    std::vector<bool> outline;
+    std::vector<bool>& outline = t_scratch.outline;
+    outline.clear();
     for (std::size_t i = 0; i <= clipped.size(); ++i) {
         const PlanePoint& vertex = clipped[i % clipped.size()];
         const POINT device = rounded(vertex);

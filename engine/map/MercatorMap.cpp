@@ -95,7 +95,8 @@ TMercatorMap::TMercatorMap(std::int32_t scale, const GeoPoint& centre, double ha
 
 void TMercatorMap::geoToPlaneExact(const GeoPoint& point, double& x, double& y) const {
     x = nrmDiff(point.lon, centre().lon) * m_xPerNrm;
-    y = (mercatorY(nrm2rad(point.lat)) - m_centreY) * m_yPerR;
+    const bool inTable = point.lat <= MercatorTable::kLimit && point.lat >= -MercatorTable::kLimit;
+    y = ((inTable ? mercatorTable().y(point.lat) : mercatorY(nrm2rad(point.lat))) - m_centreY) * m_yPerR;
 }
 
 bool TMercatorMap::geoToPlane(const GeoPoint* in, POINT* out, int count) const {

@@ -81,11 +81,13 @@ PlanePoint crossing(const PlanePoint& a, const PlanePoint& b, Side side, const P
 
 } // namespace
 
-void clipRing(const std::vector<PlanePoint>& ring, const PlaneBox& box, std::vector<PlanePoint>& out) {
+void clipRing(const std::vector<PlanePoint>& ring, const PlaneBox& box, std::vector<PlanePoint>& out,
+              std::vector<PlanePoint>& work) {
     out.clear();
     if (box.isEmpty() || ring.size() < 3)
         return;
-    std::vector<PlanePoint> input(ring);
+    std::vector<PlanePoint>& input = work;
+    input.assign(ring.begin(), ring.end());
     if (input.front().x == input.back().x && input.front().y == input.back().y)
         input.pop_back();
     for (Side side : {Side::Left, Side::Right, Side::Bottom, Side::Top}) {

@@ -28,8 +28,10 @@ bool clipSegment(PlanePoint& a, PlanePoint& b, const PlaneBox& box);
 // Clips a closed ring (the last point need not repeat the first) to the box (Sutherland and
 // Hodgman, "Reentrant polygon clipping", CACM 17(1), 1974). out receives the vertices of the clipped
 // ring without the closing repeat; fewer than 3 means nothing is inside. Vertices made by the clip
-// lie exactly on the box's edge, so an edge along the box has both ends on the same side.
-void clipRing(const std::vector<PlanePoint>& ring, const PlaneBox& box, std::vector<PlanePoint>& out);
+// lie exactly on the box's edge, so an edge along the box has both ends on the same side. work is
+// scratch space; ring, out and work must be distinct.
+void clipRing(const std::vector<PlanePoint>& ring, const PlaneBox& box, std::vector<PlanePoint>& out,
+              std::vector<PlanePoint>& work);
 
 // True when the edge a-b runs along one side of the box (both ends on that side).
 bool isBoxEdge(const PlanePoint& a, const PlanePoint& b, const PlaneBox& box);

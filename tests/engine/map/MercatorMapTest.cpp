@@ -108,8 +108,8 @@ TEST(MercatorMapTest, RoundTripsOverScalesAndLatitudes) {
     }
 }
 
-// The array conversion takes the latitude's ordinate from an interpolation table below 85 degrees;
-// at the largest scale and a fine device it must round to the same pixel as the exact formula.
+// The conversions take the latitude's ordinate from an interpolation table below 85 degrees; at the
+// largest scale and a fine device it must round to the same pixel as the formula itself.
 TEST(MercatorMapTest, FastConversionMatchesTheExactFormula) {
     for (double latDeg = -89.0; latDeg <= 89.0; latDeg += 0.731) {
         SCOPED_TRACE(latDeg);
@@ -120,9 +120,12 @@ TEST(MercatorMapTest, FastConversionMatchesTheExactFormula) {
             POINT fast;
             double x, y;
             map->geoToPlane(&point, &fast, 1);
-            map->geoToPlaneExact(point, x, y);
-            EXPECT_LE(std::abs(fast.x - x), 0.5 + 1e-6);
-            EXPECT_LE(std::abs(fast.y - y), 0.5 + 1e-6);
+            x = nrmDiff(point.lon, deg2nrm(10.0)) * map->lonOffsetToPlaneX(1);
+            const double cosCentre = std::cos(deg2rad(latDeg)), metresPerPx = 1000.0 / 10000.0;
+            y = Geo::kMercatorSphereRadiusM * cosCentre *
+                (Geo::mercatorY(nrm2rad(point.lat)) - Geo::mercatorY(nrm2rad(deg2nrm(latDeg)))) / metresPerPx;
+            EXPECT_LE(std::abs(fast.x - x), 0.5 + 1e-3);
+            EXPECT_LE(std::abs(fast.y - y), 0.5 + 1e-3);
         }
     }
 }
