@@ -14,7 +14,12 @@ void* TLGeoPoint::operator new(std::size_t size) {
     return memory;
 }
 
-void TLGeoPoint::operator delete(void* memory) { delTinyObject(TOAllocator, memory); }
+void TLGeoPoint::operator delete(void* memory, std::size_t size) {
+    if (size != sizeof(TLGeoPoint))
+        ::operator delete(memory);
+    else
+        delTinyObject(TOAllocator, memory);
+}
 
 TLGeoPoint* TGeoPolygone::add(const GeoPoint& point) {
     auto* node = new TLGeoPoint(point);

@@ -19,7 +19,7 @@ struct TLGeoPoint : TGDLink<TLGeoPoint> {
     // The pool every polygon point comes from.
     static TNamedTinyAllocator TOAllocator;
     static void* operator new(std::size_t size);
-    static void operator delete(void* memory);
+    static void operator delete(void* memory, std::size_t size);
 };
 
 class TGeoPolygone : public TGSDList<TLGeoPoint> {

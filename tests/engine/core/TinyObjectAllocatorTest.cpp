@@ -59,6 +59,7 @@ TEST(TinyObjectAllocatorTest, RefusesUnusableArguments) {
 // stay theirs until freed (ThreadSanitizer checks the locking).
 TEST(TinyObjectAllocatorTest, ManyThreadsShareOnePool) {
     TTinyObjectAllocator* pool = CreateTinyObjectAllocator(sizeof(std::uint64_t), 63, std::malloc, std::free);
+    const std::size_t linksBefore = tinyObjectsInUse(TMSLink::TOAllocator);
     constexpr int kThreads = 8, kRounds = 200, kHeld = 50;
     std::vector<std::thread> threads;
     std::vector<int> failures(kThreads, 0);
@@ -90,6 +91,8 @@ TEST(TinyObjectAllocatorTest, ManyThreadsShareOnePool) {
     for (int t = 0; t < kThreads; ++t)
         EXPECT_EQ(failures[t], 0) << "thread " << t;
     EXPECT_EQ(tinyObjectsInUse(pool), 0u);
+    // The links the threads kept in their caches went back to the pool when they ended.
+    EXPECT_EQ(tinyObjectsInUse(TMSLink::TOAllocator), linksBefore);
     DestroyTinyObjectAllocator(pool);
 }
 
