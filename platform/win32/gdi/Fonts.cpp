@@ -1,5 +1,8 @@
 #include "platform/win32/gdi/Fonts.h"
 
+#include "platform/win32/gdi/FontInstance.h"
+#include "platform/win32/gdi/FontMapper.h"
+#include "platform/win32/gdi/SymbolFont.h"
 #include "platform/win32/kernel/LastError.h"
 
 #include <cstring>
@@ -34,4 +37,36 @@ HFONT CreateFont(int height, int width, int escapement, int orientation, int wei
     if (face)
         std::strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
     return CreateFontIndirect(&lf);
+}
+
+std::shared_ptr<const FontInstance> FontObject::Instance(int deviceHeight) const {
+    std::lock_guard guard(m_lock);
+    for (const auto& [height, instance] : m_instances)
+        if (height == deviceHeight)
+            return instance;
+    FontChoice choice = FontMapper::Instance().Map(m_logFont);
+    std::shared_ptr<const FontInstance> instance;
+    if (choice.symbolFont) {
+        instance = choice.symbolFont->Realize(m_logFont, deviceHeight);
+    } else {
+        auto loaded = FontInstance::FromFile(choice.face, m_logFont, deviceHeight);
+        if (loaded) {
+            instance = loaded.ReleaseValue();
+        } else {
+            // The chosen file failed (removed or damaged): the default face, else no glyphs.
+            LOGFONTA fallback = m_logFont;
+            std::strncpy(fallback.lfFaceName, "Liberation Sans", LF_FACESIZE - 1);
+            FontChoice second = FontMapper::Instance().Map(fallback);
+            auto retry = FontInstance::FromFile(second.face, m_logFont, deviceHeight);
+            if (retry)
+                instance = retry.ReleaseValue();
+            else
+                instance = FontInstance::Empty(m_logFont, deviceHeight);
+        }
+    }
+    // A font keeps a few sizes (one per mapping it was used with).
+    if (m_instances.size() >= 8)
+        m_instances.erase(m_instances.begin());
+    m_instances.emplace_back(deviceHeight, instance);
+    return instance;
 }

@@ -7,6 +7,8 @@
 
 #include <memory>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 constexpr int LF_FACESIZE = 32;
 constexpr int LF_FULLFACESIZE = 64;
@@ -75,6 +77,36 @@ struct LOGFONTA {
 using LOGFONT = LOGFONTA;
 using LPLOGFONT = LOGFONTA*;
 
+constexpr BYTE TMPF_FIXED_PITCH = 0x01; // set for variable-pitch fonts, as on the original
+constexpr BYTE TMPF_VECTOR = 0x02;
+constexpr BYTE TMPF_DEVICE = 0x08;
+constexpr BYTE TMPF_TRUETYPE = 0x04;
+
+struct TEXTMETRICA {
+    LONG tmHeight; // ascent + descent, pixels
+    LONG tmAscent;
+    LONG tmDescent;
+    LONG tmInternalLeading;
+    LONG tmExternalLeading;
+    LONG tmAveCharWidth;
+    LONG tmMaxCharWidth;
+    LONG tmWeight;
+    LONG tmOverhang;
+    LONG tmDigitizedAspectX;
+    LONG tmDigitizedAspectY;
+    BYTE tmFirstChar;
+    BYTE tmLastChar;
+    BYTE tmDefaultChar;
+    BYTE tmBreakChar;
+    BYTE tmItalic;
+    BYTE tmUnderlined;
+    BYTE tmStruckOut;
+    BYTE tmPitchAndFamily;
+    BYTE tmCharSet;
+};
+using TEXTMETRIC = TEXTMETRICA;
+using LPTEXTMETRIC = TEXTMETRICA*;
+
 HFONT CreateFontIndirect(const LOGFONTA* logFont);
 inline HFONT CreateFontIndirectA(const LOGFONTA* logFont) { return CreateFontIndirect(logFont); }
 HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, DWORD italic,
@@ -87,12 +119,13 @@ class FontObject : public GdiObject {
 public:
     explicit FontObject(const LOGFONTA& logFont) : GdiObject(HandleKind::Font), m_logFont(logFont) {}
     const LOGFONTA& LogFont() const { return m_logFont; }
-    // The realised font (never null: a font that cannot be realised falls back to a built-in
-    // substitute). Thread-safe.
-    std::shared_ptr<FontInstance> Instance() const;
+    // The font realised for a height in device pixels (the LOGFONT height mapped through the
+    // DC); never null: a face that cannot be loaded falls back to a substitute, and that to an
+    // empty font. Thread-safe; each height is realised once.
+    std::shared_ptr<const FontInstance> Instance(int deviceHeight) const;
 
 private:
     LOGFONTA m_logFont;
-    mutable std::once_flag m_once;
-    mutable std::shared_ptr<FontInstance> m_instance;
+    mutable std::mutex m_lock;
+    mutable std::vector<std::pair<int, std::shared_ptr<const FontInstance>>> m_instances;
 };

@@ -1,6 +1,7 @@
 // A tiny 8-bit memory DC to draw on in tests, with pixel access and an ASCII picture of it.
 #pragma once
 
+#include "platform/win32/gdi/SymbolFont.h"
 #include "platform/win32/windows.h"
 
 #include <gtest/gtest.h>

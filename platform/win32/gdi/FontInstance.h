@@ -1,0 +1,72 @@
+// A font realised at one size: monochrome glyph bitmaps of the 224 printable Windows-1252
+// characters (plus a default glyph) and the text metrics, rendered once when the font is
+// realised and read-only afterwards, so any number of threads draw with it without a lock.
+//
+// Glyphs come from FreeType (TrueType, hinted, monochrome rendering, so text keeps exact
+// palette indices and XOR works) or from our vector symbol fonts (SymbolFont.h).
+#pragma once
+
+#include "platform/classlib/ErrorOr.h"
+#include "platform/win32/gdi/Fonts.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct Glyph {
+    int width = 0;  // bitmap size, pixels
+    int height = 0;
+    int left = 0;   // bitmap's left edge from the pen position, pixels
+    int top = 0;    // bitmap's top edge above the baseline, pixels
+    // Pen advance in 1/64 pixel along x and y (y up); non-zero y only for rotated fonts.
+    int advance64 = 0;
+    int advanceY64 = 0;
+    std::vector<std::uint8_t> bits; // width x height, 1 = ink
+};
+
+struct FontDescription {
+    std::string file;        // TrueType file, empty for a symbol font
+    int faceIndex = 0;
+    std::string faceName;    // what GetTextFace reports
+    bool syntheticBold = false;
+    bool syntheticItalic = false;
+};
+
+class SymbolFont;
+
+class FontInstance {
+public:
+    // Realises a TrueType face for a LOGFONT at a device height (the LOGFONT's height mapped).
+    static ErrorOr<std::shared_ptr<FontInstance>> FromFile(const FontDescription& face, const LOGFONTA& logFont,
+                                                          int deviceHeight);
+    // A font with no glyphs (every character advances by a quarter of the height).
+    static std::shared_ptr<FontInstance> Empty(const LOGFONTA& logFont, int deviceHeight);
+
+    const TEXTMETRICA& Metrics() const { return m_metrics; }
+    const std::string& FaceName() const { return m_faceName; }
+    const Glyph& GlyphOf(unsigned char c) const { return m_glyphs[c]; }
+    bool IsRotated() const { return m_escapement != 0; }
+    int Escapement() const { return m_escapement; } // tenths of a degree
+    int UnderlinePosition() const { return m_underlinePosition; } // below the baseline, pixels
+    int UnderlineThickness() const { return m_underlineThickness; }
+    int StrikeoutPosition() const { return m_strikeoutPosition; } // above the baseline
+    // Advance of one character in whole pixels (unrotated direction).
+    int AdvanceOf(unsigned char c) const { return (m_glyphs[c].advance64 + 32) >> 6; }
+
+private:
+    friend class SymbolFont;
+    void FinishMetrics(const LOGFONTA& logFont);
+
+    std::array<Glyph, 256> m_glyphs{};
+    TEXTMETRICA m_metrics{};
+    std::string m_faceName;
+    int m_escapement = 0;
+    int m_underlinePosition = 1;
+    int m_underlineThickness = 1;
+    int m_strikeoutPosition = 3;
+};
+
+// Windows-1252 byte to Unicode code point (0 for the five unassigned bytes).
+char32_t DecodeWindows1252(unsigned char c);
