@@ -138,13 +138,13 @@ void TMap::TPMap::reset(TMap* map) {
     delete old;
 }
 
-TMap::TPMap& TMap::TPMap::operator=(TPMap& giver) {
+TMap::TPMap& TMap::TPMap::operator=(const TPMap& giver) {
     if (&giver != this)
         reset(giver.release());
     return *this;
 }
 
-TMap* TMap::TPMap::release() {
+TMap* TMap::TPMap::release() const {
     TMap* map = m_map;
     m_map = nullptr;
     return map;

@@ -91,14 +91,15 @@ private:
 
 // Sole owner of one map. Assigning another owner transfers the map (the giver is left empty) and
 // the map then works through the receiver's window; assigning a map adopts it; assigning 0
-// destroys the map held.
+// destroys the map held. A view copies its state from a const view and takes its map with it, so
+// the transfer works from a const owner too: the map pointer is the one thing a giver gives up.
 class TMap::TPMap {
 public:
     explicit TPMap(TWin* owner = nullptr) : m_owner(owner) {}
     ~TPMap() { reset(nullptr); }
     TPMap(const TPMap&) = delete;
 
-    TPMap& operator=(TPMap& giver);
+    TPMap& operator=(const TPMap& giver);
     TPMap& operator=(TMap* map) {
         reset(map);
         return *this;
@@ -110,13 +111,13 @@ public:
     explicit operator bool() const { return m_map != nullptr; }
 
     // Gives up the map without destroying it.
-    TMap* release();
+    TMap* release() const;
 
 private:
     void reset(TMap* map);
 
     TWin* m_owner;
-    TMap* m_map = nullptr;
+    mutable TMap* m_map = nullptr;
 };
 
 // The device side of a map: a view converts between the map plane and its device (pixels, origin

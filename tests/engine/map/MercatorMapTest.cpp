@@ -202,6 +202,13 @@ TEST(TPMapTest, OwnerTransfersAndDestroys) {
     EXPECT_EQ(map->win(), &window);
     window.Map = window.Map;
     EXPECT_EQ(window.Map.get(), map);
+    // From a const view, as a view copies another's state.
+    const TRotatingWin& constWindow = window;
+    painter.Map = constWindow.Map;
+    EXPECT_EQ(painter.Map.get(), map);
+    EXPECT_FALSE(window.Map);
+    EXPECT_EQ(map->win(), &painter);
+    window.Map = painter.Map;
     window.Map = 0;
     EXPECT_FALSE(window.Map);
 }
