@@ -37,6 +37,7 @@
 #include "platform/win32/kernel/Interlocked.h"
 #include "platform/win32/kernel/KernelObjects.h"
 #include "platform/win32/kernel/LastError.h"
+#include "platform/win32/kernel/Locale.h"
 #include "platform/win32/kernel/PathMap.h"
 #include "platform/win32/kernel/Profile.h"
 #include "platform/win32/kernel/SystemTime.h"
