@@ -1,0 +1,99 @@
+// TRouteDb: the routes of the routes directory. It knows every route file by name, loads a
+// route on first use and keeps it while references are held, saves it when the last one goes,
+// creates and deletes routes, and holds the one active voyage with its voyage file.
+//
+// A route's file is the directory followed by the route's name; the voyage file is "VOYAGE".
+// Every operation holds the database's critical section (recursive) for its whole run; route
+// reference counts change with interlocked operations.
+//
+// Lifetime of a handle: created with a route (count 1 for the database's own creation, plus
+// one for the caller) or on first GetRoute; each GetRoute adds a reference and each
+// ReleaseRoute drops one; at 0 the route is saved and unloaded. A route deleted while
+// referenced is taken off the names and its file removed, but its handle stays valid, marked
+// deleted, until the last reference is given back; it is never saved again.
+#pragma once
+
+#include "platform/classlib/TCriticalSection.h"
+#include "platform/win32/WinTypes.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class TRoute;
+class TRouteDbDictionary;
+class TVoyagePlan;
+
+struct TRouteHandle {
+    TRoute* route = nullptr;
+    LONG count = 0;
+    bool deleted = false;
+};
+
+class TRouteDb {
+public:
+    // Creates a missing directory; throws "Error creating Routes directory\n Wrong path name"
+    // or "Error creating Routes directory\n Error code: %ld".
+    TRouteDb(TRouteDbDictionary& dictionary, const char* directory);
+    ~TRouteDb();
+    TRouteDb(const TRouteDb&) = delete;
+    TRouteDb& operator=(const TRouteDb&) = delete;
+
+    // A new empty route in state 0 with a reference for the caller; null for a null, empty or
+    // taken name. A name that cannot be a file name is refused with a text telling why.
+    TRouteHandle* CreateRoute(const char* name);
+    // One more reference to the route, loading it on first use; null for an unknown name or a
+    // file that cannot be read.
+    TRouteHandle* GetRoute(const char* name);
+    // Drops one reference (of the loaded route of that name, else of a deleted one); at 0 saves
+    // the route as it is (a route being edited stays in state 0) and unloads it. False when the
+    // route is not held or the save failed; a route that could not be saved stays loaded, so
+    // that nothing is lost.
+    bool ReleaseRoute(const char* name);
+    bool ReleaseHandle(TRouteHandle* handle);
+    // Completes the editing (state 2) and writes the file when the route was modified. False
+    // for a route that is not loaded or has no way points, or when the file cannot be written
+    // (the route then stays modified).
+    bool SaveRoute(const char* name);
+    // Removes the route, its name and its file; false for an unlisted name or when the file
+    // could not be deleted.
+    bool DeleteRoute(const char* name);
+    bool IsRouteName(const char* name) const;
+    TRouteHandle* FindHandle(const char* name) const;
+    // Every listed route name in ascending order.
+    std::vector<std::string> GetRouteNames() const;
+    const std::string& GetDirectory() const { return m_directory; }
+
+    // Makes the plan the active voyage (taking it over) and writes the voyage file, or with
+    // null ends the voyage, deleting the file (a file already gone counts as deleted).
+    void SetVoyage(TVoyagePlan* plan);
+    void StoreVoyage();
+    void RestoreVoyage();
+    bool IsVoyageStored() const;
+    void DeleteVoyageFile();
+    TVoyagePlan* GetVoyageOfRoute(const char* name) const;
+    TVoyagePlan* GetVoyage() const { return m_voyage; }
+
+private:
+    enum class Completion { Complete, Keep };
+    std::string RoutePath(const std::string& name) const { return m_directory + name; }
+    std::string VoyagePath() const { return m_directory + "VOYAGE"; }
+    void ScanDirectory();
+    TRouteHandle* Loaded(const std::string& name) const;
+    bool Save(TRouteHandle& handle, Completion completion);
+    void Unload(TRouteHandle* handle);
+    void WriteVoyageFile();
+    std::unique_ptr<TVoyagePlan> ReadVoyageFile(TRouteHandle*& handle);
+
+    TRouteDbDictionary& m_dictionary;
+    std::string m_directory; // ends with "\"
+    std::vector<TRouteHandle*> m_loaded;
+    std::vector<TRouteHandle*> m_deleted;
+    std::vector<std::string> m_names; // sorted
+    TVoyagePlan* m_voyage = nullptr;
+    TRouteHandle* m_voyageHandle = nullptr;
+    TCriticalSection m_lock;
+};
+
+// The one route database of the application (null before start-up and after shut-down).
+extern TRouteDb* g_routeDb;
