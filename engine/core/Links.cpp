@@ -3,8 +3,8 @@
 #include <new>
 
 // Links are taken by the thousand (route graphs, sprite lists): blocks of 255 keep the pool small.
-TNamedTinyAllocator TMSLink::TOAllocator(sizeof(TMSLink), 255);
-TNamedTinyAllocator TMDLink::TOAllocator(sizeof(TMDLink), 255);
+constinit TNamedTinyAllocator TMSLink::TOAllocator(sizeof(TMSLink), 255);
+constinit TNamedTinyAllocator TMDLink::TOAllocator(sizeof(TMDLink), 255);
 
 TMSLink* TMSLink::create(void* item, TMSLink* next) {
     void* memory = newTinyObject(TOAllocator);

@@ -3,7 +3,7 @@
 #include <new>
 
 // Polygons hold tens to thousands of points: blocks of 255.
-TNamedTinyAllocator TLGeoPoint::TOAllocator(sizeof(TLGeoPoint), 255);
+constinit TNamedTinyAllocator TLGeoPoint::TOAllocator(sizeof(TLGeoPoint), 255);
 
 void* TLGeoPoint::operator new(std::size_t size) {
     if (size != sizeof(TLGeoPoint))
