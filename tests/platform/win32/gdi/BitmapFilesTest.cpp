@@ -23,7 +23,8 @@ std::vector<std::uint8_t> MakeBmp(int width, int height, int bits, const std::ve
     file.bfSize = static_cast<DWORD>(out.size());
     std::memcpy(out.data(), &file, sizeof file);
     std::memcpy(out.data() + sizeof file, &info, sizeof info);
-    std::memcpy(out.data() + sizeof file + sizeof info, table.data(), table.size() * 4);
+    if (!table.empty())
+        std::memcpy(out.data() + sizeof file + sizeof info, table.data(), table.size() * 4);
     for (int y = 0; y < height; ++y) {
         std::uint8_t* row = out.data() + file.bfOffBits + rowBytes * (height - 1 - y);
         std::memcpy(row, rowsTopDown[y].data(), rowsTopDown[y].size());
@@ -98,12 +99,18 @@ TEST(BitmapFiles, BadFilesFailWithTheirName) {
     auto truncated = good;
     truncated.resize(truncated.size() - 5);
     EXPECT_FALSE(BitmapFromBmp(truncated, 0, "cut.bmp"));
-    auto huge = good;
-    reinterpret_cast<BITMAPINFOHEADER*>(huge.data() + sizeof(BITMAPFILEHEADER))->biWidth = 0x7FFFFFFF;
-    EXPECT_FALSE(BitmapFromBmp(huge, 0, "huge.bmp"));
-    auto table = good;
-    reinterpret_cast<BITMAPINFOHEADER*>(table.data() + sizeof(BITMAPFILEHEADER))->biClrUsed = 100000;
-    EXPECT_FALSE(BitmapFromBmp(table, 0, "table.bmp"));
+    // The file header is 14 bytes, so the info header is patched through copies.
+    auto patched = [&](auto change) {
+        auto bytes = good;
+        BITMAPINFOHEADER header;
+        std::memcpy(&header, bytes.data() + sizeof(BITMAPFILEHEADER), sizeof header);
+        change(header);
+        std::memcpy(bytes.data() + sizeof(BITMAPFILEHEADER), &header, sizeof header);
+        return bytes;
+    };
+    EXPECT_FALSE(BitmapFromBmp(patched([](BITMAPINFOHEADER& h) { h.biWidth = 0x7FFFFFFF; }), 0, "huge.bmp"));
+    EXPECT_FALSE(BitmapFromBmp(patched([](BITMAPINFOHEADER& h) { h.biClrUsed = 100000; }), 0, "table.bmp"));
+    EXPECT_FALSE(BitmapFromBmp(patched([](BITMAPINFOHEADER& h) { h.biCompression = BI_RLE8; }), 0, "rle.bmp"));
     EXPECT_EQ(LoadImage(nullptr, "/no/such.bmp", IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE), nullptr);
     EXPECT_EQ(LoadBitmap(nullptr, "BMP_NOWHERE"), nullptr);
 }
