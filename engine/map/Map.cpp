@@ -58,11 +58,14 @@ bool TMap::geoToDevice(const GeoPoint* in, POINT* out, int count) const {
 bool TMap::deviceToGeo(const POINT* in, GeoPoint* out, int count) const {
     if (!m_win)
         return planeToGeo(in, out, count);
+    // Through a small plane buffer, a chunk at a time: no allocation, few virtual calls.
+    constexpr int kChunk = 256;
+    POINT plane[kChunk];
     bool ok = true;
-    for (int i = 0; i < count; ++i) {
-        POINT plane;
-        ok &= m_win->DeviceToMap(&in[i], &plane, 1);
-        ok &= planeToGeo(&plane, &out[i], 1);
+    for (int done = 0; done < count; done += kChunk) {
+        const int n = count - done < kChunk ? count - done : kChunk;
+        ok &= m_win->DeviceToMap(in + done, plane, n);
+        ok &= planeToGeo(plane, out + done, n);
     }
     return ok;
 }

@@ -30,7 +30,8 @@ std::int32_t latToNrm(double latRad) {
 }
 
 std::int32_t lonFromOffset(std::int32_t centreLon, double offsetUnits) {
-    const double reduced = std::remainder(offsetUnits, 4294967296.0);
+    // Within half a turn of the centre (every map but the smallest scales) nothing needs reducing.
+    const double reduced = std::fabs(offsetUnits) < 2147483648.0 ? offsetUnits : std::remainder(offsetUnits, 4294967296.0);
     const auto units = static_cast<std::int64_t>(std::nearbyint(reduced));
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(centreLon) + static_cast<std::uint32_t>(units));
 }
@@ -72,6 +73,47 @@ private:
 
 const MercatorTable& mercatorTable() {
     static const MercatorTable s_table;
+    return s_table;
+}
+
+// The inverse: latitude in radians of a mercatorY, by cubic Hermite interpolation between 8192
+// nodes evenly spread up to the ordinate of 85 degrees, with the exact derivative cos(lat): within
+// 2e-15 rad (1e-6 units). Beyond, the formula itself.
+class InverseMercatorTable {
+public:
+    InverseMercatorTable() : m_limit(mercatorY(85.0 * kPi / 180.0)), m_step(2.0 * m_limit / kIntervals) {
+        for (int i = 0; i <= kIntervals; ++i) {
+            const double lat = mercatorLat(-m_limit + i * m_step);
+            m_nodes[i] = {lat, std::cos(lat) * m_step};
+        }
+    }
+
+    double lat(double y) const {
+        if (!(std::fabs(y) < m_limit))
+            return mercatorLat(y);
+        const double f = (y + m_limit) / m_step;
+        int i = static_cast<int>(f);
+        if (i >= kIntervals)
+            i = kIntervals - 1;
+        const double t = f - i, t2 = t * t, t3 = t2 * t;
+        const Node& a = m_nodes[i];
+        const Node& b = m_nodes[i + 1];
+        return (2 * t3 - 3 * t2 + 1) * a.lat + (t3 - 2 * t2 + t) * a.slope + (3 * t2 - 2 * t3) * b.lat + (t3 - t2) * b.slope;
+    }
+
+private:
+    static constexpr int kIntervals = 8192;
+    struct Node {
+        double lat;
+        double slope; // dlat per node step
+    };
+    double m_limit;
+    double m_step;
+    Node m_nodes[kIntervals + 1];
+};
+
+const InverseMercatorTable& inverseMercatorTable() {
+    static const InverseMercatorTable s_table;
     return s_table;
 }
 
@@ -123,10 +165,11 @@ bool TMercatorMap::geoToPlane(const GeoPoint* in, POINT* out, int count) const {
 
 bool TMercatorMap::planeToGeo(const POINT* in, GeoPoint* out, int count) const {
     const std::int32_t centreLon = centre().lon;
+    const InverseMercatorTable& table = inverseMercatorTable();
     for (int i = 0; i < count; ++i) {
         const POINT point = in[i];
         out[i].lon = lonFromOffset(centreLon, point.x / m_xPerNrm);
-        out[i].lat = latToNrm(mercatorLat(point.y / m_yPerR + m_centreY));
+        out[i].lat = latToNrm(table.lat(point.y / m_yPerR + m_centreY));
     }
     return true;
 }

@@ -126,6 +126,12 @@ TEST(MercatorMapTest, FastConversionMatchesTheExactFormula) {
                 (Geo::mercatorY(nrm2rad(point.lat)) - Geo::mercatorY(nrm2rad(deg2nrm(latDeg)))) / metresPerPx;
             EXPECT_LE(std::abs(fast.x - x), 0.5 + 1e-3);
             EXPECT_LE(std::abs(fast.y - y), 0.5 + 1e-3);
+            // And back: the latitude of the plane point by the inverse formula, to one unit.
+            GeoPoint back;
+            map->planeToGeo(&fast, &back, 1);
+            const double latRad = Geo::mercatorLat(fast.y * metresPerPx / (Geo::kMercatorSphereRadiusM * cosCentre) +
+                                                   Geo::mercatorY(nrm2rad(deg2nrm(latDeg))));
+            EXPECT_LE(std::abs(back.lat - latRad * kNrmPerRad), 1.0);
         }
     }
 }
