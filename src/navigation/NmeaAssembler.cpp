@@ -41,7 +41,9 @@ TNmeaAssembler::Result TNmeaAssembler::PutChar(BYTE byte, TNmeaSentence& out) {
         AssertState();
         return NONE;
     }
-    if (c == '\r')
+    // A line feed inside a sentence ends it too: recordings saved with bare line feeds would
+    // otherwise be nothing but overflows. With CR LF the CR has ended it already.
+    if (c == '\r' || c == '\n')
         return Finish(out);
     if (m_index >= kMaxSentence) {
         m_inSentence = false;

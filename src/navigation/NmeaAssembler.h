@@ -1,7 +1,8 @@
 // Assembles NMEA 0183 sentences from a channel's bytes and checks their checksums.
 //
 // States: outside a sentence (only "$" matters, which starts one); inside before "*" (each
-// character is XORed into the checksum); inside after "*". A carriage return ends a sentence:
+// character is XORed into the checksum); inside after "*". A carriage return (or a bare line
+// feed, as in recordings saved on other systems) ends a sentence:
 // with a "*" it is accepted only when exactly two hex digits follow the "*" and they equal the
 // checksum, and it is handed on cut at the "*"; a sentence without "*" is handed on unchecked.
 // A sentence holds at most 82 characters from "$" to the character before the carriage

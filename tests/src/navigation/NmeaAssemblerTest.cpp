@@ -53,6 +53,7 @@ TEST(NmeaAssembler, FramingTable) {
         {"83 characters overflow", eighty + "B\r", TNmeaInputKind::Overflow, "$GPXXX"},
         {"a received error-looking text stays a sentence", "$00ERR,TO\r", TNmeaInputKind::Sentence,
          "$00ERR,TO"},
+        {"bare line feed ends it", "$HEHDT,4.0,T*2B\n", TNmeaInputKind::Sentence, "$HEHDT,4.0,T"},
         {"high bit stripped", "$HEHDT,4.0,T*2B\x8d", TNmeaInputKind::Sentence, "$HEHDT,4.0,T"},
     };
     for (const Row& row : rows) {
