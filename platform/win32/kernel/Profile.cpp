@@ -8,9 +8,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -36,7 +40,50 @@ std::string ReadWhole(const std::string& hostPath) {
     return text;
 }
 
-ProfileFile Load(LPCSTR fileName) { return ProfileFile::Parse(ReadWhole(HostPath(fileName))); }
+// Parsed files by host path, valid while the file keeps its inode, size and modification time
+// (every save of ours renames a new inode into place). Settings are read key by key, so
+// without this each key would read and parse the whole file again. File times are only as fine
+// as the kernel's clock tick, so a file changed in place twice within one tick could look
+// unchanged: a file modified in the last kSettleSeconds is read afresh every time.
+struct CachedFile {
+    dev_t device;
+    ino_t inode;
+    off_t size;
+    timespec modified;
+    std::shared_ptr<const ProfileFile> file;
+};
+constexpr std::size_t kMaxCachedFiles = 32;
+constexpr time_t kSettleSeconds = 2;
+std::mutex s_cacheLock;
+std::map<std::string, CachedFile> s_cache;
+
+bool Same(const CachedFile& cached, const struct stat& info) {
+    return cached.device == info.st_dev && cached.inode == info.st_ino && cached.size == info.st_size &&
+           cached.modified.tv_sec == info.st_mtim.tv_sec && cached.modified.tv_nsec == info.st_mtim.tv_nsec;
+}
+
+std::shared_ptr<const ProfileFile> Load(LPCSTR fileName) {
+    std::string path = HostPath(fileName);
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return std::make_shared<const ProfileFile>(ProfileFile::Parse({}));
+    {
+        std::lock_guard guard(s_cacheLock);
+        auto it = s_cache.find(path);
+        if (it != s_cache.end() && Same(it->second, info))
+            return it->second.file;
+    }
+    auto file = std::make_shared<const ProfileFile>(ProfileFile::Parse(ReadWhole(path)));
+    timespec now;
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    if (now.tv_sec - info.st_mtim.tv_sec < kSettleSeconds)
+        return file;
+    std::lock_guard guard(s_cacheLock);
+    if (s_cache.size() >= kMaxCachedFiles && !s_cache.count(path))
+        s_cache.erase(s_cache.begin());
+    s_cache[path] = CachedFile{info.st_dev, info.st_ino, info.st_size, info.st_mtim, file};
+    return file;
+}
 
 // Copies a value cut to size - 1 characters; returns the characters copied.
 DWORD CopyValue(const std::string& value, LPSTR buffer, DWORD size) {
@@ -86,12 +133,12 @@ DWORD GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, L
                               LPCSTR fileName) {
     if (!buffer || size == 0 || !fileName)
         return 0;
-    ProfileFile file = Load(fileName);
+    auto file = Load(fileName);
     if (!section)
-        return CopyList(file.SectionNames(), buffer, size);
+        return CopyList(file->SectionNames(), buffer, size);
     if (!key)
-        return CopyList(file.KeyNames(section), buffer, size);
-    if (auto value = file.Value(section, key))
+        return CopyList(file->KeyNames(section), buffer, size);
+    if (auto value = file->Value(section, key))
         return CopyValue(*value, buffer, size);
     std::string fallback = defaultValue ? defaultValue : "";
     while (!fallback.empty() && fallback.back() == ' ')
@@ -102,7 +149,7 @@ DWORD GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, L
 UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR fileName) {
     if (!section || !key || !fileName)
         return static_cast<UINT>(defaultValue);
-    auto value = Load(fileName).Value(section, key);
+    auto value = Load(fileName)->Value(section, key);
     if (!value || value->empty())
         return static_cast<UINT>(defaultValue);
     const char* p = value->c_str();
@@ -118,7 +165,7 @@ UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR f
 DWORD GetPrivateProfileSection(LPCSTR section, LPSTR buffer, DWORD size, LPCSTR fileName) {
     if (!buffer || size == 0 || !section || !fileName)
         return 0;
-    auto lines = Load(fileName).SectionLines(section);
+    auto lines = Load(fileName)->SectionLines(section);
     return CopyList(lines ? *lines : std::vector<std::string>{}, buffer, size);
 }
 
@@ -130,7 +177,7 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
     if (!section) // the original flushed its cache here; there is none
         return key || value ? FALSE : TRUE;
     std::lock_guard guard(s_writeLock);
-    ProfileFile file = Load(fileName);
+    ProfileFile file = *Load(fileName);
     if (!key) {
         if (!file.DeleteSection(section))
             return TRUE;
@@ -149,7 +196,7 @@ BOOL WritePrivateProfileSection(LPCSTR section, LPCSTR lines, LPCSTR fileName) {
         return FALSE;
     }
     std::lock_guard guard(s_writeLock);
-    ProfileFile file = Load(fileName);
+    ProfileFile file = *Load(fileName);
     if (!lines) {
         if (!file.DeleteSection(section))
             return TRUE;

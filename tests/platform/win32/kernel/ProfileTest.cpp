@@ -155,6 +155,15 @@ TEST_F(Profile, PlainNamesMeanTheWorkingDirectoryAndCaseIsFound) {
     EXPECT_FALSE(m_dir.Exists("NMEA.ini")); // the same file, not a second one
 }
 
+TEST_F(Profile, AFileChangedInPlaceIsReadAgain) {
+    char buffer[16];
+    for (const char* value : {"one", "two", "six"}) { // same length: only the contents differ
+        m_dir.Write("changing.ini", std::string("[S]\r\nk=") + value + "\r\n");
+        GetPrivateProfileString("S", "k", "", buffer, sizeof buffer, (m_dir / "changing.ini").c_str());
+        EXPECT_STREQ(buffer, value);
+    }
+}
+
 // Every failing step of a save leaves the old file or the new one, whole.
 TEST_F(Profile, FailingAnyStepOfASaveLeavesAWholeFile) {
     const std::string before = m_dir.Read("classic.ini");
