@@ -1,5 +1,8 @@
 #include "src/navigation/NmeaReplayChannel.h"
 
+#include "platform/win32/kernel/Files.h"
+#include "platform/win32/kernel/KernelObjects.h"
+
 #include <chrono>
 #include <cstdlib>
 
@@ -23,14 +26,14 @@ void ParseReplaySpec(const std::string& spec, std::string& path, DWORD& pauseMs)
 }
 
 std::unique_ptr<TNmeaReplayChannel> TNmeaReplayChannel::Open(const std::string& path, DWORD pauseMs) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
+    HANDLE file = CreateFile(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
         return nullptr;
     return std::unique_ptr<TNmeaReplayChannel>(new TNmeaReplayChannel(file, pauseMs));
 }
 
 TNmeaReplayChannel::~TNmeaReplayChannel() {
-    std::fclose(m_file);
+    CloseHandle(m_file);
 }
 
 TNmeaChannel::TRead TNmeaReplayChannel::ReadByte(BYTE& byte) {
@@ -39,10 +42,14 @@ TNmeaChannel::TRead TNmeaReplayChannel::ReadByte(BYTE& byte) {
         if (m_cancel)
             return TRead::Cancelled;
     }
-    int c = std::fgetc(m_file);
-    if (c == EOF)
-        return TRead::End;
-    byte = static_cast<BYTE>(c);
+    if (m_at == m_length) {
+        DWORD read = 0;
+        if (!ReadFile(m_file, m_buffer, sizeof m_buffer, &read, nullptr) || read == 0)
+            return TRead::End; // a read error ends the replay like its end does
+        m_length = read;
+        m_at = 0;
+    }
+    byte = m_buffer[m_at++];
     return TRead::Byte;
 }
 

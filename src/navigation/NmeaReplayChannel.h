@@ -5,7 +5,6 @@
 #include "src/navigation/NmeaChannel.h"
 
 #include <condition_variable>
-#include <cstdio>
 #include <mutex>
 
 namespace NVS {
@@ -23,10 +22,12 @@ public:
     void WaitForCancel() override;
 
 private:
-    TNmeaReplayChannel(std::FILE* file, DWORD pauseMs) : m_file(file), m_pauseMs(pauseMs) {}
+    TNmeaReplayChannel(HANDLE file, DWORD pauseMs) : m_file(file), m_pauseMs(pauseMs) {}
 
-    // FIXME: read through the kernel's CreateFile and ReadFile once they exist.
-    std::FILE* m_file;
+    HANDLE m_file;
+    BYTE m_buffer[4096];
+    DWORD m_length = 0;
+    DWORD m_at = 0;
     DWORD m_pauseMs;
     std::mutex m_lock;
     std::condition_variable m_cancelled;

@@ -1,5 +1,6 @@
 #include "platform/win32/comm/Comm.h"
 
+#include "platform/win32/kernel/FileObject.h"
 #include "platform/win32/kernel/HandleTable.h"
 #include "platform/win32/kernel/LastError.h"
 
@@ -18,13 +19,21 @@
 
 namespace {
 
-class CommPort final : public HandleObject {
+class CommPort final : public FileObject {
 public:
-    CommPort(int fd, int cancelFd) : HandleObject(HandleKind::File), fd(fd), cancelFd(cancelFd) {}
+    CommPort(int fd, int cancelFd) : fd(fd), cancelFd(cancelFd) {}
     ~CommPort() override {
         ::close(fd);
         ::close(cancelFd);
     }
+    // ReadFile and WriteFile on the port's handle.
+    DWORD Read(void* buffer, DWORD count, DWORD& read) override;
+    DWORD Write(const void* buffer, DWORD count, DWORD& written) override;
+    DWORD Seek(std::int64_t, DWORD, std::int64_t&) override { return ERROR_INVALID_FUNCTION; }
+    DWORD Size(std::int64_t&) override { return ERROR_INVALID_FUNCTION; }
+    DWORD Flush() override { return ::tcdrain(fd) == 0 ? ERROR_SUCCESS : ERROR_WRITE_FAULT; }
+    DWORD Truncate() override { return ERROR_INVALID_FUNCTION; }
+    HANDLE Self() const { return Handle(); }
     const int fd;
     const int cancelFd; // an eventfd: one count per cancel
     std::mutex lock;    // guards timeouts
@@ -287,6 +296,12 @@ HANDLE CreateCommFile(LPCSTR name) {
         SetLastError(ERROR_FILE_NOT_FOUND);
         return INVALID_HANDLE_VALUE;
     }
+    // A serial port passes bytes as they come: no line discipline, echo or translation.
+    ::cfmakeraw(&settings);
+    settings.c_cflag |= CLOCAL | CREAD;
+    settings.c_cc[VMIN] = 0;
+    settings.c_cc[VTIME] = 0;
+    ::tcsetattr(fd, TCSANOW, &settings);
     int cancelFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     if (cancelFd < 0) {
         ::close(fd);
@@ -451,6 +466,36 @@ BOOL CancelCommIo(HANDLE handle) {
         return FALSE;
     std::uint64_t one = 1;
     return ::write(port->cancelFd, &one, sizeof one) == sizeof one ? TRUE : FALSE;
+}
+
+DWORD CommPort::Read(void* buffer, DWORD count, DWORD& read) {
+    DWORD got = 0;
+    BOOL ok = ReadCommFile(Self(), buffer, count, &got);
+    read = got;
+    return ok ? ERROR_SUCCESS : GetLastError();
+}
+
+DWORD CommPort::Write(const void* buffer, DWORD count, DWORD& written) {
+    DWORD sent = 0;
+    BOOL ok = WriteCommFile(Self(), buffer, count, &sent);
+    written = sent;
+    return ok ? ERROR_SUCCESS : GetLastError();
+}
+
+namespace {
+bool OpenCommDevice(LPCSTR name, DWORD, DWORD, DWORD, HANDLE& handle) {
+    std::string text = name ? name : "";
+    if (text.rfind("\\\\.\\", 0) == 0)
+        text = text.substr(4);
+    if (!IsCommDeviceName(text.c_str()))
+        return false;
+    handle = CreateCommFile(text.c_str());
+    return true;
+}
+} // namespace
+
+void InstallCommDevices() {
+    SetDeviceOpener(OpenCommDevice);
 }
 
 BOOL ReadCommFile(HANDLE handle, LPVOID buffer, DWORD size, LPDWORD read) {

@@ -2,8 +2,8 @@
 // default /dev/ttyS<n-1>. Reads follow the port's time-outs and return at once when cancelled,
 // so that a thread blocked in a read stops promptly.
 //
-// The file functions of the kernel (CreateFile, ReadFile, WriteFile, CloseHandle) reach a
-// port through CreateCommFile, ReadCommFile and WriteCommFile; CloseHandle closes it.
+// Once InstallCommDevices has run, the kernel's CreateFile opens "COMn" (and "\\.\COMn") as a
+// port, and ReadFile, WriteFile and CloseHandle work on it.
 #pragma once
 
 #include "platform/win32/WinTypes.h"
@@ -90,3 +90,5 @@ BOOL ReadCommFile(HANDLE port, LPVOID buffer, DWORD size, LPDWORD read);
 BOOL WriteCommFile(HANDLE port, LPCVOID buffer, DWORD size, LPDWORD written);
 // Makes a read in progress (or the next one) return at once.
 BOOL CancelCommIo(HANDLE port);
+// Makes the kernel's CreateFile open serial ports by name.
+void InstallCommDevices();

@@ -1,5 +1,6 @@
 #include "platform/win32/comm/Comm.h"
 
+#include "platform/win32/kernel/Files.h"
 #include "platform/win32/kernel/KernelObjects.h"
 #include "platform/win32/kernel/LastError.h"
 
@@ -132,6 +133,21 @@ TEST_F(PseudoSerial, CancelEndsABlockedRead) {
     reader.join();
     EXPECT_FALSE(ok);
     EXPECT_EQ(error, ERROR_OPERATION_ABORTED);
+}
+
+TEST_F(PseudoSerial, TheKernelsFileFunctionsOpenAndReadThePort) {
+    InstallCommDevices();
+    HANDLE file =
+        CreateFile("\\\\.\\COM7", GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    COMMTIMEOUTS timeouts{0, 0, 2000, 0, 0};
+    ASSERT_TRUE(SetCommTimeouts(file, &timeouts));
+    ASSERT_EQ(write(master, "$X\r\n", 4), 4);
+    char got[4];
+    DWORD read = 0;
+    ASSERT_TRUE(ReadFile(file, got, sizeof got, &read, nullptr));
+    EXPECT_EQ(std::string(got, read), "$X\r\n");
+    EXPECT_TRUE(CloseHandle(file));
 }
 
 TEST(CommPorts, MissingDeviceAndBadNames) {
