@@ -84,10 +84,11 @@ void TPv50Iterator::Collect(uint32_t rank, int level, const TCellFile& cell, con
     m_found.clear();
     for (const auto& area : areas)
         cell.Search(area, m_found);
-    if (areas.size() > 1) {
-        std::sort(m_found.begin(), m_found.end());
+    // Storage order, which is priority order within the cell; several rectangles may find an
+    // object more than once.
+    std::sort(m_found.begin(), m_found.end());
+    if (areas.size() > 1)
         m_found.erase(std::unique(m_found.begin(), m_found.end()), m_found.end());
-    }
     uint32_t cellIndex = static_cast<uint32_t>(m_cells.size());
     bool any = false;
     for (uint32_t object : m_found) {
