@@ -40,6 +40,7 @@ struct TCellObject {
 struct TCellData {
     std::string Name;                  // at most 16 characters; chrlist.bin keeps the first 8
     uint8_t Level = 0;
+    uint8_t Kind = 1;                  // the catalogue's kind byte (ChartList.h)
     uint32_t Scale = 0;
     TPlaneRect Bounds;                 // the cell's coverage
     std::vector<TCellObject> Objects;

@@ -96,6 +96,7 @@ ErrorOr<void> TCellFile::Check(std::string_view origin) {
     m_level = m_view.Read<uint8_t>(Header::Level);
     if (m_level > 7)
         return fail("level " + std::to_string(m_level) + " is not a chart level");
+    m_kind = m_view.Read<uint8_t>(Header::Kind);
     m_scale = m_view.Read<uint32_t>(Header::Scale);
     m_bounds = ReadRect(Header::Bounds);
     m_objectCount = m_view.Read<uint32_t>(Header::ObjectCount);

@@ -37,6 +37,7 @@ public:
     const std::string& Name() const { return m_name; }
     const std::string& Path() const { return m_path; }
     uint8_t Level() const { return m_level; }
+    uint8_t Kind() const { return m_kind; }
     uint32_t Scale() const { return m_scale; }
     const TPlaneRect& Bounds() const { return m_bounds; }
     uint32_t ObjectCount() const { return m_objectCount; }
@@ -93,6 +94,7 @@ private:
     std::string m_path;
     std::string m_name;
     uint8_t m_level = 0;
+    uint8_t m_kind = 0;
     uint32_t m_scale = 0;
     TPlaneRect m_bounds;
     uint32_t m_objectCount = 0;

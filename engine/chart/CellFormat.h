@@ -9,7 +9,7 @@
 //     24  uint32   CRC-32C of the header with this field zero
 //     28  uint32   object count
 //     32  char[16] cell name, zero-padded
-//     48  uint8    chart level (2 to 7); 3 bytes zero
+//     48  uint8    chart level (2 to 7); 49 uint8 kind (the catalogue's kind byte); 2 bytes zero
 //     52  uint32   compilation scale denominator
 //     56  int32[4] cell bounds in the cell plane (xmin, ymin, xmax, ymax; see CellPlane.h)
 //     72  5 x {uint32 offset, uint32 size}: the sections below, each inside the file
@@ -53,7 +53,7 @@ enum Section : int { kObjects = 0, kAttributes, kPoints, kWords, kIndex, kSectio
 
 namespace Header {
 constexpr size_t Magic = 0, Version = 8, HeaderSize = 12, FileSize = 16, PayloadCrc = 20, HeaderCrc = 24,
-                 ObjectCount = 28, Name = 32, Level = 48, Scale = 52, Bounds = 56, Sections = 72, IndexRoot = 112;
+                 ObjectCount = 28, Name = 32, Level = 48, Kind = 49, Scale = 52, Bounds = 56, Sections = 72, IndexRoot = 112;
 }
 namespace Object {
 constexpr size_t Class = 0, Geometry = 2, Flags = 3, Priority = 4, Parent = 8, FirstChild = 12, ChildCount = 16,

@@ -238,6 +238,7 @@ ErrorOr<std::string> TCellWriter::Serialize(const TCellData& cell) {
     Put<uint32_t>(file, Header::ObjectCount, static_cast<uint32_t>(n));
     std::memcpy(file.data() + Header::Name, cell.Name.data(), cell.Name.size());
     Put<uint8_t>(file, Header::Level, cell.Level);
+    Put<uint8_t>(file, Header::Kind, cell.Kind);
     Put<uint32_t>(file, Header::Scale, cell.Scale);
     Put<int32_t>(file, Header::Bounds + 0, cell.Bounds.xmin);
     Put<int32_t>(file, Header::Bounds + 4, cell.Bounds.ymin);

@@ -1,10 +1,12 @@
 #include "engine/chart/ChartList.h"
 
+#include "engine/chart/CellFile.h"
 #include "platform/win32/kernel/AtomicFile.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 
 namespace {
 
@@ -52,4 +54,35 @@ ErrorOr<void> ChartList::Write(const std::string& chartRoot, const std::vector<T
     if (!path.empty() && path.back() != '/')
         path += '/';
     return WriteFileAtomically(path + kFileName, Serialize(entries));
+}
+
+ErrorOr<void> ChartList::WriteForRoot(const std::string& chartRoot, std::vector<std::string>& problems) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> files;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(chartRoot, error))
+        if (entry.path().extension() == kCellExtension)
+            files.push_back(entry.path().string());
+    if (error)
+        return Error("cannot list the chart root " + chartRoot + ": " + error.message());
+    std::sort(files.begin(), files.end());
+    std::vector<TChartListEntry> entries;
+    for (const auto& file : files) {
+        auto cell = TCellFile::Open(file);
+        if (!cell) {
+            problems.push_back(cell.ErrorMessage());
+            continue;
+        }
+        const TCellFile& c = *cell.Value();
+        if (c.Level() < 2) {
+            problems.push_back("chart cell " + file + " has level " + std::to_string(c.Level()) + ", below 2");
+            continue;
+        }
+        entries.push_back({c.Level(), c.Bounds(), c.Scale(), c.Kind(), c.Name()});
+    }
+    // Within a level, smaller scales (wider cells) first; a catalogue search in file order
+    // then meets the same cell whatever the names are.
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const TChartListEntry& a, const TChartListEntry& b) { return a.Scale > b.Scale; });
+    return Write(chartRoot, entries);
 }

@@ -33,5 +33,10 @@ constexpr const char* kFileName = "chrlist.bin";
 std::string Serialize(const std::vector<TChartListEntry>& entries);
 // Writes chartRoot/chrlist.bin atomically.
 ErrorOr<void> Write(const std::string& chartRoot, const std::vector<TChartListEntry>& entries);
+// Rewrites chartRoot/chrlist.bin from every cell file there (extension kCellExtension);
+// cell files that do not open are left out and named in problems.
+ErrorOr<void> WriteForRoot(const std::string& chartRoot, std::vector<std::string>& problems);
+
+constexpr const char* kCellExtension = ".cell";
 
 }  // namespace ChartList

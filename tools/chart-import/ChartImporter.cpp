@@ -13,8 +13,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kCellExtension = ".cell";
-
 bool IsBaseCell(const fs::path& path) {
     std::string ext = path.extension().string();
     return ext == ".000";
@@ -36,7 +34,7 @@ int TImportResult::Failures() const {
 }
 
 std::string CellFilePath(const std::string& chartRoot, const std::string& name) {
-    return (fs::path(chartRoot) / (name + kCellExtension)).string();
+    return (fs::path(chartRoot) / (name + ChartList::kCellExtension)).string();
 }
 
 std::vector<std::string> FindBaseCells(const std::vector<std::string>& sources) {
@@ -62,33 +60,7 @@ std::vector<std::string> FindBaseCells(const std::vector<std::string>& sources) 
 }
 
 ErrorOr<void> WriteCatalogue(const std::string& chartRoot, std::vector<std::string>& problems) {
-    std::vector<std::string> files;
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator(chartRoot, error))
-        if (entry.path().extension() == kCellExtension)
-            files.push_back(entry.path().string());
-    if (error)
-        return Error("cannot list the chart root " + chartRoot + ": " + error.message());
-    std::sort(files.begin(), files.end());
-    std::vector<TChartListEntry> entries;
-    for (const auto& file : files) {
-        auto cell = TCellFile::Open(file);
-        if (!cell) {
-            problems.push_back(cell.ErrorMessage());
-            continue;
-        }
-        const TCellFile& c = *cell.Value();
-        if (c.Level() < 2) {
-            problems.push_back("chart cell " + file + " has level " + std::to_string(c.Level()) + ", below 2");
-            continue;
-        }
-        entries.push_back({c.Level(), c.Bounds(), c.Scale(), kChartKindEnc, c.Name()});
-    }
-    // Larger scales last within a level, so a catalogue search in file order meets the
-    // smaller-scale (wider) cells first, as the records' order is the only tie-break.
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const TChartListEntry& a, const TChartListEntry& b) { return a.Scale > b.Scale; });
-    return ChartList::Write(chartRoot, entries);
+    return ChartList::WriteForRoot(chartRoot, problems);
 }
 
 TImportResult ImportCharts(const std::vector<std::string>& sources, const std::string& chartRoot,
