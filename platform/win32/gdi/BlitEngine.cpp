@@ -176,6 +176,9 @@ bool RunBlit(DeviceContextObject& dst, const BlitRequest& rq) {
     const bool sameSurface = usesSource && ss.bits == ds.bits;
     const bool plainCopy = usesSource && !stretch && !translate && rq.rop == 0xCC && ds.bitsPerPixel == 8 &&
                            ss.bitsPerPixel == 8;
+    // Rows of another 8-bit surface in the same colours are read in place.
+    const bool directSource = usesSource && !stretch && !translate && !sameSurface && ds.bitsPerPixel == 8 &&
+                              ss.bitsPerPixel == 8;
 
     // Rows run bottom-up when a blit within one surface moves pixels down.
     const bool bottomUp = sameSurface && !stretch && (dt - st) > 0;
@@ -208,8 +211,11 @@ bool RunBlit(DeviceContextObject& dst, const BlitRequest& rq) {
                 std::memmove(drow + r.left, srow + sx0, static_cast<std::size_t>(n));
                 continue;
             }
-            // Source row in destination values.
-            if (usesSource) {
+            // Source row in destination values: the source's own row when it needs no conversion.
+            const std::uint8_t* sourceValues = rowS;
+            if (directSource) {
+                sourceValues = srow + sx0;
+            } else if (usesSource) {
                 for (int i = 0; i < n; ++i) {
                     int sx = stretch ? columns[r.left - area.left + i] : static_cast<int>(sx0 + i);
                     std::uint8_t v = ss.bitsPerPixel == 8 ? srow[sx] : ((srow[sx >> 3] >> (7 - (sx & 7))) & 1);
@@ -246,7 +252,7 @@ bool RunBlit(DeviceContextObject& dst, const BlitRequest& rq) {
                 }
             }
             if (ds.bitsPerPixel == 8) {
-                ApplyRop3Row(rq.rop, drow + r.left, usesSource ? rowS : nullptr, usesPattern ? rowP : nullptr, n);
+                ApplyRop3Row(rq.rop, drow + r.left, usesSource ? sourceValues : nullptr, usesPattern ? rowP : nullptr, n);
             } else {
                 Unpack1(drow, r.left, n, rowD);
                 ApplyRop3Row(rq.rop, rowD, usesSource ? rowS : nullptr, usesPattern ? rowP : nullptr, n);
