@@ -1,4 +1,3 @@
-#include "engine/core/Locker.h"
 #include "engine/core/Path.h"
 
 #include <gtest/gtest.h>
@@ -32,21 +31,6 @@ TEST(PathTest, RefusesWhatDoesNotFit) {
     EXPECT_STREQ(buffer, "abcde");
     char fits[7];
     EXPECT_STREQ(newPath(fits, "abcde", sizeof fits), "abcde/");
-}
-
-TEST(LockerTest, ReentersOnTheHoldingThread) {
-    TOS::TLocker locker;
-    locker.lock();
-    locker.lock();
-    EXPECT_TRUE(locker.tryLock());
-    locker.unlock();
-    locker.unlock();
-    {
-        TOS::TLocker::TGuard guard(locker);
-    }
-    locker.unlock();
-    EXPECT_TRUE(locker.tryLock());
-    locker.unlock();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "engine/geo/GeoPolygone.h"
 #include "engine/map/Map.h"
 #include "engine/map/MapObject.h"
+#include "tests/support/engine/map/RotatingWin.h"
 
 #include <gtest/gtest.h>
 
@@ -122,6 +123,23 @@ TEST(MapObjectTest, AreaRunsMarkTheClipEdges) {
     EXPECT_EQ(area.type(), MapObject::None);
     EXPECT_EQ(area.pointCount(), 0);
     EXPECT_EQ(area.runCount(), 0);
+}
+
+// Device points go through the map's window: with the view turned by 90 degrees, a line running
+// east on the plane runs up on the device; the clip stays in the plane, so the whole map is kept.
+TEST(MapObjectTest, DevicePointsAreTurnedByTheWindow) {
+    TRotatingWin window(0.0f);
+    window.SetRotation(90.0f, false);
+    window.Map = Geo::newMap(TMap::RegisterProjection("TPv50Map", nullptr), 10000, {0, 0}, 500, 500, 1000, 1000,
+                             &window);
+    const TMap& map = *window.Map;
+    std::unique_ptr<MapObject> line(map.projectLine(planeToGeo(map, -100, 0), planeToGeo(map, 400, 0)));
+    ASSERT_TRUE(line);
+    ASSERT_EQ(line->pointCount(), 2);
+    EXPECT_LE(std::abs(line->points()[0].x), 1);
+    EXPECT_NEAR(line->points()[0].y, -100, 1);
+    EXPECT_LE(std::abs(line->points()[1].x), 1);
+    EXPECT_NEAR(line->points()[1].y, 400, 1);
 }
 
 TEST(MapObjectTest, NothingOnTheMapIsEmpty) {
