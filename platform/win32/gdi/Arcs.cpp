@@ -63,24 +63,29 @@ BOOL DrawArc(HDC hdc, ArcKind kind, int left, int top, int right, int bottom, in
                         BrushPaint(*t.dc, *t.dc->attr.brushObject, t.dc->attr.rop2, brushPaint);
     SpanPainter brush(t.surface, *t.clip, brushPaint);
     PenStroke stroke(t);
-    Paint penPaint = stroke.Visible() ? ColorPaint(*t.dc, t.dc->attr.penObject->Color(), t.dc->attr.rop2) : Paint{};
-    SpanPainter pen(t.surface, *t.clip, penPaint);
+    // Arc, radials and chord are one outline: every pixel painted once (XOR-safe).
+    stroke.GatherAll();
+    const int penWidth = stroke.Visible() ? stroke.Width() : 1;
+    RECT outer = box;
+    if (penWidth > 1 && t.dc->attr.penObject->Kind() != PS_INSIDEFRAME)
+        outer = {box.left - (penWidth - 1) / 2, box.top - (penWidth - 1) / 2, box.right + penWidth / 2, box.bottom + penWidth / 2};
+    const int ow = outer.right - outer.left, oh = outer.bottom - outer.top;
     // Which side of the chord the arc lies on: that of the arc's middle.
     const double mid = g.start + g.sweep / 2;
     const double sx = g.startPoint.x + 0.5, sy = g.startPoint.y + 0.5, ex = g.endPoint.x + 0.5, ey = g.endPoint.y + 0.5;
     auto side = [&](double px, double py) { return (ex - sx) * (py - sy) - (ey - sy) * (px - sx); };
     const double arcSide = side(g.cx + std::cos(mid) * w, g.cy - std::sin(mid) * h);
 
-    for (int y = std::max(box.top, bounds.top); y < std::min(box.bottom, bounds.bottom); ++y) {
+    for (int y = std::max(outer.top, bounds.top); y < std::min(outer.bottom, bounds.bottom); ++y) {
         BoxRow row;
-        if (!RoundBoxOutlineRow(box, w, h, 1, y, row))
+        if (!RoundBoxOutlineRow(outer, ow, oh, penWidth, y, row))
             continue;
         int x0 = std::max<int>(row.penLeft0, bounds.left), x1 = std::min<int>(row.penRight1 > row.penLeft0 ? row.penRight1 : row.penLeft1, bounds.right);
         for (int x = x0; x < x1; ++x) {
             bool outline = (x >= row.penLeft0 && x < row.penLeft1) || (x >= row.penRight0 && x < row.penRight1);
             if (outline) {
                 if (stroke.Visible() && g.InSweep(x, y))
-                    pen.Pixel(x, y);
+                    stroke.AddSpan(y, x, x + 1);
                 continue;
             }
             if (!brushVisible)

@@ -82,13 +82,28 @@ void PenStroke::Segment(POINT a, POINT b) {
 }
 
 void PenStroke::Plot(int x, int y, long long styleIndex) {
-    if (m_style == PS_SOLID || StyleOn(m_style, styleIndex))
+    if (m_style == PS_SOLID && m_gather)
+        m_spans.push_back({y, x, x + 1});
+    else if (m_style == PS_SOLID || StyleOn(m_style, styleIndex))
         m_penPainter.Pixel(x, y);
     else if (m_gapVisible)
         m_gapPainter.Pixel(x, y);
 }
 
+void PenStroke::AddSpan(int y, int x0, int x1) {
+    if (!m_visible || x1 <= x0)
+        return;
+    if (m_gather || m_width > 1)
+        m_spans.push_back({y, x0, x1});
+    else
+        m_penPainter.Span(y, x0, x1);
+}
+
 void PenStroke::Run(int y, int x0, int x1, long long styleIndex) {
+    if (m_style == PS_SOLID && m_gather) {
+        m_spans.push_back({y, x0, x1});
+        return;
+    }
     if (m_style == PS_SOLID) {
         m_penPainter.Span(y, x0, x1);
         return;

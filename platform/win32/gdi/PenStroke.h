@@ -25,6 +25,10 @@ public:
     int Width() const { return m_width; }
     // A segment in surface pixels.
     void Segment(POINT a, POINT b);
+    // Gathers the pixels of a solid pen (segments and AddSpan) and paints them once at Finish,
+    // for outlines made of several parts that meet (arcs with their radials).
+    void GatherAll() { m_gather = m_style == 0; }
+    void AddSpan(int y, int x0, int x1);
     // Paints what wide pens gathered (called by the destructor too).
     void Finish();
 
@@ -46,4 +50,5 @@ private:
     long long m_styleOffset = 0;
     RECT m_bounds{}; // the clip's bounding box
     std::vector<RowSpan> m_spans;
+    bool m_gather = false;
 };

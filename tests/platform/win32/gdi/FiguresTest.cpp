@@ -202,6 +202,36 @@ TEST(Figures, XorTwiceRestoresEveryPixel) {
     }
 }
 
+// A figure drawn once in XOR changes exactly the pixels the copy pen paints: no part of an
+// outline (arc and radials, chord, the joints of a polyline, wide segments) covers a pixel
+// twice. (A polyline that crosses itself does, on the original too.)
+TEST(Figures, XorOnceMatchesCopyPixelForPixel) {
+    for (int width : {1, 2, 3}) {
+        for (int figure = 0; figure < 3; ++figure) {
+            MemorySurface copy(30, 30), xored(30, 30);
+            for (MemorySurface* m : {&copy, &xored}) {
+                m->Fill(0);
+                SetROP2(m->dc(), m == &copy ? R2_COPYPEN : R2_XORPEN);
+                HPEN white = CreatePen(PS_SOLID, width, RGB(255, 255, 255));
+                HGDIOBJ old = SelectObject(m->dc(), white);
+                SelectObject(m->dc(), GetStockObject(NULL_BRUSH));
+                if (figure == 0) {
+                    Pie(m->dc(), 3, 3, 27, 25, 27, 14, 3, 3);
+                } else if (figure == 1) {
+                    Chord(m->dc(), 5, 20, 25, 29, 25, 24, 5, 24);
+                } else {
+                    const POINT path[4] = {{2, 2}, {20, 8}, {26, 20}, {10, 28}};
+                    Polyline(m->dc(), path, 4);
+                }
+                SelectObject(m->dc(), old);
+                SelectObject(m->dc(), GetStockObject(WHITE_BRUSH));
+                DeleteObject(white);
+            }
+            ASSERT_EQ(copy.Pixels(), xored.Pixels()) << "figure " << figure << " width " << width;
+        }
+    }
+}
+
 TEST(Figures, DashedPenRepeatsItsPattern) {
     MemorySurface m(30, 1);
     m.Fill(255);
