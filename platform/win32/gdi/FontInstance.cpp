@@ -79,6 +79,13 @@ void FontInstance::FinishMetrics(const LOGFONTA& lf) {
     tm.tmMaxCharWidth = maxAdvance;
     if (tm.tmAveCharWidth <= 0)
         tm.tmAveCharWidth = AdvanceOf('x');
+    // A face whose characters all advance alike is fixed pitch: its average is its maximum
+    // (dialogs compare the two to tell fixed from variable pitch).
+    bool uniform = true;
+    for (int c = 0x21; c < 0x7F && uniform; ++c)
+        uniform = AdvanceOf(static_cast<unsigned char>(c)) == AdvanceOf(' ');
+    if (uniform && maxAdvance == AdvanceOf(' '))
+        tm.tmAveCharWidth = maxAdvance;
     m_escapement = lf.lfEscapement % 3600;
 }
 
