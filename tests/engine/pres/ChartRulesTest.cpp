@@ -1,0 +1,133 @@
+#include "PresFixture.h"
+
+#include "engine/chart/Pv50Dictionary.h"
+#include "engine/pres/ChartRules.h"
+#include "engine/pres/GdText.h"
+#include "engine/pres/MapContext.h"
+#include "engine/pres/PresLib.h"
+#include "engine/pres/RuleSupport.h"
+#include "platform/win32/gdi/SymbolFont.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const std::string kDataDirectory = ZEV_SOURCE_DIR "/data";
+
+class ChartRulesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto dictionary = TPv50Dictionary::Create("PV50", kDataDirectory + "/PV50ATTR.DIC");
+        ASSERT_FALSE(dictionary.IsError()) << dictionary.GetError().Message();
+        m_dictionary = dictionary.ReleaseValue();
+        m_lib.reset(TPresLib::Create(*m_dictionary, "ROV1Pres", kDataDirectory.c_str()));
+        ASSERT_NE(m_lib, nullptr);
+        m_dictionary->SetPresentation(m_lib.get());
+        m_db = std::make_unique<TGeoDb>(*m_dictionary);
+    }
+    void TearDown() override { m_dictionary->SetPresentation(nullptr); }
+
+    PresPalette palette;
+    std::unique_ptr<Geo::TMap> map = TestMap();
+    std::unique_ptr<TPv50Dictionary> m_dictionary;
+    std::unique_ptr<TPresLib> m_lib;
+    std::unique_ptr<TGeoDb> m_db;
+};
+
+TEST_F(ChartRulesTest, OnlyTheChartLibraryIsKnownByName) {
+    EXPECT_EQ(TPresLib::Create(*m_dictionary, "Other", kDataDirectory.c_str()), nullptr);
+    EXPECT_NE(m_lib->getDrawFunc(44), nullptr) << "depth area";
+    EXPECT_NE(m_lib->getDrawFunc(168), nullptr) << "underwater rock";
+    EXPECT_EQ(m_lib->getDrawFunc(242), nullptr) << "coverage meta object";
+    EXPECT_EQ(m_lib->getDrawFunc(-1), nullptr);
+    EXPECT_EQ(m_lib->getDrawFunc(70000), nullptr);
+}
+
+// Depth areas are shaded by the context's depth limits (here 5, 10, 20, 30 m).
+TEST_F(ChartRulesTest, DepthAreasTakeTheShadeOfTheirDepthBand) {
+    struct Row {
+        float drval1M;
+        int shade;
+    };
+    const double limits[] = {5, 10, 20, 30};
+    for (const Row r : {Row{-1, 8}, Row{0, 9}, Row{4.9f, 9}, Row{5, 10}, Row{9.9f, 10}, Row{10, 12}, Row{20, 13}}) {
+        PresSurface s(palette, 10, 10);
+        TMapContext context(s.dc(), map.get(), GeoRect::wholeWorld(), 0, 0, kPresNormal);
+        context.setDepthTable(4, limits);
+        FakeObject area(m_db.get(), 44, AreaGeometry({{1, 1}, {8, 1}, {8, 8}, {1, 8}}));
+        area.SetNumber(Rules::kDrval1, r.drval1M);
+        context.Draw(&area);
+        EXPECT_EQ(s.At(4, 4), PixelOf(r.shade)) << "DRVAL1 " << r.drval1M;
+    }
+}
+
+// A rock shallower than the safety contour gets the isolated-danger symbol (magenta) at its
+// position; a deeper one the black rock symbol.
+TEST_F(ChartRulesTest, RockShallowerThanTheSafetyContourIsAnIsolatedDanger) {
+    const double limits[] = {5, 10, 20, 30};
+    struct Row {
+        float depthM;
+        int colour;
+    };
+    for (const Row r : {Row{3, 14}, Row{15, 0}}) {
+        PresSurface s(palette, 40, 40);
+        TMapContext context(s.dc(), map.get(), GeoRect::wholeWorld(), 0, 0, kPresNormal);
+        context.setDepthTable(4, limits);
+        FakeObject rock(m_db.get(), 168, PointGeometry(12, 20));
+        rock.SetNumber(Rules::kValSou, r.depthM);
+        context.Draw(&rock);
+        int near = 0, far = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x)
+                if (s.At(x, y) == PixelOf(r.colour))
+                    (std::abs(x - 12) <= 8 && std::abs(y - 20) <= 8 ? near : far)++;
+        EXPECT_GT(near, 8) << "symbol at the rock, depth " << r.depthM;
+        if (r.colour == 14) {
+            EXPECT_EQ(far, 0) << "nothing magenta away from the rock";
+        }
+    }
+}
+
+TEST_F(ChartRulesTest, MinimumDisplayScaleLeavesObjectsOut) {
+    PresSurface s(palette, 20, 20);
+    auto small = TestMap(50001);
+    TMapContext context(s.dc(), small.get(), GeoRect::wholeWorld(), 0, 0, kPresNormal);
+    FakeObject buoy(m_db.get(), 18, PointGeometry(10, 10));
+    buoy.SetNumber(Rules::kScamin, 50000);
+    context.Draw(&buoy);
+    EXPECT_EQ(s.Count(PixelOf(16)), 400) << "left out at 1:50,001";
+    context.setMap(map.get());
+    context.Draw(&buoy);
+    EXPECT_LT(s.Count(PixelOf(16)), 400) << "drawn at 1:10,000";
+}
+
+// The symbol font has every glyph the route, logbook, mariner-object and tide drawings ask for.
+TEST_F(ChartRulesTest, SymbolFontHoldsTheGlyphsOtherDrawingsUse) {
+    auto font = SymbolFont::Load(kDataDirectory + "/" + kGdSymbolFontFile);
+    ASSERT_FALSE(font.IsError()) << font.GetError().Message();
+    EXPECT_EQ((*font)->Family(), "ROV1 Symbols");
+    for (int glyph : {107, 12, 0x0C, 0x6B, 0x74, 0x75, 0x6F, 0x72, 0x73, 0x76, 0x77, 0x78, 0x7C, 0x7B, 0x6A, 0x45,
+                      0x42, 0x3F, 0x3D, int{'w'}, int{'['}, int{'y'}})
+        EXPECT_TRUE((*font)->GlyphOf(static_cast<unsigned char>(glyph)).defined) << "glyph " << glyph;
+}
+
+TEST_F(ChartRulesTest, SymbolGlyphIsCentredOnItsPoint) {
+    PresSurface s(palette, 40, 40);
+    TMapContext context(s.dc(), map.get(), GeoRect::wholeWorld(), 0, 0, kPresNormal);
+    GD_SelFont(kGdSymbolFont);
+    GD_CharXY(2, 20, 20, 0x0C);
+    int n = 0;
+    long sx = 0, sy = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x)
+            if (s.At(x, y) == PixelOf(2)) {
+                ++n;
+                sx += x;
+                sy += y;
+            }
+    ASSERT_GT(n, 10);
+    EXPECT_NEAR(static_cast<double>(sx) / n, 20, 1.5);
+    EXPECT_NEAR(static_cast<double>(sy) / n, 20, 1.5);
+}
+
+} // namespace
