@@ -67,14 +67,25 @@ std::string WayPoint(double latDeg, double lonDeg, int number) {
                             lon.degrees, lon.minutes, lonDeg > 0 ? 'E' : 'W', number));
 }
 
-std::string Route(int total, int index, std::string_view routeName, int fromNumber, int toNumber) {
+namespace {
+
+std::string RouteWithTail(int total, int index, std::string_view routeName, const std::string& tail) {
     const std::string head = Printed("INRTE,%d,%d,w,", total, index);
-    const std::string tail = Printed(",WP%d,WP%d", fromNumber, toNumber);
     std::string name = SanitizedField(routeName);
     const std::size_t room = MaxSentenceLength - kFrameLength - head.size() - tail.size();
     if (name.size() > room)
         name.resize(room);
     return Finished(head + name + tail);
+}
+
+} // namespace
+
+std::string Route(int total, int index, std::string_view routeName, int fromNumber, int toNumber) {
+    return RouteWithTail(total, index, routeName, Printed(",WP%d,WP%d", fromNumber, toNumber));
+}
+
+std::string RouteOfOne(int total, int index, std::string_view routeName, int number) {
+    return RouteWithTail(total, index, routeName, Printed(",WP%d", number));
 }
 
 std::string AutoPilotBearing(const Steering& s) {

@@ -25,6 +25,8 @@ std::string WayPoint(double latDeg, double lonDeg, int number);
 // Route: sentence index of total, working route, the route's name (sanitised and shortened so
 // that the sentence fits), two consecutive way points.
 std::string Route(int total, int index, std::string_view routeName, int fromNumber, int toNumber);
+// A route of a single way point (only the route's end is left).
+std::string RouteOfOne(int total, int index, std::string_view routeName, int number);
 
 struct Steering {
     double crossTrackNm;   // negative: the vessel is right of the track, steer left
