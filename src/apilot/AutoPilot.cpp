@@ -1,6 +1,7 @@
 #include "src/apilot/AutoPilot.h"
 
 #include "platform/win32/comm/Comm.h"
+#include "platform/win32/kernel/Files.h"
 #include "platform/win32/kernel/KernelObjects.h"
 #include "platform/win32/kernel/Profile.h"
 #include "src/apilot/AutoPilotSentences.h"
@@ -116,8 +117,7 @@ void TAutoPilot::SetVoyageActive(bool active) {
 
 void TAutoPilot::OpenPort() {
     ClosePort();
-    // FIXME: the kernel's CreateFile does not reach serial ports yet; the port's own open does.
-    HANDLE port = CreateCommFile(m_comName);
+    HANDLE port = CreateFile(m_comName, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     if (port == INVALID_HANDLE_VALUE)
         ThrowRouteText("Unable to open communication port to write.");
     DCB dcb{};

@@ -1,6 +1,6 @@
 #include "src/apilot/AutoPilotWriter.h"
 
-#include "platform/win32/comm/Comm.h"
+#include "platform/win32/kernel/Files.h"
 
 TAutoPilotWriter::TAutoPilotWriter(HANDLE port, IAutoPilotAlarm* alarm)
     : TThread("AutoPilot"), m_port(port), m_alarm(alarm) {
@@ -71,8 +71,8 @@ int TAutoPilotWriter::Run() {
             m_writing = true;
         }
         DWORD written = 0;
-        // One write of the whole sentence (FIXME: through WriteFile once it reaches ports).
-        const bool ok = WriteCommFile(m_port, sentence.data(), DWORD(sentence.size()), &written) &&
+        // One write of the whole sentence.
+        const bool ok = WriteFile(m_port, sentence.data(), DWORD(sentence.size()), &written, nullptr) &&
                         written == sentence.size();
         if (ok) {
             std::lock_guard guard(m_lock);

@@ -1,5 +1,6 @@
 #include "src/apilot/AutoPilot.h"
 
+#include "platform/win32/comm/Comm.h"
 #include "platform/win32/kernel/Clock.h"
 #include "src/navigation/NmeaAssembler.h"
 #include "src/rps/RouteText.h"
@@ -104,6 +105,7 @@ protected:
         char name[256];
         ASSERT_EQ(openpty(&master, &slave, name, nullptr, nullptr), 0);
         setenv("ZEV_COM7", name, 1);
+        InstallCommDevices();
         dir.Write("NMEA.INI", kSettings);
         Clock::Install(&clock);
         TAutoPilot::SetAlarm(&alarm);
