@@ -70,6 +70,17 @@ inline int Sample(long long i, long long n, long long m, bool mirror) {
     return static_cast<int>(mirror ? m - 1 - s : s);
 }
 
+// The source block [lo, hi) that destination offset i of n covers in a span of m.
+inline void BlockOf(long long i, long long n, long long m, bool mirror, long long& lo, long long& hi) {
+    lo = i * m / n;
+    hi = std::max(lo + 1, (i + 1) * m / n);
+    if (mirror) {
+        long long a = m - hi, b = m - lo;
+        lo = a;
+        hi = b;
+    }
+}
+
 void Unpack1(const std::uint8_t* row, int x0, int n, std::uint8_t* out) {
     for (int i = 0; i < n; ++i) {
         int x = x0 + i;
@@ -180,6 +191,10 @@ bool RunBlit(DeviceContextObject& dst, const BlitRequest& rq) {
     const bool directSource = usesSource && !stretch && !translate && !sameSurface && ds.bitsPerPixel == 8 &&
                               ss.bitsPerPixel == 8;
 
+    // Shrinking merges source pixels in the two merging stretch modes.
+    const bool merge = usesSource && stretch && (sw > dw || sh > dh) &&
+                       (rq.stretchMode == 1 || rq.stretchMode == 2);
+    const bool andMerge = rq.stretchMode == 1;
     // Rows run bottom-up when a blit within one surface moves pixels down.
     const bool bottomUp = sameSurface && !stretch && (dt - st) > 0;
     std::vector<RECT> rects;
@@ -213,23 +228,42 @@ bool RunBlit(DeviceContextObject& dst, const BlitRequest& rq) {
             }
             // Source row in destination values: the source's own row when it needs no conversion.
             const std::uint8_t* sourceValues = rowS;
+            auto convert = [&](const std::uint8_t* row, int sx) {
+                std::uint8_t v = ss.bitsPerPixel == 8 ? row[sx] : ((row[sx >> 3] >> (7 - (sx & 7))) & 1);
+                if (ds.bitsPerPixel == 8) {
+                    if (ss.bitsPerPixel == 1)
+                        v = v ? monoOne : monoZero;
+                    else if (translate)
+                        v = translation[v];
+                } else {
+                    if (ss.bitsPerPixel == 8)
+                        v = v == rq.source.backgroundValue ? 1 : 0;
+                    v = v ? 0xFF : 0x00;
+                }
+                return v;
+            };
             if (directSource) {
                 sourceValues = srow + sx0;
+            } else if (usesSource && merge) {
+                // Shrinking with BLACKONWHITE (AND) or WHITEONBLACK (OR): every source pixel
+                // of the block that lands on a destination pixel takes part.
+                long long r0, r1;
+                BlockOf(y - dt, dh, sh, rq.mirrorY, r0, r1);
+                for (int i = 0; i < n; ++i) {
+                    long long c0, c1;
+                    BlockOf(r.left + i - dl, dw, sw, rq.mirrorX, c0, c1);
+                    std::uint8_t v = andMerge ? 0xFF : 0x00;
+                    for (long long sy = std::max(st + r0, 0LL); sy < std::min<long long>(st + r1, ss.height); ++sy)
+                        for (long long sx = std::max(sl + c0, 0LL); sx < std::min<long long>(sl + c1, ss.width); ++sx) {
+                            std::uint8_t value = convert(ss.Row(static_cast<int>(sy)), static_cast<int>(sx));
+                            v = andMerge ? (v & value) : (v | value);
+                        }
+                    rowS[i] = v;
+                }
             } else if (usesSource) {
                 for (int i = 0; i < n; ++i) {
                     int sx = stretch ? columns[r.left - area.left + i] : static_cast<int>(sx0 + i);
-                    std::uint8_t v = ss.bitsPerPixel == 8 ? srow[sx] : ((srow[sx >> 3] >> (7 - (sx & 7))) & 1);
-                    if (ds.bitsPerPixel == 8) {
-                        if (ss.bitsPerPixel == 1)
-                            v = v ? monoOne : monoZero;
-                        else if (translate)
-                            v = translation[v];
-                    } else {
-                        if (ss.bitsPerPixel == 8)
-                            v = v == rq.source.backgroundValue ? 1 : 0;
-                        v = v ? 0xFF : 0x00;
-                    }
-                    rowS[i] = v;
+                    rowS[i] = convert(srow, sx);
                 }
             }
             if (usesPattern) {

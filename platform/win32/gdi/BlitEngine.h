@@ -23,6 +23,7 @@ struct BlitRequest {
     RECT sourceRect{}; // surface pixels of the source, normalised
     bool mirrorX = false;
     bool mirrorY = false;
+    int stretchMode = 3; // BLACKONWHITE 1 and WHITEONBLACK 2 merge when shrinking; others sample
 };
 
 // The source side of a request from a DC and a rectangle in its device pixels.

@@ -45,6 +45,7 @@ BOOL StretchBlt(HDC destination, int x, int y, int width, int height, HDC source
     BlitRequest request;
     request.destinationRect = d.rect;
     request.rop = index;
+    request.stretchMode = dst->attr.stretchMode;
     if (src) {
         DeviceBox s = MapBox(src->attr, sourceX, sourceY, sourceWidth, sourceHeight);
         SetBlitSource(request, *src, s.rect);

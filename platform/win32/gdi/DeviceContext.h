@@ -1,7 +1,15 @@
 // Device contexts: on the screen through a window (GetDC, GetDCEx, GetWindowDC), on the whole
 // screen (GetDC(NULL), CreateDC("DISPLAY")), and on memory bitmaps (CreateCompatibleDC), with
 // their drawing attributes. A window DC draws straight into the screen at the window's origin,
-// always clipped to the window's visible region as it was when the DC was obtained.
+// always clipped to the window's visible region as it was when the DC was obtained: a DC kept
+// while its window moves draws with that stale clip until it is released and obtained again.
+//
+// GetDCEx: the window manager's visible region already applies the window's WS_CLIPCHILDREN
+// and WS_CLIPSIBLINGS, so DCX_CLIPCHILDREN, DCX_CLIPSIBLINGS, DCX_PARENTCLIP and DCX_CACHE
+// change nothing here; DCX_WINDOW takes the whole window; DCX_INTERSECTRGN and DCX_EXCLUDERGN
+// combine the region (in the DC's device coordinates) with the visible region, and the DC owns
+// that region from then on: ReleaseDC deletes it. Every DC is a new one; ReleaseDC ends it.
+// A window that is hidden gets a DC that draws nothing; a handle that is no window gets null.
 #pragma once
 
 #include "platform/win32/WinTypes.h"

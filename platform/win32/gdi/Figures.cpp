@@ -54,7 +54,8 @@ void DrawBox(DrawTarget& t, RECT box, int ew, int eh) {
         if (eh > 0 && eh < INT_MAX / 2)
             eh += width - 1;
     }
-    const bool styled = pen->Kind() >= PS_DASH && pen->Kind() <= PS_ALTERNATE && ew == 0 && eh == 0;
+    const int kind = pen->Kind();
+    const bool styled = ((kind >= PS_DASH && kind <= PS_DASHDOTDOT) || kind == PS_ALTERNATE) && ew == 0 && eh == 0;
     Paint penPaint = ColorPaint(*t.dc, pen->Color(), t.dc->attr.rop2);
     SpanPainter penPainter(t.surface, *t.clip, penPaint);
     for (int y = std::max(box.top, bounds.top); y < std::min(box.bottom, bounds.bottom); ++y) {

@@ -135,6 +135,22 @@ TEST(Blit, OverlappingCopyWithinOneBitmap) {
             EXPECT_EQ(m.At(x, y), before[(y - 1) * 6 + (x - 1)]);
 }
 
+TEST(Blit, ShrinkingMergesByTheStretchMode) {
+    // One black pixel among white ones survives BLACKONWHITE (AND), is lost with WHITEONBLACK (OR).
+    MemorySurface source(4, 4), destination(1, 1);
+    source.Fill(255);
+    SetPixelV(source.dc(), 2, 1, RGB(0, 0, 0));
+    SetStretchBltMode(destination.dc(), BLACKONWHITE);
+    StretchBlt(destination.dc(), 0, 0, 1, 1, source.dc(), 0, 0, 4, 4, SRCCOPY);
+    EXPECT_EQ(destination.At(0, 0), 0);
+    SetStretchBltMode(destination.dc(), WHITEONBLACK);
+    StretchBlt(destination.dc(), 0, 0, 1, 1, source.dc(), 0, 0, 4, 4, SRCCOPY);
+    EXPECT_EQ(destination.At(0, 0), 255);
+    SetStretchBltMode(destination.dc(), COLORONCOLOR);
+    StretchBlt(destination.dc(), 0, 0, 1, 1, source.dc(), 0, 0, 4, 4, SRCCOPY);
+    EXPECT_EQ(destination.At(0, 0), 255) << "one sample, the one at the centre";
+}
+
 TEST(Blit, StretchDoublesAndMirrors) {
     MemorySurface source(2, 1), destination(4, 2);
     SetPixelV(source.dc(), 0, 0, RGB(255, 0, 0));

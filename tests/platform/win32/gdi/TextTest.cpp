@@ -306,6 +306,30 @@ TEST(FontResources, BadFilesFailClearly) {
     std::remove(notAFont.c_str());
 }
 
+TEST(FontResources, AFontFileThatVanishesFallsBackToASubstitute) {
+    const char* original = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    if (!std::ifstream(original))
+        GTEST_SKIP() << original << " is not installed";
+    const std::string copy = testing::TempDir() + "/vanishing.ttf";
+    {
+        std::ifstream in(original, std::ios::binary);
+        std::ofstream out(copy, std::ios::binary);
+        out << in.rdbuf();
+    }
+    ASSERT_EQ(AddFontResource(copy.c_str()), 1);
+    std::remove(copy.c_str());
+    MemorySurface m(40, 20);
+    HFONT font = MakeFont("DejaVu Sans", -12);
+    HGDIOBJ old = SelectObject(m.dc(), font);
+    TEXTMETRICA tm{};
+    EXPECT_TRUE(GetTextMetrics(m.dc(), &tm));
+    EXPECT_GT(tm.tmHeight, 10);
+    EXPECT_TRUE(TextOut(m.dc(), 0, 0, "ok", 2));
+    SelectObject(m.dc(), old);
+    DeleteObject(font);
+    EXPECT_TRUE(RemoveFontResource(copy.c_str()));
+}
+
 TEST(FontResources, TrueTypeFileAddsItsFamily) {
     const char* file = "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf";
     if (!std::ifstream(file))
