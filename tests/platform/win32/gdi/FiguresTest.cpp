@@ -113,6 +113,44 @@ TEST(Figures, StarFillRules) {
     SelectObject(m.dc(), GetStockObject(WHITE_BRUSH));
 }
 
+// All sixteen binary raster operations against their truth tables, bit by bit on indices.
+TEST(Figures, AllSixteenRop2CodesFollowTheirTruthTable) {
+    const std::uint8_t pen = 0x5A; // PALETTEINDEX through an identity palette gives index 0x5A
+    std::vector<std::uint8_t> logStorage(sizeof(LOGPALETTE) + 256 * sizeof(PALETTEENTRY));
+    auto* log = reinterpret_cast<LOGPALETTE*>(logStorage.data());
+    log->palVersion = 0x300;
+    log->palNumEntries = 256;
+    for (int i = 0; i < 256; ++i)
+        log->palPalEntry[i] = {static_cast<BYTE>(i), 0, 0, PC_EXPLICIT};
+    HPALETTE identity = CreatePalette(log);
+    MemorySurface m(4, 1);
+    SelectPalette(m.dc(), identity, FALSE);
+    HBRUSH brush = CreateSolidBrush(PALETTEINDEX(pen));
+    SelectObject(m.dc(), brush);
+    SelectObject(m.dc(), GetStockObject(NULL_PEN));
+    const std::uint8_t destinations[4] = {0x00, 0xFF, 0x33, 0xC6};
+    for (int rop2 = R2_BLACK; rop2 <= R2_WHITE; ++rop2) {
+        auto bits = HandleTable::LookupAs<BitmapObject>(m.bitmap(), HandleKind::Bitmap);
+        for (int x = 0; x < 4; ++x)
+            bits->GetSurface().Row(0)[x] = destinations[x];
+        SetROP2(m.dc(), rop2);
+        Rectangle(m.dc(), 0, 0, 5, 2); // the null pen leaves [0, 4) x [0, 1)
+        for (int x = 0; x < 4; ++x) {
+            std::uint8_t expected = 0;
+            for (int bit = 0; bit < 8; ++bit) {
+                int p = (pen >> bit) & 1, d = (destinations[x] >> bit) & 1;
+                expected |= static_cast<std::uint8_t>((((rop2 - 1) >> (p * 2 + d)) & 1) << bit);
+            }
+            ASSERT_EQ(m.At(x, 0), expected) << "R2 code " << rop2 << " over " << int(destinations[x]);
+        }
+    }
+    SetROP2(m.dc(), R2_COPYPEN);
+    SelectObject(m.dc(), GetStockObject(WHITE_BRUSH));
+    SelectPalette(m.dc(), static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), FALSE);
+    DeleteObject(brush);
+    DeleteObject(identity);
+}
+
 TEST(Figures, DegenerateInputIsSafe) {
     MemorySurface m(8, 8);
     const POINT one[1] = {{3, 3}};
