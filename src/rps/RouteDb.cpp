@@ -26,7 +26,7 @@ bool Named(const char* name) {
 } // namespace
 
 TRouteDb::TRouteDb(TRouteDbDictionary& dictionary, const char* directory)
-    : m_dictionary(dictionary), m_directory(directory ? directory : "") {
+    : TGeoDb(dictionary), m_dictionary(dictionary), m_directory(directory ? directory : "") {
     if (m_directory.empty())
         ThrowRouteText("Error creating Routes directory\n Wrong path name");
     if (m_directory.back() != '\\' && m_directory.back() != '/')

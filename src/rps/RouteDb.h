@@ -13,6 +13,7 @@
 // deleted, until the last reference is given back; it is never saved again.
 #pragma once
 
+#include "engine/gdb/GeoDb.h"
 #include "platform/classlib/TCriticalSection.h"
 #include "platform/win32/WinTypes.h"
 
@@ -30,12 +31,19 @@ struct TRouteHandle {
     bool deleted = false;
 };
 
-class TRouteDb {
+class TRouteDb : public TGeoDb {
 public:
+    // The routes as chart-engine objects (RouteDbObjects.h).
+    class TObject;
+    class TIterator;
+
     // Creates a missing directory; throws "Error creating Routes directory\n Wrong path name"
     // or "Error creating Routes directory\n Error code: %ld".
     TRouteDb(TRouteDbDictionary& dictionary, const char* directory);
-    ~TRouteDb();
+    ~TRouteDb() override;
+
+    // Makes the query's iterator over the routes its TRouteQueryParam names; 0.
+    int openGdbQuery(TGdbQuery& query) override;
     TRouteDb(const TRouteDb&) = delete;
     TRouteDb& operator=(const TRouteDb&) = delete;
 
