@@ -9,6 +9,7 @@
 #pragma once
 
 #include "platform/win32/WinTypes.h"
+#include "platform/win32/gdi/Bitmaps.h"
 
 constexpr DWORD BI_RGB = 0;
 constexpr DWORD BI_RLE8 = 1;
@@ -48,7 +49,13 @@ struct BITMAPINFO {
 };
 using LPBITMAPINFO = BITMAPINFO*;
 
-struct DIBSECTION;
+struct DIBSECTION {
+    BITMAP dsBm;
+    BITMAPINFOHEADER dsBmih;
+    DWORD dsBitfields[3];
+    HANDLE dshSection;
+    DWORD dsOffset;
+};
 
 HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section, DWORD offset);
 HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWORD init, const void* bits, const BITMAPINFO* info,

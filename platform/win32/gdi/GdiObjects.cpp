@@ -2,6 +2,7 @@
 
 #include "platform/win32/gdi/Clipping.h"
 #include "platform/win32/gdi/DeviceContextObject.h"
+#include "platform/win32/gdi/DibSections.h"
 #include "platform/win32/gdi/Fonts.h"
 #include "platform/win32/gdi/Palettes.h"
 #include "platform/win32/gdi/RegionsApi.h"
@@ -115,6 +116,14 @@ int GetObject(HGDIOBJ object, int size, LPVOID buffer) {
                  1,
                  static_cast<WORD>(bmp.BitsPerPixel()),
                  bmp.IsDibSection() ? bmp.Storage() : nullptr};
+        if (bmp.IsDibSection() && size >= static_cast<int>(sizeof(DIBSECTION))) {
+            DIBSECTION ds{};
+            ds.dsBm = b;
+            ds.dsBmih = {sizeof(BITMAPINFOHEADER), bmp.Width(), bmp.IsTopDown() ? -bmp.Height() : bmp.Height(), 1,
+                         static_cast<WORD>(bmp.BitsPerPixel()), BI_RGB, static_cast<DWORD>(bmp.StorageBytes()), 0, 0,
+                         static_cast<DWORD>(bmp.ColorTable().size()), 0};
+            return CopyOut(ds, size, buffer);
+        }
         return CopyOut(b, size, buffer);
     }
     case HandleKind::Palette: {

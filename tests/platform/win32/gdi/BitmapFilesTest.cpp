@@ -83,6 +83,11 @@ TEST(BitmapFiles, TwentyFourBitAndDibSection) {
     HDC dibDc = CreateCompatibleDC(nullptr);
     SelectObject(dibDc, dib.Value());
     EXPECT_EQ(GetPixel(dibDc, 1, 0), RGB(20, 20, 20)) << "the DIB keeps its own colours";
+    DIBSECTION section{};
+    ASSERT_EQ(GetObject(dib.Value(), sizeof section, &section), static_cast<int>(sizeof section));
+    EXPECT_EQ(section.dsBmih.biHeight, 2) << "bottom-up like the file";
+    EXPECT_EQ(section.dsBm.bmWidthBytes, 4);
+    EXPECT_NE(section.dsBm.bmBits, nullptr);
     RGBQUAD entries[2];
     EXPECT_EQ(GetDIBColorTable(dibDc, 20, 2, entries), 2u);
     EXPECT_EQ(entries[0].rgbRed, 20);
