@@ -12,6 +12,7 @@
 #include <cstring>
 
 void SetBlitSource(BlitRequest& request, DeviceContextObject& source, const RECT& deviceRect) {
+    source.RefreshWindowArea();
     request.hasSource = true;
     request.source.surface = source.GetSurface();
     request.source.colorTable = source.bitmap && source.target == DeviceContextObject::Target::Memory
@@ -99,8 +100,8 @@ void Pack1(std::uint8_t* row, int x0, int n, const std::uint8_t* in) {
 } // namespace
 
 bool RunBlit(DeviceContextObject& dst, const BlitRequest& rq) {
-    const Surface ds = dst.GetSurface();
     const Region& clip = dst.ClipInSurface();
+    const Surface ds = dst.GetSurface();
     if (ds.IsEmpty() || clip.IsEmpty())
         return true;
     // Destination in surface pixels, limited to the surface (huge coordinates stay in range).

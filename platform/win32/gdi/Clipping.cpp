@@ -7,7 +7,8 @@
 namespace {
 
 // The whole surface in the DC's device coordinates: what "no clip" means for combinations.
-Region WholeDevice(const DeviceContextObject& dc) {
+Region WholeDevice(DeviceContextObject& dc) {
+    dc.RefreshWindowArea();
     Surface s = dc.GetSurface();
     return Region(RECT{-dc.origin.x, -dc.origin.y, s.width - dc.origin.x, s.height - dc.origin.y});
 }
@@ -112,6 +113,7 @@ BOOL PtVisible(HDC hdc, int x, int y) {
     auto dc = LookupDc(hdc);
     if (!dc)
         return -1;
+    dc->RefreshWindowArea();
     POINT d = dc->DeviceToSurface(Mapping(dc->attr).ToDevice({x, y}));
     return dc->ClipInSurface().Contains(d.x, d.y) ? TRUE : FALSE;
 }
@@ -120,6 +122,7 @@ BOOL RectVisible(HDC hdc, const RECT* rect) {
     auto dc = LookupDc(hdc);
     if (!dc || !rect)
         return FALSE;
+    dc->RefreshWindowArea();
     RECT d = Mapping(dc->attr).RectToDevice(*rect);
     d = {d.left + dc->origin.x, d.top + dc->origin.y, d.right + dc->origin.x, d.bottom + dc->origin.y};
     return dc->ClipInSurface().Intersects(d) ? TRUE : FALSE;

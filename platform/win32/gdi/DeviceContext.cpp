@@ -2,6 +2,7 @@
 
 #include "platform/win32/gdi/Colors.h"
 #include "platform/win32/gdi/DeviceContextObject.h"
+#include "platform/win32/gdi/GdiHooks.h"
 #include "platform/win32/gdi/GdiObjects.h"
 #include "platform/win32/gdi/Palettes.h"
 #include "platform/win32/gdi/RegionsApi.h"
@@ -29,7 +30,25 @@ Surface DeviceContextObject::GetSurface() const {
     return {};
 }
 
+void DeviceContextObject::RefreshWindowArea() {
+    if (!windowDc)
+        return;
+    const std::uint64_t generation = WindowLayoutGeneration();
+    if (generation == layoutGeneration)
+        return;
+    layoutGeneration = generation;
+    if (!GetWindowDrawingArea(hwnd, wholeWindow ? DrawingArea::Window : DrawingArea::Client, origin, visible))
+        visible.Clear();
+    if (extraClip) {
+        Region onScreen = *extraClip;
+        onScreen.Offset(origin.x, origin.y);
+        visible.Combine(onScreen, extraClipIntersects ? Region::Op::And : Region::Op::Diff);
+    }
+    m_clipValid = false;
+}
+
 const Region& DeviceContextObject::ClipInSurface() {
+    RefreshWindowArea();
     Surface s = GetSurface();
     if (!m_clipValid || s.width != m_clipWidth || s.height != m_clipHeight) {
         RECT bounds{0, 0, s.IsEmpty() ? 0 : s.width, s.IsEmpty() ? 0 : s.height};
@@ -136,21 +155,20 @@ HDC GetDCEx(HWND hwnd, HRGN clip, DWORD flags) {
         }
         dc->hwnd = hwnd;
         dc->windowDc = true;
-        DrawingArea area = (flags & DCX_WINDOW) ? DrawingArea::Window : DrawingArea::Client;
-        // A hidden window gets a DC that draws nothing.
-        if (!GetWindowDrawingArea(hwnd, area, dc->origin, dc->visible))
-            dc->visible.Clear();
+        dc->wholeWindow = (flags & DCX_WINDOW) != 0;
         if (flags & (DCX_INTERSECTRGN | DCX_EXCLUDERGN)) {
             // The region is in the DC's device coordinates; the DC owns it from now on.
+            dc->extraClipIntersects = (flags & DCX_INTERSECTRGN) != 0;
             if (auto r = LookupRegion(clip)) {
-                Region onScreen = r->region;
-                onScreen.Offset(dc->origin.x, dc->origin.y);
-                dc->visible.Combine(onScreen, (flags & DCX_INTERSECTRGN) ? Region::Op::And : Region::Op::Diff);
+                dc->extraClip = r->region;
                 dc->ownedRegion = clip;
             } else if (flags & DCX_INTERSECTRGN) {
-                dc->visible.Clear();
+                dc->extraClip = Region();
             }
         }
+        // A hidden window gets a DC that draws nothing.
+        dc->layoutGeneration = WindowLayoutGeneration() + 1;
+        dc->RefreshWindowArea();
     }
     return InsertDc(std::move(dc));
 }
@@ -296,6 +314,7 @@ BOOL GetDCOrgEx(HDC hdc, LPPOINT origin) {
     auto dc = LookupDc(hdc);
     if (!dc || !origin)
         return FALSE;
+    dc->RefreshWindowArea();
     *origin = dc->origin;
     return TRUE;
 }

@@ -6,9 +6,9 @@
 // parallel without any shared lock. The scratch buffers are members so that drawing allocates
 // nothing once they have grown.
 //
-// Window DCs take the window's origin and visible region when they are obtained; a DC held
-// while its window moves or is uncovered keeps drawing with that stale clip until it is
-// released and obtained again (BeginPaint and GetDC always start fresh).
+// Window DCs take the window's origin and visible region when they are obtained, and again
+// before drawing whenever the window manager has reported a layout change since
+// (NotifyWindowLayoutChanged in GdiHooks.h), so a DC kept for long clips as windows are now.
 #pragma once
 
 #include "platform/win32/gdi/Bitmaps.h"
@@ -76,6 +76,9 @@ public:
     // application's clip. Recomputed only after something changed.
     const Region& ClipInSurface();
     void InvalidateClip() { m_clipValid = false; }
+    // Window DCs: takes the window's origin and visible region afresh when windows changed
+    // since they were taken. Every drawing call does this before using `origin`.
+    void RefreshWindowArea();
     // Device point to surface pixel.
     POINT DeviceToSurface(POINT p) const { return {p.x + origin.x, p.y + origin.y}; }
     // Tells presenters that the screen changed (once per drawing call).
@@ -92,6 +95,10 @@ public:
     HWND hwnd = nullptr;
     bool windowDc = false;
     HRGN ownedRegion = nullptr; // DCX_INTERSECTRGN / DCX_EXCLUDERGN region, deleted on release
+    std::optional<Region> extraClip; // that region, in device coordinates
+    bool extraClipIntersects = true;
+    bool wholeWindow = false;        // DCX_WINDOW
+    std::uint64_t layoutGeneration = 0;
     POINT origin{0, 0};         // device (0, 0) on the surface
     Region visible;             // screen DCs: the visible part, in surface pixels
     std::shared_ptr<BitmapObject> bitmap; // memory DCs

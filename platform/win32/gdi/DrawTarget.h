@@ -19,8 +19,8 @@ struct DrawTarget {
         dc = LookupDc(hdc);
         if (!dc)
             return false;
+        clip = &dc->ClipInSurface(); // first: it may move a window DC's origin
         surface = dc->GetSurface();
-        clip = &dc->ClipInSurface();
         return !surface.IsEmpty() && !clip->IsEmpty();
     }
     Mapping Map() const { return Mapping(dc->attr); }

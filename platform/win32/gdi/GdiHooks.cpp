@@ -6,6 +6,7 @@ namespace {
 
 std::atomic<SystemPaletteChangedHook> s_paletteHook{nullptr};
 std::atomic<SystemColorsChangedHook> s_colorsHook{nullptr};
+std::atomic<std::uint64_t> s_layoutGeneration{0};
 
 } // namespace
 
@@ -22,3 +23,7 @@ void NotifySystemColorsChanged() {
     if (auto hook = s_colorsHook.load())
         hook();
 }
+
+void NotifyWindowLayoutChanged() { s_layoutGeneration.fetch_add(1, std::memory_order_acq_rel); }
+
+std::uint64_t WindowLayoutGeneration() { return s_layoutGeneration.load(std::memory_order_acquire); }

@@ -6,7 +6,14 @@
 //   whose DC realised, or null) to every top-level window.
 // - NotifySystemColorsChanged(): SetSysColors changed colours; the window manager sends
 //   WM_SYSCOLORCHANGE to every top-level window and repaints all windows.
+//
+// And what the window manager tells the drawing layer:
+// - NotifyWindowLayoutChanged(): a window moved, was sized, shown, hidden or restacked. Every
+//   window DC then takes its window's origin and visible region afresh before it next draws,
+//   so DCs kept for a long time (sprite stacks cache theirs) clip as windows are now.
 #pragma once
+
+#include <cstdint>
 
 #include "platform/win32/WinTypes.h"
 
@@ -19,3 +26,7 @@ SystemColorsChangedHook SetSystemColorsChangedHook(SystemColorsChangedHook hook)
 
 void NotifySystemPaletteChanged(HWND cause);
 void NotifySystemColorsChanged();
+
+void NotifyWindowLayoutChanged();
+// How many layout changes there have been (window DCs compare it with the one they clipped by).
+std::uint64_t WindowLayoutGeneration();

@@ -21,12 +21,13 @@ COLORREF GetPixel(HDC hdc, int x, int y) {
     auto dc = LookupDc(hdc);
     if (!dc)
         return CLR_INVALID;
+    const Region& clip = dc->ClipInSurface();
     Surface s = dc->GetSurface();
     POINT d = Mapping(dc->attr).ToDevice({x, y});
     long long sx = static_cast<long long>(d.x) + dc->origin.x, sy = static_cast<long long>(d.y) + dc->origin.y;
     if (s.IsEmpty() || sx < 0 || sy < 0 || sx >= s.width || sy >= s.height)
         return CLR_INVALID;
-    if (!dc->ClipInSurface().Contains(static_cast<int>(sx), static_cast<int>(sy)))
+    if (!clip.Contains(static_cast<int>(sx), static_cast<int>(sy)))
         return CLR_INVALID;
     return dc->PixelToColor(ReadPixel(s, static_cast<int>(sx), static_cast<int>(sy)));
 }
