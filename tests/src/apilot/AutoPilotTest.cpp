@@ -63,6 +63,12 @@ TEST(AutoPilotSettingsTest, RequiredSettings) {
     }
 }
 
+TEST(AutoPilotSettingsTest, ShippedSettingsAreComplete) {
+    TAutoPilot pilot(ZEV_SOURCE_DIR "/data/NMEA.INI");
+    EXPECT_FALSE(pilot.IsPresent());
+    EXPECT_GT(pilot.GetShipConstant(), 0u);
+}
+
 TEST(AutoPilotSettingsTest, SavedSettingsReadBack) {
     TempDirectory dir;
     dir.Write("NMEA.INI", kSettings);
