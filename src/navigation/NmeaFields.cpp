@@ -106,8 +106,8 @@ int TNmeaFieldCursor::Double(double& value, FieldSkip skip) {
 int TNmeaFieldCursor::Float(float& value, FieldSkip skip) {
     ZEV_NMEA_FIELD_PROLOGUE
     double number;
-    if (!ParseNmeaNumber(field, number))
-        return FIELD_BAD;
+    if (!ParseNmeaNumber(field, number) || !std::isfinite(static_cast<float>(number)))
+        return FIELD_BAD; // also a number too large for the record's floats
     value = static_cast<float>(number);
     return FIELD_OK;
 }

@@ -133,6 +133,7 @@ const Row kRows[] = {
     {"empty text", "RMC", "", NMEA_BAD, 0},
     {"infinity is no number", "HDT", "$HEHDT,inf,T", NMEA_BAD, 0},
     {"exponent is no number", "HDT", "$HEHDT,1e2,T", NMEA_BAD, 0},
+    {"too large for a float", "HDT", "$HEHDT,1000000000000000000000000000000000000000,T", NMEA_BAD, 0},
 };
 
 TEST_F(Handler, SentenceTable) {
