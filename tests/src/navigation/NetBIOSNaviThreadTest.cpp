@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include <mutex>
+#include <random>
 
 namespace {
 
@@ -206,6 +207,36 @@ TEST_F(Network, ShortAndMalformedMessagesAreRefused) {
     EXPECT_FALSE(Handle(thread, Status(2).F32(6, inf)));
     EXPECT_EQ(recorder.kinds.size(), before);
     EXPECT_TRUE(Handle(thread, Message(9, 0))); // another type: not ours, ignored
+}
+
+// Fuzz entry point of the network input: any datagram is refused or published with positions,
+// courses and speeds that are numbers in their ranges.
+void FuzzNetworkMessage(TNetBIOSNaviThread& thread, const Message& message, std::size_t length) {
+    thread.HandleMessage(message.bytes, length, 1);
+    std::lock_guard guard(thread.gps.Locker());
+    const TNaviParams& p = thread.gps.params;
+    ASSERT_LE(std::abs(static_cast<double>(p.position.lat)), 1073741824.0);
+    ASSERT_TRUE(std::isfinite(p.courseRad) && std::isfinite(p.speedKn));
+}
+
+TEST_F(Network, MutatedMessagesAreRefusedOrSane) {
+    TNetBIOSNaviThread thread(spec, TThreadStart::Manual);
+    std::mt19937 random(7);
+    const Message seeds[] = {Navigation(1, 1), Status(1), Navigation(2, 1), Status(2)};
+    for (int round = 0; round < 3000; ++round) {
+        Message m = seeds[round % 4];
+        for (int edit = 0; edit < 8; ++edit)
+            m.bytes[random() % 512] = static_cast<BYTE>(random());
+        m.bytes[0] = static_cast<BYTE>(1 + round % 2);
+        FuzzNetworkMessage(thread, m, random() % 2 ? 512 : random() % 513);
+        if (HasFatalFailure())
+            return;
+    }
+    std::lock_guard guard(recorder.lock);
+    for (const TTargetParams& target : recorder.targets) {
+        ASSERT_LE(std::abs(static_cast<double>(target.position.lat)), 1073741824.0);
+        ASSERT_TRUE(std::isfinite(target.courseRad) && std::isfinite(target.speedKn));
+    }
 }
 
 TEST_F(Network, DatagramsOnLoopbackAndAPromptStop) {
