@@ -46,14 +46,9 @@ TRoute::TRoute(const char* name) : m_name(name ? name : ""), m_guard("Route") {}
 TRoute::TRoute(Unnamed) : m_guard(nullptr) {}
 
 TRoute::~TRoute() {
-    // A route being destroyed is no longer reachable by its database; a reader still walking it
-    // would be a bug elsewhere, so wait for it rather than free under its feet.
-    if (m_guard.WaitToWrite(LockTimeoutMs) == WAIT_OBJECT_0) {
-        Clear();
-        m_guard.DoneWriting();
-    } else {
-        Clear();
-    }
+    // No lock: a route is destroyed only once nobody holds a reference to it, so nobody can be
+    // reading it; and waiting on the lock every route shares would stall on readers of others.
+    Clear();
 }
 
 void TRoute::Clear() {

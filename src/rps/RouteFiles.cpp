@@ -15,11 +15,7 @@ constexpr const char* kRouteSignature = "PVROUTE";
 constexpr const char* kVoyageSignature = "PVVOYAGE";
 
 // Reads the signature and one owned object of the class; null on any failure.
-template <typename T> std::unique_ptr<T> ReadSigned(const std::string& path, const char* signature, bool& opened) {
-    ifpstream in(path.c_str(), fpbase::in | fpbase::binary);
-    opened = in.is_open();
-    if (!opened)
-        return nullptr;
+template <typename T> std::unique_ptr<T> ReadSignedStream(ipstream& in, const char* signature) {
     try {
         if (in.readString() != signature)
             return nullptr;
@@ -27,6 +23,12 @@ template <typename T> std::unique_ptr<T> ReadSigned(const std::string& path, con
     } catch (const std::exception&) {
         return nullptr;
     }
+}
+
+template <typename T> std::unique_ptr<T> ReadSigned(const std::string& path, const char* signature, bool& opened) {
+    ifpstream in(path.c_str(), fpbase::in | fpbase::binary);
+    opened = in.is_open();
+    return opened ? ReadSignedStream<T>(in, signature) : nullptr;
 }
 
 template <typename T> ErrorOr<void> WriteSigned(const std::string& path, const char* signature, const T& object,
@@ -52,6 +54,14 @@ template <typename T> ErrorOr<void> WriteSigned(const std::string& path, const c
 ErrorOr<std::unique_ptr<TRoute>> ReadRoute(const std::string& path) {
     bool opened = false;
     std::unique_ptr<TRoute> route = ReadSigned<TRoute>(path, kRouteSignature, opened);
+    if (!route)
+        return Error("Route file corrupted");
+    return route;
+}
+
+ErrorOr<std::unique_ptr<TRoute>> ParseRoute(std::string bytes) {
+    ipstream in(std::move(bytes), "route");
+    std::unique_ptr<TRoute> route = ReadSignedStream<TRoute>(in, kRouteSignature);
     if (!route)
         return Error("Route file corrupted");
     return route;

@@ -16,6 +16,8 @@ namespace RouteFiles {
 // "Route file corrupted" for a file that cannot be read, is not a route file or holds a route
 // that is not one acyclic selected way from its first to its last way point.
 ErrorOr<std::unique_ptr<TRoute>> ReadRoute(const std::string& path);
+// The same from the bytes of a route file.
+ErrorOr<std::unique_ptr<TRoute>> ParseRoute(std::string bytes);
 // Fails ("Route file corrupted" for a route without way points, otherwise the cause) leaving
 // the previous file as it was.
 ErrorOr<void> WriteRoute(const std::string& path, const TRoute& route);

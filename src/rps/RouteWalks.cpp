@@ -285,8 +285,12 @@ void TRoute::AdoptGraph(std::vector<TWayPoint*> wayPoints, std::vector<TLeg*> le
         wayPoint->m_sequenceNumber = -1;
         wayPoint->m_onWay = wayPoint == last || onWay.count(wayPoint);
     }
-    for (TLeg* leg : m_legs)
+    for (TLeg* leg : m_legs) {
         leg->m_onWay = onWay.count(leg->m_from) && leg->m_from->FirstOutgoing() == leg;
+        // The way back follows the way: its legs head the incoming lists too.
+        if (leg->m_onWay)
+            leg->m_to->SelectIncoming(leg);
+    }
     RenumberUnlocked(false);
     CalcChannelsUnlocked(false);
     AssertValid();

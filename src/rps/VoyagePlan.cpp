@@ -104,6 +104,7 @@ void TVoyagePlan::LocateCurrentLeg(TWayPoint* wayPoint) {
     }
     const GeoRect area = RouteGeo::RectOf(RouteGeo::Direct(fix.position, 225.0 / kDegPerRad, kSearchRadiusNm),
                                           RouteGeo::Direct(fix.position, 45.0 / kDegPerRad, kSearchRadiusNm));
+    TRouteReadAccess access(*m_route);
     int relation = 0;
     TLeg* leg = m_route->FindNearestLeg(fix.position, area, &relation, true);
     TWayPoint* travelStart = m_route->WayStart(reversed);

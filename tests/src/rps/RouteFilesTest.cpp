@@ -234,6 +234,21 @@ TEST(RouteFilesTest, CorruptRoutesAreRefused) {
     }
 }
 
+// Found by the fuzz test: a leg off the way stored with the on-way flag came first among the
+// last way point's incoming legs, so a walk backwards left the way.
+TEST(RouteFilesTest, StoredOnWayFlagsDoNotOverrideTheWay) {
+    TempDirectory dir;
+    ForgedRoute forged;
+    forged.legs = {{0, 2}, {1, 2}}; // both stored on the way; only the first is
+    WriteForged(dir / "forged", forged);
+    auto read = RouteFiles::ReadRoute(dir / "forged");
+    ASSERT_TRUE(read.HasValue());
+    const TRoute& route = **read;
+    EXPECT_EQ(route.m_last->FirstIncoming(), route.Legs()[0]);
+    EXPECT_FALSE(route.Legs()[1]->m_onWay);
+    EXPECT_FALSE(route.WayPointAt(1)->m_onWay);
+}
+
 TEST(RouteFilesTest, FailedSaveKeepsThePreviousFile) {
     TempDirectory dir;
     auto old = RouteThrough({Deg(1, 1), Deg(1, 2)}, Template(), "Keep");
