@@ -59,12 +59,8 @@ ErrorOr<HBITMAP> BitmapFromBmp(std::span<const std::uint8_t> bytes, UINT flags, 
     HBITMAP bitmap = CreateBitmap(l.width, l.height, 1, mono ? 1 : 8, nullptr);
     if (!bitmap)
         return Error(name + ": out of memory for a " + std::to_string(l.width) + " x " + std::to_string(l.height) + " bitmap");
-    if (mono) {
-        // SetDIBits without a DC maps colours to light (1) and dark (0).
-        SetDIBits(nullptr, bitmap, 0, static_cast<UINT>(l.height), bits, info, DIB_RGB_COLORS);
-    } else {
-        SetDIBits(nullptr, bitmap, 0, static_cast<UINT>(l.height), bits, info, DIB_RGB_COLORS);
-    }
+    // Without a DC, colours go through the default palette (8 bits) or to light and dark (1 bit).
+    SetDIBits(nullptr, bitmap, 0, static_cast<UINT>(l.height), bits, info, DIB_RGB_COLORS);
     return bitmap;
 }
 
