@@ -366,8 +366,6 @@ void TRouteDb::RestoreVoyage() {
         route.Renumber(plan->IsReversed());
         route.CalcChannelLimits(plan->IsReversed());
         plan->LocateCurrentLeg(nullptr);
-        SetVoyage(plan.get());
-        plan.release();
     } catch (const TRouteFailure&) {
         ReleaseHandle(handle);
         throw;
@@ -375,5 +373,15 @@ void TRouteDb::RestoreVoyage() {
         ReleaseHandle(handle);
         ThrowRouteText("Cannot start the voyage");
     }
+    try {
+        SetVoyage(plan.get());
+    } catch (...) {
+        // A plan that became the voyage belongs to the database even when storing it failed.
+        if (m_voyage == plan.get())
+            plan.release();
+        ReleaseHandle(handle);
+        throw;
+    }
+    plan.release();
     ReleaseHandle(handle);
 }

@@ -72,8 +72,10 @@ public:
     std::vector<std::string> GetRouteNames() const;
     const std::string& GetDirectory() const { return m_directory; }
 
-    // Makes the plan the active voyage (taking it over) and writes the voyage file, or with
-    // null ends the voyage, deleting the file (a file already gone counts as deleted).
+    // Makes the plan the active voyage and writes the voyage file, or with null ends the voyage,
+    // deleting the file (a file already gone counts as deleted). The database owns the plan
+    // once it is the active voyage, also when writing its file then fails (thrown); a plan
+    // refused before ("Route not found", "Cannot delete the voyage file") stays the caller's.
     void SetVoyage(TVoyagePlan* plan);
     void StoreVoyage();
     void RestoreVoyage();

@@ -216,6 +216,26 @@ TEST_F(RouteDbTest, VoyageCanEndWhenItsFileIsAlreadyGone) {
     db->ReleaseRoute("Trip");
 }
 
+TEST_F(RouteDbTest, VoyageThatCannotBeStoredStaysActiveAndOwned) {
+    auto db = Open();
+    TRouteHandle* handle = MakeRoute(*db, "Trip");
+    ASSERT_TRUE(db->SaveRoute("Trip"));
+    std::filesystem::create_directory(dir / "VOYAGE"); // the file cannot replace a directory
+    auto* plan = new TVoyagePlan(handle->route, TTime(), 0, nullptr, nullptr);
+    try {
+        db->SetVoyage(plan);
+        ADD_FAILURE();
+    } catch (const TRouteFailure& failure) {
+        EXPECT_EQ(std::string(failure.what()).rfind("Voyage writing error", 0), 0u) << failure.what();
+    }
+    EXPECT_EQ(db->GetVoyage(), plan);
+    std::filesystem::remove(dir / "VOYAGE");
+    db->StoreVoyage();
+    EXPECT_TRUE(db->IsVoyageStored());
+    db->ReleaseRoute("Trip");
+    db->ReleaseRoute("Trip");
+}
+
 TEST_F(RouteDbTest, VoyageFileFailures) {
     auto db = Open();
     auto restoreText = [&] {
