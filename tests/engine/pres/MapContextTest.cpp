@@ -1,6 +1,8 @@
 #include "PresFixture.h"
 
+#include "engine/pres/GdText.h"
 #include "engine/pres/MapContext.h"
+#include "platform/win32/gdi/Text.h"
 #include "engine/pres/PresLib.h"
 #include "engine/pres/StyledLine.h"
 
@@ -97,6 +99,33 @@ TEST_F(MapContextTest, DepthTableKeepsAtMostItsCapacity) {
     EXPECT_EQ(context.soundingLimitM(), 30);
     context.setDepthTable(-3, limits);
     EXPECT_EQ(context.depthCount(), 0);
+}
+
+// A long remark breaks at blanks into lines of at most the given length, each line below the
+// one before on a y-up chart device.
+TEST_F(MapContextTest, LongStringBreaksAtBlanksIntoLinesGoingDown) {
+    PresSurface s(palette, 200, 60);
+    SetMapMode(s.dc(), MM_ANISOTROPIC);
+    SetViewportExtEx(s.dc(), 1, -1, nullptr);
+    SetViewportOrgEx(s.dc(), 0, 60, nullptr);
+    TMapContext context(s.dc(), map.get(), GeoRect::wholeWorld(), 0, 0, kPresNormal);
+    GD_SelFont(kGdRemarkFont);
+    GD_DrawLongString({2, 58}, "first line  second", 10, 4, 0);
+    const auto pixels = s.Pixels();
+    auto inkRows = [&](int fromRow, int toRow) {
+        int n = 0;
+        for (int y = fromRow; y < toRow; ++y)
+            for (int x = 0; x < 200; ++x)
+                n += pixels[static_cast<std::size_t>(y) * 200 + x] == PixelOf(4);
+        return n;
+    };
+    TEXTMETRICA m{};
+    GetTextMetrics(s.dc(), &m);
+    const int h = m.tmHeight;
+    ASSERT_GT(h, 0);
+    EXPECT_GT(inkRows(2, 2 + h), 0) << "first line at the top";
+    EXPECT_GT(inkRows(2 + h, 2 + 2 * h), 0) << "second line below it";
+    EXPECT_EQ(inkRows(2 + 2 * h, 60), 0) << "two lines only";
 }
 
 // Draw hands the object's geometry to the routine of its class, then draws its parts; the

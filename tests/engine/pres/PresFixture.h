@@ -66,6 +66,10 @@ public:
         Fill(PixelOf(16));
     }
     ~PresSurface() { SelectPalette(dc(), m_old, TRUE); }
+    std::uint8_t At(int x, int y) const {
+        auto object = HandleTable::LookupAs<BitmapObject>(bitmap(), HandleKind::Bitmap);
+        return object->GetSurface().Row(y)[x];
+    }
     int Count(std::uint8_t value) const {
         int n = 0;
         for (std::uint8_t p : Pixels())

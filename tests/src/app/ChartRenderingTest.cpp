@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <thread>
 
 namespace {
 
@@ -358,6 +359,33 @@ TEST_F(ChartRenderingTest, AnimatePaletteSwitchesSchemesWithoutRedrawing) {
             ASSERT_EQ(RGB(rgb[i * 3], rgb[i * 3 + 1], rgb[i * 3 + 2]), expected) << "scheme " << scheme << ", pixel " << i;
         }
     }
+}
+
+// Two painters draw the same view at once, each with its own context and frame: neither
+// waits for the other, and both frames equal the one drawn alone.
+TEST_F(ChartRenderingTest, PaintersDrawAtOnceWithTheirOwnContexts) {
+    ASSERT_TRUE(OpenDemo());
+    GeoCover cover;
+    int level = TGeoDb::kLevels - 1;
+    while (level > 0 && !(m_db->getCover(level, cover) && !cover.isEmpty()))
+        --level;
+    const TFrameView view{CentreOf(cover.bounds()), m_db->getScale(level), level, 7, true};
+    TChartFrame alone(320, 256, GetApplicationPalette());
+    ASSERT_TRUE(alone.Draw(*m_db, view));
+    const auto expected = alone.Pixels();
+    std::vector<std::uint8_t> results[2];
+    std::thread painters[2];
+    for (int i = 0; i < 2; ++i)
+        painters[i] = std::thread([&, i] {
+            TChartFrame frame(320, 256, GetApplicationPalette());
+            for (int n = 0; n < 3; ++n)
+                frame.Draw(*m_db, view);
+            results[i] = frame.Pixels();
+        });
+    for (auto& t : painters)
+        t.join();
+    EXPECT_EQ(results[0], expected);
+    EXPECT_EQ(results[1], expected);
 }
 
 } // namespace
