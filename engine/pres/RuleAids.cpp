@@ -106,8 +106,8 @@ void Light(TMapContext* c, TGdbObject* o, Geo::MapObject* g) {
     if (s1 && s2) {
         // Sector limits are bearings from seaward towards the light; the arc runs clockwise
         // from limit one to limit two at 25 pixels, the limits out to 40.
-        const double from = (*s1 + 180.0) * 3.14159265358979 / 180.0;
-        double to = (*s2 + 180.0) * 3.14159265358979 / 180.0;
+        const double from = (*s1 + 180.0) * 3.14159265358979 / 180.0 - ViewRotationRad(c);
+        double to = (*s2 + 180.0) * 3.14159265358979 / 180.0 - ViewRotationRad(c);
         if (to <= from)
             to += 2 * 3.14159265358979;
         POINT arc[65];

@@ -114,7 +114,7 @@ void TrafficLane(TMapContext* c, TGdbObject* o, Geo::MapObject* g) {
         return;
     HDC dc = c->getDC();
     const POINT at = CentreOf(g);
-    const double a = *orientDeg * 3.14159265358979 / 180.0;
+    const double a = *orientDeg * 3.14159265358979 / 180.0 - ViewRotationRad(c);
     const int up = c->upSign();
     auto p = [&](double along, double across) {
         return POINT{at.x + static_cast<LONG>(along * std::sin(a) + across * std::cos(a)),

@@ -3,6 +3,7 @@
 #include "engine/gdb/GdbAttribute.h"
 #include "engine/gdb/GdbObject.h"
 #include "engine/pres/GdText.h"
+#include "engine/map/Map.h"
 #include "engine/pres/Outline.h"
 #include "platform/win32/gdi/Text.h"
 #include "platform/win32/windows.h"
@@ -160,6 +161,12 @@ void DrawLines(TMapContext* context, const Geo::MapObject* geometry, int colour,
     SetROP2(dc, rop);
     SetBkMode(dc, bk);
     SelectObject(dc, oldPen);
+}
+
+double ViewRotationRad(const TMapContext* context) {
+    Geo::TMap* map = context->getMap();
+    Geo::TMap::TWin* win = map ? map->win() : nullptr;
+    return win ? win->GetRotation(true) : 0.0;
 }
 
 POINT CentreOf(const Geo::MapObject* geometry) {

@@ -51,6 +51,8 @@ void DrawStroke(TMapContext* context, POINT at, std::span<const POINT> line, int
 void DrawLabel(TMapContext* context, POINT at, int dx, int dy, const char* text, int colour, int font);
 // Polylines of a line or an area's own boundary with a pen of the context.
 void DrawLines(TMapContext* context, const Geo::MapObject* geometry, int colour, int width, int style);
+// The view's rotation in radians (course-up display): a true bearing b shows at b minus it.
+double ViewRotationRad(const TMapContext* context);
 // Centre of an area's (or a line's) device bounding box.
 POINT CentreOf(const Geo::MapObject* geometry);
 
