@@ -2,6 +2,7 @@
 
 #include "platform/display/Screenshot.h"
 #include "platform/win32/gdi/Screen.h"
+#include "platform/win32/window/Redraw.h"
 
 #include <gtest/gtest.h>
 
@@ -53,6 +54,8 @@ BOOL CALLBACK CollectWindow(HWND hwnd, LPARAM lParam) {
 TestWindowSystem::TestWindowSystem(int width, int height) {
     Screen::Reset(width, height);
     Clock::Install(&m_clock);
+    GetDesktopWindow(); // follows the new screen size
+    PaintDesktopBackground(Region(RECT{0, 0, width, height}));
 }
 
 TestWindowSystem::~TestWindowSystem() {

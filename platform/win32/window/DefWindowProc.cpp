@@ -77,6 +77,7 @@ LRESULT CALLBACK DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
     case WM_NCHITTEST: return DefaultNcHitTest(hwnd, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
     case WM_NCPAINT: DefaultNcPaint(hwnd); return 0;
     case WM_NCACTIVATE:
+        SetFrameActive(hwnd, wParam != 0);
         InvalidateFrame(hwnd);
         return TRUE;
     case WM_PAINT: {

@@ -117,4 +117,8 @@ LRESULT DefaultNcHitTest(HWND hwnd, POINT pt) {
     return HTBORDER;
 }
 
-void DefaultNcPaint(HWND) {}
+void SetFrameActive(HWND hwnd, bool active) {
+    WindowGuard guard(WindowLock());
+    if (Window* w = LockedWindow(hwnd))
+        w->frameActive = active;
+}

@@ -25,3 +25,4 @@ FrameInsets FrameInsetsOf(DWORD style, DWORD exStyle, bool withScrollBars);
 LRESULT DefaultNcCalcSize(HWND hwnd, BOOL calcValidRects, LPARAM lParam);
 LRESULT DefaultNcHitTest(HWND hwnd, POINT screenPt);
 void DefaultNcPaint(HWND hwnd);
+void SetFrameActive(HWND hwnd, bool active);

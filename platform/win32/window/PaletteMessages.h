@@ -7,3 +7,6 @@
 #include "platform/win32/WinTypes.h"
 
 void SendPaletteChanged(HWND cause);
+// Makes the drawing layer tell the window manager of palette and system colour changes
+// (done once, when the desktop window is made).
+void InstallDrawingHooks();

@@ -4,12 +4,11 @@
 #include "platform/win32/window/VisibleRegion.h"
 #include "platform/win32/window/Window.h"
 
-#include <atomic>
+#include "platform/win32/window/UserConstants.h"
+
 #include <unordered_map>
 
 namespace {
-
-std::atomic<DesktopPainter> s_desktopPainter{nullptr};
 
 bool SameRect(const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
@@ -24,7 +23,16 @@ void LockedCollect(Window& w, ScreenSnapshot& out) {
 
 } // namespace
 
-void SetDesktopPainter(DesktopPainter painter) { s_desktopPainter.store(painter); }
+void RepaintEverything() {
+    Region background;
+    {
+        WindowGuard guard(WindowLock());
+        if (Window* desktop = LockedWindow(DesktopHwnd()))
+            background = LockedVisibleRegion(*desktop, DrawingArea::Window);
+    }
+    PaintDesktopBackground(background);
+    RedrawWindowRegion(nullptr, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+}
 
 ScreenSnapshot TakeScreenSnapshot(HWND root) {
     ScreenSnapshot snapshot;
@@ -63,8 +71,7 @@ void RepaintChanges(const ScreenSnapshot& before, const ScreenSnapshot& after) {
         if (dirty.IsEmpty())
             continue;
         if (a.hwnd == desktop) {
-            if (DesktopPainter painter = s_desktopPainter.load())
-                painter(dirty);
+            PaintDesktopBackground(dirty);
         } else {
             InvalidateScreenArea(a.hwnd, dirty);
         }

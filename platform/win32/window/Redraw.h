@@ -21,6 +21,7 @@ using ScreenSnapshot = std::vector<WindowSnapshot>;
 ScreenSnapshot TakeScreenSnapshot(HWND root);
 void RepaintChanges(const ScreenSnapshot& before, const ScreenSnapshot& after);
 
-// Fills part of the screen with the desktop's background colour.
-using DesktopPainter = void (*)(const Region& screenRegion);
-void SetDesktopPainter(DesktopPainter painter);
+// Fills part of the screen with the desktop's background colour (COLOR_BACKGROUND).
+void PaintDesktopBackground(const Region& screenRegion);
+// Every window repaints all of itself and the desktop its background (system colours changed).
+void RepaintEverything();

@@ -1,5 +1,8 @@
 #include "platform/win32/window/UpdateRegion.h"
 
+#include "platform/win32/gdi/DeviceContext.h"
+#include "platform/win32/gdi/GdiObjects.h"
+#include "platform/win32/gdi/RegionsApi.h"
 #include "platform/win32/kernel/LastError.h"
 #include "platform/win32/kernel/ThreadId.h"
 #include "platform/win32/window/MessageQueue.h"
@@ -126,6 +129,31 @@ void PaintNowTree(HWND hwnd, bool children) {
         UpdateWindow(each);
 }
 
+// Sends the WM_ERASEBKGND an update region owes, with a DC clipped to it, and clears the debt.
+void EraseOwedBackground(HWND hwnd) {
+    Region update;
+    {
+        WindowGuard guard(WindowLock());
+        Window* w = LockedWindow(hwnd);
+        if (!w || !w->updateErase)
+            return;
+        w->updateErase = false;
+        update = w->update;
+    }
+    HRGN clip = NewRegionHandle(update);
+    HDC hdc = GetDCEx(hwnd, clip, DCX_INTERSECTRGN | DCX_CACHE);
+    if (!hdc) {
+        DeleteObject(clip);
+        return;
+    }
+    if (!SendMessageA(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0)) {
+        WindowGuard guard(WindowLock());
+        if (Window* w = LockedWindow(hwnd))
+            w->updateErase = true; // not erased: BeginPaint's fErase says so
+    }
+    ReleaseDC(hwnd, hdc);
+}
+
 } // namespace
 
 void LockedDropPaint(Window& w) {
@@ -175,8 +203,48 @@ BOOL RedrawWindowRegion(HWND hwnd, const RECT* rect, const Region* region, UINT 
 }
 
 BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN region, UINT flags) {
-    (void)region; // region handles belong to the drawing layer; see RedrawWindowRegion
+    if (region) {
+        auto object = LookupRegion(region);
+        if (!object)
+            return FALSE;
+        Region copy = object->region;
+        return RedrawWindowRegion(hwnd, nullptr, &copy, flags);
+    }
     return RedrawWindowRegion(hwnd, rect, nullptr, flags);
+}
+
+BOOL InvalidateRgn(HWND hwnd, HRGN region, BOOL erase) {
+    if (!IsWindow(hwnd)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    return RedrawWindow(hwnd, nullptr, region, RDW_INVALIDATE | (erase ? RDW_ERASE : 0));
+}
+
+BOOL ValidateRgn(HWND hwnd, HRGN region) {
+    if (!IsWindow(hwnd)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    return RedrawWindow(hwnd, nullptr, region, RDW_VALIDATE | RDW_NOCHILDREN);
+}
+
+int GetUpdateRgn(HWND hwnd, HRGN region, BOOL erase) {
+    auto object = LookupRegion(region);
+    if (!object)
+        return ERROR;
+    Region update;
+    {
+        WindowGuard guard(WindowLock());
+        Window* w = LockedWindow(hwnd);
+        if (!w)
+            return ERROR;
+        update = w->update;
+    }
+    if (erase)
+        EraseOwedBackground(hwnd);
+    object->region = update;
+    return RegionComplexity(update);
 }
 
 BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
@@ -197,15 +265,22 @@ BOOL ValidateRect(HWND hwnd, const RECT* rect) {
     return RedrawWindowRegion(hwnd, rect, nullptr, RDW_VALIDATE | RDW_NOCHILDREN);
 }
 
-BOOL GetUpdateRect(HWND hwnd, LPRECT rect, BOOL) {
-    WindowGuard guard(WindowLock());
-    Window* w = LockedWindow(hwnd);
-    if (!w)
-        return FALSE;
-    RECT bounds = w->update.Bounds();
+BOOL GetUpdateRect(HWND hwnd, LPRECT rect, BOOL erase) {
+    RECT bounds;
+    bool empty;
+    {
+        WindowGuard guard(WindowLock());
+        Window* w = LockedWindow(hwnd);
+        if (!w)
+            return FALSE;
+        bounds = w->update.Bounds();
+        empty = w->update.IsEmpty();
+    }
+    if (erase && !empty)
+        EraseOwedBackground(hwnd);
     if (rect)
         *rect = bounds;
-    return w->update.IsEmpty() ? FALSE : TRUE;
+    return empty ? FALSE : TRUE;
 }
 
 BOOL UpdateWindow(HWND hwnd) {

@@ -11,6 +11,10 @@ BOOL ValidateRect(HWND hwnd, const RECT* rect);
 BOOL GetUpdateRect(HWND hwnd, LPRECT rect, BOOL erase);
 BOOL UpdateWindow(HWND hwnd);
 BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN region, UINT flags);
+BOOL InvalidateRgn(HWND hwnd, HRGN region, BOOL erase);
+BOOL ValidateRgn(HWND hwnd, HRGN region);
+// Copies the update region (client coordinates) into `region`; NULLREGION... as GetRgnBox.
+int GetUpdateRgn(HWND hwnd, HRGN region, BOOL erase);
 
 // RedrawWindow with a region of ours (client coordinates) in place of a region handle.
 BOOL RedrawWindowRegion(HWND hwnd, const RECT* rect, const Region* region, UINT flags);

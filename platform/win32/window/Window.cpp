@@ -3,6 +3,8 @@
 #include "platform/win32/gdi/Screen.h"
 #include "platform/win32/kernel/LastError.h"
 #include "platform/win32/window/DefWindowProc.h"
+#include "platform/win32/window/PaletteMessages.h"
+#include "platform/win32/window/Redraw.h"
 #include "platform/win32/window/UserConstants.h"
 #include "platform/win32/window/WindowClass.h"
 
@@ -39,6 +41,8 @@ HWND DesktopHwnd() {
         window->life = Window::Life::Alive;
         Window* raw = window.get();
         raw->hwnd = static_cast<HWND>(HandleTable::Insert(window));
+        InstallDrawingHooks();
+        PaintDesktopBackground(Region(window->windowRect));
         return raw->hwnd;
     }();
     // The screen may have been recreated at another size (tests): the desktop follows it.

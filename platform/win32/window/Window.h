@@ -53,6 +53,7 @@ public:
     bool updateFrame = false;   // WM_NCPAINT owed with the next BeginPaint
     bool internalPaint = false; // RDW_INTERNALPAINT: WM_PAINT owed with an empty region
     bool countedForPaint = false; // counted in the owner queue's paint count
+    bool frameActive = false;     // the frame is drawn active (WM_NCACTIVATE)
 };
 
 std::recursive_mutex& WindowLock();

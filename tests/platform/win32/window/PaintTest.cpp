@@ -11,13 +11,14 @@ struct PaintTest : ::testing::Test {
 
     TestHandler Painter() {
         return [this](HWND hwnd, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+            if (message == WM_ERASEBKGND)
+                ++erased[hwnd];
             if (message != WM_PAINT)
                 return std::nullopt;
             PAINTSTRUCT ps;
             BeginPaint(hwnd, &ps);
             painted[hwnd].push_back(ps.rcPaint);
-            if (ps.fErase)
-                ++erased[hwnd];
+            EXPECT_FALSE(ps.fErase); // the class brush erased it
             EndPaint(hwnd, &ps);
             return 0;
         };
