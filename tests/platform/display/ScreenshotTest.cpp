@@ -83,6 +83,7 @@ TEST(PaletteConversion, FollowsThePaletteWithoutTouchingPixels) {
     Screen& screen = Screen::Instance();
     Surface s = screen.GetSurface();
     s.Row(3)[5] = 100;
+    s.Row(0)[0] = 0;
     std::vector<std::uint32_t> out(64 * 64);
     ConvertToArgb(s, MakeArgbTable(screen.Palette()), out.data(), 64 * 4);
     PALETTEENTRY red{255, 0, 0, 0};
