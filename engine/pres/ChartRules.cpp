@@ -1,7 +1,9 @@
 #include "engine/pres/ChartRules.h"
 
 #include "engine/chart/Pv50Dictionary.h"
+#include "engine/gdb/GdbObject.h"
 #include "engine/pres/RuleFunctions.h"
+#include "engine/pres/RuleSupport.h"
 
 #include <algorithm>
 #include <array>
@@ -43,9 +45,15 @@ constexpr std::array kRules = {
     RuleEntry{"SEAARE", Rules::PlaceName},       RuleEntry{"LNDRGN", Rules::PlaceName},
 };
 
+constexpr std::int32_t kDepthContourClass = 45;
+
 std::string_view BareAcronym(std::string_view source) { return source.substr(0, source.find('/')); }
 
 } // namespace
+
+bool ChartObjectShown(const TMapContext* context, const TGdbObject* object) {
+    return object->GetLabel() == kDepthContourClass || Rules::Visible(context, object);
+}
 
 TPresDrawFunc ChartRuleFor(std::string_view acronym) {
     for (const RuleEntry& e : kRules)

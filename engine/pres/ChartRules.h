@@ -13,5 +13,9 @@ class TGdbDictionary;
 
 // The table indexed by class code (classes of other dictionaries get the fallback rules).
 std::vector<TPresDrawFunc> BuildChartRuleTable(const TGdbDictionary& dictionary);
+// The scale test of the chart rules, before any geometry is built: objects whose minimum
+// display scale is exceeded are left out, except the depth contours (the safety contour
+// shows at every scale).
+bool ChartObjectShown(const TMapContext* context, const TGdbObject* object);
 // The rule of an S-57 class acronym; null when the class is not drawn.
 TPresDrawFunc ChartRuleFor(std::string_view acronym);

@@ -94,6 +94,9 @@ void TMapContext::Draw(TGdbObject* object) {
     TPresLib* presentation = database ? database->GetDictionary().GetPresentation() : nullptr;
     if (!presentation)
         return;
+    const TPresFilterFunc shown = presentation->getFilter();
+    if (shown && !shown(this, object))
+        return; // neither the object nor its parts
     if (TPresDrawFunc routine = presentation->getDrawFunc(object->GetLabel())) {
         Geo::MapObject* geometry = object->newMapObject(m_map, m_area, &m_geometry);
         if (geometry && geometry->type() != Geo::MapObject::None)

@@ -9,7 +9,7 @@ TPresLib* TPresLib::Create(TGdbDictionary& dictionary, const char* name, const c
     if (!name || std::strcmp(name, "ROV1Pres") != 0)
         return nullptr;
     GD_InstallSymbolFont(directory);
-    return new TPresLib(dictionary, BuildChartRuleTable(dictionary), directory);
+    return new TPresLib(dictionary, BuildChartRuleTable(dictionary), directory, ChartObjectShown);
 }
 
 TPresLib* TPresLib::Create(TGdbDictionary& dictionary, int count, const TPresDrawFunc* table, const char* directory) {

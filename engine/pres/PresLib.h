@@ -17,6 +17,9 @@ class TMapContext;
 // A draw routine: the context to draw in, the object, and its device geometry.
 using TPresDrawFunc = void (*)(TMapContext* context, TGdbObject* object, Geo::MapObject* geometry);
 
+// Whether an object is drawn at all in a context, asked before its geometry is built.
+using TPresFilterFunc = bool (*)(const TMapContext* context, const TGdbObject* object);
+
 class TPresLib {
 public:
     // The library of that name for the dictionary: "ROV1Pres" gives the chart rules and
@@ -34,15 +37,20 @@ public:
             return nullptr;
         return m_table[static_cast<std::size_t>(classCode)];
     }
+    // Null: every object with a routine is drawn.
+    TPresFilterFunc getFilter() const { return m_filter; }
     int count() const { return static_cast<int>(m_table.size()); }
     TGdbDictionary& getDictionary() const { return *m_dictionary; }
     const std::string& getDirectory() const { return m_directory; }
 
 private:
-    TPresLib(TGdbDictionary& dictionary, std::vector<TPresDrawFunc> table, const char* directory)
-        : m_dictionary(&dictionary), m_table(std::move(table)), m_directory(directory ? directory : "") {}
+    TPresLib(TGdbDictionary& dictionary, std::vector<TPresDrawFunc> table, const char* directory,
+             TPresFilterFunc filter = nullptr)
+        : m_dictionary(&dictionary), m_table(std::move(table)), m_directory(directory ? directory : ""),
+          m_filter(filter) {}
 
     TGdbDictionary* m_dictionary;
     std::vector<TPresDrawFunc> m_table;
     std::string m_directory;
+    TPresFilterFunc m_filter;
 };
