@@ -26,26 +26,51 @@ bool InRange(UINT message, UINT filterMin, UINT filterMax) {
     return message >= filterMin && message <= filterMax;
 }
 
-bool WindowMatches(HWND hwnd, HWND filter) {
-    if (!filter)
-        return true;
-    if (filter == kThreadMessagesOnly)
-        return hwnd == nullptr;
-    return hwnd == filter || (hwnd && IsChild(filter, hwnd));
-}
+// The windows a filter accepts, gathered before any queue lock is taken (the tree's lock
+// always comes first).
+class WindowFilter {
+public:
+    explicit WindowFilter(HWND filter) : m_filter(filter) {
+        if (!filter || filter == kThreadMessagesOnly)
+            return;
+        WindowGuard guard(WindowLock());
+        std::vector<HWND> pending{filter};
+        while (!pending.empty()) {
+            HWND hwnd = pending.back();
+            pending.pop_back();
+            m_accepted.push_back(hwnd);
+            if (Window* w = LockedWindow(hwnd))
+                for (HWND child : w->children)
+                    if (Window* c = LockedWindow(child); c && (c->style & WS_CHILD))
+                        pending.push_back(child);
+        }
+    }
+    bool Matches(HWND hwnd) const {
+        if (!m_filter)
+            return true;
+        if (m_filter == kThreadMessagesOnly)
+            return hwnd == nullptr;
+        return hwnd && std::find(m_accepted.begin(), m_accepted.end(), hwnd) != m_accepted.end();
+    }
+    HWND Handle() const { return m_filter; }
+
+private:
+    HWND m_filter;
+    std::vector<HWND> m_accepted;
+};
 
 bool IsKeyMessage(UINT message) {
     return message == WM_KEYDOWN || message == WM_KEYUP || message == WM_SYSKEYDOWN || message == WM_SYSKEYUP;
 }
 
-bool PeekPosted(ThreadQueue& queue, MSG& out, HWND filter, UINT filterMin, UINT filterMax, bool remove) {
+bool PeekPosted(ThreadQueue& queue, MSG& out, const WindowFilter& filter, UINT filterMin, UINT filterMax, bool remove) {
     std::lock_guard guard(queue.lock);
     for (auto it = queue.posted.begin(); it != queue.posted.end();) {
         if (it->hwnd && !IsWindow(it->hwnd)) {
             it = queue.posted.erase(it); // its window died after the post
             continue;
         }
-        if (WindowMatches(it->hwnd, filter) && InRange(it->message, filterMin, filterMax)) {
+        if (filter.Matches(it->hwnd) && InRange(it->message, filterMin, filterMax)) {
             out = *it;
             if (remove)
                 queue.posted.erase(it);
@@ -57,10 +82,11 @@ bool PeekPosted(ThreadQueue& queue, MSG& out, HWND filter, UINT filterMin, UINT 
 }
 
 bool PeekQuit(ThreadQueue& queue, MSG& out, UINT filterMin, UINT filterMax, bool remove) {
+    POINT cursor = CursorPosition(); // takes WindowLock: never under a queue lock
     std::lock_guard guard(queue.lock);
     if (!queue.quitPosted || !InRange(WM_QUIT, filterMin, filterMax))
         return false;
-    out = {nullptr, WM_QUIT, static_cast<WPARAM>(queue.quitCode), 0, GetTickCount(), CursorPosition()};
+    out = {nullptr, WM_QUIT, static_cast<WPARAM>(queue.quitCode), 0, GetTickCount(), cursor};
     if (remove)
         queue.quitPosted = false;
     return true;
@@ -96,7 +122,7 @@ void ConvertPendingInput(ThreadQueue& queue) {
     }
 }
 
-bool PeekInput(ThreadQueue& queue, MSG& out, HWND filter, UINT filterMin, UINT filterMax, bool remove) {
+bool PeekInput(ThreadQueue& queue, MSG& out, const WindowFilter& filter, UINT filterMin, UINT filterMax, bool remove) {
     ConvertPendingInput(queue);
     for (;;) {
         bool found = false;
@@ -110,7 +136,7 @@ bool PeekInput(ThreadQueue& queue, MSG& out, HWND filter, UINT filterMin, UINT f
                     found = true; // look again
                     break;
                 }
-                if (WindowMatches(it->msg.hwnd, filter) && InRange(it->msg.message, filterMin, filterMax)) {
+                if (filter.Matches(it->msg.hwnd) && InRange(it->msg.message, filterMin, filterMax)) {
                     out = it->msg;
                     if (remove)
                         queue.input.erase(it);
@@ -142,11 +168,12 @@ bool PeekInput(ThreadQueue& queue, MSG& out, HWND filter, UINT filterMin, UINT f
     }
 }
 
-bool PeekPaint(ThreadQueue& queue, MSG& out, HWND filter, UINT filterMin, UINT filterMax) {
-    if (queue.paintCount.load() <= 0 || !InRange(WM_PAINT, filterMin, filterMax) || filter == kThreadMessagesOnly)
+bool PeekPaint(ThreadQueue& queue, MSG& out, const WindowFilter& filter, UINT filterMin, UINT filterMax) {
+    if (queue.paintCount.load() <= 0 || !InRange(WM_PAINT, filterMin, filterMax) ||
+        filter.Handle() == kThreadMessagesOnly)
         return false;
     for (;;) {
-        HWND hwnd = FindWindowToPaint(queue.threadId, filter);
+        HWND hwnd = FindWindowToPaint(queue.threadId, filter.Handle());
         if (!hwnd)
             return false;
         if (TakeFrameOnlyUpdate(hwnd)) {
@@ -158,15 +185,16 @@ bool PeekPaint(ThreadQueue& queue, MSG& out, HWND filter, UINT filterMin, UINT f
     }
 }
 
-bool PeekTimer(ThreadQueue& queue, MSG& out, HWND filter, UINT filterMin, UINT filterMax, bool remove) {
+bool PeekTimer(ThreadQueue& queue, MSG& out, const WindowFilter& filter, UINT filterMin, UINT filterMax, bool remove) {
     if (!InRange(WM_TIMER, filterMin, filterMax))
         return false;
     DWORD now = GetTickCount();
+    POINT cursor = CursorPosition();
     std::lock_guard guard(queue.lock);
     for (Timer& timer : queue.timers) {
-        if (now - timer.lastTick < timer.periodMs || !WindowMatches(timer.hwnd, filter))
+        if (now - timer.lastTick < timer.periodMs || !filter.Matches(timer.hwnd))
             continue;
-        out = {timer.hwnd, WM_TIMER, timer.id, reinterpret_cast<LPARAM>(timer.proc), now, CursorPosition()};
+        out = {timer.hwnd, WM_TIMER, timer.id, reinterpret_cast<LPARAM>(timer.proc), now, cursor};
         if (remove)
             timer.lastTick = now;
         return true;
@@ -174,9 +202,10 @@ bool PeekTimer(ThreadQueue& queue, MSG& out, HWND filter, UINT filterMin, UINT f
     return false;
 }
 
-bool PeekAny(ThreadQueue& queue, MSG& out, HWND filter, UINT filterMin, UINT filterMax, bool remove) {
+bool PeekAny(ThreadQueue& queue, MSG& out, HWND filterWindow, UINT filterMin, UINT filterMax, bool remove) {
     ServeSentMessages();
     out = {};
+    WindowFilter filter(filterWindow);
     if (PeekPosted(queue, out, filter, filterMin, filterMax, remove) ||
         PeekQuit(queue, out, filterMin, filterMax, remove) ||
         PeekInput(queue, out, filter, filterMin, filterMax, remove) ||

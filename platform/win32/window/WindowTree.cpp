@@ -38,6 +38,34 @@ void LockedCollectDescendants(const Window& window, std::vector<HWND>& out) {
 
 bool IsTopmost(const Window& w) { return (w.exStyle & WS_EX_TOPMOST) != 0; }
 
+// Windows a top-level window owns, directly or through others, in their z-order.
+void LockedCollectOwned(const std::vector<HWND>& list, HWND owner, std::vector<HWND>& out) {
+    for (HWND hwnd : list)
+        if (Window* w = LockedWindow(hwnd); w && w->owner == owner && hwnd != owner) {
+            out.push_back(hwnd);
+            LockedCollectOwned(list, hwnd, out);
+        }
+}
+
+// Owned windows stay above their owner (and topmost with it), keeping their own order.
+void LockedRaiseOwnedAbove(std::vector<HWND>& list, Window& owner) {
+    std::vector<HWND> owned;
+    LockedCollectOwned(list, owner.hwnd, owned);
+    if (owned.empty())
+        return;
+    std::vector<HWND> ordered;
+    for (HWND hwnd : list)
+        if (std::find(owned.begin(), owned.end(), hwnd) != owned.end())
+            ordered.push_back(hwnd);
+    std::erase_if(list, [&](HWND hwnd) { return std::find(owned.begin(), owned.end(), hwnd) != owned.end(); });
+    auto at = std::find(list.begin(), list.end(), owner.hwnd);
+    list.insert(at, ordered.begin(), ordered.end());
+    if (IsTopmost(owner))
+        for (HWND hwnd : ordered)
+            if (Window* w = LockedWindow(hwnd))
+                w->exStyle |= WS_EX_TOPMOST;
+}
+
 } // namespace
 
 BOOL IsWindow(HWND hwnd) { return hwnd && HandleTable::Lookup(hwnd, HandleKind::Window) ? TRUE : FALSE; }
@@ -297,4 +325,6 @@ void LockedLinkChild(Window& parent, Window& child, HWND insertAfter) {
     }
     index = std::clamp(index, bandBegin, bandEnd);
     list.insert(list.begin() + static_cast<std::ptrdiff_t>(index), child.hwnd);
+    if (bands)
+        LockedRaiseOwnedAbove(list, child);
 }

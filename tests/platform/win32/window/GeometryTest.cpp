@@ -129,6 +129,21 @@ TEST_F(GeometryTest, ZOrderAndTopmostBands) {
     EXPECT_EQ(order(), (std::vector<HWND>{b, t, a}));
 }
 
+TEST_F(GeometryTest, OwnedWindowsStayAboveTheirOwner) {
+    HWND owner = CreateTestWindow(WS_POPUP | WS_VISIBLE, {0, 0, 300, 300});
+    HWND dialog = CreateTestWindow(WS_POPUP | WS_VISIBLE, {50, 50, 150, 150}, owner);
+    HWND other = CreateTestWindow(WS_POPUP | WS_VISIBLE, {100, 100, 200, 200});
+    EXPECT_EQ(GetTopWindow(nullptr), other);
+    SetWindowPos(owner, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    EXPECT_EQ(GetTopWindow(nullptr), dialog);
+    EXPECT_EQ(GetWindow(dialog, GW_HWNDNEXT), owner);
+    EXPECT_EQ(GetWindow(owner, GW_HWNDNEXT), other);
+    // A click on the owner activates it without covering its dialog.
+    Inject::Click(10, 10);
+    system.PumpUntilIdle();
+    EXPECT_EQ(GetTopWindow(nullptr), dialog);
+}
+
 TEST_F(GeometryTest, ShowWindowTogglesVisibilityThroughAncestors) {
     HWND parent = CreateTestWindow(WS_POPUP, {0, 0, 100, 100});
     HWND child = CreateTestWindow(WS_CHILD | WS_VISIBLE, {0, 0, 10, 10}, parent);
