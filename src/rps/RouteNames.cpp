@@ -1,5 +1,7 @@
 #include "src/rps/RouteNames.h"
 
+#include "src/SafeFileName.h"
+
 #include <algorithm>
 #include <cctype>
 #include <string>
@@ -21,23 +23,8 @@ bool EndsWithNoCase(std::string_view text, std::string_view end) {
 } // namespace
 
 ErrorOr<void> Check(std::string_view name) {
-    if (name.empty())
-        return Error("The route name is empty");
-    if (name.size() > MaxLength)
-        return Error("The route name is too long (at most " + std::to_string(MaxLength) + " characters)");
-    for (unsigned char c : name) {
-        if (c < 0x20 || c == 0x7F)
-            return Error("The route name may not contain control characters");
-        if (c == '/' || c == '\\' || c == ':')
-            return Error("The route name may not contain \"/\", \"\\\" or \":\"");
-    }
-    if (name.find("..") != std::string_view::npos)
-        return Error("The route name may not contain \"..\"");
-    // Saves in progress are written beside the file as "<name>.~<process>-<number>".
-    if (name.find(".~") != std::string_view::npos)
-        return Error("The route name may not contain \".~\"");
-    if (name.front() == ' ' || name.back() == ' ' || name.back() == '.')
-        return Error("The route name may not begin or end with a blank or end with \".\"");
+    if (auto checked = SafeFileName::Check(name, "route", MaxLength); checked.IsError())
+        return checked;
     if (EqualsNoCase(name, "VOYAGE"))
         return Error("\"VOYAGE\" is the name of the voyage file and cannot name a route");
     if (EndsWithNoCase(name, ".gds"))
