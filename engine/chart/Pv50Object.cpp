@@ -220,8 +220,10 @@ Geo::MapObject* TPv50Object::newMapObject(Geo::TMap* map, const GeoRect& view, G
         return nullptr;
     };
     CellFormat::Geometry type = m_cell->GeometryType(m_index);
-    if (!map || type == CellFormat::kNone)
+    if (!map)
         return fail();
+    if (type == CellFormat::kNone)
+        return out;   // type 0: a complex object's shape lies in its parts
     LoadGeoPoints();
     if (type == CellFormat::kPoint) {
         if (!out->build(*map, view, m_geo.data(), 1, Geo::MapObject::Point))

@@ -50,6 +50,7 @@ public:
     virtual const TGdbObject* NextChild() const;
     // The object's device geometry on the map within the view rectangle, into reuse when given
     // (cleared first), else into a new map object; null when the object has no shape there.
+    // An object without a shape of its own (a complex object) gives a map object of type 0.
     virtual Geo::MapObject* newMapObject(Geo::TMap* map, const GeoRect& view, Geo::MapObject* reuse) const = 0;
 
     TGeoDb* GetDatabase() const { return m_database; }

@@ -312,7 +312,7 @@ TEST_F(Pv50DbTest, DeviceGeometryOfPointsAndAreas) {
     }
     EXPECT_EQ(types[Pv50::kWreck], Geo::MapObject::Point);
     EXPECT_EQ(types[4], Geo::MapObject::Area);
-    EXPECT_EQ(types[Pv50::kLightedBuoy], -1) << "a complex object has no shape of its own";
+    EXPECT_EQ(types[Pv50::kLightedBuoy], Geo::MapObject::None) << "a complex object has no shape of its own";
 }
 
 TEST_F(Pv50DbTest, HooksFollowLevelsLayersAndCells) {

@@ -1,0 +1,43 @@
+// The chart root of the six NOAA cells of the shared data, imported once per benchmark
+// program into a temporary folder. Empty when the shared data is absent.
+#pragma once
+
+#include "engine/chart/Pv50Dictionary.h"
+#include "tools/chart-import/ChartImporter.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+inline const char* const kBenchCells[] = {"US1AK90M", "US3DE01M", "US4MD81M", "US5AK3MM", "US5MD1MC", "US6LGBDE"};
+
+inline std::string BenchS57Dir() { return ZEV_SOURCE_DIR "/../shared/data/s57"; }
+
+inline std::vector<std::string> BenchSources() {
+    std::vector<std::string> sources;
+    for (const char* cell : kBenchCells)
+        sources.push_back(BenchS57Dir() + "/" + cell + "/" + cell + ".000");
+    return sources;
+}
+
+inline const TPv50Dictionary& BenchDictionary() {
+    static std::unique_ptr<TPv50Dictionary> dictionary = [] {
+        auto created = TPv50Dictionary::Create("PV50", ZEV_SOURCE_DIR "/data/PV50ATTR.DIC");
+        return created ? created.ReleaseValue() : nullptr;
+    }();
+    return *dictionary;
+}
+
+inline const std::string& BenchChartRoot() {
+    static std::string root = [] {
+        if (!std::filesystem::exists(BenchS57Dir() + "/US5MD1MC/US5MD1MC.000"))
+            return std::string();
+        std::string dir = (std::filesystem::temp_directory_path() / ("zev-bench-charts-" + std::to_string(getpid()))).string();
+        std::filesystem::remove_all(dir);
+        ImportCharts(BenchSources(), dir, BenchDictionary(), nullptr);
+        return dir;
+    }();
+    return root;
+}
