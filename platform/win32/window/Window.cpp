@@ -98,8 +98,12 @@ bool LockedIsTopLevel(const Window& window) { return window.parent == DesktopHwn
 
 Window* LockedTopLevel(Window& window) {
     Window* w = &window;
-    while (w && w->parent && !LockedIsTopLevel(*w))
-        w = LockedWindow(w->parent);
+    while (w->parent && !LockedIsTopLevel(*w)) {
+        Window* parent = LockedWindow(w->parent);
+        if (!parent)
+            break; // never null: the highest window still linked stands in
+        w = parent;
+    }
     return w;
 }
 

@@ -74,7 +74,7 @@ RECT LockedWindowRectOnScreen(const Window& window);
 RECT LockedClientRectOnScreen(const Window& window);
 bool LockedIsShown(const Window& window); // it and every ancestor have WS_VISIBLE
 bool LockedIsTopLevel(const Window& window);
-// The top-level window a window belongs to (itself when top-level).
+// The top-level window a window belongs to (itself when top-level); never null.
 Window* LockedTopLevel(Window& window);
 // True when `ancestor` is a proper ancestor of `window`.
 bool LockedIsDescendant(const Window& window, HWND ancestor);

@@ -35,6 +35,27 @@ TEST_F(InputTest, MouseGoesToTheWindowUnderItInClientCoordinates) {
     EXPECT_TRUE(sawCaption);
 }
 
+TEST_F(InputTest, AbsurdInputIsClampedOrIgnored) {
+    MessageSpy spy(child);
+    SetFocus(child);
+    Inject::MouseMove(-100000, 2000000000);
+    POINT pt;
+    GetCursorPos(&pt);
+    EXPECT_EQ(pt.x, 0);
+    EXPECT_EQ(pt.y, 299);
+    for (int vk : {0, -5, 255, 300, 100000})
+        Inject::KeyPress(vk);
+    QueueMouseButton(static_cast<MouseButton>(7), true);
+    Inject::Wheel(1 << 30);
+    system.PumpUntilIdle();
+    for (const auto& m : spy.Messages()) {
+        if (m.message == WM_KEYDOWN) {
+            ADD_FAILURE() << "a key outside 1..254 arrived: " << m.wParam;
+        }
+    }
+    EXPECT_EQ(GetKeyState(0), 0);
+}
+
 TEST_F(InputTest, DoubleClicksNeedTheClassStyleTimeAndPlace) {
     MessageSpy spy(child);
     POINT origin{0, 0};

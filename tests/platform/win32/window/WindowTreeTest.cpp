@@ -181,3 +181,51 @@ TEST_F(WindowTreeTest, WindowFromPointFindsTheDeepestShownEnabledWindow) {
 }
 
 } // namespace
+
+namespace {
+
+// Random calls on a mix of live, destroyed and forged handles, with absurd arguments: the
+// window manager must neither crash nor leak (the sanitizers watch), and the tree stays whole.
+TEST(WindowTreeFuzz, RandomCallsOnLiveAndStaleHandles) {
+    TestWindowSystem system(320, 240);
+    std::uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    std::vector<HWND> handles{nullptr, reinterpret_cast<HWND>(static_cast<LONG_PTR>(0x4444))};
+    auto pick = [&] { return handles[next() % handles.size()]; };
+    auto coordinate = [&] { return static_cast<int>(next() % 70000) - 35000; };
+    for (int i = 0; i < 3000; ++i) {
+        switch (next() % 10) {
+        case 0:
+        case 1: {
+            HWND parent = pick();
+            DWORD style = (next() & 1) ? WS_CHILD | WS_VISIBLE | WS_BORDER : WS_POPUP | WS_VISIBLE | WS_CAPTION;
+            if (HWND w = CreateTestWindow(style, {coordinate(), coordinate(), coordinate(), coordinate()}, parent))
+                handles.push_back(w);
+            break;
+        }
+        case 2: DestroyWindow(pick()); break;
+        case 3: SetWindowPos(pick(), pick(), coordinate(), coordinate(), coordinate(), coordinate(), next() & 0x7FF); break;
+        case 4: ShowWindow(pick(), static_cast<int>(next() % 12)); break;
+        case 5: {
+            RECT r{coordinate(), coordinate(), coordinate(), coordinate()};
+            InvalidateRect(pick(), &r, next() & 1);
+            break;
+        }
+        case 6: PostMessageA(pick(), WM_USER + next() % 4, next(), next()); break;
+        case 7: SetTimer(pick(), next() % 4, next() % 100, nullptr); break;
+        case 8: SetParent(pick(), pick()); break;
+        case 9: system.AdvanceAndPump(next() % 50, 25); break;
+        }
+    }
+    system.PumpUntilIdle();
+    for (HWND hwnd : handles)
+        if (IsWindow(hwnd) && hwnd != GetDesktopWindow()) {
+            HWND top = GetAncestor(hwnd, GA_ROOT);
+            EXPECT_TRUE(IsWindow(top));
+        }
+}
+
+} // namespace
