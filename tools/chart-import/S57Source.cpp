@@ -183,6 +183,10 @@ ErrorOr<TS57Cell> ReadS57Cell(const std::string& path) {
         CPLPopErrorHandler();
         g_messages = nullptr;
         std::string why = cell.Messages.empty() ? "GDAL cannot read it" : cell.Messages.back();
+        // When the base cell reads alone, an update is what fails; the cell is not imported
+        // without it, since the update may carry a new danger.
+        if (std::unique_ptr<GDALDataset> base(OpenCell(path, false)); base)
+            why = "its updates (" + cell.Name + ".001 ...) do not apply: " + why;
         return Error("cell " + cell.Name + " (" + path + "): " + why);
     }
     for (OGRLayer* layer : dataset->GetLayers()) {
