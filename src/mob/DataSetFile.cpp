@@ -33,20 +33,33 @@ bool IsDataSetFile(const std::string& path) {
     }
 }
 
+namespace {
+
+ErrorOr<std::unique_ptr<TGeoDataSet>> ReadFrom(ipstream& in, const std::string& name) {
+    try {
+        if (in.readString() != kSignature)
+            return Error("Data set file " + name + " is not a data set file");
+        std::unique_ptr<TGeoDataSet> dataSet = in.readOwnedObject<TGeoDataSet>();
+        if (!dataSet)
+            return Error("Data set file " + name + " holds no data set");
+        return dataSet;
+    } catch (const std::exception& failure) {
+        return Error("Data set file " + name + " is corrupted: " + failure.what());
+    }
+}
+
+} // namespace
+
 ErrorOr<std::unique_ptr<TGeoDataSet>> Read(const std::string& path) {
     ifpstream in(path.c_str(), fpbase::in | fpbase::binary);
     if (!in.is_open())
         return Error("Data set file " + path + " cannot be opened");
-    try {
-        if (in.readString() != kSignature)
-            return Error("Data set file " + path + " is not a data set file");
-        std::unique_ptr<TGeoDataSet> dataSet = in.readOwnedObject<TGeoDataSet>();
-        if (!dataSet)
-            return Error("Data set file " + path + " holds no data set");
-        return dataSet;
-    } catch (const std::exception& failure) {
-        return Error("Data set file " + path + " is corrupted: " + failure.what());
-    }
+    return ReadFrom(in, path);
+}
+
+ErrorOr<std::unique_ptr<TGeoDataSet>> Parse(std::string bytes, const std::string& name) {
+    ipstream in(std::move(bytes), name);
+    return ReadFrom(in, name);
 }
 
 ErrorOr<void> Write(const std::string& path, const TGeoDataSet& dataSet) {

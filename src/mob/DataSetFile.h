@@ -26,6 +26,8 @@ ErrorOr<void> CheckName(std::string_view name);
 bool IsDataSetFile(const std::string& path);
 // The set of the file, not yet attached to a database; the error names the file and the cause.
 ErrorOr<std::unique_ptr<TGeoDataSet>> Read(const std::string& path);
+// The same from a file's bytes; `name` stands for the file in the error.
+ErrorOr<std::unique_ptr<TGeoDataSet>> Parse(std::string bytes, const std::string& name);
 // The error names the file and the cause; the previous file is then as it was.
 ErrorOr<void> Write(const std::string& path, const TGeoDataSet& dataSet);
 

@@ -1,0 +1,63 @@
+// The data-set file reader's fuzz entry point, and a test that runs it over data-set files and
+// mutations of them (a libFuzzer build can link the entry point alone). Whatever reads must be
+// a sound set: written again, it reads back the same.
+#include "src/mob/DataSetFile.h"
+
+#include "tests/src/mob/MarinerFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <random>
+
+using namespace MarinerFixtures;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    auto read = DataSetFile::Parse(std::string(reinterpret_cast<const char*>(data), size), "fuzz");
+    if (read.IsError())
+        return 0;
+    TGeoDataSet& dataSet = **read;
+    TempDirectory dir;
+    if (DataSetFile::Write(dir / "again.gds", dataSet).IsError())
+        std::abort();
+    auto again = DataSetFile::Read(dir / "again.gds");
+    if (again.IsError() || Dump(**again) != Dump(dataSet))
+        std::abort();
+    return 0;
+}
+
+namespace {
+
+TEST(DataSetFileFuzz, DataSetFilesAndTheirMutations) {
+    TempDirectory dir;
+    {
+        DatabaseHolder db(OpenDatabase(dir));
+        ASSERT_TRUE(db->CreateDataSet("seed"));
+        TGeoDataSet* dataSet = db->GetDataSet("seed");
+        {
+            TGeoDataSet::TEditBracket edit(*dataSet);
+            TGeoObject* area = AddObject(*dataSet, 0, 1, {Deg(1, 1), Deg(1, 2), Deg(2, 2), Deg(1, 1)});
+            const std::int32_t scale = 20000;
+            area->AddAttribute(TGeoAttribute::CodeScaleMinimum, &scale, 4);
+            AddObject(*dataSet, 1, 2, {Deg(3, 3), Deg(4, 4)})->AddAttribute(TGeoAttribute::CodeRemark, "r", 1);
+            AddObject(*dataSet, 2, 4, {Deg(5, 5)});
+        }
+        db->ReleaseDataSet(dataSet);
+    }
+    const std::string seed = dir.Read("seed.gds");
+    std::mt19937 random(2718); // fixed: a failure repeats
+    const char specials[] = {0, 1, 2, 4, '\x7F', '\x80', '\xFF'};
+    LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(seed.data()), seed.size());
+    for (int round = 0; round < 3000; ++round) {
+        std::string mutated = seed;
+        const int changes = 1 + int(random() % 3);
+        for (int c = 0; c < changes; ++c) {
+            const std::size_t at = random() % mutated.size();
+            mutated[at] = random() % 2 ? specials[random() % sizeof specials] : char(random());
+        }
+        LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(mutated.data()), mutated.size());
+    }
+}
+
+} // namespace
