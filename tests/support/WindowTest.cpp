@@ -2,6 +2,7 @@
 
 #include "platform/display/Screenshot.h"
 #include "platform/win32/gdi/Screen.h"
+#include "platform/win32/window/MessageQueue.h"
 #include "platform/win32/window/Redraw.h"
 
 #include <gtest/gtest.h>
@@ -63,6 +64,20 @@ TestWindowSystem::~TestWindowSystem() {
     EnumThreadWindows(GetCurrentThreadId(), CollectWindow, reinterpret_cast<LPARAM>(&windows));
     for (HWND hwnd : windows)
         DestroyWindow(hwnd);
+    // Whatever else the test left in the thread's queue goes too: the next test starts clean.
+    ThreadQueue& queue = CurrentQueue();
+    std::vector<KeyboardHook> hooks;
+    {
+        std::lock_guard guard(queue.lock);
+        queue.timers.clear();
+        queue.posted.clear();
+        queue.input.clear();
+        queue.quitPosted = false;
+        hooks = queue.keyboardHooks;
+    }
+    for (const KeyboardHook& hook : hooks)
+        UnhookWindowsHookEx(hook.handle);
+    ReleaseCapture();
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
     }
