@@ -7,8 +7,10 @@
 #include "src/mob/GeoMetrics.h"
 #include "src/mob/MarinerFailure.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -37,6 +39,17 @@ void TGeoDataSet::AttachTo(TGeoDatabase* database, std::string_view name) {
     m_name = std::string(name.substr(0, kMaxNameLength));
     m_refCount = 1;
     m_guard->Create(m_name.c_str());
+    // Files of ours are in display order already. One that is not would make the query pass
+    // over the objects after a later level's, a danger highlight among them: put it in order,
+    // keeping the file's order within a priority.
+    std::vector<TGeoObject*> objects;
+    objects.reserve(std::size_t(m_objects.count()));
+    while (TGeoObject* object = m_objects.delHead())
+        objects.push_back(object);
+    std::stable_sort(objects.begin(), objects.end(),
+                     [this](const TGeoObject* a, const TGeoObject* b) { return PriorityOf(a) < PriorityOf(b); });
+    for (TGeoObject* object : objects)
+        m_objects.addTail(object);
 }
 
 TGeoDataSet::~TGeoDataSet() {

@@ -139,7 +139,8 @@ private:
     void RebuildCover();
     // Whether the cover meets the other under the set's read lock (throws as UpdateCover).
     bool Meets(const GeoCover& cover) const;
-    // Makes a set read from a file this database's, under its file's name.
+    // Makes a set read from a file this database's, under its file's name, its objects in
+    // display order.
     void AttachTo(TGeoDatabase* database, std::string_view name);
 
     std::string m_name;

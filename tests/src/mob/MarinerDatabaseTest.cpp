@@ -162,6 +162,32 @@ TEST(MarinerDatabaseTest, DataSetFilesRoundTripByteExact) {
     db->ReleaseDataSet(back);
 }
 
+// A file out of display order (not one of ours) would hide from the query the objects that
+// follow a later level's: a danger highlight after a note was never returned.
+TEST(MarinerDatabaseTest, ObjectsOfAFileOutOfDisplayOrderAreOrderedAtLoad) {
+    TempDirectory dir;
+    TGeoDataSet* mixed = TGeoDataSet::Create(nullptr, "mixed");
+    ASSERT_TRUE(mixed->BeginEdit());
+    for (std::int32_t classCode : {2, 1, 0, 7, 0})
+        AddObject(*mixed, classCode, 4, {Deg(1, classCode)});
+    ASSERT_TRUE(mixed->EndEdit().HasValue());
+    ASSERT_TRUE(DataSetFile::Write(dir / "mixed.gds", *mixed).HasValue());
+    mixed->Release();
+
+    DatabaseHolder db(OpenDatabase(dir));
+    TGeoDataSet* loaded = db->GetDataSet("mixed");
+    ASSERT_NE(loaded, nullptr);
+    TGeoDataSet::TIterator walk(loaded);
+    std::string classes;
+    while (TGeoObject* object = walk.Next()) {
+        classes += std::to_string(object->GetClass());
+        object->Release();
+    }
+    EXPECT_EQ(classes, "00127");
+    walk.Attach(nullptr);
+    db->ReleaseDataSet(loaded);
+}
+
 TEST(MarinerDatabaseTest, TheFileNameNamesTheSet) {
     TempDirectory dir;
     {
