@@ -188,7 +188,13 @@ bool SdlPresenter::Start(bool fullscreen, std::string& error) {
 
 void SdlPresenter::Stop() {
     m_stop = true;
-    if (m_thread.joinable())
+    if (!m_thread.joinable())
+        return;
+    // SDL ends the process from the presenter thread when the display connection breaks; the
+    // exit handlers then run here, on the thread itself, which cannot wait for itself.
+    if (m_thread.get_id() == std::this_thread::get_id())
+        m_thread.detach();
+    else
         m_thread.join();
 }
 
@@ -277,5 +283,5 @@ void SdlPresenter::Run(bool fullscreen, std::string* error, std::atomic<int>* st
         SDL_DestroyTexture(texture);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_Quit(); // the presenter is the program's only SDL user
 }
