@@ -1,3 +1,4 @@
+#include "platform/win32/gdi/Screen.h"
 #include "tests/support/WindowTest.h"
 
 #include <gtest/gtest.h>
@@ -255,6 +256,56 @@ TEST_F(InputTest, PaletteChangedReachesEveryTopLevelWindowWithTheCause) {
             }
     }
     EXPECT_EQ(c.Count(WM_PALETTECHANGED), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(PaletteMessages, ARealisationThatChangesTheSystemPaletteTellsEveryTopLevelWindow) {
+    TestWindowSystem system(200, 150);
+    HWND realiser = CreateTestWindow(WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});
+    HWND other = CreateTestWindow(WS_POPUP | WS_VISIBLE, {100, 0, 200, 100});
+    MessageSpy a(realiser), b(other);
+    struct {
+        WORD version, count;
+        PALETTEENTRY entries[2];
+    } logical{0x300, 2, {{1, 2, 3, PC_NOCOLLAPSE}, {4, 5, 6, PC_NOCOLLAPSE}}};
+    HPALETTE palette = CreatePalette(reinterpret_cast<const LOGPALETTE*>(&logical));
+    ASSERT_NE(palette, nullptr);
+    HDC hdc = GetDC(realiser);
+    HPALETTE old = SelectPalette(hdc, palette, FALSE);
+    EXPECT_GT(RealizePalette(hdc), 0u);
+    SelectPalette(hdc, old, FALSE);
+    ReleaseDC(realiser, hdc);
+    DeleteObject(palette);
+    for (MessageSpy* spy : {&a, &b}) {
+        ASSERT_EQ(spy->Count(WM_PALETTECHANGED), 1);
+        for (const auto& m : spy->Messages())
+            if (m.message == WM_PALETTECHANGED) {
+                EXPECT_EQ(reinterpret_cast<HWND>(m.wParam), realiser);
+            }
+    }
+}
+
+TEST(SystemColours, ChangingThemRepaintsEveryWindow) {
+    TestWindowSystem system(200, 150);
+    HWND w = CreateTestWindow(WS_POPUP | WS_VISIBLE | WS_CAPTION, {0, 0, 100, 100});
+    system.PumpUntilIdle();
+    MessageSpy spy(w);
+    INT index = COLOR_WINDOW;
+    COLORREF colour = RGB(0, 0, 255);
+    SetSysColors(1, &index, &colour);
+    system.PumpUntilIdle();
+    EXPECT_EQ(spy.Count(WM_SYSCOLORCHANGE), 1);
+    EXPECT_EQ(spy.Count(WM_PAINT), 1);
+    EXPECT_EQ(spy.Count(WM_NCPAINT), 1);
+    POINT inside{10, 10};
+    ClientToScreen(w, &inside);
+    auto rgb = Screen::Instance().Palette()[static_cast<std::size_t>(system.PixelAt(inside.x, inside.y))];
+    EXPECT_EQ(rgb.peBlue, 255);
+    EXPECT_EQ(rgb.peRed, 0);
+    ResetSysColors();
 }
 
 } // namespace
