@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <numbers>
+#include <random>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -164,6 +165,28 @@ TEST_F(ChartCatalogTest, ChartListWriterReadsBack) {
     EXPECT_EQ(std::string(entry.Name, 8), "US5MD1MC");
     EXPECT_NEAR(entry.Bounds.min.lon, deg2nrm(-76.5), 200);
     EXPECT_NEAR(entry.Bounds.max.lat, deg2nrm(39.0), 200);
+}
+
+// Fuzz entry point of the catalogue reader: any file is read without a fault.
+TEST_F(ChartCatalogTest, RandomFilesNeverCrash) {
+    std::mt19937 random(7);
+    for (int round = 0; round < 200; ++round) {
+        std::string bytes(random() % 600, '\0');
+        for (char& c : bytes)
+            c = static_cast<char>(random());
+        Write(m_dir / "CHARTS" / "chrlist.bin", bytes);
+        TChartCatalog catalog("C:\\CHARTS");
+        int level;
+        for (int probe = 0; probe < 10; ++probe) {
+            GeoPoint point{static_cast<int32_t>(random()), static_cast<int32_t>(random()) / 2};
+            catalog.FindBestChart(point, &level, 7);
+            catalog.FindScale(static_cast<int>(random() % 10) - 1, point);
+        }
+        TChartCatalog::TIterator it(catalog);
+        if (it.Set(static_cast<int>(random() % 8)))
+            while (it.Next()) {
+            }
+    }
 }
 
 }  // namespace
