@@ -13,6 +13,8 @@ public:
     UINT RegisterWindowMessage(const char*) override { return 0xC000; }
     UINT_PTR SetTimer(UINT, TNaviTimerProc) override { return 0; }
     void KillTimer(UINT_PTR) override {}
+    bool InstallKeyboardHook(TNaviKeyProc) override { return false; }
+    void RemoveKeyboardHook() override {}
 };
 
 NoWindows s_noWindows;

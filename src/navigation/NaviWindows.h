@@ -9,6 +9,7 @@
 namespace NVS {
 
 using TNaviTimerProc = void (*)(HWND, UINT, UINT_PTR, DWORD);
+using TNaviKeyProc = void (*)(int code, WPARAM virtualKey, LPARAM keyData);
 
 class TNaviWindowSystem {
 public:
@@ -21,6 +22,9 @@ public:
     // A window-less timer whose procedure the GUI thread runs; 0 on failure.
     virtual UINT_PTR SetTimer(UINT periodMs, TNaviTimerProc proc) = 0;
     virtual void KillTimer(UINT_PTR id) = 0;
+    // A keyboard hook of the calling thread that hands every key to `proc` and passes it on.
+    virtual bool InstallKeyboardHook(TNaviKeyProc proc) = 0;
+    virtual void RemoveKeyboardHook() = 0;
 };
 
 TNaviWindowSystem& NaviWindowSystem();

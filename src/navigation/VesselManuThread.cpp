@@ -4,6 +4,7 @@
 #include "engine/geo/Geodesy.h"
 #include "platform/win32/kernel/Clock.h"
 #include "src/navigation/NaviData.h"
+#include "src/navigation/NaviWindows.h"
 
 #include <algorithm>
 #include <atomic>
@@ -37,6 +38,9 @@ TVesselManuThread::TVesselManuThread(double latDeg, double lonDeg, double speedK
     p.positionTick = p.courseTick = p.speedTick = now;
     {
         std::lock_guard guard(s_shipsLock);
+        // The hook belongs to the constructing thread, the GUI thread, and lives while ships do.
+        if (s_ships.empty())
+            NaviWindowSystem().InstallKeyboardHook(OnKeyboardHook);
         s_ships.insert(s_ships.begin(), this);
     }
     SetPrimaryAidByName("GPS");
@@ -50,6 +54,8 @@ TVesselManuThread::~TVesselManuThread() {
     StopThread();
     std::lock_guard guard(s_shipsLock);
     std::erase(s_ships, this);
+    if (s_ships.empty())
+        NaviWindowSystem().RemoveKeyboardHook();
 }
 
 void TVesselManuThread::SetFocusPredicate(TFocusPredicate predicate) {

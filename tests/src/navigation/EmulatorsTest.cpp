@@ -54,6 +54,7 @@ protected:
         UnregisterClient(BindClient<&Sources::OnData>(&sources), 0);
         Clock::Install(nullptr);
     }
+    void RunKeys(TVesselManuThread& ship);
     ManualClock clock{1767225600LL * 1000000, 1000};
     Sources sources;
     FakeWindows windows;
@@ -126,7 +127,14 @@ TEST_F(Emulator, OwnShipSectorsBlinkEveryFourSeconds) {
 }
 
 TEST_F(Emulator, ManualShipKeysNeedAFocusedMapWindow) {
-    TVesselManuThread ship(59.5, 10.5, 0.05, 0.0005, TThreadStart::Manual);
+    auto ship = std::make_unique<TVesselManuThread>(59.5, 10.5, 0.05, 0.0005, TThreadStart::Manual);
+    ASSERT_EQ(windows.keyProc, &TVesselManuThread::OnKeyboardHook); // hooked while a ship exists
+    RunKeys(*ship);
+    ship.reset();
+    EXPECT_EQ(windows.keyProc, nullptr);
+}
+
+void Emulator::RunKeys(TVesselManuThread& ship) {
     TVesselManuThread::SetFocusPredicate(nullptr);
     TVesselManuThread::OnKeyboardHook(0, 0x28, 1); // Down, but no map window has the focus
     EXPECT_FLOAT_EQ(ship.gps.params.speedKn, 0.05f);

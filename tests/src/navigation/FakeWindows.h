@@ -54,6 +54,13 @@ public:
         std::erase_if(m_timers, [&](const Timer& t) { return t.id == id; });
     }
 
+    bool InstallKeyboardHook(NVS::TNaviKeyProc proc) override {
+        keyProc = proc;
+        return true;
+    }
+    void RemoveKeyboardHook() override { keyProc = nullptr; }
+    NVS::TNaviKeyProc keyProc = nullptr;
+
     // Takes the posts made so far.
     std::vector<Post> TakePosts() {
         std::lock_guard guard(m_mutex);
