@@ -12,7 +12,7 @@ using NVS::NaviWindowSystem;
 
 bool TNaviWindowList::Add(HWND window) {
     NavigationServerMessage();
-    if (!NaviWindowSystem().IsWindow(window))
+    if (!NaviWindowSystem().IsLiveWindow(window))
         return false;
     std::lock_guard guard(m_lock);
     if (std::find(m_windows.begin(), m_windows.end(), window) != m_windows.end())
@@ -26,7 +26,7 @@ bool TNaviWindowList::Add(HWND window) {
 }
 
 bool TNaviWindowList::Remove(HWND window) {
-    if (!NaviWindowSystem().IsWindow(window))
+    if (!NaviWindowSystem().IsLiveWindow(window))
         return false;
     {
         std::lock_guard guard(m_lock);
@@ -35,7 +35,7 @@ bool TNaviWindowList::Remove(HWND window) {
             return false;
         m_windows.erase(at);
     }
-    NaviWindowSystem().RemovePosted(window, NavigationServerMessage());
+    NaviWindowSystem().RemovePosts(window, NavigationServerMessage());
     return true;
 }
 
@@ -43,8 +43,8 @@ void TNaviWindowList::Post(LPARAM lParam) {
     UINT message = NavigationServerMessage();
     std::lock_guard guard(m_lock);
     for (HWND window : m_windows)
-        NaviWindowSystem().PostMessage(window, message, m_wParam,
-                                       lParam); // a full or gone queue fails silently
+        NaviWindowSystem().Post(window, message, m_wParam,
+                                lParam); // a full or gone queue fails silently
 }
 
 std::size_t TNaviWindowList::Count() {

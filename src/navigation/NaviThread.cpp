@@ -45,12 +45,12 @@ void TNaviThread::OnTimer(UINT, UINT_PTR, DWORD) {}
 UINT TNaviThread::SetPeriod(UINT periodMs) {
     UINT old = m_periodMs;
     if (m_timerId) {
-        NaviWindowSystem().KillTimer(m_timerId);
+        NaviWindowSystem().StopTimer(m_timerId);
         m_timerId = 0;
     }
     m_periodMs = periodMs;
     if (periodMs)
-        m_timerId = NaviWindowSystem().SetTimer(periodMs, NaviTimerProc);
+        m_timerId = NaviWindowSystem().StartTimer(periodMs, NaviTimerProc);
     return old;
 }
 

@@ -91,7 +91,7 @@ TOwnVessel::TOwnVessel() {
 TOwnVessel::TOwnVessel(int) {
     Reset(*this);
     m_master = true;
-    m_timer = NaviWindowSystem().SetTimer(2000, OwnVesselTimerProc);
+    m_timer = NaviWindowSystem().StartTimer(2000, OwnVesselTimerProc);
 }
 
 TOwnVessel::TOwnVessel(const TOwnVessel& other) : TOwnVesselRecord() {
@@ -106,7 +106,7 @@ TOwnVessel::TOwnVessel(const TOwnVessel& other) : TOwnVesselRecord() {
 
 TOwnVessel::~TOwnVessel() {
     if (m_master && m_timer)
-        NaviWindowSystem().KillTimer(m_timer);
+        NaviWindowSystem().StopTimer(m_timer);
 }
 
 TOwnVessel& TOwnVessel::operator=(const TOwnVessel& other) {

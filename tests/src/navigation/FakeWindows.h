@@ -11,7 +11,7 @@
 
 class FakeWindows final : public NVS::TNaviWindowSystem {
 public:
-    struct Post {
+    struct Posted {
         HWND window;
         UINT message;
         WPARAM wParam;
@@ -28,28 +28,28 @@ public:
         return window;
     }
 
-    bool IsWindow(HWND window) override {
+    bool IsLiveWindow(HWND window) override {
         std::lock_guard guard(m_mutex);
         return m_windows.count(window) != 0;
     }
-    bool PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override {
+    bool Post(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override {
         std::lock_guard guard(m_mutex);
         if (!m_windows.count(window))
             return false;
         m_posts.push_back({window, message, wParam, lParam});
         return true;
     }
-    void RemovePosted(HWND window, UINT message) override {
+    void RemovePosts(HWND window, UINT message) override {
         std::lock_guard guard(m_mutex);
-        std::erase_if(m_posts, [&](const Post& p) { return p.window == window && p.message == message; });
+        std::erase_if(m_posts, [&](const Posted& p) { return p.window == window && p.message == message; });
     }
-    UINT RegisterWindowMessage(const char*) override { return 0xC123; }
-    UINT_PTR SetTimer(UINT periodMs, NVS::TNaviTimerProc proc) override {
+    UINT RegisterMessage(const char*) override { return 0xC123; }
+    UINT_PTR StartTimer(UINT periodMs, NVS::TNaviTimerProc proc) override {
         std::lock_guard guard(m_mutex);
         m_timers.push_back({++m_lastTimer, periodMs, proc});
         return m_lastTimer;
     }
-    void KillTimer(UINT_PTR id) override {
+    void StopTimer(UINT_PTR id) override {
         std::lock_guard guard(m_mutex);
         std::erase_if(m_timers, [&](const Timer& t) { return t.id == id; });
     }
@@ -62,14 +62,14 @@ public:
     NVS::TNaviKeyProc keyProc = nullptr;
 
     // Takes the posts made so far.
-    std::vector<Post> TakePosts() {
+    std::vector<Posted> TakePosts() {
         std::lock_guard guard(m_mutex);
         return std::exchange(m_posts, {});
     }
-    std::vector<Post> PostsTo(HWND window) {
+    std::vector<Posted> PostsTo(HWND window) {
         std::lock_guard guard(m_mutex);
-        std::vector<Post> found;
-        for (const Post& p : m_posts)
+        std::vector<Posted> found;
+        for (const Posted& p : m_posts)
             if (p.window == window)
                 found.push_back(p);
         return found;
@@ -98,7 +98,7 @@ private:
     };
     std::mutex m_mutex;
     std::set<HWND> m_windows;
-    std::vector<Post> m_posts;
+    std::vector<Posted> m_posts;
     std::vector<Timer> m_timers;
     UINT_PTR m_lastTimer = 0;
 };
