@@ -4,6 +4,8 @@
 #include "platform/win32/kernel/PathMap.h"
 
 #include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 void ifpstream::open(const char* path, unsigned, int) {
     m_open = false;
@@ -41,9 +43,24 @@ void ofpstream::open(const char* path, unsigned, int) {
     m_path = path ? path : "";
     Reset();
     m_lastError.clear();
-    m_open = !m_path.empty();
-    if (!m_open)
+    m_open = false;
+    if (m_path.empty()) {
         clear(failbit);
+        return;
+    }
+    // Refuse at once what close could never save: a missing or read-only folder, a folder as
+    // the file.
+    std::string host = HostPath(m_path);
+    std::size_t slash = host.find_last_of('/');
+    std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : host.substr(0, slash);
+    struct stat info;
+    if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || ::access(folder.c_str(), W_OK) != 0 ||
+        (::stat(host.c_str(), &info) == 0 && S_ISDIR(info.st_mode))) {
+        m_lastError = "cannot write " + m_path + ": its folder is missing or read-only";
+        clear(failbit);
+        return;
+    }
+    m_open = true;
 }
 
 bool ofpstream::close() {

@@ -44,6 +44,7 @@
 #include "platform/win32/kernel/Profile.h"
 #include "platform/win32/kernel/SystemTime.h"
 #include "platform/win32/kernel/ThreadId.h"
+#include "platform/win32/kernel/Wsprintf.h"
 #include "platform/win32/window/Accelerators.h"
 #include "platform/win32/window/Cursors.h"
 #include "platform/win32/window/DefWindowProc.h"

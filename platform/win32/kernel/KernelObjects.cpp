@@ -307,18 +307,15 @@ HANDLE CreateEvent(LPSECURITY_ATTRIBUTES, BOOL manualReset, BOOL initialState, L
 }
 
 HANDLE CreateMutex(LPSECURITY_ATTRIBUTES, BOOL initialOwner, LPCSTR name) {
-    bool created = false;
-    HANDLE handle = CreateNamed(name, HandleKind::Mutex, [&] {
-        created = true;
-        return std::make_shared<MutexObject>();
+    t_exitHook.Arm();
+    DWORD self = GetCurrentThreadId();
+    // Built and taken under the kernel lock, so nobody opening the name meanwhile can take it first.
+    return CreateNamed(name, HandleKind::Mutex, [&] {
+        auto mutex = std::make_shared<MutexObject>();
+        if (initialOwner)
+            mutex->Take(self);
+        return mutex;
     });
-    if (handle && created && initialOwner) {
-        auto mutex = Resolve<MutexObject>(handle, HandleKind::Mutex);
-        t_exitHook.Arm();
-        std::lock_guard guard(KernelLock());
-        mutex->Take(GetCurrentThreadId());
-    }
-    return handle;
 }
 
 HANDLE CreateSemaphore(LPSECURITY_ATTRIBUTES, LONG initialCount, LONG maximumCount, LPCSTR name) {

@@ -32,7 +32,10 @@ protected:
 TEST_F(FileObjectStream, SavesAndReadsBackThroughSystemPaths) {
     ::setenv("ZEV_DRIVE_R", m_dir.Path().c_str(), 1);
     auto chart = MakeChart();
-    ASSERT_TRUE(Save(*chart, "R:\\ROUTES\\..\\VOYAGE") == false); // no ROUTES folder: nothing saved
+    ASSERT_TRUE(Save(*chart, "R:\\ROUTES\\VOYAGE") == false); // no ROUTES folder: nothing saved
+    ofpstream refused("R:\\ROUTES\\VOYAGE");
+    EXPECT_TRUE(!refused); // known at open, as the writers of route files expect
+    EXPECT_FALSE(refused.is_open());
     ASSERT_TRUE(Save(*chart, "R:\\VOYAGE"));
     EXPECT_TRUE(m_dir.Exists("VOYAGE"));
     auto back = Load("R:\\VOYAGE");
