@@ -48,14 +48,12 @@ void ofpstream::open(const char* path, unsigned, int) {
         clear(failbit);
         return;
     }
-    // Refuse at once what close could never save: a missing or read-only folder, a folder as
-    // the file.
+    // Refuse at once what close could never save: a missing or read-only folder.
     std::string host = HostPath(m_path);
     std::size_t slash = host.find_last_of('/');
     std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : host.substr(0, slash);
     struct stat info;
-    if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || ::access(folder.c_str(), W_OK) != 0 ||
-        (::stat(host.c_str(), &info) == 0 && S_ISDIR(info.st_mode))) {
+    if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || ::access(folder.c_str(), W_OK) != 0) {
         m_lastError = "cannot write " + m_path + ": its folder is missing or read-only";
         clear(failbit);
         return;
