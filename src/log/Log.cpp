@@ -1,0 +1,80 @@
+#include "src/log/Log.h"
+
+#include "platform/win32/kernel/Files.h"
+#include "src/log/LogFileIo.h"
+
+#include <memory>
+
+int TLog::Add(TLogEvent* event) {
+    return Insert(event, false);
+}
+
+int TLog::Insert(TLogEvent* event, bool fromTail) {
+    if (!event)
+        return -1;
+    const TTime::ClockTy seconds = event->time.Seconds();
+    if (fromTail) {
+        // The first event from the tail that is strictly later: the new one goes after it.
+        TLogEvent* later = tail();
+        while (later && later->time.Seconds() <= seconds)
+            later = later->prevItem();
+        insertAfter(later, event);
+    } else {
+        // The first event from the head that is not strictly later: the new one goes before it.
+        TLogEvent* notLater = head();
+        while (notLater && notLater->time.Seconds() > seconds)
+            notLater = notLater->nextItem();
+        insertBefore(notLater, event);
+    }
+    return 0;
+}
+
+void TLog::Clear() {
+    while (TLogEvent* event = delHead())
+        delete event;
+}
+
+std::int32_t TLog::UnsavedCount() const {
+    std::int32_t n = 0;
+    for (TLogEvent* event = head(); event; event = event->nextItem())
+        n += event->saved ? 0 : 1;
+    return n;
+}
+
+bool TLog::WritePage(HANDLE file) const {
+    if (!WriteUint32(file, static_cast<std::uint32_t>(UnsavedCount())))
+        return false;
+    for (TLogEvent* event = head(); event; event = event->nextItem())
+        if (!event->saved && !event->Write(file))
+            return false;
+    return true;
+}
+
+void TLog::MarkSaved() {
+    for (TLogEvent* event = head(); event; event = event->nextItem())
+        event->saved = true;
+}
+
+int TLog::ReadPages(HANDLE file) {
+    for (;;) {
+        std::uint32_t n = 0;
+        int result = ReadUint32(file, &n);
+        if (result <= 0)
+            return result;
+        // n is not trusted: records are read until it is met or the file ends.
+        for (std::uint32_t i = 0; i < n; ++i) {
+            auto event = std::make_unique<TLogEvent>(0, TTime(0u), nullptr);
+            result = event->Read(file);
+            if (result <= 0)
+                return result;
+            event->saved = true;
+            Add(event.release());
+        }
+        const DWORD position = SetFilePointer(file, 0, nullptr, FILE_CURRENT);
+        const DWORD size = GetFileSize(file, nullptr);
+        if (position == INVALID_SET_FILE_POINTER || size == INVALID_FILE_SIZE)
+            return kLogReadError;
+        if (position >= size)
+            return 1;
+    }
+}

@@ -1,0 +1,63 @@
+#include "src/log/LogFileIo.h"
+
+#include "platform/win32/kernel/Files.h"
+
+#include <cstring>
+
+bool WriteExact(HANDLE file, const void* data, std::size_t size) {
+    DWORD written = 0;
+    return WriteFile(file, data, static_cast<DWORD>(size), &written, nullptr) && written == size;
+}
+
+int ReadExact(HANDLE file, void* data, std::size_t size) {
+    DWORD read = 0;
+    if (!ReadFile(file, data, static_cast<DWORD>(size), &read, nullptr))
+        return kLogReadError;
+    return read == size ? 1 : kLogReadEnd;
+}
+
+bool WriteUint32(HANDLE file, std::uint32_t value) {
+    const unsigned char bytes[4] = {static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8),
+                                    static_cast<unsigned char>(value >> 16), static_cast<unsigned char>(value >> 24)};
+    return WriteExact(file, bytes, sizeof bytes);
+}
+
+int ReadUint32(HANDLE file, std::uint32_t* value) {
+    unsigned char bytes[4];
+    const int result = ReadExact(file, bytes, sizeof bytes);
+    if (result > 0)
+        *value = bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
+    return result;
+}
+
+int ReadInt32(HANDLE file, std::int32_t* value) {
+    std::uint32_t raw = 0;
+    const int result = ReadUint32(file, &raw);
+    if (result > 0)
+        *value = static_cast<std::int32_t>(raw);
+    return result;
+}
+
+bool WriteLengthString(HANDLE file, const char* text) {
+    const std::size_t length = text ? std::strlen(text) : 0;
+    return WriteUint32(file, static_cast<std::uint32_t>(length)) && (length == 0 || WriteExact(file, text, length));
+}
+
+int ReadLengthString(HANDLE file, char* buffer, std::size_t capacity) {
+    buffer[0] = '\0';
+    std::uint32_t length = 0;
+    int result = ReadUint32(file, &length);
+    if (result <= 0)
+        return result;
+    if (length > capacity - 1)
+        return kLogReadBad;
+    if (length > 0) {
+        result = ReadExact(file, buffer, length);
+        if (result <= 0) {
+            buffer[0] = '\0';
+            return result;
+        }
+    }
+    buffer[length] = '\0';
+    return static_cast<int>(4 + length);
+}

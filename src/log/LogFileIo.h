@@ -1,0 +1,33 @@
+// Little-endian fields and length-prefixed texts of logbook data files, read through a file
+// handle. Readers never trust a stored length: a text is bounded by the caller's buffer.
+//
+// Read results: kLogReadError a platform read error, kLogReadEnd the file ended inside the item,
+// kLogReadBad the item is damaged (a text longer than its buffer), positive on success.
+#pragma once
+#include "platform/win32/WinTypes.h"
+
+#include <cstddef>
+#include <cstdint>
+
+inline constexpr int kLogReadBad = -2;
+inline constexpr int kLogReadError = -1;
+inline constexpr int kLogReadEnd = 0;
+
+// The longest remark kept on reading, without its terminating zero.
+inline constexpr int kLogRemarkMax = 255;
+
+bool WriteExact(HANDLE file, const void* data, std::size_t size);
+// 1 when size bytes were read; kLogReadEnd when the file ended first, kLogReadError on error.
+int ReadExact(HANDLE file, void* data, std::size_t size);
+
+bool WriteUint32(HANDLE file, std::uint32_t value);
+int ReadUint32(HANDLE file, std::uint32_t* value);
+inline bool WriteInt32(HANDLE file, std::int32_t value) { return WriteUint32(file, static_cast<std::uint32_t>(value)); }
+int ReadInt32(HANDLE file, std::int32_t* value);
+
+// uint32 length, then the characters without a terminating zero.
+bool WriteLengthString(HANDLE file, const char* text);
+// Reads a text into buffer (capacity bytes, at least 1), which always ends up zero-terminated.
+// Returns 4 plus the number of characters on success; a length beyond capacity - 1 gives
+// kLogReadBad without reading the characters.
+int ReadLengthString(HANDLE file, char* buffer, std::size_t capacity);
