@@ -115,7 +115,7 @@ void StartTargets(const char* file) {
 const std::vector<TNaviThread*>& NaviThreads() {
     return s_threads;
 }
-const std::vector<std::string>& SourceSpecifications() {
+const std::vector<std::string>& SourceDescriptions() {
     return s_specs;
 }
 

@@ -21,15 +21,15 @@ void DoneNavigationServer();
 // Reads the navigation settings (".\NAVI.INI") and creates dead reckoning, keep-on-moving and
 // the emulators.
 void Start(const char* settingsFile = ".\\NAVI.INI");
-// One network thread per NBIO: source specification.
+// One network thread per NBIO: source description.
 void StartNetBios(const char* settingsFile = ".\\NAVI.INI");
-// The NMEA thread and its ports, when a source specification begins with NMEA.
+// The NMEA thread and its ports, when a source description begins with NMEA.
 void StartNmea(const char* nmeaFile = ".\\NMEA.INI");
-// Deletes every navigation thread, in order of creation, and forgets the specifications.
+// Deletes every navigation thread, in order of creation, and forgets the descriptions.
 void Stop();
 
-// The threads and source specifications while they run (for tests and the dialogs).
+// The threads and source descriptions while they run (for tests and the dialogs).
 const std::vector<TNaviThread*>& NaviThreads();
-const std::vector<std::string>& SourceSpecifications();
+const std::vector<std::string>& SourceDescriptions();
 
 } // namespace NVS

@@ -21,7 +21,7 @@ public:
         char mode = 'D'; // D datagram, B broadcast, S session
         std::string remoteName = "*";
     };
-    // "NBIO:mode,local[/G][,remote]"; false for a malformed specification.
+    // "NBIO:mode,local[/G][,remote]"; false for a malformed description.
     static bool ParseSpec(const std::string& text, TSpec& spec);
 
     explicit TNetBIOSNaviThread(const TSpec& spec, TThreadStart start = TThreadStart::Running);

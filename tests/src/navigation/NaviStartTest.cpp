@@ -64,7 +64,7 @@ protected:
 TEST_F(NaviStart, WithoutSettingsDeadReckoningAndKeepOnMovingRun) {
     Start(Ini("NAVI.INI", "").c_str());
     EXPECT_EQ(Names(), (std::vector<std::string>{"DRK", "KOM"}));
-    EXPECT_TRUE(SourceSpecifications().empty());
+    EXPECT_TRUE(SourceDescriptions().empty());
     EXPECT_EQ(windows.TimerCount(), 2u); // dead reckoning and keep-on-moving, 500 ms each
 }
 

@@ -99,7 +99,7 @@ protected:
     TNetBIOSNaviThread::TSpec spec{"ECS", false, 'D', "*"};
 };
 
-TEST(NetworkSpec, ParsesTheSourceSpecification) {
+TEST(NetworkSpec, ParsesTheSourceDescription) {
     TNetBIOSNaviThread::TSpec spec;
     ASSERT_TRUE(TNetBIOSNaviThread::ParseSpec("NBIO: d , ECS / g , BRIDGE", spec));
     EXPECT_EQ(spec.mode, 'D');
