@@ -1,61 +1,78 @@
-// The program's entry. Until the desktop exists it shows a demonstration of the window
-// system: a framed main window with nested child windows of every frame style, shown by the
-// presenter ZEV_DISPLAY chooses. Closing the main window (or, headless, a few seconds on the
-// clock) ends the program.
+// The program's entry. Until the desktop and its map window exist it stands in for them: one
+// full-screen window shows the chart of VIZARUDUZA.INI's chart root at 1:50,000 around the own
+// vessel of the navigation server (the emulated ship of NAVI.INI in the run folder) and follows
+// it. Closing the window (or, headless, ZEV_HEADLESS_SECONDS seconds on the clock, 4 unless set)
+// ends the program.
+#include "platform/classlib/StartupTable.h"
 #include "platform/display/Display.h"
 #include "platform/win32/windows.h"
+#include "src/DemoChartView.h"
+#include "src/MainSettings.h"
+#include "src/PaletteManager.h"
+#include "src/navigation/NaviClientWindows.h"
+#include "src/navigation/NaviStart.h"
+#include "src/navigation/NaviWindows.h"
+#include "src/navigation/OwnVessel.h"
 
-#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <iterator>
+#include <memory>
+#include <optional>
+#include <stdexcept>
 
 namespace {
 
 constexpr UINT_PTR kHeadlessCloseTimer = 1;
-constexpr UINT kHeadlessCloseMs = 2000;
+constexpr int kDefaultHeadlessSeconds = 4;
+constexpr WPARAM kOwnVesselPost = 1; // wParam of the navigation server's own-vessel posts
 
-struct DemoPane {
-    const char* title;
-    DWORD style;
-    DWORD exStyle;
-    RECT rect;
-    COLORREF colour; // of the client area
-    int parent; // index into the table, -1 for the main window
-};
+TDemoChartView* s_view = nullptr;
+TOwnVessel* s_vessel = nullptr; // this window's copy of the master record
 
-const DemoPane kPanes[] = {
-    {"Caption and border", WS_CHILD | WS_VISIBLE | WS_CAPTION | WS_CLIPSIBLINGS, 0, {20, 20, 380, 300}, RGB(255, 251, 240), -1},
-    {"Dialog frame", WS_CHILD | WS_VISIBLE | WS_DLGFRAME | WS_CLIPSIBLINGS, 0, {400, 20, 760, 300}, RGB(160, 160, 164), -1},
-    {"Thick frame", WS_CHILD | WS_VISIBLE | WS_THICKFRAME | WS_CAPTION | WS_CLIPSIBLINGS, 0, {20, 320, 380, 560}, RGB(255, 255, 255), -1},
-    {"Client edge", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, WS_EX_CLIENTEDGE, {400, 320, 760, 560}, RGB(192, 220, 192), -1},
-    {"Nested border", WS_CHILD | WS_VISIBLE | WS_BORDER, 0, {30, 30, 250, 180}, RGB(166, 202, 240), 0},
-    {"Static edge", WS_CHILD | WS_VISIBLE, WS_EX_STATICEDGE, {40, 40, 300, 200}, RGB(255, 255, 0), 1},
-    {"Deeper", WS_CHILD | WS_VISIBLE | WS_DLGFRAME, 0, {20, 20, 150, 100}, RGB(0, 255, 255), 4},
-};
+std::optional<GeoPoint> VesselPosition() {
+    if (!s_vessel || (s_vessel->flags & (OV_POSITION << OV_LOST_SHIFT)) || !(s_vessel->flags & OV_POSITION))
+        return std::nullopt;
+    return s_vessel->position.value;
+}
 
-LRESULT CALLBACK PaneProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_PAINT) {
-        PAINTSTRUCT ps;
-        HDC hdc = BeginPaint(hwnd, &ps);
-        RECT client;
-        GetClientRect(hwnd, &client);
-        auto colour = static_cast<COLORREF>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
-        HBRUSH brush = CreateSolidBrush(colour);
-        FillRect(hdc, &client, brush);
-        DeleteObject(brush);
-        char title[64];
-        GetWindowTextA(hwnd, title, sizeof title);
+float VesselCourse() {
+    if (!s_vessel || (s_vessel->flags & (OV_COURSE << OV_LOST_SHIFT)) || !(s_vessel->flags & OV_COURSE))
+        return -1.0f;
+    return s_vessel->course.value;
+}
+
+void Paint(HWND hwnd) {
+    PAINTSTRUCT ps;
+    HDC hdc = BeginPaint(hwnd, &ps);
+    HPALETTE oldPalette = SelectPalette(hdc, GetApplicationPalette(), FALSE);
+    RealizePalette(hdc);
+    RECT client;
+    GetClientRect(hwnd, &client);
+    const std::optional<GeoPoint> position = VesselPosition();
+    if (position && s_view->Follow(*position, client.right, client.bottom)) {
+        s_view->Paint(hdc, position, VesselCourse());
+    } else {
+        FillRect(hdc, &client, reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_APPWORKSPACE + 1)));
+        const char text[] = "Waiting for the own vessel's position";
         SetBkMode(hdc, TRANSPARENT);
-        TextOutA(hdc, 6, 4, title, static_cast<int>(std::strlen(title)));
-        EndPaint(hwnd, &ps);
-        return 0;
+        TextOutA(hdc, 20, 20, text, static_cast<int>(std::strlen(text)));
     }
-    return DefWindowProcA(hwnd, message, wParam, lParam);
+    SelectPalette(hdc, oldPalette, FALSE);
+    EndPaint(hwnd, &ps);
 }
 
 LRESULT CALLBACK MainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == NVS::NavigationServerMessage() && message != 0) {
+        if (wParam == kOwnVesselPost && s_vessel) {
+            s_vessel->Update();
+            InvalidateRect(hwnd, nullptr, FALSE);
+        }
+        return 0;
+    }
     switch (message) {
+    case WM_PAINT: Paint(hwnd); return 0;
+    case WM_ERASEBKGND: return 1; // the chart covers the whole client area
     case WM_TIMER:
         if (wParam == kHeadlessCloseTimer)
             PostMessageA(hwnd, WM_CLOSE, 0, 0);
@@ -64,63 +81,98 @@ LRESULT CALLBACK MainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         Display::WriteExitScreenshot();
         DestroyWindow(hwnd);
         return 0;
-    case WM_DESTROY: PostQuitMessage(0); return 0;
+    case WM_DESTROY:
+        TOVClientsList::Unregister(hwnd);
+        PostQuitMessage(0);
+        return 0;
     default: return DefWindowProcA(hwnd, message, wParam, lParam);
     }
 }
 
-bool RegisterDemoClasses() {
+int Fail(const std::string& text) {
+    std::fprintf(stderr, "zev: %s\n", text.c_str());
+    return 1;
+}
+
+int HeadlessSeconds() {
+    const char* text = std::getenv("ZEV_HEADLESS_SECONDS");
+    const int seconds = text ? std::atoi(text) : 0;
+    return seconds > 0 ? seconds : kDefaultHeadlessSeconds;
+}
+
+// Runs the window until it closes; the display, palette and chart are set up by the caller.
+int RunWindow(Display::Kind kind) {
     WNDCLASSA main{};
-    main.style = CS_HREDRAW | CS_VREDRAW;
     main.lpfnWndProc = MainProc;
     main.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    main.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_APPWORKSPACE + 1));
-    main.lpszClassName = "ZevDemoMain";
-    WNDCLASSA pane = main;
-    pane.lpfnWndProc = PaneProc;
-    pane.hbrBackground = nullptr;
-    pane.hCursor = LoadCursorA(nullptr, IDC_CROSS);
-    pane.lpszClassName = "ZevDemoPane";
-    return RegisterClassA(&main) && RegisterClassA(&pane);
+    main.lpszClassName = "ZevDemoChart";
+    if (!RegisterClassA(&main))
+        return Fail("cannot register the window class");
+    HWND window = CreateWindowExA(0, "ZevDemoChart", "ZEV", WS_POPUP | WS_VISIBLE, 0, 0, GetSystemMetrics(SM_CXSCREEN),
+                                  GetSystemMetrics(SM_CYSCREEN), nullptr, nullptr, nullptr, nullptr);
+    if (!window)
+        return Fail("cannot create the main window");
+    Display::SetMainWindow(window);
+
+    StartupTable& table = StartupTable::Program();
+    NVS::RegisterStartup(table);
+    TOwnVessel vessel;
+    s_vessel = &vessel;
+    int result = 1;
+    try {
+        table.RunStartup();
+        TOVClientsList::Register(window);
+        if (kind == Display::Kind::Headless)
+            SetTimer(window, kHeadlessCloseTimer, static_cast<UINT>(HeadlessSeconds()) * 1000u, nullptr);
+        MSG msg;
+        int got;
+        while ((got = GetMessageA(&msg, nullptr, 0, 0)) > 0) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        result = got < 0 ? 1 : static_cast<int>(msg.wParam);
+    } catch (const std::exception& e) {
+        Fail(std::string("start-up failed: ") + e.what());
+        if (IsWindow(window))
+            DestroyWindow(window);
+    }
+    table.RunExit();
+    s_vessel = nullptr;
+    return result;
 }
 
 } // namespace
 
 int main() {
     Display::Kind kind = Display::Start();
-    if (!RegisterDemoClasses()) {
-        std::fprintf(stderr, "zev: cannot register the window classes\n");
+    InitMainSettings("VIZARUDUZA.INI");
+    const TMainSettings& settings = GetMainSettings();
+    try {
+        InitPalette(".");
+    } catch (const std::exception&) {
         Display::Stop();
         return 1;
     }
-    int width = std::min(800, GetSystemMetrics(SM_CXSCREEN)), height = std::min(640, GetSystemMetrics(SM_CYSCREEN));
-    HWND main = CreateWindowExA(0, "ZevDemoMain", "ZEV - the desktop is not built yet",
-                                WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN, 20, 20, width, height, nullptr,
-                                nullptr, nullptr, nullptr);
-    if (!main) {
-        std::fprintf(stderr, "zev: cannot create the main window\n");
-        Display::Stop();
-        return 1;
+    HDC screen = GetDC(nullptr);
+    SetSystemPaletteUse(screen, SYSPAL_NOSTATIC);
+    HPALETTE oldPalette = SelectPalette(screen, GetApplicationPalette(), FALSE);
+    RealizePalette(screen);
+
+    int result = 1;
+    auto view = TDemoChartView::Open(settings.DictionaryFile, settings.Pv50Root, ".");
+    if (view.IsError()) {
+        Fail("cannot open the charts: " + view.ErrorMessage());
+    } else {
+        std::unique_ptr<TDemoChartView> chart = view.ReleaseValue();
+        s_view = chart.get();
+        result = RunWindow(kind);
+        s_view = nullptr;
     }
-    Display::SetMainWindow(main);
-    HWND panes[std::size(kPanes)] = {};
-    for (std::size_t i = 0; i < std::size(kPanes); ++i) {
-        const DemoPane& p = kPanes[i];
-        HWND parent = p.parent < 0 ? main : panes[p.parent];
-        panes[i] = CreateWindowExA(p.exStyle, "ZevDemoPane", p.title, p.style, p.rect.left, p.rect.top,
-                                   p.rect.right - p.rect.left, p.rect.bottom - p.rect.top, parent, nullptr, nullptr,
-                                   nullptr);
-        SetWindowLongPtrA(panes[i], GWLP_USERDATA, static_cast<LONG_PTR>(p.colour));
-        InvalidateRect(panes[i], nullptr, TRUE);
-    }
-    if (kind == Display::Kind::Headless)
-        SetTimer(main, kHeadlessCloseTimer, kHeadlessCloseMs, nullptr);
-    MSG msg;
-    int result;
-    while ((result = GetMessageA(&msg, nullptr, 0, 0)) > 0) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
+
+    SelectPalette(screen, oldPalette, FALSE);
+    SetSystemPaletteUse(screen, SYSPAL_STATIC);
+    ReleaseDC(nullptr, screen);
+    DonePalette();
     Display::Stop();
-    return result < 0 ? 1 : static_cast<int>(msg.wParam);
+    return result;
 }

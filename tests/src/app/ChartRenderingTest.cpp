@@ -9,15 +9,16 @@
 #include "engine/gdb/GdbObject.h"
 #include "engine/geo/GeoPolygone.h"
 #include "engine/pres/PresLib.h"
+#include "platform/display/Screenshot.h"
 #include "platform/win32/gdi/Screen.h"
 #include "tests/engine/pres/ChartFrame.h"
 #include "tests/platform/win32/kernel/TempDirectory.h"
-#include "tests/src/app/PngWrite.h"
 #include "tests/tools/chart-import/ImportedCharts.h"
 #include "tools/demo-chart/DemoChart.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 #include <thread>
 
@@ -97,6 +98,7 @@ protected:
     void KeepFrame(const TChartFrame& frame, const std::string& name) {
         const auto pixels = frame.Pixels();
         const char* const schemes[] = {"Day", "Twilight", "Dusk", "Night"};
+        std::filesystem::create_directories(kFramesDir);
         for (int scheme : {kPaletteDay, kPaletteDusk, kPaletteNight}) {
             ASSERT_EQ(SwitchPalette(scheme), 0);
             const auto system = Screen::Instance().Palette();
@@ -106,7 +108,8 @@ protected:
                 rgb[i * 3 + 1] = system[pixels[i]].peGreen;
                 rgb[i * 3 + 2] = system[pixels[i]].peBlue;
             }
-            EXPECT_TRUE(WritePng(kFramesDir + name + "-" + schemes[scheme] + ".png", frame.width(), frame.height(), rgb));
+            const auto written = WritePng(kFramesDir + name + "-" + schemes[scheme] + ".png", frame.width(), frame.height(), rgb);
+            EXPECT_FALSE(written.IsError()) << written.ErrorMessage();
         }
         SwitchPalette(kPaletteDay);
     }

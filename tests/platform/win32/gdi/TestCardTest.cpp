@@ -3,36 +3,14 @@
 // person to look at.
 #include "GdiFixture.h"
 
+#include "platform/display/Screenshot.h"
 #include "platform/win32/gdi/Screen.h"
-
-#include <png.h>
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 
 namespace {
-
-bool WritePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgb) {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    bool ok = png && info && setjmp(png_jmpbuf(png)) == 0;
-    if (ok) {
-        png_init_io(png, file);
-        png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
-                     PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-        png_write_info(png, info);
-        for (int y = 0; y < height; ++y)
-            png_write_row(png, const_cast<png_bytep>(rgb.data() + static_cast<std::size_t>(y) * width * 3));
-        png_write_end(png, nullptr);
-    }
-    png_destroy_write_struct(&png, &info);
-    std::fclose(file);
-    return ok;
-}
 
 HFONT Face(const char* name, int height, int weight) {
     LOGFONTA lf{};
@@ -203,7 +181,8 @@ TEST(TestCard, RendersEveryPrimitiveAndKeepsAScreenshot) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     const std::string path = (folder / "gdi-test-card.png").string();
-    ASSERT_TRUE(WritePng(path, 640, 480, Screen::Instance().ToRgb())) << path;
+    const auto written = WritePng(path, 640, 480, Screen::Instance().ToRgb());
+    ASSERT_FALSE(written.IsError()) << written.ErrorMessage();
     EXPECT_GT(std::filesystem::file_size(path), 1000u);
     Screen::Reset(640, 480);
 }

@@ -1,0 +1,54 @@
+// The chart around the own vessel as the program's entry shows it until the desktop and its
+// map window exist: one chart frame at a fixed scale drawn into a memory bitmap, blitted to a
+// window, with the own vessel's mark and course line drawn over it. The frame is drawn again,
+// centred on the vessel, only when the vessel leaves the middle half of the view.
+#pragma once
+
+#include "engine/chart/Pv50Db.h"
+#include "engine/chart/Pv50Dictionary.h"
+#include "engine/map/Map.h"
+#include "engine/pres/PresLib.h"
+#include "platform/classlib/ErrorOr.h"
+#include "platform/win32/WinTypes.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+class TDemoChartView {
+public:
+    // 1:50,000: the demo chart's approach cell fills the view.
+    static constexpr long kScale = 50000;
+
+    // Opens the dictionary, the presentation and the chart database of the chart root.
+    static ErrorOr<std::unique_ptr<TDemoChartView>> Open(const std::string& dictionaryFile, const std::string& chartRoot,
+                                                         const std::string& dataDirectory);
+    ~TDemoChartView();
+    TDemoChartView(const TDemoChartView&) = delete;
+    TDemoChartView& operator=(const TDemoChartView&) = delete;
+
+    // Draws the frame of width x height pixels centred on `centre` when there is none of that
+    // size yet or `vessel` lies outside its middle half. False when no map can be made.
+    bool Follow(const GeoPoint& vessel, int width, int height);
+    // Copies the frame to (0, 0) of dc and draws the vessel with its course (radians from
+    // north; below 0 when unknown) over it.
+    void Paint(HDC dc, const std::optional<GeoPoint>& vessel, float courseRad) const;
+    // The frame's pixel (column, row) of a geographic point; false while there is no frame.
+    bool PixelOf(const GeoPoint& p, int& column, int& row) const;
+
+private:
+    TDemoChartView() = default;
+    bool Draw(const GeoPoint& centre, int width, int height);
+    void FreeFrame();
+
+    std::unique_ptr<TPv50Dictionary> m_dictionary;
+    std::unique_ptr<TPresLib> m_presentation;
+    std::unique_ptr<TPv50Db> m_db;
+    std::unique_ptr<Geo::TMap> m_map;
+    HDC m_dc = nullptr;
+    HBITMAP m_bitmap = nullptr;
+    HGDIOBJ m_oldBitmap = nullptr;
+    HPALETTE m_oldPalette = nullptr;
+    int m_width = 0;
+    int m_height = 0;
+};
