@@ -4,6 +4,7 @@
 #include "src/log/LogFileIo.h"
 
 #include <memory>
+#include <vector>
 
 int TLog::Add(TLogEvent* event) {
     return Insert(event, false);
@@ -13,6 +14,11 @@ int TLog::Insert(TLogEvent* event, bool fromTail) {
     if (!event)
         return -1;
     const TTime::ClockTy seconds = event->time.Seconds();
+    // Older than every event: pages are read newest first, so this keeps reading linear.
+    if (tail() && seconds < tail()->time.Seconds()) {
+        addTail(event);
+        return 0;
+    }
     if (fromTail) {
         // The first event from the tail that is strictly later: the new one goes after it.
         TLogEvent* later = tail();
@@ -61,15 +67,22 @@ int TLog::ReadPages(HANDLE file) {
         int result = ReadUint32(file, &n);
         if (result <= 0)
             return result;
-        // n is not trusted: records are read until it is met or the file ends.
-        for (std::uint32_t i = 0; i < n; ++i) {
+        // n is not trusted: records are read until it is met or the file ends. A page holds
+        // its records newest first; they are added oldest first so that events of equal time
+        // keep their order.
+        std::vector<std::unique_ptr<TLogEvent>> page;
+        for (std::uint32_t i = 0; i < n && result > 0; ++i) {
             auto event = std::make_unique<TLogEvent>(0, TTime(0u), nullptr);
             result = event->Read(file);
-            if (result <= 0)
-                return result;
-            event->saved = true;
-            Add(event.release());
+            if (result > 0) {
+                event->saved = true;
+                page.push_back(std::move(event));
+            }
         }
+        for (auto it = page.rbegin(); it != page.rend(); ++it)
+            Add(it->release());
+        if (result <= 0)
+            return result;
         const DWORD position = SetFilePointer(file, 0, nullptr, FILE_CURRENT);
         const DWORD size = GetFileSize(file, nullptr);
         if (position == INVALID_SET_FILE_POINTER || size == INVALID_FILE_SIZE)

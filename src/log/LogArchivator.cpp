@@ -1,0 +1,184 @@
+#include "src/log/LogArchivator.h"
+
+#include "platform/win32/kernel/Files.h"
+#include "platform/win32/kernel/KernelObjects.h"
+#include "src/log/LogBookHost.h"
+#include "src/log/LogDataFile.h"
+#include "src/log/LogFileIo.h"
+#include "src/log/LogIndex.h"
+
+namespace {
+constexpr DWORD kLockWaitMs = 10000;
+
+class FileCloser {
+public:
+    explicit FileCloser(HANDLE file) : m_file(file) {}
+    ~FileCloser() { CloseHandle(m_file); }
+    FileCloser(const FileCloser&) = delete;
+    FileCloser& operator=(const FileCloser&) = delete;
+
+private:
+    HANDLE m_file;
+};
+} // namespace
+
+TLogBook::TLogArchivator::TLogArchivator(TLogBook* logbook, TMode mode)
+    : TThread("LogArchivator"), m_logbook(logbook), m_periodMinutes(logbook->m_archiveMinutes),
+      m_continue(mode == TMode::Continue) {
+    Start();
+    SetPriority(BelowNormal);
+    try {
+        NewFile(TTime());
+    } catch (const char* text) {
+        errorText = std::string("Unable to start archivation task.\nReason : ") + text;
+        failed = true;
+        startFailed = true;
+    }
+}
+
+TLogBook::TLogArchivator::~TLogArchivator() {
+    Terminate();
+    m_wake.Set();
+    SetPriority(AboveNormal);
+    WaitForExit();
+}
+
+int TLogBook::TLogArchivator::SetPeriod(int minutes) {
+    return m_periodMinutes.exchange(minutes);
+}
+
+int TLogBook::TLogArchivator::Run() {
+    for (;;) {
+        m_wake.Wait();
+        if (failed)
+            return 0;
+        Pass();
+        if (ShouldTerminate()) {
+            // The owner sets force before it asks to stop; a pass that began before then did
+            // not see it.
+            if (force && !failed)
+                Pass();
+            return 0;
+        }
+    }
+}
+
+void TLogBook::TLogArchivator::Pass() {
+    TTime newest(0u);
+    {
+        TSWMRReadLock lock(m_logbook->m_guard, kLockWaitMs);
+        TLog* events = m_logbook->m_events.get();
+        if (!lock.Locked() || !events || !events->head())
+            return;
+        newest = events->head()->time;
+    }
+    const bool dayChange = TDate(newest) != m_fileDate;
+    // Unsigned: a clock set back makes the difference huge, and saves.
+    const TTime::ClockTy sinceSave = newest.Seconds() - m_lastSave.Seconds();
+    if (!force && !dayChange && sinceSave < static_cast<TTime::ClockTy>(m_periodMinutes.load()) * 60u)
+        return;
+    force = false;
+    TLogBookHost* host = LogBookHost();
+    try {
+        if (m_logbook->m_directoryReady)
+            SaveLog();
+        m_lastSave = newest;
+        if (dayChange && m_logbook->m_directoryReady)
+            NewFile(TTime());
+    } catch (const char* text) {
+        if (host)
+            host->ShowMessage((std::string("Unable to save log. Reason : ") + text).c_str(), "Logbook", true);
+    } catch (...) {
+        if (host)
+            host->ShowMessage("Unable to save log.", "Logbook", true);
+    }
+}
+
+void TLogBook::TLogArchivator::NewFile(const TTime& now) {
+    if (m_continue) {
+        ReloadLastFile();
+        return;
+    }
+    TLogBook& book = *m_logbook;
+    const std::string path = NewLogFilePath(book.m_directory, now);
+    CreateLogFile(path.c_str());
+    m_fileDate = TDate(now);
+    const std::string indexRemark = LogIndexRemark(book.m_indexPath);
+    if (!indexRemark.empty())
+        book.remark = indexRemark;
+    int number = 0;
+    if (!AddLogIndexFile(book.m_indexPath, path, LogStamp(now), book.remark, &number))
+        throw "Unable to write logbook file";
+    book.currentFileNumber = book.fileCount = number;
+    m_currentFile = path;
+}
+
+void TLogBook::TLogArchivator::ReloadLastFile() {
+    TLogBook& book = *m_logbook;
+    const int n = LogIndexFileCount(book.m_indexPath);
+    if (n == 0)
+        throw "Unable to restore logbook file.";
+    const std::string path = LogIndexFile(book.m_indexPath, n);
+    if (path.empty())
+        throw "Unable to open logbook file.";
+    HANDLE file = CreateFile(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        throw "Unable to open logbook file.";
+    FileCloser closer(file);
+    if (!ReadLogSignature(file))
+        throw "Logbook file is corrupted.";
+    int result;
+    {
+        TSWMRWriteLock lock(book.m_guard, kLockWaitMs);
+        if (!lock.Locked())
+            throw "Unable to save log - error acessing internal database.";
+        book.m_events->Clear();
+        result = book.m_events->ReadPages(file);
+    }
+    m_continue = false;
+    book.remark = LogIndexRemark(book.m_indexPath);
+    book.currentFileNumber = book.fileCount = n;
+    m_currentFile = path;
+    TLogEvent* newest = book.m_events->head();
+    m_fileDate = TDate(newest ? newest->time : TTime());
+    // A file cut inside a page or damaged: appending after it would hide every later page from
+    // readers, so the log goes on in a new file and the old one stays as it is.
+    if (result <= 0 && GetFileSize(file, nullptr) != sizeof kLogSignature)
+        NewFile(TTime());
+}
+
+void TLogBook::TLogArchivator::SaveLog() {
+    TLogBook& book = *m_logbook;
+    if (!book.m_events || !book.m_events->head())
+        return;
+    // A data file that vanished is begun again with its signature, so that its pages stay readable.
+    if (!LogFileExists(m_currentFile)) {
+        try {
+            CreateLogFile(m_currentFile.c_str());
+        } catch (const char*) {
+            throw "Unable to write logbook file";
+        }
+    }
+    HANDLE file = CreateFile(m_currentFile.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                             nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        throw "Unable to write logbook file";
+    FileCloser closer(file);
+    const DWORD end = SetFilePointer(file, 0, nullptr, FILE_END);
+    if (end == INVALID_SET_FILE_POINTER)
+        throw "Unable to write logbook file";
+    TSWMRReadLock lock(book.m_guard, kLockWaitMs);
+    if (!lock.Locked())
+        throw "Unable to save the log - the data set is locked by another thread";
+    if (book.m_events->UnsavedCount() == 0)
+        return;
+    // The page is whole in the file before the events count as saved; a page cut by a failed
+    // write is cut off again so that the pages before it stay readable.
+    if (!book.m_events->WritePage(file) || !FlushFileBuffers(file)) {
+        SetFilePointer(file, static_cast<LONG>(end), nullptr, FILE_BEGIN);
+        SetEndOfFile(file);
+        throw "Unable to write logbook file";
+    }
+    book.m_events->MarkSaved();
+}

@@ -1,0 +1,279 @@
+#include "src/log/LogBook.h"
+
+#include "platform/classlib/TDate.h"
+#include "src/log/LogArchivator.h"
+#include "src/log/LogEventType.h"
+#include "src/log/LogIndex.h"
+#include "tests/platform/win32/kernel/TempDirectory.h"
+#include "tests/src/log/LogBookFakes.h"
+#include "tests/support/WindowTest.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// 17 December 2026 10:05:30 UTC.
+constexpr std::int64_t kDec17At1005Us = 1797501930LL * 1000000;
+
+class LogBookTest : public ::testing::Test {
+protected:
+    LogBookTest() { m_windows.Clock().SetUtcMicroseconds(kDec17At1005Us); }
+    std::string Root() const { return m_dir.Path() + "\\logs"; }
+    std::vector<int> Types(TLog& log) {
+        std::vector<int> out;
+        for (TLogEvent* e = log.head(); e; e = e->nextItem())
+            out.push_back(e->type);
+        return out;
+    }
+    // The events of data file n of the index, read by a view-only logbook.
+    std::vector<int> StoredTypes(const std::string& index, int n = 1) {
+        TLogBook viewer(m_dictionary, Root().c_str(), 0, 0);
+        viewer.SetIndexPath(index);
+        viewer.LoadFile(0);
+        if (n > 1) {
+            viewer.Events()->Clear();
+            viewer.LoadFile(n);
+        }
+        return Types(*viewer.Events());
+    }
+
+    TestWindowSystem m_windows;
+    TempDirectory m_dir;
+    TLogBook::TDictionary m_dictionary;
+    RecordingLogHost m_host;
+    FixedLogNavigation m_navigation;
+};
+
+TTime At(TTime::ClockTy seconds) {
+    return TTime(seconds);
+}
+
+} // namespace
+
+TEST_F(LogBookTest, CreateEventRecordsVesselAidsTargetsAndView) {
+    TLogBook book(m_dictionary, Root().c_str(), 1, 10);
+    const TTime when = At(1000);
+    std::unique_ptr<TLogEvent> event(book.CreateEvent(kLogEvent, "note", &when));
+    EXPECT_EQ(event->type, kLogEvent);
+    EXPECT_EQ(event->time.Seconds(), 1000u);
+    EXPECT_EQ(event->remark, "note");
+    EXPECT_EQ(event->primarySource, 0x5047);
+    EXPECT_EQ(event->secondarySource, -1);
+    EXPECT_EQ(event->position, (GeoPoint{0x0A000000, 0x25000000}));
+    EXPECT_EQ(event->sog, 123);
+    EXPECT_EQ(event->cog, 900);
+    EXPECT_EQ(event->heading, 450);
+    EXPECT_EQ(event->logSpeed, 110);
+    EXPECT_EQ(event->viewCentre, (GeoPoint{111, 222}));
+    EXPECT_EQ(event->viewScale, 25000);
+    EXPECT_EQ(event->viewLevel, 5);
+    EXPECT_EQ(event->targets.count(), 2);
+    EXPECT_EQ(event->targets.tail()->course, 10);
+}
+
+// A lost position makes a "Position lost" event whatever was asked; valid speeds stay.
+TEST_F(LogBookTest, LostPositionGivesTypeNine) {
+    TLogBook book(m_dictionary, Root().c_str(), 1, 10);
+    m_navigation.vessel.flags |= OV_POSITION << OV_LOST_SHIFT;
+    m_navigation.vessel.flags &= ~OV_HEADING;
+    m_host.hasView = false;
+    std::unique_ptr<TLogEvent> event(book.CreateEvent(kLogWatch, nullptr, nullptr));
+    EXPECT_EQ(event->type, kLogPositionLost);
+    EXPECT_EQ(event->position.lat, kLogNoPositionLat);
+    EXPECT_FALSE(event->HasPosition());
+    EXPECT_EQ(event->sog, 123);
+    EXPECT_EQ(event->heading, -1);
+    EXPECT_EQ(event->viewScale, 0);
+    EXPECT_EQ(event->time.Seconds(), 1797501930u);
+
+    m_navigation.copied = false;
+    m_navigation.vessel.flags = OV_POSITION | OV_SPEED;
+    std::unique_ptr<TLogEvent> none(book.CreateEvent(kLogEvent, nullptr, nullptr));
+    EXPECT_EQ(none->type, kLogPositionLost);
+    EXPECT_EQ(none->sog, -1);
+}
+
+// One day stays in memory: an event 25 h after the oldest drops it, one 23 h after (on the next
+// day) keeps everything; a late entry two days old is kept, and drops nothing newer.
+TEST_F(LogBookTest, AddEventTrimsToOneDay) {
+    TLogBook book(m_dictionary, Root().c_str(), 1, 10);
+    const TTime::ClockTy start = 1797501930; // 10:05 UTC
+    for (auto [offset, type] : {std::pair{0u, kLogStart}, {3600u, kLogWatch}}) {
+        const TTime t = At(start + offset);
+        book.LogEvent(type, nullptr, &t);
+    }
+    const TTime at23h = At(start + 23 * 3600);
+    book.LogEvent(kLogEvent, nullptr, &at23h);
+    EXPECT_EQ(book.Events()->count(), 3);
+    const TTime late = At(start + 1800);
+    book.LogEvent(kLogFixedPoint, nullptr, &late);
+    EXPECT_EQ(book.Events()->count(), 4);
+    book.playbackEvent = book.Events()->tail();
+    const TTime at25h = At(start + 25 * 3600);
+    book.LogEvent(kLogWatch, nullptr, &at25h);
+    EXPECT_EQ(Types(*book.Events()), (std::vector<int>{kLogWatch, kLogEvent, kLogWatch}));
+    EXPECT_EQ(book.playbackEvent, nullptr);
+    const TTime twoDaysBefore = At(start - 48 * 3600);
+    book.LogEvent(kLogEvent, nullptr, &twoDaysBefore);
+    EXPECT_EQ(Types(*book.Events()), (std::vector<int>{kLogWatch, kLogEvent, kLogWatch, kLogEvent}));
+    EXPECT_EQ(m_host.repainted.size(), 6u);
+}
+
+// Nearest on the local plane: at 60 degrees north, 1000 units east is about 500 units away and
+// loses to an event 10 units off in both coordinates.
+TEST_F(LogBookTest, FindNearestEventOnLocalPlane) {
+    TLogBook book(m_dictionary, Root().c_str(), 1, 10);
+    const GeoPoint point{0, 0x2AAAAAAB}; // 60 degrees north
+    auto add = [&](GeoPoint p, TTime::ClockTy t) {
+        auto* e = new TLogEvent(kLogWatch, At(t), nullptr);
+        e->position = p;
+        book.AddEvent(e);
+    };
+    const GeoRect box{{-5000, point.lat - 5000}, {5000, point.lat + 5000}};
+    TLogEvent* found = nullptr;
+    EXPECT_EQ(book.FindNearestEvent(point, box, found), -1);
+    EXPECT_EQ(found, nullptr);
+    add({10, point.lat + 10}, 100);   // index 2
+    add({1000, point.lat}, 200);      // index 1
+    add({9000, point.lat}, 300);      // index 0, outside the box
+    EXPECT_EQ(book.FindNearestEvent(point, box, found), 2);
+    EXPECT_EQ(found->time.Seconds(), 100u);
+    add({-10, point.lat - 10}, 50); // as near, older: the newer stays
+    EXPECT_EQ(book.FindNearestEvent(point, box, found), 2);
+}
+
+TEST_F(LogBookTest, StartAndFinishWriteIndexAndDataFile) {
+    {
+        TLogBook book(m_dictionary, Root().c_str(), 1, 10);
+        book.remark = "Kiel to Oslo";
+        book.StartLog("Kiel");
+        EXPECT_TRUE(book.IsLogRunning());
+        ASSERT_NE(book.Archivator(), nullptr) << (m_host.messages.empty() ? "" : m_host.messages[0]);
+        try {
+            book.StartLog("Kiel");
+            FAIL();
+        } catch (const char* text) {
+            EXPECT_STREQ(text, "The log is already started");
+        }
+        book.LogEvent(kLogEvent, "all well", nullptr);
+        book.FinishLog();
+        EXPECT_FALSE(book.IsLogRunning());
+        EXPECT_EQ(book.Archivator(), nullptr);
+    }
+    const std::string index = m_dir.Path() + "\\logs\\Kiel\\Voyage1.mf";
+    EXPECT_EQ(LogIndexFileCount(index), 1);
+    EXPECT_EQ(LogIndexFile(index, 1), m_dir.Path() + "\\logs\\Kiel\\12612171005.lbk");
+    EXPECT_EQ(LogIndexRemark(index), "Kiel to Oslo");
+    EXPECT_EQ(StoredTypes(index), (std::vector<int>{kLogFinish, kLogEvent, kLogStart}));
+    EXPECT_TRUE(m_host.Messages().empty());
+
+    // Without a route: "Free sail", and the next voyage gets the next index.
+    TLogBook second(m_dictionary, Root().c_str(), 1, 10);
+    second.StartLog(nullptr);
+    EXPECT_EQ(second.IndexPath(), m_dir.Path() + "\\logs\\Free sail\\Voyage1.mf");
+    second.FinishLog();
+    second.StartLog("");
+    EXPECT_EQ(second.IndexPath(), m_dir.Path() + "\\logs\\Free sail\\Voyage2.mf");
+}
+
+// A lost fix stops the watch timer, not the log: FinishLog still logs and stops the archiver.
+TEST_F(LogBookTest, FinishAfterLostFixStillFinishes) {
+    TLogBook book(m_dictionary, Root().c_str(), 1, 10);
+    book.SetNavigationMode(true);
+    book.StartLog("Kiel");
+    book.SetNavigationMode(false);
+    EXPECT_FALSE(book.IsWatchTimerRunning());
+    EXPECT_TRUE(book.IsLogRunning());
+    book.FinishLog();
+    EXPECT_EQ(book.Archivator(), nullptr);
+    EXPECT_EQ(StoredTypes(book.IndexPath()),
+              (std::vector<int>{kLogFinish, kLogPositionLost, kLogStart, kLogStart}));
+    try {
+        book.FinishLog();
+        FAIL();
+    } catch (const char* text) {
+        EXPECT_STREQ(text, "The log has not been started");
+    }
+}
+
+TEST_F(LogBookTest, WatchTimerLogsEveryWatchPeriod) {
+    TLogBook book(m_dictionary, Root().c_str(), 1, 10);
+    book.StartLog("Kiel");
+    m_windows.AdvanceAndPump(3 * 60000, 1000);
+    EXPECT_EQ(Types(*book.Events()), (std::vector<int>{kLogWatch, kLogWatch, kLogWatch, kLogStart}));
+    book.SetNavigationMode(true);
+    book.SetNavigationMode(false);
+    m_windows.AdvanceAndPump(2 * 60000, 1000);
+    EXPECT_EQ(book.Events()->count(), 6);
+    book.Close();
+    EXPECT_EQ(book.Events()->count(), 0);
+    EXPECT_EQ(StoredTypes(book.IndexPath()).front(), kLogInterrupt);
+}
+
+// Continue reloads the last data file and appends to it; a page written but not counted
+// before a crash is in the file and is not written twice.
+TEST_F(LogBookTest, ContinueAfterRestartAppendsToLastFile) {
+    std::string index;
+    {
+        TLogBook book(m_dictionary, Root().c_str(), 1, 10);
+        book.StartLog("Kiel");
+        index = book.IndexPath();
+        book.Archivator()->SaveLog();
+        book.LogEvent(kLogEvent, "before the crash", nullptr);
+        book.Archivator()->SaveLog();
+        // The crash: the archiver is gone without its final pass.
+        book.Archivator()->failed = true;
+        book.Close();
+    }
+    TLogBook book(m_dictionary, Root().c_str(), 1, 10);
+    book.ContinueLog("Kiel");
+    ASSERT_NE(book.Archivator(), nullptr) << (m_host.messages.empty() ? "" : m_host.messages[0]);
+    EXPECT_EQ(book.IndexPath(), index);
+    EXPECT_EQ(Types(*book.Events()), (std::vector<int>{kLogContinue, kLogEvent, kLogStart}));
+    book.FinishLog();
+    EXPECT_EQ(LogIndexFileCount(index), 1);
+    EXPECT_EQ(StoredTypes(index), (std::vector<int>{kLogFinish, kLogContinue, kLogEvent, kLogStart}));
+}
+
+TEST_F(LogBookTest, ContinueWithoutIndexRunsWithoutArchiving) {
+    TLogBook book(m_dictionary, Root().c_str(), 1, 10);
+    book.ContinueLog("Nowhere");
+    EXPECT_TRUE(book.IsLogRunning());
+    EXPECT_EQ(book.Archivator(), nullptr);
+    EXPECT_EQ(m_host.beeps, 1);
+    ASSERT_EQ(m_host.messages.size(), 1u);
+    EXPECT_EQ(m_host.messages[0],
+              "Logbook: Unable to start archivation task.\nReason : Unable to restore logbook file. [stop]");
+}
+
+// The day change: the page with the first event after midnight goes to the old file, and the
+// next day's file is begun and registered.
+TEST_F(LogBookTest, DayChangeBeginsNextFile) {
+    TLogBook book(m_dictionary, Root().c_str(), 1, 10);
+    book.StartLog("Kiel");
+    const TTime::ClockTy midnight = 1797552000; // 18 December 2026 00:00 UTC
+    m_windows.Clock().SetUtcMicroseconds((midnight + 30) * 1000000LL);
+    const TTime after = At(midnight + 30);
+    book.LogEvent(kLogWatch, "after midnight", &after);
+    for (int i = 0; i < 500 && LogIndexFileCount(book.IndexPath()) < 2; ++i)
+        Sleep(10);
+    ASSERT_EQ(LogIndexFileCount(book.IndexPath()), 2);
+    EXPECT_EQ(LogIndexFile(book.IndexPath(), 2), m_dir.Path() + "\\logs\\Kiel\\12612180000.lbk");
+    book.FinishLog();
+    EXPECT_EQ(StoredTypes(book.IndexPath()), (std::vector<int>{kLogWatch, kLogStart}));
+    EXPECT_EQ(StoredTypes(book.IndexPath(), 2), (std::vector<int>{kLogFinish}));
+}
+
+TEST_F(LogBookTest, LoadFileErrors) {
+    TLogBook viewer(m_dictionary, Root().c_str(), 0, 0);
+    m_dir.Write("logs/Voyage1.mf", "[General]\r\nRemark=x\r\n");
+    viewer.SetIndexPath(m_dir.Path() + "\\logs\\Voyage1.mf");
+    try {
+        viewer.LoadFile(0);
+        FAIL();
+    } catch (const char* text) {
+        EXPECT_STREQ(text, "Unable to find logbook file.");
+    }
+    viewer.StartLog("Kiel"); // view-only: nothing happens
+    EXPECT_FALSE(viewer.IsLogRunning());
+}
