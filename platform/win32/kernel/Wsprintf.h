@@ -20,20 +20,17 @@ inline int BoundedLength(int length, char* buffer, std::size_t size) {
     return static_cast<std::size_t>(length) < size ? length : static_cast<int>(size - 1);
 }
 
+// Formats into size bytes and returns the bounded length. Out of line, so that the compiler
+// does not warn about texts cut to the buffer: cutting them is the point of the bound.
+int BoundedFormat(char* buffer, std::size_t size, const char* format, ...);
+
 template <typename Buffer, typename... Arguments>
 int wsprintf(Buffer&& buffer, const char* format, Arguments... arguments) {
     using Target = std::remove_reference_t<Buffer>;
     std::size_t size = kWsprintfLimit;
     if constexpr (std::is_array_v<Target>)
         size = std::min<std::size_t>(std::extent_v<Target>, kWsprintfLimit);
-    char* out = &buffer[0];
-    // The formats are the system's own texts, as with the original.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-security"
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-    int length = std::snprintf(out, size, format, arguments...);
-#pragma GCC diagnostic pop
-    return BoundedLength(length, out, size);
+    return BoundedFormat(&buffer[0], size, format, arguments...);
 }
 
 inline int wvsprintf(char* buffer, const char* format, va_list arguments) {
