@@ -33,6 +33,12 @@ TLogBook::TLogArchivator::TLogArchivator(TLogBook* logbook, TMode mode)
         errorText = std::string("Unable to start archivation task.\nReason : ") + text;
         failed = true;
         startFailed = true;
+    } catch (...) {
+        // The thread is running: a failure must not leave the constructor, or nothing would
+        // stop it.
+        errorText = "Unable to start archivation task.";
+        failed = true;
+        startFailed = true;
     }
 }
 
