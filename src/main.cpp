@@ -5,6 +5,7 @@
 // ends the program.
 #include "platform/classlib/StartupTable.h"
 #include "platform/display/Display.h"
+#include "platform/owl/ProgramEntry.h"
 #include "platform/win32/windows.h"
 #include "src/DemoChartView.h"
 #include "src/MainSettings.h"
@@ -20,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -114,43 +116,28 @@ int RunWindow(Display::Kind kind) {
         return Fail("cannot create the main window");
     Display::SetMainWindow(window);
 
-    StartupTable& table = StartupTable::Program();
-    NVS::RegisterStartup(table);
     TOwnVessel vessel;
     s_vessel = &vessel;
-    int result = 1;
-    try {
-        table.RunStartup();
-        TOVClientsList::Register(window);
-        if (kind == Display::Kind::Headless)
-            SetTimer(window, kHeadlessCloseTimer, static_cast<UINT>(HeadlessSeconds()) * 1000u, nullptr);
-        MSG msg;
-        int got;
-        while ((got = GetMessageA(&msg, nullptr, 0, 0)) > 0) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-        result = got < 0 ? 1 : static_cast<int>(msg.wParam);
-    } catch (const std::exception& e) {
-        Fail(std::string("start-up failed: ") + e.what());
-        if (IsWindow(window))
-            DestroyWindow(window);
+    TOVClientsList::Register(window);
+    if (kind == Display::Kind::Headless)
+        SetTimer(window, kHeadlessCloseTimer, static_cast<UINT>(HeadlessSeconds()) * 1000u, nullptr);
+    MSG msg;
+    int got;
+    while ((got = GetMessageA(&msg, nullptr, 0, 0)) > 0) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
     }
-    table.RunExit();
     s_vessel = nullptr;
-    return result;
+    return got < 0 ? 1 : static_cast<int>(msg.wParam);
 }
 
-} // namespace
-
-int main() {
-    Display::Kind kind = Display::Start();
+// Runs between the start-up table (the navigation server is up) and the exit table.
+int OwlMain(int, char*[]) {
     InitMainSettings("VIZARUDUZA.INI");
     const TMainSettings& settings = GetMainSettings();
     try {
         InitPalette(".");
     } catch (const std::exception&) {
-        Display::Stop();
         return 1;
     }
     HDC screen = GetDC(nullptr);
@@ -165,7 +152,7 @@ int main() {
     } else {
         std::unique_ptr<TDemoChartView> chart = view.ReleaseValue();
         s_view = chart.get();
-        result = RunWindow(kind);
+        result = RunWindow(Display::Current());
         s_view = nullptr;
     }
 
@@ -173,6 +160,16 @@ int main() {
     SetSystemPaletteUse(screen, SYSPAL_STATIC);
     ReleaseDC(nullptr, screen);
     DonePalette();
-    Display::Stop();
     return result;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    Display::Start();
+    StartupTable& table = StartupTable::Program();
+    NVS::RegisterStartup(table);
+    const int status = RunOwlProgram(table, OwlMain, argc, argv);
+    Display::Stop();
+    return status;
 }
