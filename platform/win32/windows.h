@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/win32/WinTypes.h"
+#include "platform/win32/dialogs/DialogConstants.h"
 #include "platform/win32/gdi/Bitmaps.h"
 #include "platform/win32/gdi/Blits.h"
 #include "platform/win32/gdi/BmpFiles.h"
@@ -45,6 +46,13 @@
 #include "platform/win32/kernel/SystemTime.h"
 #include "platform/win32/kernel/ThreadId.h"
 #include "platform/win32/kernel/Wsprintf.h"
+#include "platform/win32/menus/MenuFlags.h"
+#include "platform/win32/resources/AcceleratorResource.h"
+#include "platform/win32/resources/DialogTemplate.h"
+#include "platform/win32/resources/MenuTemplate.h"
+#include "platform/win32/resources/ResourceTable.h"
+#include "platform/win32/resources/StringTable.h"
+#include "platform/win32/resources/VersionInfo.h"
 #include "platform/win32/window/Accelerators.h"
 #include "platform/win32/window/Cursors.h"
 #include "platform/win32/window/DefWindowProc.h"

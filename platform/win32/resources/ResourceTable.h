@@ -1,0 +1,86 @@
+// Modules and their resource tables. A module's resources are declared in C++ (a
+// ResourceTable filled with templates, tables and file names) and installed under a module
+// handle; FindResource, LoadResource, LockResource and SizeofResource then serve their bytes
+// in the standard binary layouts, so code that reads a template reads real bytes.
+//
+// The program itself is the module GetModuleHandle(nullptr) returns; a null module handle
+// means the program everywhere here. Other modules (libraries the program loads by name) are
+// installed under their file name and found again by GetModuleHandle and LoadLibrary.
+//
+// Names are ordinals (MAKEINTRESOURCE) or texts, matched without case; "#123" is ordinal 123.
+// Bitmaps may name a BMP file (read when first found, kept as a packed DIB as in a module).
+#pragma once
+
+#include "platform/win32/WinTypes.h"
+#include "platform/win32/window/UserTypes.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#define RT_CURSOR MAKEINTRESOURCE(1)
+#define RT_BITMAP MAKEINTRESOURCE(2)
+#define RT_ICON MAKEINTRESOURCE(3)
+#define RT_MENU MAKEINTRESOURCE(4)
+#define RT_DIALOG MAKEINTRESOURCE(5)
+#define RT_STRING MAKEINTRESOURCE(6)
+#define RT_ACCELERATOR MAKEINTRESOURCE(9)
+#define RT_RCDATA MAKEINTRESOURCE(10)
+#define RT_GROUP_CURSOR MAKEINTRESOURCE(12)
+#define RT_GROUP_ICON MAKEINTRESOURCE(14)
+#define RT_VERSION MAKEINTRESOURCE(16)
+
+// A resource name or type kept by value: an ordinal or an upper-cased text.
+class ResourceId {
+public:
+    ResourceId(int ordinal) : m_ordinal(static_cast<WORD>(ordinal)) {}
+    ResourceId(const char* name); // MAKEINTRESOURCE values, "#123" or a text
+    ResourceId(const std::string& name) : ResourceId(name.c_str()) {}
+    bool Matches(LPCSTR name) const;
+    bool operator==(const ResourceId&) const = default;
+    std::optional<WORD> Ordinal() const { return m_ordinal; }
+    const std::string& Text() const { return m_text; }
+
+private:
+    std::optional<WORD> m_ordinal;
+    std::string m_text;
+};
+
+struct DialogSpec;
+struct MenuSpec;
+struct VersionSpec;
+
+class ResourceTable {
+public:
+    ResourceTable& Add(ResourceId type, ResourceId name, std::vector<std::uint8_t> bytes);
+    ResourceTable& Dialog(ResourceId name, const DialogSpec& dialog);
+    ResourceTable& Menu(ResourceId name, const MenuSpec& menu);
+    ResourceTable& Accelerators(ResourceId name, const std::vector<ACCEL>& entries);
+    // Strings by id; they are packed into blocks of sixteen as modules keep them.
+    ResourceTable& String(UINT id, std::string text);
+    ResourceTable& BitmapFile(ResourceId name, std::string path);
+    ResourceTable& Version(const VersionSpec& version);
+
+    struct Entry; // one resource, defined where the table is served
+
+private:
+    friend HINSTANCE InstallResources(const char* moduleName, ResourceTable table);
+    std::vector<std::shared_ptr<Entry>> m_entries;
+    std::vector<std::pair<UINT, std::string>> m_strings;
+};
+
+// Installs the table as the resources of the named module (null: the program), replacing
+// what that module had; returns the module handle.
+HINSTANCE InstallResources(const char* moduleName, ResourceTable table);
+
+HMODULE GetModuleHandle(LPCSTR moduleName);
+HRSRC FindResource(HMODULE module, LPCSTR name, LPCSTR type);
+HGLOBAL LoadResource(HMODULE module, HRSRC resource);
+void* LockResource(HGLOBAL data);
+DWORD SizeofResource(HMODULE module, HRSRC resource);
+BOOL FreeResource(HGLOBAL data);
+
+#define GetModuleHandleA GetModuleHandle
+#define FindResourceA FindResource
