@@ -2,7 +2,9 @@
 #pragma once
 
 #include "platform/win32/WinTypes.h"
+#include "platform/win32/controls/RtfReader.h"
 #include "platform/win32/dialogs/DialogConstants.h"
+#include "platform/win32/dialogs/MessageBox.h"
 #include "platform/win32/gdi/Bitmaps.h"
 #include "platform/win32/gdi/Blits.h"
 #include "platform/win32/gdi/BmpFiles.h"
@@ -53,6 +55,8 @@
 #include "platform/win32/resources/ResourceTable.h"
 #include "platform/win32/resources/StringTable.h"
 #include "platform/win32/resources/VersionInfo.h"
+#include "platform/win32/sound/Sound.h"
+#include "platform/win32/sound/WaveFile.h"
 #include "platform/win32/window/Accelerators.h"
 #include "platform/win32/window/Cursors.h"
 #include "platform/win32/window/DefWindowProc.h"
