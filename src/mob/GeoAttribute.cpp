@@ -18,33 +18,12 @@ TStreamableBase* TGeoAttribute::Build() {
 }
 
 TGeoAttribute::TGeoAttribute(TGeoObject* owner, std::uint32_t code, const void* bytes, std::int32_t length)
-    : m_code(code), m_owner(owner) {
+    : TOwnedReference(owner), m_code(code) {
     if (bytes && length > 0) {
         m_value = std::make_unique<std::uint8_t[]>(std::size_t(length));
         std::memcpy(m_value.get(), bytes, std::size_t(length));
         m_length = length;
     }
-}
-
-LONG TGeoAttribute::AddRef() {
-    if (m_owner)
-        m_owner->AddRef();
-    return InterlockedIncrement(&m_refCount);
-}
-
-LONG TGeoAttribute::Release() {
-    TGeoObject* owner = m_owner;
-    const LONG count = InterlockedDecrement(&m_refCount);
-    if (count == 0)
-        delete this;
-    if (owner)
-        owner->Release();
-    return count;
-}
-
-void TGeoAttribute::DropListReference() {
-    if (InterlockedDecrement(&m_refCount) == 0)
-        delete this;
 }
 
 void TGeoAttribute::Write(opstream& out) const {
@@ -78,7 +57,7 @@ TGeoAttribute* TGeoAttribute::TList::Find(std::uint32_t code) const {
 void TGeoAttribute::TList::Clear() {
     while (TGeoAttribute* attribute = delHead()) {
         // Every other reference would hold the object that is going.
-        assert(attribute->m_refCount == 1);
-        attribute->DropListReference();
+        assert(attribute->RefCount() == 1);
+        attribute->DropContainerReference();
     }
 }

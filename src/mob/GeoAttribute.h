@@ -11,13 +11,16 @@
 #include "engine/core/DList.h"
 #include "platform/classlib/StreamableClass.h"
 #include "platform/win32/WinTypes.h"
+#include "src/mob/OwnedReference.h"
 
 #include <cstdint>
 #include <memory>
 
 class TGeoObject;
 
-class TGeoAttribute : public TGDLink<TGeoAttribute>, public virtual TStreamableBase {
+class TGeoAttribute : public TGDLink<TGeoAttribute>,
+                      public TOwnedReference<TGeoAttribute, TGeoObject>,
+                      public virtual TStreamableBase {
 public:
     enum : std::uint32_t { CodeScaleMinimum = 1, CodeScaleMaximum = 2, CodeRemark = 3 };
     static constexpr std::int32_t kMaxRemarkLength = 255;
@@ -44,10 +47,6 @@ public:
     std::uint8_t* GetValue() const { return m_value.get(); }
     TGeoObject* GetOwner() const { return m_owner; }
 
-    LONG AddRef();
-    LONG Release();
-    LONG RefCount() const { return m_refCount; }
-
     const char* streamableName() const override { return "TGeoAttribute"; }
     void Write(opstream& out) const override;
     void Read(ipstream& in, std::uint32_t version) override;
@@ -56,12 +55,8 @@ public:
 private:
     friend class TGeoObject;
     TGeoAttribute() = default;
-    // Drops the list's reference, which does not count on the owner.
-    void DropListReference();
 
     std::uint32_t m_code = 0;
     std::int32_t m_length = 0;
     std::unique_ptr<std::uint8_t[]> m_value;
-    TGeoObject* m_owner = nullptr;
-    LONG m_refCount = 1;
 };

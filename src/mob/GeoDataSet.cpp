@@ -55,8 +55,8 @@ void TGeoDataSet::AttachTo(TGeoDatabase* database, std::string_view name) {
 TGeoDataSet::~TGeoDataSet() {
     while (TGeoObject* object = m_objects.delHead()) {
         // Every other reference to an object would hold this set.
-        assert(object->m_refCount == 1);
-        object->DropListReference();
+        assert(object->RefCount() == 1);
+        object->DropContainerReference();
     }
 }
 
@@ -103,7 +103,7 @@ TGeoObject* TGeoDataSet::AddObject(TGeoObject* object) {
     if (!object || m_objects.isMember(object))
         return nullptr;
     // A reference taken while the object had no set does not hold this one.
-    if (object->m_owner != this && (object->m_owner || object->m_refCount != 1))
+    if (object->m_owner != this && (object->m_owner || object->RefCount() != 1))
         return nullptr;
     InsertByPriority(object);
     if (object->m_owner == this)
@@ -117,7 +117,7 @@ void TGeoDataSet::RemoveObject(TGeoObject* object) {
     if (!object || !m_objects.isMember(object))
         return;
     m_objects.remove(object);
-    object->DropListReference();
+    object->DropContainerReference();
 }
 
 bool TGeoDataSet::BeginEdit() {

@@ -21,7 +21,7 @@ TStreamableBase* TGeoMetrics::Build() {
     return new TGeoMetrics;
 }
 
-TGeoMetrics::TGeoMetrics(TGeoObject* owner, std::uint32_t geometryType) : m_type(geometryType), m_owner(owner) {}
+TGeoMetrics::TGeoMetrics(TGeoObject* owner, std::uint32_t geometryType) : TOwnedReference(owner), m_type(geometryType) {}
 
 bool TGeoMetrics::IsArea() const {
     return m_type == MarinerClasses::GeometryArea;
@@ -73,27 +73,6 @@ bool TGeoMetrics::MovePoint(TLGeoPoint* node, const GeoPoint& position) {
 
 void TGeoMetrics::UpdateBounds() {
     m_bounds = m_points.calcCover();
-}
-
-LONG TGeoMetrics::AddRef() {
-    if (m_owner)
-        m_owner->AddRef();
-    return InterlockedIncrement(&m_refCount);
-}
-
-LONG TGeoMetrics::Release() {
-    TGeoObject* owner = m_owner;
-    const LONG count = InterlockedDecrement(&m_refCount);
-    if (count == 0)
-        delete this;
-    if (owner)
-        owner->Release();
-    return count;
-}
-
-void TGeoMetrics::DropSlotReference() {
-    if (InterlockedDecrement(&m_refCount) == 0)
-        delete this;
 }
 
 void TGeoMetrics::Write(opstream& out) const {

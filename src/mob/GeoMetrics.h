@@ -14,12 +14,13 @@
 #include "engine/geo/GeoPolygone.h"
 #include "platform/classlib/StreamableClass.h"
 #include "platform/win32/WinTypes.h"
+#include "src/mob/OwnedReference.h"
 
 #include <cstdint>
 
 class TGeoObject;
 
-class TGeoMetrics : public virtual TStreamableBase {
+class TGeoMetrics : public TOwnedReference<TGeoMetrics, TGeoObject>, public virtual TStreamableBase {
 public:
     TGeoMetrics(TGeoObject* owner, std::uint32_t geometryType);
     ~TGeoMetrics() override = default;
@@ -42,10 +43,6 @@ public:
     void UpdateBounds();
     bool HasPoint(const TLGeoPoint* node) const { return m_points.isMember(node); }
 
-    LONG AddRef();
-    LONG Release();
-    LONG RefCount() const { return m_refCount; }
-
     const char* streamableName() const override { return "TGeoMetrics"; }
     void Write(opstream& out) const override;
     void Read(ipstream& in, std::uint32_t version) override;
@@ -54,12 +51,9 @@ public:
 private:
     friend class TGeoObject;
     TGeoMetrics() = default;
-    void DropSlotReference();
     bool IsArea() const;
 
     std::uint32_t m_type = 0;
     GeoRect m_bounds = GeoRect::wholeWorld();
     TGeoPolygone m_points;
-    TGeoObject* m_owner = nullptr;
-    LONG m_refCount = 1;
 };

@@ -34,8 +34,8 @@ TGeoObject::~TGeoObject() {
     m_attributes.Clear();
     if (m_metrics) {
         // Every other reference would hold this object.
-        assert(m_metrics->m_refCount == 1);
-        m_metrics->DropSlotReference();
+        assert(m_metrics->RefCount() == 1);
+        m_metrics->DropContainerReference();
     }
 }
 
@@ -87,7 +87,7 @@ bool TGeoObject::RemoveAttribute(std::uint32_t code) {
     if (!attribute)
         return false;
     m_attributes.remove(attribute);
-    attribute->DropListReference();
+    attribute->DropContainerReference();
     return true;
 }
 
@@ -111,27 +111,6 @@ TGeoMetrics* TGeoObject::GetMetrics() {
 void TGeoObject::ReleaseMetrics(TGeoMetrics* metrics) {
     if (metrics)
         metrics->Release();
-}
-
-LONG TGeoObject::AddRef() {
-    if (m_owner)
-        m_owner->AddRef();
-    return InterlockedIncrement(&m_refCount);
-}
-
-LONG TGeoObject::Release() {
-    TGeoDataSet* owner = m_owner;
-    const LONG count = InterlockedDecrement(&m_refCount);
-    if (count == 0)
-        delete this;
-    if (owner)
-        owner->Release();
-    return count;
-}
-
-void TGeoObject::DropListReference() {
-    if (InterlockedDecrement(&m_refCount) == 0)
-        delete this;
 }
 
 std::int32_t TGeoObject::Priority() const {

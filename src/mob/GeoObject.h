@@ -16,13 +16,16 @@
 #include "platform/classlib/StreamableClass.h"
 #include "platform/win32/WinTypes.h"
 #include "src/mob/GeoAttribute.h"
+#include "src/mob/OwnedReference.h"
 
 #include <cstdint>
 
 class TGeoDataSet;
 class TGeoMetrics;
 
-class TGeoObject : public TGDLink<TGeoObject>, public virtual TStreamableBase {
+class TGeoObject : public TGDLink<TGeoObject>,
+                   public TOwnedReference<TGeoObject, TGeoDataSet>,
+                   public virtual TStreamableBase {
 public:
     // A new object with count 1 (the caller's), owner the set (not yet in its list), no
     // attributes and a new metrics of the type.
@@ -51,9 +54,6 @@ public:
     TGeoMetrics* GetMetrics();
     void ReleaseMetrics(TGeoMetrics* metrics);
 
-    LONG AddRef();
-    LONG Release();
-    LONG RefCount() const { return m_refCount; }
 
     // Display order: true when this object's class priority is lower than the other's (both
     // through the set's database); false without a set or database.
@@ -103,12 +103,8 @@ private:
     TGeoObject() = default;
     // Throws unless the object may change now.
     void CheckEditing() const;
-    // Drops the set list's reference, which does not count on the set.
-    void DropListReference();
 
     std::int32_t m_class = -1;
     TGeoMetrics* m_metrics = nullptr; // owned; its first reference is this slot's
     TGeoAttribute::TList m_attributes;
-    TGeoDataSet* m_owner = nullptr;
-    LONG m_refCount = 1;
 };
