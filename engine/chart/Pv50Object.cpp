@@ -224,11 +224,24 @@ Geo::MapObject* TPv50Object::newMapObject(Geo::TMap* map, const GeoRect& view, G
         return fail();
     if (type == CellFormat::kNone)
         return out;   // type 0: a complex object's shape lies in its parts
-    LoadGeoPoints();
     if (type == CellFormat::kPoint) {
+        LoadGeoPoints();
         if (!out->build(*map, view, m_geo.data(), 1, Geo::MapObject::Point))
             return fail();
         return out;
+    }
+    // The cells' plane goes straight to a Mercator map's plane; other maps take positions.
+    Geo::TMap::MercatorAffine affine;
+    const bool direct = map->mercatorAffine(affine);
+    if (direct) {
+        uint32_t n = m_cell->PointCount(m_index);
+        m_cellPoints.resize(n);
+        for (uint32_t i = 0; i < n; ++i) {
+            TPlanePoint p = m_cell->Point(m_index, i);
+            m_cellPoints[i] = {p.x, p.y};
+        }
+    } else {
+        LoadGeoPoints();
     }
     // Lines part by part; areas ring by ring, the step from one ring to the next a run that
     // is not outline.
@@ -238,10 +251,11 @@ Geo::MapObject* TPv50Object::newMapObject(Geo::TMap* map, const GeoRect& view, G
     bool any = false;
     for (uint32_t part = 0; part < m_cell->PartCount(m_index); ++part) {
         uint32_t count = m_cell->PartPointCount(m_index, part);
-        const GeoPoint* points = m_geo.data() + first;
+        const auto kind = type == CellFormat::kArea ? Geo::MapObject::Area : Geo::MapObject::Line;
+        const bool built = direct ? m_scratch->build(*map, view, m_cellPoints.data() + first, static_cast<int>(count), kind)
+                                  : m_scratch->build(*map, view, m_geo.data() + first, static_cast<int>(count), kind);
         first += count;
-        if (!m_scratch->build(*map, view, points, static_cast<int>(count),
-                              type == CellFormat::kArea ? Geo::MapObject::Area : Geo::MapObject::Line))
+        if (!built)
             continue;
         for (int32_t p = 0; p < m_scratch->partCount(); ++p)
             out->appendPart(m_scratch->part(p));

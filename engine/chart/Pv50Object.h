@@ -8,6 +8,7 @@
 #include "engine/gdb/GdbAttribute.h"
 #include "engine/gdb/GdbObject.h"
 #include "engine/geo/GeoPoint.h"
+#include "engine/map/MapObject.h"
 
 #include <memory>
 #include <vector>
@@ -78,5 +79,6 @@ private:
     mutable std::unique_ptr<TPv50Object> m_child;
     mutable uint32_t m_childCursor = 0;
     mutable std::vector<GeoPoint> m_geo;
+    mutable std::vector<Geo::MapObject::MercatorUnitPoint> m_cellPoints;
     mutable std::unique_ptr<Geo::MapObject> m_scratch;
 };

@@ -34,6 +34,8 @@ TMap::TMap(std::int32_t scale, const GeoPoint& centre, TWin* win) : m_scale(scal
 
 TMap::~TMap() = default;
 
+bool TMap::mercatorAffine(MercatorAffine& /*out*/) const { return false; }
+
 void TMap::setPlaneRect(const RECT& planeRect) {
     m_planeRect = planeRect;
     planeRectsToGeo(&m_planeRect, &m_extent, 1);

@@ -46,6 +46,18 @@ public:
     // The plane x of a longitude offset from the centre's (wrap-around difference, units).
     virtual double lonOffsetToPlaneX(std::int64_t lonOffset) const = 0;
 
+    // The chart cells' plane: x the longitude in angle units, y the Mercator ordinate
+    // atanh(sin lat) of the sphere of radius 6,378,388 m in the same units (2^31 per pi radians).
+    // A Mercator map on that sphere takes it to its own plane by an affine map in each axis:
+    //   plane x = nrmDiff(x, centre lon) * xPerUnit,   plane y = y * yPerUnit + yOffset.
+    struct MercatorAffine {
+        double xPerUnit;
+        double yPerUnit;
+        double yOffset;
+    };
+    // True with the affine map when this projection has one; false (the default) otherwise.
+    virtual bool mercatorAffine(MercatorAffine& out) const;
+
     // Through the window when there is one; the device is the plane otherwise.
     bool geoToDevice(const GeoPoint* in, POINT* out, int count) const;
     bool deviceToGeo(const POINT* in, GeoPoint* out, int count) const;

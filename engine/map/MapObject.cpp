@@ -50,6 +50,19 @@ bool pathToPlane(const TMap& map, const GeoPoint* points, int count, std::vector
     return true;
 }
 
+// The same from the chart cells' Mercator plane by the map's affine map; no latitudes.
+bool pathToPlane(const TMap::MercatorAffine& affine, std::int32_t centreLon, const MapObject::MercatorUnitPoint* points,
+                 int count, std::vector<PlanePoint>& out) {
+    out.resize(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const double y = points[i].y * affine.yPerUnit + affine.yOffset;
+        out[i] = {i == 0 ? nrmDiff(points[i].x, centreLon) * affine.xPerUnit
+                         : out[i - 1].x + nrmDiff(points[i].x, points[i - 1].x) * affine.xPerUnit,
+                  y};
+    }
+    return true;
+}
+
 // Buffers of one thread's builds, grown to the largest object and kept: no allocation per object.
 struct BuildScratch {
     std::vector<GeoPoint> geo;
@@ -96,9 +109,24 @@ bool MapObject::build(const TMap& map, const GeoRect& area, const GeoPoint* poin
     }
     if (type != Line && type != Area)
         return false;
-    std::vector<PlanePoint>& plane = t_scratch.plane;
-    if (!pathToPlane(map, points, count, plane))
+    if (!pathToPlane(map, points, count, t_scratch.plane))
         return false;
+    return buildFromPlane(map, area, type);
+}
+
+bool MapObject::build(const TMap& map, const GeoRect& area, const MercatorUnitPoint* points, int count,
+                      std::int32_t type) {
+    clear();
+    TMap::MercatorAffine affine;
+    if (!points || count < 1 || (type != Line && type != Area) || !map.mercatorAffine(affine))
+        return false;
+    pathToPlane(affine, map.centre().lon, points, count, t_scratch.plane);
+    return buildFromPlane(map, area, type);
+}
+
+bool MapObject::buildFromPlane(const TMap& map, const GeoRect& area, std::int32_t type) {
+    const std::vector<PlanePoint>& plane = t_scratch.plane;
+    const int count = static_cast<int>(plane.size());
     const PlaneBox box = clipBox(map, area);
     if (box.isEmpty())
         return false;

@@ -35,6 +35,14 @@ public:
     // Builds anew into this object, keeping its buffers and tag; returns type() != None.
     bool build(const TMap& map, const GeoRect& area, const TGeoPolygone& points, std::int32_t type);
     bool build(const TMap& map, const GeoRect& area, const GeoPoint* points, int count, std::int32_t type);
+    // The same for a line or area (type 4 or 5) given in the chart cells' Mercator plane (see
+    // TMap::MercatorAffine), without going through latitudes: for maps with mercatorAffine only
+    // (false otherwise). Within a small fraction of a pixel of building from the GeoPoints.
+    struct MercatorUnitPoint {
+        std::int32_t x;
+        std::int32_t y;
+    };
+    bool build(const TMap& map, const GeoRect& area, const MercatorUnitPoint* points, int count, std::int32_t type);
 
     // Type 0, no parts, points or runs; the tag and the buffers stay.
     void clear();
@@ -65,6 +73,9 @@ public:
     void appendRun(std::int32_t signedCount);
 
 private:
+    // A line or area from this thread's plane path (set by the builds above).
+    bool buildFromPlane(const TMap& map, const GeoRect& area, std::int32_t type);
+
     std::int32_t m_type;
     std::int32_t m_tag;
     POINT m_point{};

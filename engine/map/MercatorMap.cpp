@@ -141,6 +141,12 @@ void TMercatorMap::geoToPlaneExact(const GeoPoint& point, double& x, double& y) 
     y = ((inTable ? mercatorTable().y(point.lat) : mercatorY(nrm2rad(point.lat))) - m_centreY) * m_yPerR;
 }
 
+bool TMercatorMap::mercatorAffine(MercatorAffine& out) const {
+    // The cells' y is mercatorY in angle units; this plane's y is (mercatorY - m_centreY) * m_yPerR.
+    out = {m_xPerNrm, m_yPerR / kNrmPerRad, -m_centreY * m_yPerR};
+    return true;
+}
+
 bool TMercatorMap::geoToPlane(const GeoPoint* in, POINT* out, int count) const {
     bool ok = true;
     const std::int32_t centreLon = centre().lon;

@@ -24,6 +24,7 @@ public:
     bool planeRectsToGeo(const RECT* in, GeoRect* out, int count) const override;
     void geoToPlaneExact(const GeoPoint& point, double& x, double& y) const override;
     double lonOffsetToPlaneX(std::int64_t lonOffset) const override { return static_cast<double>(lonOffset) * m_xPerNrm; }
+    bool mercatorAffine(MercatorAffine& out) const override;
 
 private:
     double m_xPerNrm;     // plane x pixels per unit of longitude

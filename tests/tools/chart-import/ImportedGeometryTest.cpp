@@ -1,0 +1,111 @@
+// The device geometry built straight from the cells' Mercator plane against the geometry built
+// from the same points as positions, over every line and area of the imported NOAA cells.
+#include "engine/chart/CellFile.h"
+#include "engine/chart/CellPlane.h"
+#include "engine/geo/Angles.h"
+#include "engine/map/Map.h"
+#include "engine/map/MapObject.h"
+#include "tests/tools/chart-import/ImportedCharts.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Scene {
+    long scale;
+    bool atAntimeridian; // centred on 180 degrees at 60 N instead of the cell's centre
+};
+
+struct Comparison {
+    long points = 0;       // points compared
+    long parts = 0;        // parts built either way
+    long differing = 0;    // parts whose point or run counts differ (a rounding that merges points)
+    long maxOffset = 0;    // largest device coordinate difference, pixels
+};
+
+void Compare(const TCellFile& cell, const Geo::TMap& map, Comparison& result) {
+    const GeoRect& area = map.outerRect();
+    std::vector<GeoPoint> geo;
+    std::vector<Geo::MapObject::MercatorUnitPoint> units;
+    Geo::MapObject exact, direct;
+    for (uint32_t object = 0; object < cell.ObjectCount(); ++object) {
+        const CellFormat::Geometry geometry = cell.GeometryType(object);
+        if (geometry != CellFormat::kLine && geometry != CellFormat::kArea)
+            continue;
+        const std::int32_t type = geometry == CellFormat::kArea ? Geo::MapObject::Area : Geo::MapObject::Line;
+        uint32_t first = 0;
+        for (uint32_t part = 0; part < cell.PartCount(object); ++part) {
+            const uint32_t count = cell.PartPointCount(object, part);
+            geo.clear();
+            units.clear();
+            for (uint32_t i = first; i < first + count; ++i) {
+                const TPlanePoint p = cell.Point(object, i);
+                geo.push_back({p.x, rad2nrm(CellPlane::LatRadOfY(p.y))});
+                units.push_back({p.x, p.y});
+            }
+            first += count;
+            const bool builtExact = exact.build(map, area, geo.data(), static_cast<int>(count), type);
+            const bool builtDirect = direct.build(map, area, units.data(), static_cast<int>(count), type);
+            if (!builtExact && !builtDirect)
+                continue;
+            ++result.parts;
+            if (builtExact != builtDirect || exact.pointCount() != direct.pointCount() ||
+                exact.runCount() != direct.runCount() || exact.partCount() != direct.partCount()) {
+                ++result.differing;
+                continue;
+            }
+            for (int32_t i = 0; i < exact.pointCount(); ++i) {
+                result.maxOffset = std::max({result.maxOffset, std::labs(exact.points()[i].x - direct.points()[i].x),
+                                             std::labs(exact.points()[i].y - direct.points()[i].y)});
+                ++result.points;
+            }
+        }
+    }
+}
+
+TEST(ImportedGeometry, MercatorPlanePathMatchesThePositionPathWithinAPixel) {
+    const TImportedCharts& charts = ImportedCharts();
+    if (!charts.Available)
+        GTEST_SKIP() << "the NOAA cells are not in " << SharedS57Dir();
+    const Geo::EProjection mercator = Geo::TMap::RegisterProjection("TPv50Map", nullptr);
+    const Scene scenes[] = {{12000, false}, {80000, false}, {700000, false}, {10000000, true}};
+    int cells = 0;
+    for (const auto& entry : fs::directory_iterator(charts.Root)) {
+        if (entry.path().extension() != ".cell")
+            continue;
+        auto opened = TCellFile::Open(entry.path().string());
+        ASSERT_FALSE(opened.IsError()) << opened.ErrorMessage();
+        const std::unique_ptr<TCellFile> cell = opened.ReleaseValue();
+        ++cells;
+        const TPlaneRect& bounds = cell->Bounds();
+        for (const Scene& scene : scenes) {
+            const auto midY = static_cast<int32_t>((int64_t{bounds.ymin} + bounds.ymax) / 2);
+            const GeoPoint centre = scene.atAntimeridian
+                                        ? GeoPoint{deg2nrm(180.0), deg2nrm(60.0)}
+                                        : GeoPoint{static_cast<int32_t>((int64_t{bounds.xmin} + bounds.xmax) / 2),
+                                                   rad2nrm(CellPlane::LatRadOfY(midY))};
+            std::unique_ptr<Geo::TMap> map(Geo::newMap(mercator, scene.scale, centre, 200, 150, 3780, 3780, nullptr));
+            ASSERT_NE(map, nullptr);
+            Comparison result;
+            Compare(*cell, *map, result);
+            const std::string where = entry.path().stem().string() + " at 1:" + std::to_string(scene.scale);
+            EXPECT_LE(result.maxOffset, 1) << where;
+            EXPECT_LE(result.differing * 200, result.parts) << where << ": " << result.differing << " of "
+                                                              << result.parts << " parts differ";
+            if (!scene.atAntimeridian)
+                EXPECT_GT(result.points, 0) << where;
+            else if (entry.path().stem() == "US1AK90M")
+                EXPECT_GT(result.points, 1000) << where << ": the Aleutians reach across 180 degrees";
+        }
+    }
+    EXPECT_GE(cells, 6);
+}
+
+} // namespace
