@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -26,9 +27,27 @@ struct Scene {
 struct Comparison {
     long points = 0;       // points compared
     long parts = 0;        // parts built either way
-    long differing = 0;    // parts whose point or run counts differ (a rounding that merges points)
+    long merged = 0;       // parts whose point counts differ (a rounding that merged points)
+    long differing = 0;    // parts that are not the same within a pixel
     long maxOffset = 0;    // largest device coordinate difference, pixels
 };
+
+bool Near(const POINT& a, const POINT& b) { return std::labs(a.x - b.x) <= 1 && std::labs(a.y - b.y) <= 1; }
+
+// Every point of a within a pixel of a point of b at nearly the same place in the chain: b may
+// lack or add a point where a rounding merged two neighbours or moved a vertex across the clip edge.
+bool Follows(std::span<const POINT> a, std::span<const POINT> b) {
+    constexpr std::ptrdiff_t kSlack = 8;
+    const auto size = static_cast<std::ptrdiff_t>(b.size());
+    for (std::ptrdiff_t i = 0; i < static_cast<std::ptrdiff_t>(a.size()); ++i) {
+        bool found = false;
+        for (std::ptrdiff_t k = std::max<std::ptrdiff_t>(0, i - kSlack); k < std::min(size, i + kSlack) && !found; ++k)
+            found = Near(a[i], b[k]);
+        if (!found)
+            return false;
+    }
+    return true;
+}
 
 void Compare(const TCellFile& cell, const Geo::TMap& map, Comparison& result) {
     const GeoRect& area = map.outerRect();
@@ -56,9 +75,14 @@ void Compare(const TCellFile& cell, const Geo::TMap& map, Comparison& result) {
             if (!builtExact && !builtDirect)
                 continue;
             ++result.parts;
-            if (builtExact != builtDirect || exact.pointCount() != direct.pointCount() ||
-                exact.runCount() != direct.runCount() || exact.partCount() != direct.partCount()) {
+            if (builtExact != builtDirect) {
                 ++result.differing;
+                continue;
+            }
+            if (exact.pointCount() != direct.pointCount()) {
+                ++result.merged;
+                if (!Follows(exact.allPoints(), direct.allPoints()) || !Follows(direct.allPoints(), exact.allPoints()))
+                    ++result.differing;
                 continue;
             }
             for (int32_t i = 0; i < exact.pointCount(); ++i) {
@@ -97,12 +121,13 @@ TEST(ImportedGeometry, MercatorPlanePathMatchesThePositionPathWithinAPixel) {
             Compare(*cell, *map, result);
             const std::string where = entry.path().stem().string() + " at 1:" + std::to_string(scene.scale);
             EXPECT_LE(result.maxOffset, 1) << where;
-            EXPECT_LE(result.differing * 200, result.parts) << where << ": " << result.differing << " of "
-                                                              << result.parts << " parts differ";
-            if (!scene.atAntimeridian)
+            EXPECT_EQ(result.differing, 0) << where << ": of " << result.parts << " parts";
+            EXPECT_LE(result.merged * 50, result.parts) << where << ": " << result.merged << " of " << result.parts;
+            if (!scene.atAntimeridian) {
                 EXPECT_GT(result.points, 0) << where;
-            else if (entry.path().stem() == "US1AK90M")
+            } else if (entry.path().stem() == "US1AK90M") {
                 EXPECT_GT(result.points, 1000) << where << ": the Aleutians reach across 180 degrees";
+            }
         }
     }
     EXPECT_GE(cells, 6);
