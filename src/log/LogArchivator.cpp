@@ -58,7 +58,7 @@ int TLogBook::TLogArchivator::Run() {
         m_wake.Wait();
         if (failed)
             return 0;
-        Pass();
+        m_lastPassed = Pass();
         if (ShouldTerminate()) {
             // The owner sets force before it asks to stop; a pass that began before then did
             // not see it.
@@ -69,20 +69,20 @@ int TLogBook::TLogArchivator::Run() {
     }
 }
 
-void TLogBook::TLogArchivator::Pass() {
+TTime::ClockTy TLogBook::TLogArchivator::Pass() {
     TTime newest(0u);
     {
         TSWMRReadLock lock(m_logbook->m_guard, kLockWaitMs);
         TLog* events = m_logbook->m_events.get();
         if (!lock.Locked() || !events || !events->head())
-            return;
+            return 0;
         newest = events->head()->time;
     }
     const bool dayChange = TDate(newest) != m_fileDate;
     // Unsigned: a clock set back makes the difference huge, and saves.
     const TTime::ClockTy sinceSave = newest.Seconds() - m_lastSave.Seconds();
     if (!force && !dayChange && sinceSave < static_cast<TTime::ClockTy>(m_periodMinutes.load()) * 60u)
-        return;
+        return newest.Seconds();
     force = false;
     TLogBookHost* host = LogBookHost();
     try {
@@ -98,6 +98,7 @@ void TLogBook::TLogArchivator::Pass() {
         if (host)
             host->ShowMessage("Unable to save log.", "Logbook", true);
     }
+    return newest.Seconds();
 }
 
 void TLogBook::TLogArchivator::NewFile(const TTime& now) {

@@ -32,6 +32,9 @@ public:
     void SaveLog();
 
     const std::string& CurrentFile() const { return m_currentFile; }
+    // The newest event time (seconds) the last finished pass looked at, 0 before any: waiting
+    // for it to reach an event's time waits for the pass over that event.
+    TTime::ClockTy LastPassed() const { return m_lastPassed.load(); }
 
     std::atomic<bool> force{false};
     std::atomic<bool> failed{false};
@@ -42,13 +45,15 @@ protected:
     int Run() override;
 
 private:
-    void Pass();
+    // Returns the newest event time it looked at, 0 when there was none.
+    TTime::ClockTy Pass();
     void ReloadLastFile();
 
     TEventSemaphore m_wake{TEventSemaphore::AutoReset, false};
     TTime m_lastSave;
     TLogBook* m_logbook;
     std::atomic<int> m_periodMinutes;
+    std::atomic<TTime::ClockTy> m_lastPassed{0};
     bool m_continue;
     TDate m_fileDate; // local date the current data file holds
     std::string m_currentFile;

@@ -264,6 +264,35 @@ TEST_F(LogBookTest, DayChangeBeginsNextFile) {
     EXPECT_EQ(StoredTypes(book.IndexPath(), 2), (std::vector<int>{kLogFinish}));
 }
 
+// The archiver saves once the newest event is an archive period past the last save and not
+// before; a period set while running counts at the next pass.
+TEST_F(LogBookTest, ArchivePeriodDecidesWhenAPageIsWritten) {
+    TLogBook book(m_dictionary, Root().c_str(), 1, 10);
+    book.StartLog("Kiel");
+    ASSERT_NE(book.Archivator(), nullptr);
+    const TTime::ClockTy start = 1797501930; // the clock's time: the archiver's start and the Start event
+    struct Step {
+        TTime::ClockTy offset; // seconds after start of the event logged
+        int periodMinutes;     // set before it, 0 = unchanged
+        std::int32_t unsaved;  // events not in the file after the pass over it
+    };
+    const Step steps[] = {
+        {300, 0, 2}, {599, 0, 3}, {600, 0, 0}, {1199, 0, 1}, {1259, 1, 0}, {1318, 0, 1}, {1319, 0, 0},
+    };
+    for (const Step& step : steps) {
+        if (step.periodMinutes)
+            EXPECT_EQ(book.SetArchivePeriod(step.periodMinutes), 10);
+        const TTime t = At(start + step.offset);
+        book.LogEvent(kLogWatch, nullptr, &t);
+        for (int i = 0; i < 500 && book.Archivator()->LastPassed() < start + step.offset; ++i)
+            Sleep(10);
+        ASSERT_EQ(book.Archivator()->LastPassed(), start + step.offset);
+        EXPECT_EQ(book.Events()->UnsavedCount(), step.unsaved) << "event at +" << step.offset << " s";
+    }
+    EXPECT_EQ(book.GetArchivePeriod(), 1);
+    EXPECT_TRUE(m_host.Messages().empty());
+}
+
 TEST_F(LogBookTest, LoadFileErrors) {
     TLogBook viewer(m_dictionary, Root().c_str(), 0, 0);
     m_dir.Write("logs/Voyage1.mf", "[General]\r\nRemark=x\r\n");
