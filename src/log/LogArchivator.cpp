@@ -111,10 +111,18 @@ void TLogBook::TLogArchivator::NewFile(const TTime& now) {
     CreateLogFile(path.c_str());
     m_fileDate = TDate(now);
     const std::string indexRemark = LogIndexRemark(book.m_indexPath);
-    if (!indexRemark.empty())
-        book.remark = indexRemark;
+    std::string remark;
+    {
+        // The GUI thread reads and edits the remark under the lock; the files stay outside it.
+        TSWMRWriteLock lock(book.m_guard, kLockWaitMs);
+        if (!lock.Locked())
+            throw "Unable to write logbook file";
+        if (!indexRemark.empty())
+            book.remark = indexRemark;
+        remark = book.remark;
+    }
     int number = 0;
-    if (!AddLogIndexFile(book.m_indexPath, path, LogStamp(now), book.remark, &number))
+    if (!AddLogIndexFile(book.m_indexPath, path, LogStamp(now), remark, &number))
         throw "Unable to write logbook file";
     book.currentFileNumber = book.fileCount = number;
     m_currentFile = path;
@@ -135,6 +143,7 @@ void TLogBook::TLogArchivator::ReloadLastFile() {
     FileCloser closer(file);
     if (!ReadLogSignature(file))
         throw "Logbook file is corrupted.";
+    const std::string indexRemark = LogIndexRemark(book.m_indexPath);
     int result;
     {
         TSWMRWriteLock lock(book.m_guard, kLockWaitMs);
@@ -142,9 +151,9 @@ void TLogBook::TLogArchivator::ReloadLastFile() {
             throw "Unable to save log - error acessing internal database.";
         book.m_events->Clear();
         result = book.m_events->ReadPages(file);
+        book.remark = indexRemark;
     }
     m_continue = false;
-    book.remark = LogIndexRemark(book.m_indexPath);
     book.currentFileNumber = book.fileCount = n;
     m_currentFile = path;
     TLogEvent* newest = book.m_events->head();

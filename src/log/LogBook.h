@@ -86,6 +86,8 @@ public:
     TLogArchivator* Archivator() const { return m_archivator.get(); }
     bool DirectoryReady() const { return m_directoryReady; }
 
+    // The voyage's remark: the archiver sets it from the index at each new data file, so other
+    // threads read or change it only under Guard().
     std::string remark;
     TLogEvent* playbackEvent = nullptr;
     int currentFileNumber = 0;
