@@ -2,9 +2,23 @@
 
 #include "platform/win32/kernel/Files.h"
 
+#include <atomic>
 #include <cstring>
 
+namespace {
+std::atomic<int> s_writesBeforeFailure{0}; // 0: no failure pending
+} // namespace
+
+void LogWriteFaults::FailWrite(int n) {
+    s_writesBeforeFailure = n;
+}
+
 bool WriteExact(HANDLE file, const void* data, std::size_t size) {
+    int left = s_writesBeforeFailure.load();
+    while (left > 0 && !s_writesBeforeFailure.compare_exchange_weak(left, left - 1)) {
+    }
+    if (left == 1)
+        return false;
     DWORD written = 0;
     return WriteFile(file, data, static_cast<DWORD>(size), &written, nullptr) && written == size;
 }

@@ -17,6 +17,11 @@ inline constexpr int kLogReadEnd = 0;
 inline constexpr int kLogRemarkMax = 255;
 
 bool WriteExact(HANDLE file, const void* data, std::size_t size);
+// Fault injection for tests of the logbook's writers: write n from now (1 = the next, counting
+// every WriteExact in any thread) fails as an I/O error would; 0 removes a pending failure.
+namespace LogWriteFaults {
+void FailWrite(int n);
+} // namespace LogWriteFaults
 // 1 when size bytes were read; kLogReadEnd when the file ended first, kLogReadError on error.
 int ReadExact(HANDLE file, void* data, std::size_t size);
 

@@ -3,6 +3,7 @@
 #include "platform/classlib/TDate.h"
 #include "src/log/LogArchivator.h"
 #include "src/log/LogEventType.h"
+#include "src/log/LogFileIo.h"
 #include "src/log/LogIndex.h"
 #include "tests/platform/win32/kernel/TempDirectory.h"
 #include "tests/src/log/LogBookFakes.h"
@@ -280,8 +281,9 @@ TEST_F(LogBookTest, ArchivePeriodDecidesWhenAPageIsWritten) {
         {300, 0, 2}, {599, 0, 3}, {600, 0, 0}, {1199, 0, 1}, {1259, 1, 0}, {1318, 0, 1}, {1319, 0, 0},
     };
     for (const Step& step : steps) {
-        if (step.periodMinutes)
+        if (step.periodMinutes) {
             EXPECT_EQ(book.SetArchivePeriod(step.periodMinutes), 10);
+        }
         const TTime t = At(start + step.offset);
         book.LogEvent(kLogWatch, nullptr, &t);
         for (int i = 0; i < 500 && book.Archivator()->LastPassed() < start + step.offset; ++i)
@@ -291,6 +293,44 @@ TEST_F(LogBookTest, ArchivePeriodDecidesWhenAPageIsWritten) {
     }
     EXPECT_EQ(book.GetArchivePeriod(), 1);
     EXPECT_TRUE(m_host.Messages().empty());
+}
+
+// A save that fails at its first or a later write leaves the file as it was and the events
+// unsaved; the next pass saves them all, and the file reads back whole.
+TEST_F(LogBookTest, FailedSaveIsRetriedAtTheNextPass) {
+    const TTime::ClockTy start = 1797501930;
+    for (int failingWrite : {1, 4}) {
+        SCOPED_TRACE(failingWrite);
+        const std::string route = "Kiel" + std::to_string(failingWrite);
+        TLogBook book(m_dictionary, Root().c_str(), 1, 10);
+        book.StartLog(route.c_str());
+        ASSERT_NE(book.Archivator(), nullptr);
+        auto passOver = [&](TTime::ClockTy offset) {
+            for (int i = 0; i < 500 && book.Archivator()->LastPassed() < start + offset; ++i)
+                Sleep(10);
+            ASSERT_EQ(book.Archivator()->LastPassed(), start + offset);
+        };
+        auto logAt = [&](TTime::ClockTy offset) {
+            const TTime t = At(start + offset);
+            book.LogEvent(kLogWatch, nullptr, &t);
+            passOver(offset);
+        };
+        // The pass over the Start event takes its wake: the failing pass is the only one after.
+        passOver(0);
+        LogWriteFaults::FailWrite(failingWrite);
+        logAt(600);
+        LogWriteFaults::FailWrite(0);
+        EXPECT_EQ(book.Events()->UnsavedCount(), 2);
+        const std::vector<std::string> messages = m_host.Messages();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0], "Logbook: Unable to save log. Reason : Unable to write logbook file [stop]");
+        logAt(601);
+        EXPECT_EQ(book.Events()->UnsavedCount(), 0);
+        book.FinishLog();
+        // Finish takes the clock's time, which stayed at the start.
+        EXPECT_EQ(StoredTypes(book.IndexPath()), (std::vector<int>{kLogWatch, kLogWatch, kLogFinish, kLogStart}));
+        m_host.messages.clear();
+    }
 }
 
 TEST_F(LogBookTest, LoadFileErrors) {
