@@ -4,6 +4,7 @@
 #include "src/log/LogFileIo.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 int TLog::Add(TLogEvent* event) {
@@ -48,12 +49,12 @@ std::int32_t TLog::UnsavedCount() const {
 }
 
 bool TLog::WritePage(HANDLE file) const {
-    if (!WriteUint32(file, static_cast<std::uint32_t>(UnsavedCount())))
-        return false;
+    std::string page;
+    PutUint32(page, static_cast<std::uint32_t>(UnsavedCount()));
     for (TLogEvent* event = head(); event; event = event->nextItem())
-        if (!event->saved && !event->Write(file))
+        if (!event->saved && !event->Write(page))
             return false;
-    return true;
+    return WriteExact(file, page.data(), page.size());
 }
 
 void TLog::MarkSaved() {

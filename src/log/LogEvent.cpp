@@ -10,12 +10,13 @@ namespace {
 
 // The coordinate text of a stored position: the engine's stored-position form, which reads back
 // to exactly the value written (the no-position latitude included).
-bool WriteCoord(HANDLE file, std::int32_t value, bool latitude) {
+bool WriteCoord(std::string& record, std::int32_t value, bool latitude) {
     char text[kCoordTextMax + 1];
     if (!_crd2str(value, text, _apszgpFormat[0], latitude ? kLatitudeLetters : kLongitudeLetters,
                   latitude ? kLatitudeRange : kLongitudeRange, 3, 90, 60, 100))
         return false;
-    return WriteLengthString(file, text);
+    PutLengthString(record, text);
+    return true;
 }
 
 // Reads both coordinates of a point; a text that does not convert makes the point (0, 0).
@@ -39,9 +40,13 @@ int ReadPoint(HANDLE file, GeoPoint* point) {
 
 } // namespace
 
-bool TLogTargetInfo::Write(HANDLE file) const {
-    return WriteUint32(file, 0) && WriteUint32(file, 0) && WriteInt32(file, position.lon) &&
-           WriteInt32(file, position.lat) && WriteInt32(file, course) && WriteInt32(file, speed);
+void TLogTargetInfo::Write(std::string& record) const {
+    PutUint32(record, 0);
+    PutUint32(record, 0);
+    PutInt32(record, position.lon);
+    PutInt32(record, position.lat);
+    PutInt32(record, course);
+    PutInt32(record, speed);
 }
 
 int TLogTargetInfo::Read(HANDLE file) {
@@ -64,13 +69,10 @@ void TLogTargetList::Clear() {
         delete target;
 }
 
-bool WriteTargetList(const TLogTargetList& list, HANDLE file) {
-    if (!WriteUint32(file, static_cast<std::uint32_t>(list.count())))
-        return false;
+void WriteTargetList(const TLogTargetList& list, std::string& record) {
+    PutUint32(record, static_cast<std::uint32_t>(list.count()));
     for (TLogTargetInfo* target = list.head(); target; target = target->nextItem())
-        if (!target->Write(file))
-            return false;
-    return true;
+        target->Write(record);
 }
 
 int ReadTargetList(TLogTargetList& list, HANDLE file) {
@@ -108,14 +110,24 @@ TLogEvent* TLogEvent::Prev(TLogEvent* event, bool all) {
     return event;
 }
 
-bool TLogEvent::Write(HANDLE file) const {
-    return WriteUint32(file, static_cast<std::uint32_t>(type)) && WriteUint32(file, time.Seconds()) &&
-           WriteInt32(file, primarySource) && WriteInt32(file, secondarySource) &&
-           WriteCoord(file, position.lon, false) && WriteCoord(file, position.lat, true) && WriteInt32(file, sog) &&
-           WriteInt32(file, cog) && WriteInt32(file, heading) && WriteInt32(file, logSpeed) &&
-           WriteCoord(file, viewCentre.lon, false) && WriteCoord(file, viewCentre.lat, true) &&
-           WriteInt32(file, viewScale) && WriteInt32(file, viewLevel) && WriteTargetList(targets, file) &&
-           WriteLengthString(file, remark.c_str());
+bool TLogEvent::Write(std::string& record) const {
+    PutInt32(record, type);
+    PutUint32(record, time.Seconds());
+    PutInt32(record, primarySource);
+    PutInt32(record, secondarySource);
+    if (!WriteCoord(record, position.lon, false) || !WriteCoord(record, position.lat, true))
+        return false;
+    PutInt32(record, sog);
+    PutInt32(record, cog);
+    PutInt32(record, heading);
+    PutInt32(record, logSpeed);
+    if (!WriteCoord(record, viewCentre.lon, false) || !WriteCoord(record, viewCentre.lat, true))
+        return false;
+    PutInt32(record, viewScale);
+    PutInt32(record, viewLevel);
+    WriteTargetList(targets, record);
+    PutLengthString(record, remark.c_str());
+    return true;
 }
 
 int TLogEvent::Read(HANDLE file) {

@@ -19,7 +19,8 @@ struct TLogTargetInfo : TGDLink<TLogTargetInfo> {
     std::int32_t course = -1; // tenths of a degree
     std::int32_t speed = -1;  // tenths of a knot
 
-    bool Write(HANDLE file) const;
+    // Appends the record's 24 bytes.
+    void Write(std::string& record) const;
     // kLogReadError, kLogReadEnd or the 24 bytes read.
     int Read(HANDLE file);
 };
@@ -32,7 +33,7 @@ public:
     void Clear();
 };
 
-bool WriteTargetList(const TLogTargetList& list, HANDLE file);
+void WriteTargetList(const TLogTargetList& list, std::string& record);
 // Appends the records in file order; a result as TLogEvent::Read.
 int ReadTargetList(TLogTargetList& list, HANDLE file);
 
@@ -49,7 +50,8 @@ public:
     static TLogEvent* Next(TLogEvent* event, bool all);
     static TLogEvent* Prev(TLogEvent* event, bool all);
 
-    bool Write(HANDLE file) const;
+    // Appends the event's record; false when a coordinate has no text form.
+    bool Write(std::string& record) const;
     // Reads one record over this event: kLogReadError, kLogReadEnd (the file ends inside the
     // record), kLogReadBad (a text longer than its field allows), or positive.
     int Read(HANDLE file);

@@ -30,10 +30,10 @@ int ReadExact(HANDLE file, void* data, std::size_t size) {
     return read == size ? 1 : kLogReadEnd;
 }
 
-bool WriteUint32(HANDLE file, std::uint32_t value) {
-    const unsigned char bytes[4] = {static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8),
-                                    static_cast<unsigned char>(value >> 16), static_cast<unsigned char>(value >> 24)};
-    return WriteExact(file, bytes, sizeof bytes);
+void PutUint32(std::string& record, std::uint32_t value) {
+    const char bytes[4] = {static_cast<char>(value), static_cast<char>(value >> 8), static_cast<char>(value >> 16),
+                           static_cast<char>(value >> 24)};
+    record.append(bytes, sizeof bytes);
 }
 
 int ReadUint32(HANDLE file, std::uint32_t* value) {
@@ -52,9 +52,10 @@ int ReadInt32(HANDLE file, std::int32_t* value) {
     return result;
 }
 
-bool WriteLengthString(HANDLE file, const char* text) {
+void PutLengthString(std::string& record, const char* text) {
     const std::size_t length = text ? std::strlen(text) : 0;
-    return WriteUint32(file, static_cast<std::uint32_t>(length)) && (length == 0 || WriteExact(file, text, length));
+    PutUint32(record, static_cast<std::uint32_t>(length));
+    record.append(text ? text : "", length);
 }
 
 int ReadLengthString(HANDLE file, char* buffer, std::size_t capacity) {

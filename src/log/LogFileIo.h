@@ -1,5 +1,6 @@
-// Little-endian fields and length-prefixed texts of logbook data files, read through a file
-// handle. Readers never trust a stored length: a text is bounded by the caller's buffer.
+// Little-endian fields and length-prefixed texts of logbook data files: written by appending to
+// a record in memory (a page goes to the file in one write), read through a file handle. Readers
+// never trust a stored length: a text is bounded by the caller's buffer.
 //
 // Read results: kLogReadError a platform read error, kLogReadEnd the file ended inside the item,
 // kLogReadBad the item is damaged (a text longer than its buffer), positive on success.
@@ -8,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 inline constexpr int kLogReadBad = -2;
 inline constexpr int kLogReadError = -1;
@@ -25,13 +27,13 @@ void FailWrite(int n);
 // 1 when size bytes were read; kLogReadEnd when the file ended first, kLogReadError on error.
 int ReadExact(HANDLE file, void* data, std::size_t size);
 
-bool WriteUint32(HANDLE file, std::uint32_t value);
+void PutUint32(std::string& record, std::uint32_t value);
 int ReadUint32(HANDLE file, std::uint32_t* value);
-inline bool WriteInt32(HANDLE file, std::int32_t value) { return WriteUint32(file, static_cast<std::uint32_t>(value)); }
+inline void PutInt32(std::string& record, std::int32_t value) { PutUint32(record, static_cast<std::uint32_t>(value)); }
 int ReadInt32(HANDLE file, std::int32_t* value);
 
 // uint32 length, then the characters without a terminating zero.
-bool WriteLengthString(HANDLE file, const char* text);
+void PutLengthString(std::string& record, const char* text);
 // Reads a text into buffer (capacity bytes, at least 1), which always ends up zero-terminated.
 // Returns 4 plus the number of characters on success; a length beyond capacity - 1 gives
 // kLogReadBad without reading the characters.

@@ -295,42 +295,37 @@ TEST_F(LogBookTest, ArchivePeriodDecidesWhenAPageIsWritten) {
     EXPECT_TRUE(m_host.Messages().empty());
 }
 
-// A save that fails at its first or a later write leaves the file as it was and the events
-// unsaved; the next pass saves them all, and the file reads back whole.
+// A save whose page write fails leaves the file as it was and the events unsaved; the next pass
+// saves them all, and the file reads back whole.
 TEST_F(LogBookTest, FailedSaveIsRetriedAtTheNextPass) {
     const TTime::ClockTy start = 1797501930;
-    for (int failingWrite : {1, 4}) {
-        SCOPED_TRACE(failingWrite);
-        const std::string route = "Kiel" + std::to_string(failingWrite);
-        TLogBook book(m_dictionary, Root().c_str(), 1, 10);
-        book.StartLog(route.c_str());
-        ASSERT_NE(book.Archivator(), nullptr);
-        auto passOver = [&](TTime::ClockTy offset) {
-            for (int i = 0; i < 500 && book.Archivator()->LastPassed() < start + offset; ++i)
-                Sleep(10);
-            ASSERT_EQ(book.Archivator()->LastPassed(), start + offset);
-        };
-        auto logAt = [&](TTime::ClockTy offset) {
-            const TTime t = At(start + offset);
-            book.LogEvent(kLogWatch, nullptr, &t);
-            passOver(offset);
-        };
-        // The pass over the Start event takes its wake: the failing pass is the only one after.
-        passOver(0);
-        LogWriteFaults::FailWrite(failingWrite);
-        logAt(600);
-        LogWriteFaults::FailWrite(0);
-        EXPECT_EQ(book.Events()->UnsavedCount(), 2);
-        const std::vector<std::string> messages = m_host.Messages();
-        ASSERT_EQ(messages.size(), 1u);
-        EXPECT_EQ(messages[0], "Logbook: Unable to save log. Reason : Unable to write logbook file [stop]");
-        logAt(601);
-        EXPECT_EQ(book.Events()->UnsavedCount(), 0);
-        book.FinishLog();
-        // Finish takes the clock's time, which stayed at the start.
-        EXPECT_EQ(StoredTypes(book.IndexPath()), (std::vector<int>{kLogWatch, kLogWatch, kLogFinish, kLogStart}));
-        m_host.messages.clear();
-    }
+    TLogBook book(m_dictionary, Root().c_str(), 1, 10);
+    book.StartLog("Kiel");
+    ASSERT_NE(book.Archivator(), nullptr);
+    auto passOver = [&](TTime::ClockTy offset) {
+        for (int i = 0; i < 500 && book.Archivator()->LastPassed() < start + offset; ++i)
+            Sleep(10);
+        ASSERT_EQ(book.Archivator()->LastPassed(), start + offset);
+    };
+    auto logAt = [&](TTime::ClockTy offset) {
+        const TTime t = At(start + offset);
+        book.LogEvent(kLogWatch, nullptr, &t);
+        passOver(offset);
+    };
+    // The pass over the Start event takes its wake: the failing pass is the only one after.
+    passOver(0);
+    LogWriteFaults::FailWrite(1);
+    logAt(600);
+    LogWriteFaults::FailWrite(0);
+    EXPECT_EQ(book.Events()->UnsavedCount(), 2);
+    const std::vector<std::string> messages = m_host.Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "Logbook: Unable to save log. Reason : Unable to write logbook file [stop]");
+    logAt(601);
+    EXPECT_EQ(book.Events()->UnsavedCount(), 0);
+    book.FinishLog();
+    // Finish takes the clock's time, which stayed at the start.
+    EXPECT_EQ(StoredTypes(book.IndexPath()), (std::vector<int>{kLogWatch, kLogWatch, kLogFinish, kLogStart}));
 }
 
 TEST_F(LogBookTest, LoadFileErrors) {

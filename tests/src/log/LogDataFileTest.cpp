@@ -123,10 +123,9 @@ TEST(LogDataFileTest, TruncatedAtEveryByteKeepsWholeRecords) {
                 at += 4;
                 continue;
             }
-            HANDLE f = OpenForWriting(dir / "one");
-            e->Write(f);
-            at += GetFileSize(f, nullptr);
-            CloseHandle(f);
+            std::string record;
+            ASSERT_TRUE(e->Write(record));
+            at += record.size();
             ends.push_back(at);
         }
     }

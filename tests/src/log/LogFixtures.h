@@ -31,11 +31,6 @@ inline TLogEvent* FullEvent(std::int32_t type, TTime::ClockTy seconds, const cha
     return event;
 }
 
-inline HANDLE OpenForWriting(const std::string& path) {
-    return CreateFile(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                      nullptr);
-}
-
 inline HANDLE OpenForReading(const std::string& path) {
     return CreateFile(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
                       nullptr);
