@@ -46,6 +46,10 @@ protected:
     // low byte of the updated mask, then publishes the source. Nothing without a source or
     // with an empty field mask.
     void Store(const TItems& items);
+    // Stores position, course and speed of a sentence with a status field, only while the
+    // status is valid; the field bits name the fields of the mask that carry them.
+    void StoreFix(bool valid, const GeoPoint& position, float courseDeg, float speedKn, DWORD positionField,
+                  DWORD courseField, DWORD speedField);
     // The fields after "$ttfff,".
     static std::string_view Fields(std::string_view text) { return text.substr(7); }
 };

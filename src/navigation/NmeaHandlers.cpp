@@ -108,15 +108,7 @@ int T__RMA::Parse(std::string_view text) {
             result = SignedByLetter(c, variationDeg);
         run.Field(0x40, result);
     }
-    TItems items;
-    if (status) {
-        items.position = position;
-        items.courseRad = Radians(courseDeg);
-        items.speedKn = speedKn;
-        items.bits =
-            (mask & 0x02 ? NP_POSITION : 0) | (mask & 0x20 ? NP_COURSE : 0) | (mask & 0x10 ? NP_SPEED : 0);
-    }
-    Store(items);
+    StoreFix(status, position, courseDeg, speedKn, 0x02, 0x20, 0x10);
     return run.Last();
 }
 
@@ -138,16 +130,21 @@ int T__RMC::Parse(std::string_view text) {
             run.Field(0x40, result);
         }
     }
+    StoreFix(status, position, courseDeg, speedKn, 0x02, 0x08, 0x04);
+    return run.Last();
+}
+
+void TNmeaData::StoreFix(bool valid, const GeoPoint& position, float courseDeg, float speedKn, DWORD positionField,
+                         DWORD courseField, DWORD speedField) {
     TItems items;
-    if (status) {
+    if (valid) {
         items.position = position;
         items.courseRad = Radians(courseDeg);
         items.speedKn = speedKn;
-        items.bits =
-            (mask & 0x02 ? NP_POSITION : 0) | (mask & 0x08 ? NP_COURSE : 0) | (mask & 0x04 ? NP_SPEED : 0);
+        items.bits = (mask & positionField ? NP_POSITION : 0) | (mask & courseField ? NP_COURSE : 0) |
+                     (mask & speedField ? NP_SPEED : 0);
     }
     Store(items);
-    return run.Last();
 }
 
 int T__GLL::Parse(std::string_view text) {
