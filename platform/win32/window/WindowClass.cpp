@@ -3,11 +3,13 @@
 #include "platform/win32/kernel/LastError.h"
 #include "platform/win32/window/DefWindowProc.h"
 #include "platform/win32/window/RegisteredMessages.h"
+#include "platform/win32/window/SystemClasses.h"
 #include "platform/win32/window/UserConstants.h"
 #include "platform/win32/window/Window.h"
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 
 namespace {
 
@@ -89,7 +91,13 @@ void Fill(const WindowClass& c, WNDCLASSEXA& wc) {
 
 } // namespace
 
+void EnsureSystemClasses() {
+    static std::once_flag once;
+    std::call_once(once, RegisterSystemClasses);
+}
+
 std::shared_ptr<WindowClass> FindWindowClass(LPCSTR nameOrAtom) {
+    EnsureSystemClasses();
     WindowGuard guard(WindowLock());
     auto it = FindLocked(nameOrAtom);
     return it == Classes().end() ? nullptr : *it;
