@@ -1,5 +1,7 @@
 #include "platform/win32/window/DefWindowProc.h"
 
+#include "platform/win32/gdi/DeviceContext.h"
+#include "platform/win32/gdi/SystemColors.h"
 #include "platform/win32/window/Cursors.h"
 #include "platform/win32/window/Focus.h"
 #include "platform/win32/window/Input.h"
@@ -65,6 +67,16 @@ void OnWindowPosChanged(HWND hwnd, const WINDOWPOS* pos) {
     }
 }
 
+// The colours a control draws in when its parent does not choose: edits and list boxes in the
+// window colours, everything else on the 3-D face.
+LRESULT DefaultControlColor(UINT message, HDC hdc) {
+    bool onWindow = message == WM_CTLCOLOREDIT || message == WM_CTLCOLORLISTBOX;
+    int background = onWindow ? COLOR_WINDOW : (message == WM_CTLCOLORSCROLLBAR ? COLOR_SCROLLBAR : COLOR_3DFACE);
+    SetTextColor(hdc, GetSysColor(onWindow ? COLOR_WINDOWTEXT : COLOR_BTNTEXT));
+    SetBkColor(hdc, GetSysColor(background));
+    return reinterpret_cast<LRESULT>(GetSysColorBrush(background));
+}
+
 } // namespace
 
 LRESULT CALLBACK DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -123,6 +135,13 @@ LRESULT CALLBACK DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
         if (HWND parent = ParentOfChild(hwnd))
             return SendMessageA(parent, message, wParam, lParam);
         return 0;
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC: return DefaultControlColor(message, reinterpret_cast<HDC>(wParam));
     case WM_CANCELMODE:
         if (GetCapture() == hwnd)
             ReleaseCapture();

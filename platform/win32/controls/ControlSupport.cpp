@@ -1,0 +1,39 @@
+#include "platform/win32/controls/ControlSupport.h"
+
+#include "platform/win32/window/DefWindowProc.h"
+#include "platform/win32/window/Messages.h"
+#include "platform/win32/window/UserConstants.h"
+#include "platform/win32/window/WindowData.h"
+#include "platform/win32/window/WindowTree.h"
+
+#include <cctype>
+
+void NotifyParent(HWND control, WORD code) {
+    HWND parent = GetParent(control);
+    if (!parent)
+        return;
+    auto id = static_cast<WORD>(GetWindowLongPtrA(control, GWLP_ID));
+    SendMessageA(parent, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(control));
+}
+
+HBRUSH ControlBrush(HWND control, HDC hdc, UINT ctlColorMessage) {
+    auto hdcParam = reinterpret_cast<WPARAM>(hdc);
+    auto controlParam = reinterpret_cast<LPARAM>(control);
+    if (HWND parent = GetParent(control))
+        if (LRESULT brush = SendMessageA(parent, ctlColorMessage, hdcParam, controlParam))
+            return reinterpret_cast<HBRUSH>(brush);
+    return reinterpret_cast<HBRUSH>(DefWindowProcA(control, ctlColorMessage, hdcParam, controlParam));
+}
+
+char MnemonicOf(std::string_view label) {
+    for (std::size_t i = 0; i + 1 < label.size(); ++i) {
+        if (label[i] != '&')
+            continue;
+        if (label[i + 1] == '&') {
+            ++i;
+            continue;
+        }
+        return static_cast<char>(std::tolower(static_cast<unsigned char>(label[i + 1])));
+    }
+    return 0;
+}
