@@ -2,7 +2,10 @@
 #pragma once
 
 #include "platform/win32/WinTypes.h"
+#include "platform/win32/controls/Button.h"
 #include "platform/win32/controls/RtfReader.h"
+#include "platform/win32/controls/ScrollBar.h"
+#include "platform/win32/controls/Static.h"
 #include "platform/win32/dialogs/DialogConstants.h"
 #include "platform/win32/dialogs/MessageBox.h"
 #include "platform/win32/gdi/Bitmaps.h"
