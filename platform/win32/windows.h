@@ -3,6 +3,10 @@
 
 #include "platform/win32/WinTypes.h"
 #include "platform/win32/controls/Button.h"
+#include "platform/win32/controls/ComboBox.h"
+#include "platform/win32/controls/Edit.h"
+#include "platform/win32/controls/ListBox.h"
+#include "platform/win32/controls/OwnerDraw.h"
 #include "platform/win32/controls/RtfReader.h"
 #include "platform/win32/controls/ScrollBar.h"
 #include "platform/win32/controls/Static.h"
