@@ -14,6 +14,7 @@
 #include "src/navigation/NaviStart.h"
 #include "src/navigation/NaviWindows.h"
 #include "src/navigation/OwnVessel.h"
+#include "src/safety/LegCheckingThread.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -169,6 +170,7 @@ int main(int argc, char* argv[]) {
     Display::Start();
     StartupTable& table = StartupTable::Program();
     NVS::RegisterStartup(table);
+    RegisterLegCheckModule(table);
     const int status = RunOwlProgram(table, OwlMain, argc, argv);
     Display::Stop();
     return status;

@@ -17,12 +17,14 @@
 #include "src/safety/DangerObject.h"
 #include "src/safety/PolygonGeometry.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <exception>
 #include <memory>
 #include <mutex>
 #include <numbers>
+#include <span>
 #include <vector>
 
 namespace {
@@ -33,30 +35,12 @@ std::mutex s_marinerLock;
 
 constexpr double kUnitsPerRad = 2147483648.0 / std::numbers::pi;
 
-// The working map of a search: the polygon's east-west extent spans half of its 1000 mm width at
-// one pixel per millimetre. Null when the polygon has no width (nothing could be found in it).
-Geo::TMap* NewWorkingMap(const GeoRect& bounds, long& scaleOut) {
-    const std::uint32_t lonSpan =
-        static_cast<std::uint32_t>(bounds.max.lon) - static_cast<std::uint32_t>(bounds.min.lon);
-    const GeoPoint centre{static_cast<std::int32_t>(static_cast<std::uint32_t>(bounds.min.lon) + lonSpan / 2),
-                          static_cast<std::int32_t>((std::int64_t{bounds.min.lat} + bounds.max.lat) / 2)};
-    double widthMinutes =
-        static_cast<double>(static_cast<std::int32_t>(lonSpan)) * 180.0 * 60.0 / 2147483648.0;
-    if (widthMinutes < 0.0)
-        widthMinutes += 21600.0;
-    const double scale = std::cos(centre.lat / kUnitsPerRad) * widthMinutes * 1843.0 * 2.0;
-    if (!(scale >= 1.0))
-        return nullptr;
-    scaleOut = static_cast<long>(scale);
-    return Geo::newMap(s_projection, scaleOut, centre, 500, 500, 1000, 1000, nullptr);
-}
-
 struct Workspace {
     const TDangerSearch& search;
     Geo::TMap& map;
     const GeoRect& bounds;
     long workingScale;
-    std::vector<POINT> polygon;
+    std::span<const POINT> polygon;
 
     int Count() const { return static_cast<int>(polygon.size()); }
 
@@ -85,16 +69,21 @@ bool IsChartDanger(const TDangerSearch& search, const TGdbObject& object) {
     return check != nullptr && check(object, search.safetyDepthM);
 }
 
-bool SearchChartObjects(const Workspace& work, TDangerObjectList& result) {
+EChartSearch SearchChartObjects(const Workspace& work, const GeoCover& queryArea, const std::atomic<int>* abort,
+                                TDangerObjectList& result, bool& found) {
     const TDangerSearch& search = work.search;
     TGdbQuery query(search.chartDb);
     query.setFormula(&search.formula);
-    if (query.open(work.bounds, static_cast<long>(search.scale), nullptr) == 0)
-        return false;
-    bool found = false;
+    if (query.open(queryArea, static_cast<long>(search.scale), nullptr) == 0)
+        return EChartSearch::NotOpened;
+    EChartSearch outcome = EChartSearch::Searched;
     Geo::MapObject mapObject(Geo::MapObject::Point, -1);
     bool ended = false;
     while (!ended) {
+        if (abort != nullptr && abort->load(std::memory_order_acquire) != 0) {
+            outcome = EChartSearch::Aborted;
+            break;
+        }
         TGdbObject* object = query.next();
         if (object == nullptr)
             break;
@@ -129,7 +118,7 @@ bool SearchChartObjects(const Workspace& work, TDangerObjectList& result) {
         found = true;
     }
     query.close();
-    return found;
+    return outcome;
 }
 
 // The engine geometry of a mariner object's metrics type; 0 for a type it cannot draw.
@@ -206,26 +195,57 @@ bool SearchMarinerObjects(const Workspace& work, TDangerObjectList& result) {
 
 } // namespace
 
+Geo::TMap* NewDangerSearchMap(const GeoRect& bounds, long& scaleOut) {
+    const std::uint32_t lonSpan =
+        static_cast<std::uint32_t>(bounds.max.lon) - static_cast<std::uint32_t>(bounds.min.lon);
+    const GeoPoint centre{static_cast<std::int32_t>(static_cast<std::uint32_t>(bounds.min.lon) + lonSpan / 2),
+                          static_cast<std::int32_t>((std::int64_t{bounds.min.lat} + bounds.max.lat) / 2)};
+    double widthMinutes =
+        static_cast<double>(static_cast<std::int32_t>(lonSpan)) * 180.0 * 60.0 / 2147483648.0;
+    if (widthMinutes < 0.0)
+        widthMinutes += 21600.0;
+    const double scale = std::cos(centre.lat / kUnitsPerRad) * widthMinutes * 1843.0 * 2.0;
+    if (!(scale >= 1.0))
+        return nullptr;
+    scaleOut = static_cast<long>(scale);
+    return Geo::newMap(s_projection, scaleOut, centre, 500, 500, 1000, 1000, nullptr);
+}
+
+std::vector<POINT> DangerSearchPolygon(const Geo::TMap& map, const TGeoPolygone& polygon) {
+    std::vector<POINT> device;
+    if (polygon.count() == 0)
+        return device;
+    device.reserve(static_cast<std::size_t>(polygon.count()) + 1);
+    for (const TLGeoPoint* node = polygon.head(); node != nullptr; node = TGeoPolygone::next(node)) {
+        POINT point{};
+        map.geoToPlane(&node->point, &point, 1);
+        device.push_back(point);
+    }
+    if (!(polygon.head()->point == polygon.tail()->point))
+        device.push_back(device.front());
+    return device;
+}
+
+EChartSearch SearchChartDangers(const TDangerSearch& search, const TChartSearchArea& area, TDangerObjectList& result,
+                                bool& found, const std::atomic<int>* abort) {
+    found = false;
+    const Workspace work{search, area.map, area.bounds, area.map.scale(), area.polygon};
+    return SearchChartObjects(work, area.queryArea, abort, result, found);
+}
+
 bool FindDangerObjects(const TDangerSearch& search, TDangerObjectList& result, const TGeoPolygone& polygon) {
     if (polygon.count() < 3)
         return false;
     const GeoRect bounds = polygon.calcCover();
     long workingScale = 0;
-    const std::unique_ptr<Geo::TMap> map(NewWorkingMap(bounds, workingScale));
+    const std::unique_ptr<Geo::TMap> map(NewDangerSearchMap(bounds, workingScale));
     if (map == nullptr)
         return false;
 
-    Workspace work{search, *map, bounds, workingScale, {}};
-    work.polygon.reserve(static_cast<std::size_t>(polygon.count()) + 1);
-    for (const TLGeoPoint* node = polygon.head(); node != nullptr; node = TGeoPolygone::next(node)) {
-        POINT device{};
-        map->geoToPlane(&node->point, &device, 1);
-        work.polygon.push_back(device);
-    }
-    if (!(polygon.head()->point == polygon.tail()->point))
-        work.polygon.push_back(work.polygon.front());
-
-    bool found = SearchChartObjects(work, result);
+    const std::vector<POINT> device = DangerSearchPolygon(*map, polygon);
+    const Workspace work{search, *map, bounds, workingScale, device};
+    bool found = false;
+    SearchChartObjects(work, GeoCover(bounds), nullptr, result, found);
     if (SearchMarinerObjects(work, result))
         found = true;
     return found;

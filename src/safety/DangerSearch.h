@@ -7,7 +7,14 @@
 #pragma once
 
 #include "engine/geo/GeoPoint.h"
+#include "engine/geo/GeoRect.h"
+#include "platform/win32/WinTypes.h"
 
+#include <atomic>
+#include <span>
+#include <vector>
+
+class GeoCover;
 class TDangerObjectList;
 class TGeoDatabase;
 class TGeoDb;
@@ -15,6 +22,9 @@ class TGeoPolygone;
 struct TChartQueryFormula;
 struct TDangerClassTable;
 struct TDangerObject;
+namespace Geo {
+class TMap;
+}
 
 // Asked for each chart danger before it is added: 0 adds it, 1 adds it and ends the chart query,
 // any other answer discards it.
@@ -38,3 +48,31 @@ struct TDangerSearch {
 // added. A polygon of fewer than 3 points finds nothing. Mariner objects are those of the
 // formula's category word; a failure reading them ends only that step.
 bool FindDangerObjects(const TDangerSearch& search, TDangerObjectList& result, const TGeoPolygone& polygon);
+
+// The parts of a search, for callers that keep them from search to search (the leg check).
+
+// The working map of a search over bounds (its polygon's bounding rectangle): Mercator, centred
+// on the bounds, 1000 x 1000 mm at one pixel per millimetre, at the scale that makes the bounds'
+// east-west extent span half its width (scale receives it). Null when the bounds have no width.
+Geo::TMap* NewDangerSearchMap(const GeoRect& bounds, long& scale);
+// The polygon's device points on the working map, closed (the first point repeated at the end
+// when the polygon does not repeat it itself).
+std::vector<POINT> DangerSearchPolygon(const Geo::TMap& map, const TGeoPolygone& polygon);
+
+struct TChartSearchArea {
+    Geo::TMap& map;                 // the working map made for the polygon's bounds
+    const GeoRect& bounds;          // the polygon's bounding rectangle: objects are clipped to it
+    const GeoCover& queryArea;      // the rectangles handed to the chart query
+    std::span<const POINT> polygon; // the closed device polygon (DangerSearchPolygon)
+};
+
+enum class EChartSearch {
+    NotOpened, // the chart query found nothing to read: no chart, or no object of the category
+    Searched,  // every object of the query was tested
+    Aborted,   // *abort became non-zero; the object at hand was dropped
+};
+
+// The chart step of FindDangerObjects over the given query area, reading *abort (when given)
+// before each object. found says whether a danger was added. Mariner objects are not searched.
+EChartSearch SearchChartDangers(const TDangerSearch& search, const TChartSearchArea& area, TDangerObjectList& result,
+                                bool& found, const std::atomic<int>* abort = nullptr);
