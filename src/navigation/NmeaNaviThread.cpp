@@ -2,8 +2,8 @@
 
 #include "platform/classlib/TTime.h"
 #include "platform/win32/kernel/Profile.h"
+#include "src/framework/MessageSink.h"
 #include "src/navigation/NaviData.h"
-#include "src/navigation/NmeaMessageSink.h"
 
 #include <cctype>
 #include <cstdio>
@@ -19,6 +19,7 @@ std::atomic<TNmeaNaviThread*> s_instance{nullptr};
 std::mutex s_registrationLock;
 int s_registrations = 0;
 std::atomic<DWORD> s_group{0};
+int s_indicator = -1;
 
 struct KindDescriptor {
     const char* name;
@@ -32,6 +33,7 @@ constexpr KindDescriptor kKinds[TNmeaNaviThread::KIND_COUNT] = {
     {"BADSENT", nullptr, 0x40000010},
 };
 constexpr DWORD kKindTimeoutSec = 10;
+constexpr DWORD kBeepSound = 0x30; // MB_ICONEXCLAMATION, for the kinds that beep
 
 std::vector<std::string> Tokens(const std::string& text, const char* separators) {
     std::vector<std::string> tokens;
@@ -60,7 +62,7 @@ void PostKind(const TNmeaNaviThread::TTalkerEntry& entry, TNmeaNaviThread::TKind
     DWORD id = entry.kinds[kind].load();
     if (id == 0)
         return;
-    WithNmeaMessageSink([&](TNmeaMessageSink& sink) {
+    WithMessageSink([&](TMessageSink& sink) {
         if (removeEarlier)
             sink.RemoveMessages(s_group.load(), id);
         sink.Post(id, 0, TTime().Seconds(), text);
@@ -237,16 +239,16 @@ void RegisterNmeaMessages() {
     TNmeaNaviThread* thread = TNmeaNaviThread::Instance();
     if (!thread)
         return;
-    WithNmeaMessageSink([&](TNmeaMessageSink& sink) {
+    WithMessageSink([&](TMessageSink& sink) {
         DWORD group = sink.RegisterGroup("INPUT", "INPUT", 0);
         if (!group)
             return;
         s_group.store(group);
-        sink.AttachIndicator(group, 1, 7);
+        s_indicator = sink.AttachIndicator(group, true, 7);
         for (auto& entry : thread->Entries())
             for (int k = 0; k < TNmeaNaviThread::KIND_COUNT; ++k)
                 entry->kinds[k].store(sink.RegisterKind(group, kKinds[k].name, kKinds[k].text,
-                                                        kKinds[k].flags, kKindTimeoutSec));
+                                                        kKinds[k].flags, kKindTimeoutSec, kBeepSound));
     });
 }
 
@@ -258,8 +260,10 @@ void UnregisterNmeaMessages() {
     if (!group)
         return;
     TNmeaNaviThread* thread = TNmeaNaviThread::Instance();
-    WithNmeaMessageSink([&](TNmeaMessageSink& sink) {
-        sink.DetachIndicator(group);
+    WithMessageSink([&](TMessageSink& sink) {
+        if (s_indicator >= 0)
+            sink.DetachIndicator(s_indicator);
+        s_indicator = -1;
         if (thread)
             for (auto& entry : thread->Entries())
                 for (auto& kind : entry->kinds)

@@ -7,7 +7,7 @@
 #include "src/navigation/NaviData.h"
 #include "src/navigation/NaviReport.h"
 #include "src/navigation/NmeaSerialChannel.h"
-#include "tests/src/navigation/FakeMessageSink.h"
+#include "tests/support/FakeMessageSink.h"
 #include "tests/src/navigation/FakeWindows.h"
 #include "tests/src/navigation/NmeaLogs.h"
 
@@ -114,7 +114,7 @@ TEST_F(NmeaInput, ErrorsBecomeMessagesOfTheirTalker) {
     RegisterNmeaMessages();
     RegisterNmeaMessages(); // counted: registers once
     EXPECT_EQ(sink.Registered(), 1u + 2 * 4);
-    EXPECT_EQ(sink.indicator, 7);
+    EXPECT_EQ(sink.IndicatorOf("INPUT"), 7);
 
     thread->Handle(Unit(TNmeaInputKind::ChecksumError, "$GPGLL,32,31"));
     thread->Handle(Unit(TNmeaInputKind::Overflow, "$GPXXX"));
@@ -140,7 +140,7 @@ TEST_F(NmeaInput, ErrorsBecomeMessagesOfTheirTalker) {
     EXPECT_EQ(sink.Registered(), 1u + 2 * 4);
     UnregisterNmeaMessages();
     EXPECT_EQ(sink.Registered(), 0u);
-    EXPECT_EQ(sink.indicator, -1);
+    EXPECT_EQ(sink.IndicatorOf("INPUT"), -1);
 }
 
 struct Fixes {

@@ -1,31 +1,32 @@
-#include "src/navigation/NmeaMessageSink.h"
+#include "src/framework/MessageSink.h"
 
 #include <mutex>
 #include <shared_mutex>
 
-namespace NVS {
-
 namespace {
 std::shared_mutex s_lock;
-TNmeaMessageSink* s_sink = nullptr;
+TMessageSink* s_sink = nullptr;
 } // namespace
 
-void SetNmeaMessageSink(TNmeaMessageSink* sink) {
+void SetMessageSink(TMessageSink* sink) {
     std::unique_lock guard(s_lock);
     s_sink = sink;
 }
 
 namespace detail {
-bool LockNmeaSink(TNmeaMessageSink*& sink) {
+bool LockMessageSink(TMessageSink*& sink) {
     s_lock.lock_shared();
     sink = s_sink;
     if (!sink)
         s_lock.unlock_shared();
     return sink != nullptr;
 }
-void UnlockNmeaSink() {
+void UnlockMessageSink() {
     s_lock.unlock_shared();
 }
 } // namespace detail
 
-} // namespace NVS
+bool IsMessageSinkInstalled() {
+    std::shared_lock guard(s_lock);
+    return s_sink != nullptr;
+}
