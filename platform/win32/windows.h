@@ -4,6 +4,7 @@
 #include "platform/win32/WinTypes.h"
 #include "platform/win32/controls/Button.h"
 #include "platform/win32/controls/ComboBox.h"
+#include "platform/win32/controls/CommonControls.h"
 #include "platform/win32/controls/Edit.h"
 #include "platform/win32/controls/ListBox.h"
 #include "platform/win32/controls/OwnerDraw.h"
