@@ -77,6 +77,7 @@
 #include "platform/win32/window/NonClient.h"
 #include "platform/win32/window/Painting.h"
 #include "platform/win32/window/PaletteMessages.h"
+#include "platform/win32/window/RectFunctions.h"
 #include "platform/win32/window/RegisteredMessages.h"
 #include "platform/win32/window/SystemMetrics.h"
 #include "platform/win32/window/Timers.h"

@@ -33,5 +33,4 @@ constexpr UINT NM_HOVER = NM_FIRST - 13;
 // Colours of the common controls' colour messages and image lists.
 constexpr COLORREF CLR_NONE = 0xFFFFFFFF;
 constexpr COLORREF CLR_DEFAULT = 0xFF000000;
-constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
 

@@ -34,6 +34,7 @@ enum class HandleKind : std::uint8_t {
     Thread,
     File,
     FindFile,
+    ImageList,
     Other,
 };
 
