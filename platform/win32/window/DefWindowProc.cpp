@@ -1,5 +1,6 @@
 #include "platform/win32/window/DefWindowProc.h"
 
+#include "platform/win32/controls/ScrollBar.h"
 #include "platform/win32/gdi/DeviceContext.h"
 #include "platform/win32/gdi/SystemColors.h"
 #include "platform/win32/window/Cursors.h"
@@ -8,6 +9,8 @@
 #include "platform/win32/window/Messages.h"
 #include "platform/win32/window/NonClient.h"
 #include "platform/win32/window/Painting.h"
+#include "platform/win32/window/ScrollBarPainting.h"
+#include "platform/win32/window/ScrollBars.h"
 #include "platform/win32/window/UpdateRegion.h"
 #include "platform/win32/window/UserConstants.h"
 #include "platform/win32/window/Window.h"
@@ -68,10 +71,12 @@ void OnWindowPosChanged(HWND hwnd, const WINDOWPOS* pos) {
 }
 
 // The colours a control draws in when its parent does not choose: edits and list boxes in the
-// window colours, everything else on the 3-D face.
+// window colours, scroll bars on their track, everything else on the 3-D face.
 LRESULT DefaultControlColor(UINT message, HDC hdc) {
+    if (message == WM_CTLCOLORSCROLLBAR)
+        return reinterpret_cast<LRESULT>(ScrollTrackBrush(hdc));
     bool onWindow = message == WM_CTLCOLOREDIT || message == WM_CTLCOLORLISTBOX;
-    int background = onWindow ? COLOR_WINDOW : (message == WM_CTLCOLORSCROLLBAR ? COLOR_SCROLLBAR : COLOR_3DFACE);
+    int background = onWindow ? COLOR_WINDOW : COLOR_3DFACE;
     SetTextColor(hdc, GetSysColor(onWindow ? COLOR_WINDOWTEXT : COLOR_BTNTEXT));
     SetBkColor(hdc, GetSysColor(background));
     return reinterpret_cast<LRESULT>(GetSysColorBrush(background));
@@ -88,6 +93,12 @@ LRESULT CALLBACK DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
     case WM_NCCALCSIZE: return DefaultNcCalcSize(hwnd, static_cast<BOOL>(wParam), lParam);
     case WM_NCHITTEST: return DefaultNcHitTest(hwnd, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
     case WM_NCPAINT: DefaultNcPaint(hwnd); return 0;
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONDBLCLK:
+        if (wParam == static_cast<WPARAM>(HTVSCROLL) || wParam == static_cast<WPARAM>(HTHSCROLL))
+            TrackScrollBar(hwnd, wParam == static_cast<WPARAM>(HTVSCROLL) ? SB_VERT : SB_HORZ,
+                           {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        return 0;
     case WM_NCACTIVATE:
         SetFrameActive(hwnd, wParam != 0);
         InvalidateFrame(hwnd);

@@ -1,7 +1,7 @@
 // Painting the non-client frame in the system colours: from the outside in, the outer frame
 // (a raised 3-D edge for dialog and sizing frames, filled out with the frame colour; a line of
 // COLOR_WINDOWFRAME for a thin border), the caption bar with the window text, the client or
-// static edge, and the scroll-bar areas.
+// static edge, and the scroll bars.
 #include "platform/win32/gdi/DeviceContext.h"
 #include "platform/win32/gdi/DrawText.h"
 #include "platform/win32/gdi/Edges.h"
@@ -9,7 +9,9 @@
 #include "platform/win32/gdi/Rectangles.h"
 #include "platform/win32/gdi/StockObjects.h"
 #include "platform/win32/gdi/SystemColors.h"
+#include "platform/win32/controls/ScrollBar.h"
 #include "platform/win32/window/NonClient.h"
+#include "platform/win32/window/ScrollBars.h"
 #include "platform/win32/window/SystemMetrics.h"
 #include "platform/win32/window/UserConstants.h"
 #include "platform/win32/window/Window.h"
@@ -83,15 +85,10 @@ void DefaultNcPaint(HWND hwnd) {
         DrawEdge(hdc, &r, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
     else if (exStyle & WS_EX_STATICEDGE)
         DrawEdge(hdc, &r, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
-    // Scroll-bar areas (the bars themselves are drawn by the scroll bar code).
-    if (style & WS_VSCROLL) {
-        RECT bar{client.right, client.top, r.right, client.bottom};
-        FillRect(hdc, &bar, GetSysColorBrush(COLOR_SCROLLBAR));
-    }
-    if (style & WS_HSCROLL) {
-        RECT bar{client.left, client.bottom, client.right, r.bottom};
-        FillRect(hdc, &bar, GetSysColorBrush(COLOR_SCROLLBAR));
-    }
+    if (style & WS_VSCROLL)
+        PaintScrollBarOf(hwnd, SB_VERT, hdc);
+    if (style & WS_HSCROLL)
+        PaintScrollBarOf(hwnd, SB_HORZ, hdc);
     if ((style & WS_VSCROLL) && (style & WS_HSCROLL)) {
         RECT corner{client.right, client.bottom, r.right, r.bottom};
         FillRect(hdc, &corner, GetSysColorBrush(COLOR_3DFACE));

@@ -12,6 +12,7 @@
 #include "platform/win32/WinTypes.h"
 #include "platform/win32/gdi/Region.h"
 #include "platform/win32/kernel/HandleTable.h"
+#include "platform/win32/window/ScrollBarState.h"
 #include "platform/win32/window/UserTypes.h"
 
 #include <memory>
@@ -54,6 +55,10 @@ public:
     bool internalPaint = false; // RDW_INTERNALPAINT: WM_PAINT owed with an empty region
     bool countedForPaint = false; // counted in the owner queue's paint count
     bool frameActive = false;     // the frame is drawn active (WM_NCACTIVATE)
+
+    // Scroll bars, indexed by SB_HORZ, SB_VERT and SB_CTL (the last for a scroll-bar control).
+    ScrollBarState scrollBars[3];
+    bool isScrollBarControl = false;
 };
 
 std::recursive_mutex& WindowLock();
