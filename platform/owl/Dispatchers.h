@@ -161,10 +161,14 @@ template <class T, auto H>
 LRESULT DlgCode(void* o, WPARAM, LPARAM l) {
     return Call<T, H>(o, reinterpret_cast<const MSG*>(l));
 }
-// handler(Record& header) for WM_NOTIFY, whose lParam points to the notification's header.
+// handler(Record& record) or handler() for WM_NOTIFY, whose lParam points to the notification's
+// record (NMHDR first); a handler that wants nothing of the record is declared without it.
 template <class T, auto H, class Record>
 LRESULT Notify(void* o, WPARAM, LPARAM l) {
-    return Call<T, H>(o, *reinterpret_cast<Record*>(l));
+    if constexpr (std::is_invocable_v<decltype(H), T&, Record&>)
+        return Call<T, H>(o, *reinterpret_cast<Record*>(l));
+    else
+        return Call<T, H>(o);
 }
 
 } // namespace ResponseCrack

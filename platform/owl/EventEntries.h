@@ -7,6 +7,9 @@
 #include "platform/win32/window/UserConstants.h"
 #include "platform/win32/window/UserTypes.h"
 
+// The id of entries a control keeps for its own notifications (EV_..._AT_CHILD).
+constexpr UINT kNotifyAtChildId = 0xFFFFFFFF;
+
 #define RESPONSE_ENTRY_(msg, id, code, dispatcher) {(msg), static_cast<UINT>(id), static_cast<UINT>(code), dispatcher, nullptr}
 #define RESPONSE_CRACK_(msg, cracker, method) RESPONSE_ENTRY_(msg, 0, 0, (&ResponseCrack::cracker<TMyClass, &TMyClass::method>))
 
@@ -25,23 +28,82 @@
 #define EV_COMMAND_ENABLE(id, method)                                                                                  \
     RESPONSE_ENTRY_(WM_COMMAND_ENABLE, id, 0, (&ResponseCrack::CommandEnable<TMyClass, &TMyClass::method>))
 
-// A control's notification to its parent: void method().
+// A control's notification to its parent (WM_COMMAND with the control's id and code): void method().
+// The control's own framework object is offered the notification first (EV_CHILD_NOTIFY_AT_CHILD
+// in its table), then the parent's table; a click (code 0) that neither takes goes up the command
+// chain as the command of the control's id.
 #define EV_CHILD_NOTIFY(id, code, method)                                                                              \
     RESPONSE_ENTRY_(WM_COMMAND, id, code, (&ResponseCrack::Void<TMyClass, &TMyClass::method>))
 // void method(WPARAM code), for one handler of several notifications of a control.
 #define EV_CHILD_NOTIFY_AND_CODE(id, code, method)                                                                     \
     RESPONSE_ENTRY_(WM_COMMAND, id, code, (&ResponseCrack::Raw<TMyClass, &TMyClass::method>))
+// In a control's own table: its WM_COMMAND notification `code`, before its parent sees it: void method().
+#define EV_CHILD_NOTIFY_AT_CHILD(code, method)                                                                         \
+    RESPONSE_ENTRY_(WM_COMMAND, kNotifyAtChildId, code, (&ResponseCrack::Void<TMyClass, &TMyClass::method>))
 #define EV_BN_CLICKED(id, method) EV_CHILD_NOTIFY(id, BN_CLICKED, method)
+#define EV_BN_DOUBLECLICKED(id, method) EV_CHILD_NOTIFY(id, BN_DOUBLECLICKED, method)
+#define EV_BN_SETFOCUS(id, method) EV_CHILD_NOTIFY(id, BN_SETFOCUS, method)
+#define EV_BN_KILLFOCUS(id, method) EV_CHILD_NOTIFY(id, BN_KILLFOCUS, method)
 #define EV_EN_CHANGE(id, method) EV_CHILD_NOTIFY(id, EN_CHANGE, method)
+#define EV_EN_UPDATE(id, method) EV_CHILD_NOTIFY(id, EN_UPDATE, method)
+#define EV_EN_SETFOCUS(id, method) EV_CHILD_NOTIFY(id, EN_SETFOCUS, method)
 #define EV_EN_KILLFOCUS(id, method) EV_CHILD_NOTIFY(id, EN_KILLFOCUS, method)
-#define EV_CBN_SELCHANGE(id, method) EV_CHILD_NOTIFY(id, CBN_SELCHANGE, method)
-#define EV_CBN_EDITCHANGE(id, method) EV_CHILD_NOTIFY(id, CBN_EDITCHANGE, method)
-#define EV_CBN_DROPDOWN(id, method) EV_CHILD_NOTIFY(id, CBN_DROPDOWN, method)
+#define EV_EN_MAXTEXT(id, method) EV_CHILD_NOTIFY(id, EN_MAXTEXT, method)
 #define EV_LBN_SELCHANGE(id, method) EV_CHILD_NOTIFY(id, LBN_SELCHANGE, method)
 #define EV_LBN_DBLCLK(id, method) EV_CHILD_NOTIFY(id, LBN_DBLCLK, method)
-// WM_NOTIFY from control `id` with `code`: method(Header&), Header the notification's record.
+#define EV_LBN_SELCANCEL(id, method) EV_CHILD_NOTIFY(id, LBN_SELCANCEL, method)
+#define EV_LBN_SETFOCUS(id, method) EV_CHILD_NOTIFY(id, LBN_SETFOCUS, method)
+#define EV_LBN_KILLFOCUS(id, method) EV_CHILD_NOTIFY(id, LBN_KILLFOCUS, method)
+#define EV_CBN_SELCHANGE(id, method) EV_CHILD_NOTIFY(id, CBN_SELCHANGE, method)
+#define EV_CBN_DBLCLK(id, method) EV_CHILD_NOTIFY(id, CBN_DBLCLK, method)
+#define EV_CBN_SETFOCUS(id, method) EV_CHILD_NOTIFY(id, CBN_SETFOCUS, method)
+#define EV_CBN_KILLFOCUS(id, method) EV_CHILD_NOTIFY(id, CBN_KILLFOCUS, method)
+#define EV_CBN_EDITCHANGE(id, method) EV_CHILD_NOTIFY(id, CBN_EDITCHANGE, method)
+#define EV_CBN_EDITUPDATE(id, method) EV_CHILD_NOTIFY(id, CBN_EDITUPDATE, method)
+#define EV_CBN_DROPDOWN(id, method) EV_CHILD_NOTIFY(id, CBN_DROPDOWN, method)
+#define EV_CBN_CLOSEUP(id, method) EV_CHILD_NOTIFY(id, CBN_CLOSEUP, method)
+#define EV_CBN_SELENDOK(id, method) EV_CHILD_NOTIFY(id, CBN_SELENDOK, method)
+#define EV_CBN_SELENDCANCEL(id, method) EV_CHILD_NOTIFY(id, CBN_SELENDCANCEL, method)
+
+// WM_NOTIFY from control `id` with `code`: method(Header&) or method(), Header the record the
+// notification points to. As with WM_COMMAND, the control's own object sees it first
+// (EV_NOTIFY_AT_CHILD), then the parent's table (these entries), then the parent's EvNotify
+// default, which passes it on to the window class.
 #define EV_NOTIFY_RECORD(id, code, Header, method)                                                                     \
     RESPONSE_ENTRY_(WM_NOTIFY, id, code, (&ResponseCrack::Notify<TMyClass, &TMyClass::method, Header>))
+#define EV_NOTIFY(id, code, method) EV_NOTIFY_RECORD(id, code, NMHDR, method)
+// In a control's own table: its WM_NOTIFY `code`, before its parent sees it.
+#define EV_NOTIFY_AT_CHILD(code, method) EV_NOTIFY_RECORD(kNotifyAtChildId, code, NMHDR, method)
+#define EV_NM_CLICK(id, method) EV_NOTIFY(id, NM_CLICK, method)
+#define EV_NM_DBLCLK(id, method) EV_NOTIFY(id, NM_DBLCLK, method)
+#define EV_NM_RCLICK(id, method) EV_NOTIFY(id, NM_RCLICK, method)
+#define EV_NM_RDBLCLK(id, method) EV_NOTIFY(id, NM_RDBLCLK, method)
+#define EV_NM_SETFOCUS(id, method) EV_NOTIFY(id, NM_SETFOCUS, method)
+#define EV_NM_KILLFOCUS(id, method) EV_NOTIFY(id, NM_KILLFOCUS, method)
+// List views: method(NMLISTVIEW&), method(NMLVDISPINFO&), method(NMLVKEYDOWN&).
+#define EV_LVN_ITEMCHANGED(id, method) EV_NOTIFY_RECORD(id, LVN_ITEMCHANGED, NMLISTVIEW, method)
+#define EV_LVN_ITEMCHANGING(id, method) EV_NOTIFY_RECORD(id, LVN_ITEMCHANGING, NMLISTVIEW, method)
+#define EV_LVN_COLUMNCLICK(id, method) EV_NOTIFY_RECORD(id, LVN_COLUMNCLICK, NMLISTVIEW, method)
+#define EV_LVN_DELETEITEM(id, method) EV_NOTIFY_RECORD(id, LVN_DELETEITEM, NMLISTVIEW, method)
+#define EV_LVN_DELETEALLITEMS(id, method) EV_NOTIFY_RECORD(id, LVN_DELETEALLITEMS, NMLISTVIEW, method)
+#define EV_LVN_INSERTITEM(id, method) EV_NOTIFY_RECORD(id, LVN_INSERTITEM, NMLISTVIEW, method)
+#define EV_LVN_GETDISPINFO(id, method) EV_NOTIFY_RECORD(id, LVN_GETDISPINFO, NMLVDISPINFO, method)
+#define EV_LVN_KEYDOWN(id, method) EV_NOTIFY_RECORD(id, LVN_KEYDOWN, NMLVKEYDOWN, method)
+// Tree views: method(NMTREEVIEW&), method(NMTVDISPINFO&).
+#define EV_TVN_SELCHANGING(id, method) EV_NOTIFY_RECORD(id, TVN_SELCHANGING, NMTREEVIEW, method)
+#define EV_TVN_SELCHANGED(id, method) EV_NOTIFY_RECORD(id, TVN_SELCHANGED, NMTREEVIEW, method)
+#define EV_TVN_ITEMEXPANDING(id, method) EV_NOTIFY_RECORD(id, TVN_ITEMEXPANDING, NMTREEVIEW, method)
+#define EV_TVN_ITEMEXPANDED(id, method) EV_NOTIFY_RECORD(id, TVN_ITEMEXPANDED, NMTREEVIEW, method)
+#define EV_TVN_DELETEITEM(id, method) EV_NOTIFY_RECORD(id, TVN_DELETEITEM, NMTREEVIEW, method)
+#define EV_TVN_GETDISPINFO(id, method) EV_NOTIFY_RECORD(id, TVN_GETDISPINFO, NMTVDISPINFO, method)
+#define EV_TVN_KEYDOWN(id, method) EV_NOTIFY_RECORD(id, TVN_KEYDOWN, NMTVKEYDOWN, method)
+// Up-down controls: the answer of method(NMUPDOWN&) non-zero refuses the change.
+#define EV_UDN_DELTAPOS(id, method) EV_NOTIFY_RECORD(id, UDN_DELTAPOS, NMUPDOWN, method)
+// Tooltips, from the tool with `id`: method(NMTTDISPINFO&) for the text, method() or
+// method(NMHDR&) for show and pop.
+#define EV_TTN_NEEDTEXT(id, method) EV_NOTIFY_RECORD(id, TTN_NEEDTEXT, NMTTDISPINFO, method)
+#define EV_TTN_SHOW(id, method) EV_NOTIFY(id, TTN_SHOW, method)
+#define EV_TTN_POP(id, method) EV_NOTIFY(id, TTN_POP, method)
 
 // Window messages with their cracked handlers.
 #define EV_WM_PAINT RESPONSE_CRACK_(WM_PAINT, Void, EvPaint)

@@ -35,6 +35,7 @@ EV_WM_PAINT,
 EV_WM_CLOSE,
 EV_WM_DESTROY,
 EV_WM_ERASEBKGND,
+EV_WM_SETCURSOR,
 END_RESPONSE_TABLE;
 
 TWindow::TWindow(TWindow* parent, const char* title, TModule* module)
@@ -247,6 +248,8 @@ LRESULT TWindow::ReceiveMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
 LRESULT TWindow::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_COMMAND)
         return EvCommand(LOWORD(wParam), reinterpret_cast<HWND>(lParam), HIWORD(wParam));
+    if (msg == WM_NOTIFY && lParam != 0)
+        return EvNotify(static_cast<UINT>(wParam), *reinterpret_cast<NMHDR*>(lParam));
     if (msg == WM_COMMAND_ENABLE) {
         EvCommandEnable(*reinterpret_cast<TCommandEnabler*>(lParam));
         return 0;
@@ -286,6 +289,14 @@ bool TWindow::PreProcessMsg(MSG& msg) {
 LRESULT TWindow::EvCommand(UINT id, HWND hWndCtl, UINT notifyCode) {
     const WPARAM wParam = MAKEWPARAM(static_cast<WORD>(id), static_cast<WORD>(notifyCode));
     const LPARAM lParam = reinterpret_cast<LPARAM>(hWndCtl);
+    if (hWndCtl != nullptr) {
+        TWindow* control = GetWindowPtr(hWndCtl);
+        if (control != nullptr && control != this) {
+            TEventInfo atChild(WM_COMMAND, kNotifyAtChildId, notifyCode);
+            if (control->Find(atChild))
+                return control->Dispatch(atChild, wParam, lParam);
+        }
+    }
     // Menus send code 0, accelerators 1; a button's click (BN_CLICKED, 0) is its command too.
     const bool command = hWndCtl == nullptr || notifyCode == 0;
     if (!command) {
@@ -299,6 +310,21 @@ LRESULT TWindow::EvCommand(UINT id, HWND hWndCtl, UINT notifyCode) {
     if (RouteCommand(id, wParam, lParam, result))
         return result;
     return *alive ? DefaultProcessing() : 0;
+}
+
+LRESULT TWindow::EvNotify(UINT id, NMHDR& notifyInfo) {
+    const WPARAM wParam = id;
+    const LPARAM lParam = reinterpret_cast<LPARAM>(&notifyInfo);
+    TWindow* control = GetWindowPtr(notifyInfo.hwndFrom);
+    if (control != nullptr && control != this) {
+        TEventInfo atChild(WM_NOTIFY, kNotifyAtChildId, notifyInfo.code);
+        if (control->Find(atChild))
+            return control->Dispatch(atChild, wParam, lParam);
+    }
+    TEventInfo info(WM_NOTIFY, id, notifyInfo.code);
+    if (Find(info))
+        return Dispatch(info, wParam, lParam);
+    return DefaultProcessing();
 }
 
 bool TWindow::RouteCommand(UINT id, WPARAM wParam, LPARAM lParam, LRESULT& result) {
@@ -437,6 +463,31 @@ int TWindow::GetWindowTextLength() const { return ::GetWindowTextLengthA(m_handl
 void TWindow::SetBkgndColor(COLORREF color) {
     m_hasBkgndColor = true;
     m_bkgndColor = color;
+}
+
+bool TWindow::SetCursor(TModule* module, TResId resId) {
+    HCURSOR cursor = nullptr;
+    if (!resId.IsNull()) {
+        cursor = module != nullptr ? module->LoadCursor(resId) : ::LoadCursorA(nullptr, resId);
+        if (cursor == nullptr)
+            return false;
+    }
+    // Loaded cursors belong to their module (or are stock ones): nothing to free here.
+    m_cursor = cursor;
+    if (m_handle != nullptr && m_cursor != nullptr) {
+        POINT point{};
+        if (::GetCursorPos(&point) && ::WindowFromPoint(point) == m_handle)
+            ::SetCursor(m_cursor);
+    }
+    return true;
+}
+
+bool TWindow::EvSetCursor(HWND hWndCursor, UINT hitTest, UINT) {
+    if (hWndCursor == m_handle && hitTest == static_cast<UINT>(HTCLIENT) && m_cursor != nullptr) {
+        ::SetCursor(m_cursor);
+        return true;
+    }
+    return DefaultProcessing() != 0;
 }
 
 HWND TWindow::SetFocus() { return ::SetFocus(m_handle); }

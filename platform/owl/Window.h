@@ -13,10 +13,13 @@
 // token for each window and touches nothing of a window after a call that could delete it until
 // the token says it still lives; handlers written on the framework must do the same (IsAlive()).
 //
-// Commands (WM_COMMAND from a menu or accelerator, or a button's click) go to the window's own
-// table; TFrameWindow first offers them along its command chain. A control's other notifications
-// go only to its parent's table. Unhandled messages go to DefaultProcessing: the window class's
-// procedure for controls, DefWindowProc for the framework's own classes.
+// Commands (WM_COMMAND from a menu or accelerator) go to the window's own table; TFrameWindow
+// first offers them along its command chain. A control's notification (WM_COMMAND with the
+// control's handle, or WM_NOTIFY) is offered first to the control's own framework object (its
+// EV_..._AT_CHILD entries), then to the parent's table (EV_CHILD_NOTIFY, EV_NOTIFY and their
+// named forms); a click (code 0) that neither takes goes on as the command of the control's id.
+// Unhandled messages go to DefaultProcessing: the window class's procedure for controls,
+// DefWindowProc for the framework's own classes.
 //
 // The window system's A/W name macros (GetClassName, SendMessage, PostMessage, GetWindowText)
 // are in force here, so these members take the same names wherever the framework is used.
@@ -94,6 +97,8 @@ public:
     bool PostMessage(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0) const;
     virtual bool PreProcessMsg(MSG& msg);
     virtual LRESULT EvCommand(UINT id, HWND hWndCtl, UINT notifyCode);
+    // WM_NOTIFY from the control `id`; the record's header is `notifyInfo`.
+    virtual LRESULT EvNotify(UINT id, NMHDR& notifyInfo);
     virtual void EvCommandEnable(TCommandEnabler& commandEnabler);
     // Offers a command to this window, then to each parent object, then to the application;
     // false when none of them has an entry for it.
@@ -130,6 +135,11 @@ public:
     int GetWindowText(char* buffer, int bufferSize) const;
     int GetWindowTextLength() const;
     void SetBkgndColor(COLORREF color);
+    // The cursor shown while the mouse is over the client area: a cursor resource of `module`,
+    // or a stock cursor (IDC_...) when `module` is null; a null id gives the class's cursor back.
+    // False when the cursor cannot be loaded (the previous one stays).
+    bool SetCursor(TModule* module, TResId resId);
+    HCURSOR GetCursor() const { return m_cursor; }
     HWND SetFocus();
     UINT_PTR SetTimer(UINT_PTR timerId, UINT elapseMs, TIMERPROC proc = nullptr);
     bool KillTimer(UINT_PTR timerId);
@@ -147,6 +157,7 @@ public:
     void EvClose();
     void EvDestroy();
     bool EvEraseBkgnd(HDC dc);
+    bool EvSetCursor(HWND hWndCursor, UINT hitTest, UINT mouseMsg);
 
 protected:
     // Binds an HWND this object did not create (a dialog's control), routing its messages here.
@@ -182,6 +193,7 @@ private:
     bool m_cleanedUp = false;
     bool m_hasBkgndColor = false;
     COLORREF m_bkgndColor = 0;
+    HCURSOR m_cursor = nullptr;
     int m_destroyResult = 0;
 
     DECLARE_RESPONSE_TABLE(TWindow);

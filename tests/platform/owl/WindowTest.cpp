@@ -1,6 +1,7 @@
 #include "platform/owl/Application.h"
 #include "platform/owl/Exceptions.h"
 #include "platform/owl/FrameWindow.h"
+#include "platform/display/Inject.h"
 #include "tests/support/WindowTest.h"
 
 #include <gtest/gtest.h>
@@ -317,4 +318,33 @@ TEST(FrameworkApplication, CanCloseMayRefuseTheFirstClose) {
     EXPECT_EQ(app.Run(), 0);
     // The first close was refused, so idle time came again before the second one.
     EXPECT_EQ(app.idleCounts, (std::vector<long>{0, 0, 1, 2, 0, 1, 2}));
+}
+
+TEST(FrameworkWindow, ItsCursorShowsOverTheClientAreaOnly) {
+    TestWindowSystem system;
+    TFrameWindow frame(nullptr, "Cursor");
+    frame.Attr.X = frame.Attr.Y = 100;
+    frame.Attr.W = frame.Attr.H = 200;
+    frame.Create();
+    ASSERT_TRUE(frame.SetCursor(nullptr, IDC_CROSS));
+    const TRect client = frame.GetClientRect();
+    POINT inside{client.left + 50, client.top + 50};
+    ::ClientToScreen(frame.GetHandle(), &inside);
+    Inject::MouseMove(inside.x, inside.y);
+    system.PumpUntilIdle();
+    EXPECT_EQ(::GetCursor(), LoadCursorA(nullptr, IDC_CROSS));
+
+    // Over the frame's left border the window system's sizing cursor shows instead.
+    const TRect window = frame.GetWindowRect();
+    Inject::MouseMove(window.left, window.top + 100);
+    system.PumpUntilIdle();
+    EXPECT_EQ(::GetCursor(), LoadCursorA(nullptr, IDC_SIZEWE));
+
+    // A cursor that cannot be loaded keeps the one there is; a null id gives the class's back.
+    EXPECT_FALSE(frame.SetCursor(nullptr, 4242));
+    EXPECT_EQ(frame.GetCursor(), LoadCursorA(nullptr, IDC_CROSS));
+    ASSERT_TRUE(frame.SetCursor(nullptr, TResId()));
+    Inject::MouseMove(inside.x, inside.y);
+    system.PumpUntilIdle();
+    EXPECT_EQ(::GetCursor(), LoadCursorA(nullptr, IDC_ARROW));
 }
