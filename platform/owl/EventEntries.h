@@ -4,6 +4,15 @@
 
 #include "platform/owl/Dispatchers.h"
 #include "platform/owl/FrameworkMessages.h"
+#include "platform/win32/controls/Button.h"
+#include "platform/win32/controls/ComboBox.h"
+#include "platform/win32/controls/ControlNotify.h"
+#include "platform/win32/controls/Edit.h"
+#include "platform/win32/controls/ListBox.h"
+#include "platform/win32/controls/ListView.h"
+#include "platform/win32/controls/ToolTips.h"
+#include "platform/win32/controls/TreeView.h"
+#include "platform/win32/controls/UpDown.h"
 #include "platform/win32/window/UserConstants.h"
 #include "platform/win32/window/UserTypes.h"
 

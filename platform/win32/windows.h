@@ -11,6 +11,7 @@
 #include "platform/win32/controls/RtfReader.h"
 #include "platform/win32/controls/ScrollBar.h"
 #include "platform/win32/controls/Static.h"
+#include "platform/win32/controls/ToolTips.h"
 #include "platform/win32/dialogs/DialogConstants.h"
 #include "platform/win32/dialogs/MessageBox.h"
 #include "platform/win32/gdi/Bitmaps.h"

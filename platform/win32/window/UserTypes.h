@@ -97,12 +97,3 @@ struct ACCEL {
     WORD cmd;
 };
 using LPACCEL = ACCEL*;
-
-// The header every WM_NOTIFY record starts with; lParam points to it. Codes of the common
-// controls are negative numbers kept in the unsigned field.
-struct NMHDR {
-    HWND hwndFrom;
-    UINT_PTR idFrom;
-    UINT code;
-};
-using LPNMHDR = NMHDR*;

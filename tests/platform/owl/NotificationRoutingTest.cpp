@@ -23,10 +23,12 @@ constexpr UINT CM_PROBE = 300;     // the probe's id as a command: its click
 
 std::vector<std::string> g_log;
 
-// A record that starts with the header, as every control's does.
+// A record that starts with the header, as every control's does; laid out as NMUPDOWN, whose
+// step is the second number.
 struct TProbeNotify {
     NMHDR hdr;
     int value;
+    int step;
 };
 
 class TProbe : public TWindow {
@@ -55,6 +57,11 @@ public:
     void ParentOwnNotify() { g_log.push_back("panel saw own"); }
     void ParentCommandCode() { g_log.push_back("panel command code"); }
     void ParentOwnCommand() { g_log.push_back("panel saw own command"); }
+    void DoubleClick() { g_log.push_back("panel double click"); }
+    bool DeltaPos(NMUPDOWN& notify) {
+        g_log.push_back("panel delta " + std::to_string(notify.iDelta));
+        return notify.iDelta > 5; // refuses big steps
+    }
     DECLARE_RESPONSE_TABLE(TPanel);
 };
 DEFINE_RESPONSE_TABLE1(TPanel, TWindow)
@@ -64,6 +71,8 @@ EV_NOTIFY(kProbeId, kCodeBare, BareNotify),
 EV_NOTIFY(kProbeId, kCodeOwn, ParentOwnNotify),
 EV_CHILD_NOTIFY(kProbeId, kEnParent, ParentCommandCode),
 EV_CHILD_NOTIFY(kProbeId, kEnOwn, ParentOwnCommand),
+EV_NM_DBLCLK(kPlainId, DoubleClick),
+EV_UDN_DELTAPOS(kPlainId, DeltaPos),
 END_RESPONSE_TABLE;
 
 class TRoutingFrame : public TFrameWindow {
@@ -97,7 +106,7 @@ struct RoutingFixture {
                                 nullptr);
     }
     LRESULT Notify(HWND from, int id, UINT code, int value = 0) {
-        TProbeNotify notify{{from, static_cast<UINT_PTR>(id), code}, value};
+        TProbeNotify notify{{from, static_cast<UINT_PTR>(id), code}, value, value};
         return ::SendMessageA(panel->GetHandle(), WM_NOTIFY, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(&notify));
     }
     void Command(HWND from, int id, WORD code) {
@@ -123,6 +132,9 @@ TEST(NotificationRouting, WmNotifyGoesToTheControlFirstThenToItsParentsTable) {
         {"a bare handler ignores the record", true, kCodeBare, 0, 0, {"panel bare"}},
         {"a plain control goes to the parent", false, kCodeRecord, 5, 10, {"panel record 301 5"}},
         {"nobody's code is the class's to answer", true, kCodeNobody, 0, 0, {}},
+        {"a named notification", false, NM_DBLCLK, 0, 0, {"panel double click"}},
+        {"a small step is let through", false, UDN_DELTAPOS, 1, 0, {"panel delta 1"}},
+        {"a big step is refused", false, UDN_DELTAPOS, 6, 1, {"panel delta 6"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -166,7 +178,7 @@ TEST(NotificationRouting, AnOverriddenEvNotifySeesTheHeaderBeforeTheTable) {
     panel.Attr.W = panel.Attr.H = 100;
     panel.Create();
     HWND child = CreateTestWindow(WS_CHILD | WS_VISIBLE, {0, 0, 10, 10}, panel.GetHandle());
-    TProbeNotify notify{{child, kPlainId, kCodeRecord}, 4};
+    TProbeNotify notify{{child, kPlainId, kCodeRecord}, 4, 0};
     EXPECT_EQ(panel.SendMessage(WM_NOTIFY, kPlainId, reinterpret_cast<LPARAM>(&notify)), 8);
     EXPECT_EQ(g_log, (std::vector<std::string>{"override 301 from a control", "panel record 301 4"}));
     // A WM_NOTIFY without a record is no notification: the class answers it.
