@@ -1,8 +1,10 @@
 #include "platform/win32/window/SystemClasses.h"
 
+#include "platform/win32/controls/RichEdit.h"
 #include "platform/win32/controls/ScrollBar.h"
 
 void RegisterSystemClasses() {
     // One registrar per control module, each registering its classes with CS_GLOBALCLASS.
+    RegisterRichEditClass();
     RegisterScrollBarClass();
 }

@@ -8,6 +8,7 @@
 #include "platform/win32/resources/DialogTemplate.h"
 #include "platform/win32/resources/MenuTemplate.h"
 #include "platform/win32/resources/StringTable.h"
+#include "platform/win32/window/SystemClasses.h"
 #include "platform/win32/resources/VersionInfo.h"
 
 #include <algorithm>
@@ -38,6 +39,7 @@ public:
     explicit ModuleObject(std::string n) : HandleObject(HandleKind::Module), name(std::move(n)) {}
     const std::string name; // upper case; empty for the program
     std::vector<std::shared_ptr<ResourceTable::Entry>> entries;
+    int loadCount = 0; // LoadLibrary calls not yet matched by FreeLibrary; guarded by the state lock
 };
 
 class ResourceObject final : public HandleObject {
@@ -215,6 +217,39 @@ HMODULE GetModuleHandle(LPCSTR moduleName) {
         return static_cast<HMODULE>(module->Handle());
     SetLastError(ERROR_MOD_NOT_FOUND);
     return nullptr;
+}
+
+HMODULE LoadLibraryA(LPCSTR fileName) {
+    if (!fileName || !*fileName) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    // The libraries the platform supplies install themselves with its window classes.
+    EnsureSystemClasses();
+    std::string name = fileName;
+    if (auto slash = name.find_last_of("\\/"); slash != std::string::npos)
+        name.erase(0, slash + 1);
+    ModuleState& state = State();
+    std::lock_guard guard(state.lock);
+    auto module = FindModule(state, Upper(name));
+    if (!module || module->name.empty()) {
+        SetLastError(ERROR_MOD_NOT_FOUND);
+        return nullptr;
+    }
+    ++module->loadCount;
+    return static_cast<HMODULE>(module->Handle());
+}
+
+BOOL FreeLibrary(HMODULE handle) {
+    auto module = handle ? HandleTable::LookupAs<ModuleObject>(handle, HandleKind::Module) : nullptr;
+    ModuleState& state = State();
+    std::lock_guard guard(state.lock);
+    if (!module || module->loadCount <= 0) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    --module->loadCount;
+    return TRUE;
 }
 
 HRSRC FindResource(HMODULE handle, LPCSTR name, LPCSTR type) {

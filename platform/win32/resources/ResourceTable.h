@@ -76,6 +76,10 @@ private:
 HINSTANCE InstallResources(const char* moduleName, ResourceTable table);
 
 HMODULE GetModuleHandle(LPCSTR moduleName);
+// Finds an installed library by its file name (a directory part is ignored) and counts the
+// load; FreeLibrary undoes one load. The program itself is not a library.
+HMODULE LoadLibraryA(LPCSTR fileName);
+BOOL FreeLibrary(HMODULE module);
 HRSRC FindResource(HMODULE module, LPCSTR name, LPCSTR type);
 HGLOBAL LoadResource(HMODULE module, HRSRC resource);
 void* LockResource(HGLOBAL data);
@@ -83,4 +87,5 @@ DWORD SizeofResource(HMODULE module, HRSRC resource);
 BOOL FreeResource(HGLOBAL data);
 
 #define GetModuleHandleA GetModuleHandle
+#define LoadLibrary LoadLibraryA
 #define FindResourceA FindResource
