@@ -18,6 +18,7 @@
 #include "platform/win32/gdi/SystemColors.h"
 #include "platform/win32/gdi/Text.h"
 #include "platform/win32/resources/ResourceTable.h"
+#include "platform/win32/window/Cursors.h"
 #include "platform/win32/window/DefWindowProc.h"
 #include "platform/win32/window/Focus.h"
 #include "platform/win32/window/Input.h"
@@ -26,6 +27,7 @@
 #include "platform/win32/window/UpdateRegion.h"
 #include "platform/win32/window/WindowClass.h"
 #include "platform/win32/window/WindowData.h"
+#include "platform/win32/window/WindowPos.h"
 
 #include <algorithm>
 #include <map>
@@ -164,8 +166,7 @@ private:
 RECT TextArea(HWND hwnd) {
     RECT client;
     GetClientRect(hwnd, &client);
-    InflateRect(&client, -kMargin, -kMargin);
-    return client;
+    return {client.left + kMargin, client.top + kMargin, client.right - kMargin, client.bottom - kMargin};
 }
 
 bool WrapsWords(HWND hwnd) { return !(GetWindowLongA(hwnd, GWL_STYLE) & WS_HSCROLL); }
