@@ -49,7 +49,7 @@ std::string TextOf(HWND hwnd) {
 
 const char* const kDocument =
     R"({\rtf1\ansi\deff0{\fonttbl{\f0 MS Sans Serif;}{\f3 Arial;}}{\colortbl;\red255\green0\blue0;})"
-    R"(\pard\plain\f3\fs20\b Light\plain\f3\fs20 : {\cf1 red}\par \pard\tx1440 Height\tab 12 m\par }";
+    R"(\pard\plain\f3\fs20\b Light\plain\f3\fs20 : {\cf1 red}\par \pard\tx1440 Height\tab 12 m\par })";
 
 COLORREF RgbAt(const TestWindowSystem& system, int x, int y) {
     auto entry = Screen::Instance().Palette()[static_cast<std::size_t>(system.PixelAt(x, y))];
