@@ -1,10 +1,14 @@
 #include "platform/win32/window/SystemClasses.h"
 
+#include "platform/win32/controls/Edit.h"
+#include "platform/win32/controls/ListBox.h"
 #include "platform/win32/controls/RichEdit.h"
 #include "platform/win32/controls/ScrollBar.h"
 
 void RegisterSystemClasses() {
     // One registrar per control module, each registering its classes with CS_GLOBALCLASS.
+    RegisterEditClass();
+    RegisterListBoxClass();
     RegisterRichEditClass();
     RegisterScrollBarClass();
 }

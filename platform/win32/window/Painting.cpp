@@ -6,6 +6,7 @@
 #include "platform/win32/gdi/RegionsApi.h"
 #include "platform/win32/gdi/SystemColors.h"
 #include "platform/win32/kernel/LastError.h"
+#include "platform/win32/window/Caret.h"
 #include "platform/win32/window/Messages.h"
 #include "platform/win32/window/UpdateRegion.h"
 #include "platform/win32/window/UserConstants.h"
@@ -30,6 +31,7 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT paint) {
     std::memset(paint, 0, sizeof *paint);
     if (!IsWindow(hwnd))
         return nullptr;
+    HideCaretForPaint(hwnd);
     UpdateState state = TakeUpdateState(hwnd);
     if (state.frame)
         SendMessageA(hwnd, WM_NCPAINT, 1, 0);
@@ -38,6 +40,7 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT paint) {
     HDC hdc = GetDCEx(hwnd, clip, DCX_INTERSECTRGN | DCX_CACHE);
     if (!hdc) {
         DeleteObject(clip);
+        ShowCaretAfterPaint(hwnd);
         return nullptr;
     }
     paint->hdc = hdc;
@@ -51,6 +54,7 @@ BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint) {
     if (!paint || !paint->hdc)
         return FALSE;
     ReleaseDC(hwnd, paint->hdc);
+    ShowCaretAfterPaint(hwnd);
     return TRUE;
 }
 

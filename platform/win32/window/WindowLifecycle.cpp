@@ -3,6 +3,7 @@
 #include "platform/win32/gdi/Screen.h"
 #include "platform/win32/kernel/LastError.h"
 #include "platform/win32/kernel/ThreadId.h"
+#include "platform/win32/window/Caret.h"
 #include "platform/win32/window/Focus.h"
 #include "platform/win32/window/Input.h"
 #include "platform/win32/window/MessageQueue.h"
@@ -121,6 +122,7 @@ void DestroyTree(HWND hwnd) {
     }
     ForgetWindow(hwnd);
     CallProc(proc, hwnd, WM_DESTROY, 0, 0);
+    ForgetCaret(hwnd);
     for (;;) {
         HWND child;
         {
