@@ -4,6 +4,7 @@
 #include "platform/win32/controls/ListBox.h"
 #include "platform/win32/controls/RichEdit.h"
 #include "platform/win32/controls/ScrollBar.h"
+#include "platform/win32/controls/UpDown.h"
 
 void RegisterSystemClasses() {
     // One registrar per control module, each registering its classes with CS_GLOBALCLASS.
@@ -11,4 +12,5 @@ void RegisterSystemClasses() {
     RegisterListBoxClass();
     RegisterRichEditClass();
     RegisterScrollBarClass();
+    RegisterUpDownClass();
 }
