@@ -4,6 +4,7 @@
 #include "platform/win32/controls/ListBox.h"
 #include "platform/win32/controls/RichEdit.h"
 #include "platform/win32/controls/ScrollBar.h"
+#include "platform/win32/controls/Trackbar.h"
 #include "platform/win32/controls/UpDown.h"
 
 void RegisterSystemClasses() {
@@ -12,5 +13,6 @@ void RegisterSystemClasses() {
     RegisterListBoxClass();
     RegisterRichEditClass();
     RegisterScrollBarClass();
+    RegisterTrackbarClass();
     RegisterUpDownClass();
 }
