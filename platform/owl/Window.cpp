@@ -201,11 +201,11 @@ LRESULT CALLBACK TWindow::StdWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM 
     if (window == nullptr && t_creating != nullptr && t_creating->m_handle == nullptr) {
         window = t_creating;
         t_creating = nullptr;
-        window->m_defaultProc = &DefWindowProcA;
+        window->m_defaultProc = &::DefWindowProcA;
         window->Bind(hwnd);
     }
     if (window == nullptr)
-        return DefWindowProcA(hwnd, msg, wParam, lParam);
+        return ::DefWindowProcA(hwnd, msg, wParam, lParam);
     return window->ReceiveMessage(msg, wParam, lParam);
 }
 
@@ -260,11 +260,13 @@ LRESULT TWindow::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     return DefaultProcessing();
 }
 
-LRESULT TWindow::DefaultProcessing() {
+LRESULT TWindow::DefaultProcessing() { return DefWindowProc(m_current.Msg, m_current.WParam, m_current.LParam); }
+
+LRESULT TWindow::DefWindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     if (m_handle == nullptr)
         return 0;
-    WNDPROC proc = m_defaultProc != nullptr ? m_defaultProc : &DefWindowProcA;
-    return CallWindowProcA(proc, m_handle, m_current.Msg, m_current.WParam, m_current.LParam);
+    WNDPROC proc = m_defaultProc != nullptr ? m_defaultProc : &::DefWindowProcA;
+    return CallWindowProcA(proc, m_handle, msg, wParam, lParam);
 }
 
 LRESULT TWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -30,6 +30,7 @@
 #include "platform/owl/ResId.h"
 #include "platform/owl/ResponseTable.h"
 #include "platform/win32/WinTypes.h"
+#include "platform/win32/window/DefWindowProc.h"
 #include "platform/win32/window/Messages.h"
 #include "platform/win32/window/UserTypes.h"
 #include "platform/win32/window/WindowClass.h"
@@ -90,7 +91,12 @@ public:
 
     // Messages.
     virtual LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam);
+    // The message being handled, to the window's default procedure.
     LRESULT DefaultProcessing();
+    // What the window does with a message no entry takes: the class's own procedure for a
+    // control, DefWindowProc for the framework's own classes; dialogs hand it back to the
+    // dialog manager.
+    virtual LRESULT DefWindowProc(UINT msg, WPARAM wParam, LPARAM lParam);
     LRESULT HandleMessage(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0);
     LRESULT SendMessage(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0) const;
     // Safe from any thread while the HWND lives; false once it is gone.
@@ -162,6 +168,9 @@ public:
 protected:
     // Binds an HWND this object did not create (a dialog's control), routing its messages here.
     void AttachHandle(HWND hwnd);
+    // Records that messages of `hwnd` are this object's, without subclassing it (a dialog,
+    // whose dialog procedure hands them over).
+    void Bind(HWND hwnd);
     void SetHandle(HWND hwnd) { m_handle = hwnd; }
     int GetDestroyResult() const { return m_destroyResult; }
     void SetDestroyResult(int result) { m_destroyResult = result; }
@@ -175,7 +184,6 @@ private:
         LPARAM LParam = 0;
     };
     LRESULT ReceiveMessage(UINT msg, WPARAM wParam, LPARAM lParam);
-    void Bind(HWND hwnd);
     void Unbind();
     void AddChild(TWindow* child);
     void RemoveChild(TWindow* child);
