@@ -46,6 +46,13 @@ void TEdit::GetSelection(int& startPos, int& endPos) const {
     endPos = static_cast<int>(end);
 }
 
+int TEdit::GetCurrentPosition() const {
+    int start = 0;
+    int end = 0;
+    GetSelection(start, end);
+    return end;
+}
+
 bool TEdit::IsModified() const { return SendMessage(EM_GETMODIFY) != 0; }
 
 void TEdit::ClearModify() { SendMessage(EM_SETMODIFY, FALSE); }

@@ -21,7 +21,9 @@ public:
     // Replaces the selection (or inserts at the caret).
     void Insert(const char* text);
     bool SetSelection(int startPos, int endPos);
-    void GetSelection(int& startPos, int& endPos) const;
+    virtual void GetSelection(int& startPos, int& endPos) const;
+    // The caret's place: the end of the selection.
+    virtual int GetCurrentPosition() const;
     bool IsModified() const;
     void ClearModify();
     void SetReadOnly(bool readOnly);
