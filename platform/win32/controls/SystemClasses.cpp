@@ -1,18 +1,22 @@
 #include "platform/win32/window/SystemClasses.h"
 
+#include "platform/win32/controls/Button.h"
 #include "platform/win32/controls/Edit.h"
 #include "platform/win32/controls/ListBox.h"
 #include "platform/win32/controls/RichEdit.h"
 #include "platform/win32/controls/ScrollBar.h"
+#include "platform/win32/controls/Static.h"
 #include "platform/win32/controls/Trackbar.h"
 #include "platform/win32/controls/UpDown.h"
 
 void RegisterSystemClasses() {
     // One registrar per control module, each registering its classes with CS_GLOBALCLASS.
+    RegisterButtonClass();
     RegisterEditClass();
     RegisterListBoxClass();
     RegisterRichEditClass();
     RegisterScrollBarClass();
+    RegisterStaticClass();
     RegisterTrackbarClass();
     RegisterUpDownClass();
 }

@@ -1,0 +1,23 @@
+// The looks of the "BUTTON" class in the system colours: push buttons (raised, sunken while
+// pushed, framed when default), check boxes and radio buttons with their label, push-like
+// check boxes and radio buttons, and group boxes (an etched frame with the label in it).
+#pragma once
+
+#include "platform/win32/WinTypes.h"
+
+#include <string_view>
+
+struct ButtonLook {
+    DWORD style = 0;
+    UINT check = 0;      // BST_UNCHECKED, BST_CHECKED, BST_INDETERMINATE
+    bool pushed = false; // held down by the mouse or the Space key, or BM_SETSTATE
+    bool focused = false;
+    bool enabled = true;
+    HFONT font = nullptr;
+    HBITMAP bitmap = nullptr; // BS_BITMAP
+    std::string_view text;
+};
+
+// Paints the whole client area; `brush` is what the parent answered WM_CTLCOLORBTN or
+// WM_CTLCOLORSTATIC with, having set the text colour of `hdc`.
+void PaintButton(HDC hdc, const RECT& client, const ButtonLook& look, HBRUSH brush);
