@@ -125,6 +125,7 @@ private:
     bool m_focused = false;
     bool m_selecting = false;    // the left button is down in the control
     bool m_modified = false;
+    bool m_vscroll = false; // made with WS_VSCROLL: the bar comes and goes with the text
     char m_passwordChar = '*';
 };
 
@@ -262,8 +263,7 @@ void EditControl::ScrollLines(int delta) {
 }
 
 void EditControl::UpdateScrollBars() {
-    DWORD style = Style();
-    if (Multi() && (style & WS_VSCROLL)) {
+    if (Multi() && m_vscroll) {
         SCROLLINFO info{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS, 0,
                         static_cast<int>(m_lines.size()) - 1, static_cast<UINT>(VisibleLines()),
                         static_cast<int>(m_firstLine), 0};
@@ -281,7 +281,7 @@ void EditControl::PlaceCaret() {
 bool EditControl::Fits() const {
     if (!Multi())
         return (Style() & ES_AUTOHSCROLL) || Measure(Display()) <= FormatRect().right - FormatRect().left;
-    if (Style() & (ES_AUTOVSCROLL | WS_VSCROLL))
+    if ((Style() & ES_AUTOVSCROLL) || m_vscroll)
         return true;
     return m_lines.size() <= static_cast<std::size_t>(VisibleLines());
 }
@@ -681,6 +681,7 @@ LRESULT EditControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CREATE: {
         auto* cs = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+        m_vscroll = cs && (cs->style & WS_VSCROLL);
         if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName)) {
             m_buffer.SetText(cs->lpszName);
             Relayout();

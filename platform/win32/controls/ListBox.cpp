@@ -12,6 +12,7 @@
 #include "platform/win32/controls/ScrollBar.h"
 #include "platform/win32/dialogs/DialogConstants.h"
 #include "platform/win32/gdi/Brushes.h"
+#include "platform/win32/gdi/Clipping.h"
 #include "platform/win32/gdi/DeviceContext.h"
 #include "platform/win32/gdi/GdiObjects.h"
 #include "platform/win32/gdi/Rectangles.h"
@@ -78,6 +79,8 @@ private:
     bool OwnerDraw() const { return (Style() & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0; }
     bool HasStrings() const { return !OwnerDraw() || (Style() & LBS_HASSTRINGS); }
     bool InCombo() const { return (Style() & LBS_COMBOBOX) != 0; }
+    // The drop-down list of a combo box, as opposed to the always shown list of CBS_SIMPLE.
+    bool DropDown() const { return InCombo() && (Style() & WS_POPUP); }
     int Count() const { return static_cast<int>(m_items.size()); }
     bool Valid(long index) const { return index >= 0 && index < Count(); }
 
@@ -88,6 +91,7 @@ private:
 
     void OnCreate(const CREATESTRUCTA* cs);
     void SetFont(HFONT font);
+    void FitWholeItems();
     int ClientHeight() const;
     int VisibleCount() const { return std::max(1, ClientHeight() / m_itemHeight); }
     void UpdateScrollBar();
@@ -126,6 +130,8 @@ private:
     int m_itemHeight = 16;
     HFONT m_font = nullptr;
     bool m_focused = false;
+    bool m_vscroll = false; // made with WS_VSCROLL: the bar comes and goes with the items
+    int m_requestedHeight = 0; // the window height it was made with, before fitting whole items
     bool m_tracking = false; // the left button went down in the list and is still down
     int m_trackStartSignature = 0;
 };
@@ -146,6 +152,8 @@ void ListBoxControl::NotifyUser(WORD code) {
 void ListBoxControl::OnCreate(const CREATESTRUCTA* cs) {
     if (InCombo() && cs && cs->lpCreateParams)
         m_comboBox = static_cast<HWND>(cs->lpCreateParams);
+    m_vscroll = cs && (cs->style & WS_VSCROLL);
+    m_requestedHeight = cs ? cs->cy : 0;
     SetFont(nullptr);
     if (Style() & LBS_OWNERDRAWFIXED) {
         MEASUREITEMSTRUCT measure{ODT_LISTBOX, static_cast<UINT>(GetWindowLongPtrA(m_hwnd, GWLP_ID)), 0, 0,
@@ -155,18 +163,26 @@ void ListBoxControl::OnCreate(const CREATESTRUCTA* cs) {
         if (measure.itemHeight > 0 && measure.itemHeight < 256)
             m_itemHeight = static_cast<int>(measure.itemHeight);
     }
-    // Without LBS_NOINTEGRALHEIGHT the list shows whole items only.
+    FitWholeItems();
+    UpdateScrollBar();
+}
+
+// Without LBS_NOINTEGRALHEIGHT the list shows whole items only.
+void ListBoxControl::FitWholeItems() {
     if (!(Style() & LBS_NOINTEGRALHEIGHT) && !InCombo()) {
         RECT window{};
         RECT client{};
         GetWindowRect(m_hwnd, &window);
         GetClientRect(m_hwnd, &client);
-        int extra = client.bottom % m_itemHeight;
-        if (extra > 0 && client.bottom > m_itemHeight)
-            SetWindowPos(m_hwnd, nullptr, 0, 0, window.right - window.left, window.bottom - window.top - extra,
+        int frame = static_cast<int>(window.bottom - window.top) - static_cast<int>(client.bottom);
+        int clientHeight = m_requestedHeight - frame;
+        if (clientHeight <= m_itemHeight)
+            return;
+        int height = m_requestedHeight - clientHeight % m_itemHeight;
+        if (height != window.bottom - window.top)
+            SetWindowPos(m_hwnd, nullptr, 0, 0, window.right - window.left, height,
                          SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    UpdateScrollBar();
 }
 
 void ListBoxControl::SetFont(HFONT font) {
@@ -188,7 +204,7 @@ int ListBoxControl::ClientHeight() const {
 }
 
 void ListBoxControl::UpdateScrollBar() {
-    if (!(Style() & WS_VSCROLL))
+    if (!m_vscroll)
         return;
     SCROLLINFO info{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS, 0, std::max(0, Count() - 1),
                     static_cast<UINT>(VisibleCount()), m_top, 0};
@@ -425,7 +441,7 @@ void ListBoxControl::OnChar(unsigned char c) {
 void ListBoxControl::OnButtonDown(POINT pt) {
     bool outside = false;
     int index = ItemFromPoint(pt, outside);
-    if (InCombo()) {
+    if (DropDown()) {
         RECT client{};
         GetClientRect(m_hwnd, &client);
         bool inClient = pt.x >= 0 && pt.x < client.right && pt.y >= 0 && pt.y < client.bottom;
@@ -433,8 +449,12 @@ void ListBoxControl::OnButtonDown(POINT pt) {
             Notify(kComboListDismissed);
             return;
         }
-    } else if (GetFocus() != m_hwnd) {
-        SetFocus(m_hwnd);
+    } else {
+        // A combo box's own list leaves the focus with the combo box (its edit).
+        HWND focusTo = InCombo() && m_comboBox ? m_comboBox : m_hwnd;
+        HWND focus = GetFocus();
+        if (focus != focusTo && !(InCombo() && focus && IsChild(focusTo, focus)))
+            SetFocus(focusTo);
         if (!IsWindow(m_hwnd))
             return;
     }
@@ -467,7 +487,7 @@ void ListBoxControl::OnButtonDown(POINT pt) {
 }
 
 void ListBoxControl::OnMouseMove(POINT pt) {
-    bool dropped = InCombo() && GetCapture() == m_hwnd;
+    bool dropped = DropDown() && GetCapture() == m_hwnd;
     if (!m_tracking && !dropped)
         return;
     bool outside = false;
@@ -494,7 +514,7 @@ void ListBoxControl::OnButtonUp(POINT pt) {
         return;
     m_tracking = false;
     bool changed = SelectionSignature() != m_trackStartSignature;
-    if (InCombo()) {
+    if (DropDown()) {
         bool outside = false;
         ItemFromPoint(pt, outside);
         // The list stays captured while it is dropped; the combo box releases it on closing.
@@ -563,10 +583,10 @@ void ListBoxControl::Paint() {
     HWND hwnd = m_hwnd;
     RECT client{};
     GetClientRect(m_hwnd, &client);
-    HBRUSH brush = InCombo() ? reinterpret_cast<HBRUSH>(DefWindowProcA(m_hwnd, WM_CTLCOLORLISTBOX,
-                                                                          reinterpret_cast<WPARAM>(hdc),
-                                                                          reinterpret_cast<LPARAM>(m_hwnd)))
-                             : ControlBrush(m_hwnd, hdc, WM_CTLCOLORLISTBOX);
+    // A parent-DC class may reach past its own client area: never draw there.
+    IntersectClipRect(hdc, client.left, client.top, client.right, client.bottom);
+    // A combo box's list takes the colours the combo box's parent gives it.
+    HBRUSH brush = ControlBrush(m_comboBox ? m_comboBox : m_hwnd, hdc, WM_CTLCOLORLISTBOX);
     FillRect(hdc, &client, brush);
     HGDIOBJ oldFont = SelectObject(hdc, m_font ? static_cast<HGDIOBJ>(m_font) : GetStockObject(SYSTEM_FONT));
     SetBkMode(hdc, TRANSPARENT);
@@ -589,6 +609,7 @@ LRESULT ListBoxControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CREATE: OnCreate(reinterpret_cast<const CREATESTRUCTA*>(lParam)); return 0;
     case WM_SETFONT:
         SetFont(reinterpret_cast<HFONT>(wParam));
+        FitWholeItems();
         UpdateScrollBar();
         if (LOWORD(lParam))
             Redraw();
@@ -617,7 +638,7 @@ LRESULT ListBoxControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDBLCLK: {
         bool outside = false;
         ItemFromPoint(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, outside);
-        if (InCombo()) {
+        if (DropDown()) {
             OnButtonDown(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
             return 0;
         }
@@ -625,9 +646,14 @@ LRESULT ListBoxControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             NotifyUser(LBN_DBLCLK);
         return 0;
     }
-    case WM_CAPTURECHANGED: m_tracking = false; return 0;
+    case WM_CAPTURECHANGED:
+        m_tracking = false;
+        // A dropped list that loses the mouse to someone else closes.
+        if (DropDown() && IsWindowVisible(m_hwnd))
+            Notify(kComboListDismissed);
+        return 0;
     case WM_MOUSEACTIVATE:
-        if (InCombo())
+        if (DropDown())
             return MA_NOACTIVATE;
         break;
     case WM_MOUSEWHEEL: {

@@ -1,6 +1,7 @@
 #include "platform/win32/window/SystemClasses.h"
 
 #include "platform/win32/controls/Button.h"
+#include "platform/win32/controls/ComboBox.h"
 #include "platform/win32/controls/Edit.h"
 #include "platform/win32/controls/ListBox.h"
 #include "platform/win32/controls/RichEdit.h"
@@ -12,6 +13,7 @@
 void RegisterSystemClasses() {
     // One registrar per control module, each registering its classes with CS_GLOBALCLASS.
     RegisterButtonClass();
+    RegisterComboBoxClass();
     RegisterEditClass();
     RegisterListBoxClass();
     RegisterRichEditClass();

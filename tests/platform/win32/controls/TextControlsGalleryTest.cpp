@@ -19,7 +19,8 @@ void Keep(const TestWindowSystem& system, const char* name) {
     EXPECT_TRUE(system.Screenshot((folder / name).string())) << name;
 }
 
-void Fill(ControlFixture& f) {
+// Returns the drop-down list combo box.
+HWND Fill(ControlFixture& f) {
     HFONT font = CreateFont(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "MS Sans Serif");
     auto make = [&](LPCSTR cls, DWORD style, RECT rect, LPCSTR text, DWORD exStyle = WS_EX_CLIENTEDGE) {
         HWND hwnd = CreateWindowExA(exStyle, cls, text, WS_CHILD | WS_VISIBLE | style, rect.left, rect.top,
@@ -36,16 +37,35 @@ void Fill(ControlFixture& f) {
     make("EDIT", ES_CENTER, {90, 70, 170, 92}, "centre");
     make("EDIT", ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL, {180, 70, 340, 150},
          "A multi-line remark that wraps at the blanks of its words.\r\nSecond paragraph.");
+
+    HWND list = make("LISTBOX", LBS_NOTIFY | WS_VSCROLL, {10, 160, 170, 260}, "");
+    for (const char* name : {"Route Kiel - Oslo", "Route Aarhus", "Harbour approach", "Fairway", "Anchorage",
+                             "Canal", "Pilot station", "Roads"})
+        SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+    SendMessageA(list, LB_SETCURSEL, 2, 0);
+    HWND levels = make("COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL, {180, 160, 340, 300}, "", 0);
+    HWND scales = make("COMBOBOX", CBS_DROPDOWN | CBS_SORT | WS_VSCROLL, {180, 190, 260, 290}, "", 0);
+    for (const char* level : {"Overview", "World", "General nautical", "Coastal", "Coastal approach", "Approach"})
+        SendMessageA(levels, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(level));
+    for (const char* scale : {"50 000", "25 000", "12 500"})
+        SendMessageA(scales, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(scale));
+    SendMessageA(levels, CB_SETCURSEL, 3, 0);
+    SendMessageA(scales, CB_SETCURSEL, 1, 0);
+    HWND simple = make("COMBOBOX", CBS_SIMPLE, {270, 190, 340, 260}, "", 0);
+    for (const char* mode : {"Base", "Stand", "Full"})
+        SendMessageA(simple, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(mode));
+    SendMessageA(simple, CB_SETCURSEL, 1, 0);
     SetFocus(focused);
     SendMessageA(focused, EM_SETSEL, 0, 8);
     f.system.PumpUntilIdle();
+    return levels;
 }
 
 } // namespace
 
 TEST(TextControlsGallery, DefaultAndDarkColours) {
-    ControlFixture f(360, 300);
-    Fill(f);
+    ControlFixture f(400, 320);
+    HWND levels = Fill(f);
     Keep(f.system, "text-controls-default.png");
     HWND focus = GetFocus();
     ASSERT_NE(focus, nullptr);
@@ -55,9 +75,10 @@ TEST(TextControlsGallery, DefaultAndDarkColours) {
 
     const INT elements[] = {COLOR_WINDOW, COLOR_WINDOWTEXT, COLOR_3DFACE, COLOR_BTNTEXT, COLOR_HIGHLIGHT,
                             COLOR_HIGHLIGHTTEXT, COLOR_GRAYTEXT};
-    const COLORREF dark[] = {RGB(0, 0, 0), RGB(192, 192, 192), RGB(64, 64, 64), RGB(255, 255, 255),
-                             RGB(128, 0, 0), RGB(255, 255, 255), RGB(128, 128, 128)};
+    const COLORREF dark[] = {RGB(0, 0, 0), RGB(255, 255, 255), RGB(128, 128, 128), RGB(255, 255, 255),
+                             RGB(128, 0, 0), RGB(255, 255, 255), RGB(192, 192, 192)};
     ASSERT_TRUE(SetSysColors(7, elements, dark));
+    SendMessageA(levels, CB_SHOWDROPDOWN, TRUE, 0);
     f.system.PumpUntilIdle();
     Keep(f.system, "text-controls-dark.png");
     EXPECT_NE(f.system.PixelAt(rect.right - 6, rect.bottom - 5), dayBackground) << "the edit follows the scheme";
