@@ -23,6 +23,7 @@ public:
     struct Message {
         std::string kind; // the kind's name
         std::string text;
+        std::string kindText;
         DWORD kindId = 0;
         DWORD group = 0;
         DWORD time = 0;
@@ -79,7 +80,7 @@ public:
         auto found = m_kinds.find(kind);
         if (found == m_kinds.end())
             return; // as the server: a post naming no registered kind is ignored
-        m_posts.push_back({found->second.name, text, kind, found->second.group, time});
+        m_posts.push_back({found->second.name, text, found->second.text, kind, found->second.group, time});
         m_log.push_back("post " + found->second.name + ": " + text);
     }
 
