@@ -17,8 +17,10 @@
 #include "src/safety/DangerObject.h"
 #include "src/safety/PolygonGeometry.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -208,7 +210,20 @@ Geo::TMap* NewDangerSearchMap(const GeoRect& bounds, long& scaleOut) {
     if (!(scale >= 1.0))
         return nullptr;
     scaleOut = static_cast<long>(scale);
-    return Geo::newMap(s_projection, scaleOut, centre, 500, 500, 1000, 1000, nullptr);
+    std::unique_ptr<Geo::TMap> map(Geo::newMap(s_projection, scaleOut, centre, 500, 500, 1000, 1000, nullptr));
+    if (map == nullptr)
+        return nullptr;
+    // The chart engine clips lines and areas to the map's window. A polygon taller than it is
+    // wide (a narrow sector ahead on a northerly course, a corridor running north-south) would
+    // lose every line and area beyond the window's top and bottom, the water nearest the vessel
+    // among it: the window is made tall enough to hold the bounds, at the same scale.
+    const GeoPoint edges[2] = {{centre.lon, bounds.min.lat}, {centre.lon, bounds.max.lat}};
+    POINT device[2] = {};
+    map->geoToPlane(edges, device, 2);
+    const long halfHeightMm = std::max(std::labs(device[0].y), std::labs(device[1].y)) + 2; // 1 pixel per mm
+    if (halfHeightMm > 500)
+        map.reset(Geo::newMap(s_projection, scaleOut, centre, 500, halfHeightMm, 1000, 1000, nullptr));
+    return map.release();
 }
 
 std::vector<POINT> DangerSearchPolygon(const Geo::TMap& map, const TGeoPolygone& polygon) {

@@ -52,8 +52,9 @@ bool FindDangerObjects(const TDangerSearch& search, TDangerObjectList& result, c
 // The parts of a search, for callers that keep them from search to search (the leg check).
 
 // The working map of a search over bounds (its polygon's bounding rectangle): Mercator, centred
-// on the bounds, 1000 x 1000 mm at one pixel per millimetre, at the scale that makes the bounds'
-// east-west extent span half its width (scale receives it). Null when the bounds have no width.
+// on the bounds, 1000 mm wide at one pixel per millimetre, at the scale that makes the bounds'
+// east-west extent span half its width (scale receives it), and 1000 mm high or as high as the
+// bounds when they are taller. Null when the bounds have no width.
 Geo::TMap* NewDangerSearchMap(const GeoRect& bounds, long& scale);
 // The polygon's device points on the working map, closed (the first point repeated at the end
 // when the polygon does not repeat it itself).

@@ -4,12 +4,14 @@
 #include "engine/gdb/GdbObject.h"
 #include "engine/geo/Angles.h"
 #include "engine/geo/GeoPolygone.h"
+#include "engine/geo/Geodesy.h"
 #include "src/safety/DangerClassRules.h"
 #include "src/safety/DangerObject.h"
 #include "src/safety/DangerSearch.h"
 #include "tests/tools/chart-import/ImportedCharts.h"
 
 #include <GeographicLib/Geodesic.hpp>
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
@@ -171,6 +173,35 @@ TEST_F(DangerSearchNoaaTest, CallbackAnswersAddStopOrDiscardAndNoOriginGivesNoDi
         EXPECT_EQ(d->distances.count(), 0);
         EXPECT_TRUE(d->bearings.isEmpty());
     }
+}
+
+TEST_F(DangerSearchNoaaTest, TallNarrowPolygonFindsTheAreasAtItsEnds) {
+    // A sector 5 degrees to either side of north, 0.6 NM long, six times taller than wide, from a
+    // point inside the caution area and the deep draft anchorage of US5MD1MC (ogr2ogr: the
+    // anchorage ends 0.08 NM north of it). Both lie beyond a square working map's window.
+    const GeoPoint origin = Deg(-76.4454258, 38.965374);
+    TGeoPolygone sector;
+    sector.add(origin);
+    for (double offsetDeg : {-5.0, 0.0, 5.0}) {
+        GeoPoint end{};
+        DPC(origin, &end, offsetDeg * kDegToRad, 0.6);
+        sector.add(end);
+    }
+    sector.add(origin);
+    TChartQueryFormula formula;
+    formula.Category = 0x10;
+    formula.Complex = 0;
+    formula.Meta = 0;
+    const TDangerSearch search{
+        .chartDb = *m_db, .formula = formula, .safetyDepthM = 0.5, .scale = 15000, .origin = &origin};
+    TDangerObjectList cautions;
+    FindDangerObjects(search, cautions, sector);
+    std::vector<std::int32_t> holdingTheOrigin;
+    for (TDangerObject* d = cautions.head(); d != nullptr; d = TDangerObjectList::next(d))
+        if (d->Nearest() == nullptr)
+            holdingTheOrigin.push_back(d->object->GetLabel());
+    std::sort(holdingTheOrigin.begin(), holdingTheOrigin.end());
+    EXPECT_EQ(holdingTheOrigin, (std::vector<std::int32_t>{0x04, 0x1d})) << "the anchorage and the caution area";
 }
 
 TEST_F(DangerSearchNoaaTest, PolygonWithoutWidthOrPointsFindsNothing) {
