@@ -15,9 +15,12 @@ void TWakeableThread::StopWorker() {
 int TWakeableThread::Run() {
     for (;;) {
         m_event.Wait();
+        // Reset before looking at the stop request: StopWorker asks first and sets the event
+        // after, so a stop that comes between the wake and the reset is still seen here, and
+        // one that comes later leaves the event set for the next wait.
+        m_event.Reset();
         if (ShouldTerminate())
             return 0;
-        m_event.Reset();
         Pass();
     }
 }
