@@ -4,6 +4,7 @@
 #include "platform/win32/controls/ComboBox.h"
 #include "platform/win32/controls/Edit.h"
 #include "platform/win32/controls/ListBox.h"
+#include "platform/win32/controls/ListView.h"
 #include "platform/win32/controls/RichEdit.h"
 #include "platform/win32/controls/ScrollBar.h"
 #include "platform/win32/controls/Static.h"
@@ -16,6 +17,7 @@ void RegisterSystemClasses() {
     RegisterComboBoxClass();
     RegisterEditClass();
     RegisterListBoxClass();
+    RegisterListViewClass();
     RegisterRichEditClass();
     RegisterScrollBarClass();
     RegisterStaticClass();
