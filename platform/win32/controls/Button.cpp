@@ -45,14 +45,28 @@ ButtonData* DataOf(HWND hwnd) { return reinterpret_cast<ButtonData*>(GetWindowLo
 
 DWORD TypeOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE)) & BS_TYPEMASK; }
 
+
 bool IsRadio(DWORD type) { return type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON; }
 bool IsCheckable(DWORD type) {
     return type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_3STATE || type == BS_AUTO3STATE || IsRadio(type);
 }
 bool HasNotify(HWND hwnd) { return (GetWindowLongA(hwnd, GWL_STYLE) & BS_NOTIFY) != 0; }
 
-// Painted with the next WM_PAINT, after the parent's own (which may paint over the area).
-void Repaint(HWND hwnd) { InvalidateRect(hwnd, nullptr, FALSE); }
+// Painted with the next WM_PAINT, after the parent's own (which may paint over the area). A
+// group box leaves its inside to the parent, which repaints it too, so no old label stays.
+void Repaint(HWND hwnd) {
+    if (TypeOf(hwnd) != BS_GROUPBOX) {
+        InvalidateRect(hwnd, nullptr, FALSE);
+        return;
+    }
+    RECT r;
+    GetWindowRect(hwnd, &r);
+    HWND parent = GetParent(hwnd);
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+    if (parent)
+        InvalidateRect(parent, &r, TRUE);
+    InvalidateRect(hwnd, nullptr, FALSE);
+}
 
 void SetPushed(HWND hwnd, ButtonData& data, bool pushed) {
     if (data.pushed == pushed)
@@ -210,8 +224,8 @@ LRESULT OnMessage(HWND hwnd, ButtonData& data, UINT message, WPARAM wParam, LPAR
         if (group)
             return 0;
         SetFocus(hwnd);
-        if (!IsWindow(hwnd) || GetFocus() != hwnd)
-            return 0;
+        if (!IsWindow(hwnd))
+            return 0; // its parent destroyed it on the focus change
         SetCapture(hwnd);
         data.mouseHeld = true;
         SetPushed(hwnd, data, true);

@@ -197,3 +197,24 @@ TEST_F(ButtonTest, CheckBoxesAskTheParentForTheirColours) {
 }
 
 } // namespace
+
+namespace {
+
+// A docked dialog's "Done" button ends the dialog, and the button with it, from BN_CLICKED.
+TEST_F(ButtonTest, TheParentMayDestroyTheButtonWhenItHearsOfTheClick) {
+    for (Input input : {Input::Click, Input::Space, Input::BmClick}) {
+        HWND done = Button(BS_PUSHBUTTON);
+        SetTestHandler(parent, [&](HWND, UINT message, WPARAM wParam, LPARAM) -> std::optional<LRESULT> {
+            if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED)
+                DestroyWindow(done);
+            return std::nullopt;
+        });
+        Apply(input, done, [&] { system.PumpUntilIdle(); });
+        system.PumpUntilIdle();
+        EXPECT_FALSE(IsWindow(done)) << static_cast<int>(input);
+        EXPECT_EQ(GetCapture(), nullptr);
+        system.Advance(1000);
+    }
+}
+
+} // namespace

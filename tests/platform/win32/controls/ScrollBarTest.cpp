@@ -80,3 +80,24 @@ TEST_F(ScrollBarTest, ClicksAndKeysReachTheParentWithTheControlsHandle) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ScrollBarTest, TheParentMayDestroyTheBarWhileItIsHeld) {
+    HWND bar = Bar(SBS_VERT, {10, 10, 26, 110});
+    SetScrollRange(bar, SB_CTL, 0, 10, TRUE);
+    SetTestHandler(parent, [&](HWND, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (message == WM_VSCROLL)
+            DestroyWindow(bar);
+        return std::nullopt;
+    });
+    Inject::MouseMove(18, 105);
+    Inject::MouseDown();
+    system.PumpUntilIdle();
+    EXPECT_FALSE(IsWindow(bar));
+    EXPECT_EQ(GetCapture(), nullptr);
+    Inject::MouseUp();
+    system.PumpUntilIdle();
+}
+
+} // namespace
