@@ -10,6 +10,7 @@
 #include "platform/win32/controls/Static.h"
 #include "platform/win32/controls/Trackbar.h"
 #include "platform/win32/controls/UpDown.h"
+#include "platform/win32/dialogs/Dialog.h"
 
 void RegisterSystemClasses() {
     // One registrar per control module, each registering its classes with CS_GLOBALCLASS.
@@ -23,4 +24,5 @@ void RegisterSystemClasses() {
     RegisterStaticClass();
     RegisterTrackbarClass();
     RegisterUpDownClass();
+    RegisterDialogClass();
 }
