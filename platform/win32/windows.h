@@ -78,6 +78,7 @@
 #include "platform/win32/window/DefWindowProc.h"
 #include "platform/win32/window/Focus.h"
 #include "platform/win32/window/Hooks.h"
+#include "platform/win32/window/Icons.h"
 #include "platform/win32/window/Input.h"
 #include "platform/win32/window/Messages.h"
 #include "platform/win32/window/ModalLoop.h"

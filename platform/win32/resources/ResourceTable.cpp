@@ -6,12 +6,15 @@
 #include "platform/win32/kernel/PathMap.h"
 #include "platform/win32/resources/AcceleratorResource.h"
 #include "platform/win32/resources/DialogTemplate.h"
+#include "platform/win32/resources/IconResource.h"
 #include "platform/win32/resources/MenuTemplate.h"
 #include "platform/win32/resources/StringTable.h"
 #include "platform/win32/window/SystemClasses.h"
 #include "platform/win32/resources/VersionInfo.h"
+#include "platform/win32/window/Icons.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
@@ -122,6 +125,13 @@ bool ResolveBitmap(HINSTANCE instance, LPCSTR name, std::vector<std::uint8_t>& b
     return true;
 }
 
+// A picture whose colours and mask cover its size, within what icon images hold.
+bool IsWholePicture(const IconPicture& picture) {
+    auto pixels = static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height);
+    return picture.width > 0 && picture.height > 0 && picture.width <= 256 && picture.height <= 256 &&
+           picture.colors.size() == pixels && picture.mask.size() == pixels;
+}
+
 } // namespace
 
 ResourceId::ResourceId(const char* name) {
@@ -173,6 +183,22 @@ ResourceTable& ResourceTable::Accelerators(ResourceId name, const std::vector<AC
     return Add(RT_ACCELERATOR, std::move(name), BuildAcceleratorTable(entries));
 }
 
+ResourceTable& ResourceTable::Icon(ResourceId name, const IconPicture& picture) {
+    assert(IsWholePicture(picture));
+    auto id = static_cast<WORD>(++m_iconImages);
+    std::vector<std::uint8_t> image = BuildIconImage(picture, IconKind::Icon, 0, 0);
+    Add(RT_GROUP_ICON, std::move(name), BuildIconGroup(picture, IconKind::Icon, id, image.size()));
+    return Add(RT_ICON, id, std::move(image));
+}
+
+ResourceTable& ResourceTable::Cursor(ResourceId name, const IconPicture& picture, int hotX, int hotY) {
+    assert(IsWholePicture(picture) && hotX >= 0 && hotY >= 0 && hotX < picture.width && hotY < picture.height);
+    auto id = static_cast<WORD>(++m_cursorImages);
+    std::vector<std::uint8_t> image = BuildIconImage(picture, IconKind::Cursor, hotX, hotY);
+    Add(RT_GROUP_CURSOR, std::move(name), BuildIconGroup(picture, IconKind::Cursor, id, image.size()));
+    return Add(RT_CURSOR, id, std::move(image));
+}
+
 ResourceTable& ResourceTable::Version(const VersionSpec& version) {
     return Add(RT_VERSION, 1, BuildVersionResource(version));
 }
@@ -191,6 +217,7 @@ HINSTANCE InstallResources(const char* moduleName, ResourceTable table) {
     static bool s_resolverSet = false;
     if (!s_resolverSet) {
         SetBitmapResourceResolver(ResolveBitmap);
+        InstallIconResourceResolver();
         s_resolverSet = true;
     }
     std::shared_ptr<ModuleObject> module;

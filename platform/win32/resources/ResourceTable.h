@@ -9,6 +9,7 @@
 //
 // Names are ordinals (MAKEINTRESOURCE) or texts, matched without case; "#123" is ordinal 123.
 // Bitmaps may name a BMP file (read when first found, kept as a packed DIB as in a module).
+// Icons and cursors are given as pixels and kept in the group and image layouts.
 #pragma once
 
 #include "platform/win32/WinTypes.h"
@@ -49,6 +50,7 @@ private:
 };
 
 struct DialogSpec;
+struct IconPicture;
 struct MenuSpec;
 struct VersionSpec;
 
@@ -61,6 +63,9 @@ public:
     // Strings by id; they are packed into blocks of sixteen as modules keep them.
     ResourceTable& String(UINT id, std::string text);
     ResourceTable& BitmapFile(ResourceId name, std::string path);
+    // An icon or a cursor from its pixels, kept as a group and one image (LoadIcon, LoadCursor).
+    ResourceTable& Icon(ResourceId name, const IconPicture& picture);
+    ResourceTable& Cursor(ResourceId name, const IconPicture& picture, int hotX, int hotY);
     ResourceTable& Version(const VersionSpec& version);
 
     struct Entry; // one resource, defined where the table is served
@@ -69,6 +74,8 @@ private:
     friend HINSTANCE InstallResources(const char* moduleName, ResourceTable table);
     std::vector<std::shared_ptr<Entry>> m_entries;
     std::vector<std::pair<UINT, std::string>> m_strings;
+    int m_iconImages = 0;   // RT_ICON ids given so far
+    int m_cursorImages = 0; // RT_CURSOR ids given so far
 };
 
 // Installs the table as the resources of the named module (null: the program), replacing

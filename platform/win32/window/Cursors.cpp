@@ -2,8 +2,11 @@
 
 #include "platform/win32/kernel/HandleTable.h"
 #include "platform/win32/kernel/LastError.h"
+#include "platform/win32/window/Icons.h"
 
 #include <atomic>
+#include <cctype>
+#include <string>
 #include <map>
 #include <mutex>
 
@@ -20,6 +23,7 @@ public:
 struct CursorState {
     std::mutex lock;
     std::map<int, HCURSOR> stock;
+    std::map<std::pair<HINSTANCE, std::string>, HCURSOR> modules;
     HCURSOR current = nullptr;
     int showCount = 0;
 };
@@ -33,14 +37,70 @@ std::atomic<std::uint64_t> s_changes{1};
 
 bool IsStockId(int id) { return (id >= 32512 && id <= 32516) || (id >= 32640 && id <= 32651); }
 
-} // namespace
-
-HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name) {
-    if (instance || !name || !IS_INTRESOURCE(name)) {
-        // Cursors of modules come from their resource tables.
+// A module's cursor from its RT_GROUP_CURSOR resource, loaded once and shared. The image's
+// colours become the XOR mask (1 where a pixel is not black), its mask the AND mask.
+HCURSOR LoadModuleCursor(HINSTANCE instance, LPCSTR name) {
+    std::string key = IS_INTRESOURCE(name) ? "#" + std::to_string(reinterpret_cast<ULONG_PTR>(name)) : name;
+    for (char& c : key)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    CursorState& state = State();
+    {
+        std::lock_guard guard(state.lock);
+        auto it = state.modules.find({instance, key});
+        if (it != state.modules.end() && HandleTable::Lookup(it->second, HandleKind::Cursor))
+            return it->second;
+    }
+    IconResourceResolver resolver = CurrentIconResourceResolver();
+    std::vector<std::uint8_t> image;
+    if (!resolver || !resolver(instance, name, true, 32, 32, image) || image.size() < 4) {
         SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
         return nullptr;
     }
+    HICON picture = CreateIconFromResource(image.data(), static_cast<DWORD>(image.size()), FALSE, 0x00030000);
+    IconPicture pixels;
+    ICONINFO info{};
+    bool read = picture && GetIconPicture(picture, pixels);
+    if (picture) {
+        // The hot spot only: the masks come from the picture itself.
+        info.xHotspot = static_cast<DWORD>(image[0] | (image[1] << 8));
+        info.yHotspot = static_cast<DWORD>(image[2] | (image[3] << 8));
+        DestroyIcon(picture);
+    }
+    if (!read || info.xHotspot >= static_cast<DWORD>(pixels.width) || info.yHotspot >= static_cast<DWORD>(pixels.height)) {
+        SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+        return nullptr;
+    }
+    std::size_t rowBytes = static_cast<std::size_t>((pixels.width + 15) / 16 * 2);
+    std::vector<std::uint8_t> andMask(rowBytes * static_cast<std::size_t>(pixels.height), 0);
+    std::vector<std::uint8_t> xorMask(andMask.size(), 0);
+    for (int y = 0; y < pixels.height; ++y)
+        for (int x = 0; x < pixels.width; ++x) {
+            std::size_t at = static_cast<std::size_t>(y * pixels.width + x);
+            auto bit = static_cast<std::uint8_t>(0x80 >> (x % 8));
+            std::size_t byte = rowBytes * static_cast<std::size_t>(y) + static_cast<std::size_t>(x / 8);
+            if (pixels.mask[at])
+                andMask[byte] |= bit;
+            if (pixels.colors[at] != 0)
+                xorMask[byte] |= bit;
+        }
+    HCURSOR cursor = CreateCursor(instance, static_cast<int>(info.xHotspot), static_cast<int>(info.yHotspot),
+                                  pixels.width, pixels.height, andMask.data(), xorMask.data());
+    if (!cursor)
+        return nullptr;
+    std::lock_guard guard(state.lock);
+    state.modules[{instance, key}] = cursor;
+    return cursor;
+}
+
+} // namespace
+
+HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name) {
+    if (!name) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    if (instance || !IS_INTRESOURCE(name))
+        return LoadModuleCursor(instance, name);
     int id = static_cast<int>(reinterpret_cast<ULONG_PTR>(name));
     if (!IsStockId(id)) {
         SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
