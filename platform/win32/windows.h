@@ -63,6 +63,7 @@
 #include "platform/win32/kernel/Wsprintf.h"
 #include "platform/win32/menus/MenuFlags.h"
 #include "platform/win32/menus/Menus.h"
+#include "platform/win32/menus/PopupTracking.h"
 #include "platform/win32/resources/AcceleratorResource.h"
 #include "platform/win32/resources/DialogTemplate.h"
 #include "platform/win32/resources/MenuTemplate.h"

@@ -11,6 +11,7 @@
 #include "platform/win32/controls/Trackbar.h"
 #include "platform/win32/controls/UpDown.h"
 #include "platform/win32/dialogs/Dialog.h"
+#include "platform/win32/menus/PopupWindow.h"
 
 void RegisterSystemClasses() {
     // One registrar per control module, each registering its classes with CS_GLOBALCLASS.
@@ -19,6 +20,7 @@ void RegisterSystemClasses() {
     RegisterEditClass();
     RegisterListBoxClass();
     RegisterListViewClass();
+    RegisterMenuClass();
     RegisterRichEditClass();
     RegisterScrollBarClass();
     RegisterStaticClass();
