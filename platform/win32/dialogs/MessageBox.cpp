@@ -1,6 +1,7 @@
 #include "platform/win32/dialogs/MessageBox.h"
 
 #include "platform/win32/dialogs/DialogConstants.h"
+#include "platform/win32/dialogs/MessageBoxDialog.h"
 #include "platform/win32/kernel/ThreadId.h"
 
 #include <algorithm>
@@ -59,8 +60,7 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
             return answer;
         return MessageBoxDefaultButton(style);
     }
-    // FIXME: show the box as a modal dialog on the screen once the dialog manager is in; until
-    // then the box goes to the standard error stream and takes its default button.
+    // The box goes to the standard error stream too: a headless run's log says why it stopped.
     std::fprintf(stderr, "%s: %s\n", box.caption.c_str(), box.text.c_str());
-    return MessageBoxDefaultButton(style);
+    return ShowMessageBoxDialog(box);
 }

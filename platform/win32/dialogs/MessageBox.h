@@ -1,6 +1,8 @@
 // Message boxes. A box may be asked for from any thread, with or without an owner, before any
 // window exists (start-up failures are reported this way). A hook installed by tests (or by a
-// presenter that shows boxes itself) sees each box and gives its answer.
+// presenter that shows boxes itself) sees each box and gives its answer; without one the box
+// is a modal dialog on the screen (MessageBoxDialog.h) that returns 0 when it cannot be shown
+// or a WM_QUIT ends it.
 #pragma once
 
 #include "platform/win32/WinTypes.h"

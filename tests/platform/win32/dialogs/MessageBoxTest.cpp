@@ -52,8 +52,6 @@ TEST(MessageBox, ButtonsAndDefaultsFollowTheStyle) {
         int ids[3];
         EXPECT_EQ(MessageBoxButtons(c.style, ids), c.count);
         EXPECT_EQ(MessageBoxDefaultButton(c.style), c.defaultId);
-        // Without a hook the box takes its default button.
-        EXPECT_EQ(MessageBox(nullptr, "text", "caption", c.style), c.defaultId);
     }
     // A hook answering with a button the box lacks gets the default.
     SetMessageBoxHook([](const MessageBoxRecord&) { return IDYES; });
