@@ -2,6 +2,7 @@
 
 #include "platform/owl/Exceptions.h"
 #include "platform/owl/Geometry.h"
+#include "platform/owl/Module.h"
 #include "platform/win32/kernel/LastError.h"
 
 #include <algorithm>
@@ -38,6 +39,9 @@ bool CopyItem(HMENU destination, HMENU source, int position) {
 }
 
 } // namespace
+
+// The module's side of menus lives with them, so that TModule needs nothing of the menu API.
+HMENU TModule::LoadMenu(TResId id) const { return ::LoadMenu(GetInstance(), id); }
 
 TMenu::TMenu(TAutoDelete autoDelete) : Handle(CreateMenu()), ShouldDelete(autoDelete == TAutoDelete::AutoDelete) {}
 

@@ -35,6 +35,8 @@ public:
     HBITMAP LoadBitmap(TResId id) const;
     HCURSOR LoadCursor(TResId id) const;
     HACCEL LoadAccelerators(TResId id) const;
+    // A new menu from the module's menu resource, the caller's to destroy; null when none.
+    HMENU LoadMenu(TResId id) const;
     // The template bytes of a resource: FindResource, then LoadResource and LockResource (null
     // at the first step that fails), and SizeofResource for their count.
     HRSRC FindResource(TResId id, LPCSTR type) const;

@@ -35,6 +35,7 @@
 #include <cassert>
 #include <cctype>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -72,7 +73,8 @@ private:
     }
     // The items of a level's menu, or null (and the loop ends) when the menu is gone.
     const std::vector<MenuItem>* Items(std::size_t level);
-    const MenuItem* ItemAt(std::size_t level, int index);
+    // A copy: the owner may change or destroy the menu whenever it is told something.
+    std::optional<MenuItem> ItemAt(std::size_t level, int index);
     bool OpenLevel(HMENU menu, int parentIndex);
     bool AddLevel(std::unique_ptr<PopupView> view, const RECT& rect);
     void CloseLevelsFrom(std::size_t level);
@@ -106,12 +108,12 @@ const std::vector<MenuItem>* MenuTracker::Items(std::size_t level) {
     return &menu->items; // the handle table's entry keeps it; menus are GUI-thread objects
 }
 
-const MenuItem* MenuTracker::ItemAt(std::size_t level, int index) {
+std::optional<MenuItem> MenuTracker::ItemAt(std::size_t level, int index) {
     const std::vector<MenuItem>* items = Items(level);
     if (!items || index < 0 || static_cast<std::size_t>(index) >= items->size() ||
         static_cast<std::size_t>(index) >= m_levels[level].view->layout.rows.size())
-        return nullptr;
-    return &(*items)[static_cast<std::size_t>(index)];
+        return std::nullopt;
+    return (*items)[static_cast<std::size_t>(index)];
 }
 
 std::unique_ptr<PopupView> MeasuredView(HMENU menu, const MenuObject& object) {
@@ -183,7 +185,7 @@ void MenuTracker::Highlight(std::size_t level, int index, bool byMouse) {
     CloseLevelsFrom(level + 1);
     view.selected = index;
     InvalidateRect(m_levels[level].hwnd, nullptr, FALSE);
-    const MenuItem* item = ItemAt(level, index);
+    std::optional<MenuItem> item = ItemAt(level, index);
     if (!item)
         return;
     UINT flags = (item->state & (MF_GRAYED | MF_DISABLED | MF_CHECKED)) | MF_HILITE | (item->subMenu ? MF_POPUP : 0) |
@@ -200,7 +202,7 @@ void MenuTracker::Highlight(std::size_t level, int index, bool byMouse) {
 
 void MenuTracker::OpenSubMenu(std::size_t level, bool highlightFirst) {
     int index = m_levels[level].view->selected;
-    const MenuItem* item = ItemAt(level, index);
+    std::optional<MenuItem> item = ItemAt(level, index);
     if (!item || !item->subMenu || item->IsGrayed())
         return;
     if (m_levels.size() == level + 1 && !OpenLevel(item->subMenu, index))
@@ -227,7 +229,7 @@ void MenuTracker::Step(std::size_t level, int direction) {
 }
 
 void MenuTracker::Choose(std::size_t level, int index) {
-    const MenuItem* item = ItemAt(level, index);
+    std::optional<MenuItem> item = ItemAt(level, index);
     if (!item || item->IsSeparator() || item->IsGrayed())
         return;
     Highlight(level, index, false);
@@ -259,7 +261,7 @@ void MenuTracker::HandleMouse(const MSG& msg) {
     int index = -1;
     if (inside) {
         index = PopupRowAt(m_levels[level].view->layout, {pt.x - m_levels[level].rect.left, pt.y - m_levels[level].rect.top});
-        const MenuItem* item = ItemAt(level, index);
+        std::optional<MenuItem> item = ItemAt(level, index);
         if (!item || item->IsSeparator())
             index = -1;
     }
@@ -288,7 +290,7 @@ void MenuTracker::HandleMouse(const MSG& msg) {
         if (msg.message == WM_RBUTTONUP && !(m_flags & TPM_RIGHTBUTTON))
             break;
         if (inside && index >= 0) {
-            const MenuItem* item = ItemAt(level, index);
+            std::optional<MenuItem> item = ItemAt(level, index);
             if (item && !item->subMenu)
                 Choose(level, index);
         }

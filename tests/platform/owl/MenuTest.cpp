@@ -1,5 +1,6 @@
 #include "platform/owl/Exceptions.h"
 #include "platform/owl/Menu.h"
+#include "platform/owl/Module.h"
 #include "platform/owl/Window.h"
 #include "platform/win32/kernel/HandleTable.h"
 #include "platform/win32/resources/MenuTemplate.h"
@@ -88,6 +89,12 @@ TEST_F(TMenuTest, OwnedMenusAreDestroyedAndBorrowedOnesKept) {
     { TMenu owner(handle, TMenu::TAutoDelete::AutoDelete); }
     EXPECT_FALSE(IsMenu(handle));
     EXPECT_THROW(TMenu(GetModuleHandle(nullptr), TResId(6201)), TXOwl);
+
+    TModule program("zev");
+    HMENU loaded = program.LoadMenu(6200);
+    EXPECT_EQ(GetMenuItemCount(loaded), 4);
+    EXPECT_TRUE(DestroyMenu(loaded));
+    EXPECT_EQ(program.LoadMenu(6201), nullptr);
 }
 
 TEST_F(TMenuTest, ACascadeOfCopiesIsTrackedAndItsChoiceReachesTheWindowsTable) {
