@@ -8,6 +8,7 @@
 #include "platform/win32/gdi/Mapping.h"
 #include "platform/win32/gdi/Screen.h"
 #include "platform/win32/kernel/LastError.h"
+#include "platform/win32/menus/Menus.h"
 #include "platform/win32/resources/DialogTemplate.h"
 #include "platform/win32/resources/ResourceTable.h"
 #include "platform/win32/window/Focus.h"
@@ -185,9 +186,17 @@ HWND CreateDialogFromBytes(HINSTANCE instance, std::span<const std::uint8_t> byt
         owner = GetAncestor(owner, GA_ROOT);
     RECT rect = DialogWindowRect(spec, style, exStyle, owner, unitX, unitY);
     std::string className = ClassOf(spec.windowClass, WC_DIALOG);
+    // A popup's menu bar from the module's menu resource of the template's name.
+    HMENU menu = nullptr;
+    if (!(style & WS_CHILD) && !spec.menu.IsEmpty()) {
+        std::string menuName = spec.menu.ordinal ? "#" + std::to_string(*spec.menu.ordinal) : spec.menu.text;
+        menu = LoadMenu(instance, menuName.c_str());
+    }
     HWND dialog = CreateWindowExA(exStyle, className.c_str(), spec.caption.c_str(), style, rect.left, rect.top,
-                                  rect.right - rect.left, rect.bottom - rect.top, owner, nullptr, instance, nullptr);
+                                  rect.right - rect.left, rect.bottom - rect.top, owner, menu, instance, nullptr);
     if (!dialog) {
+        if (menu)
+            DestroyMenu(menu);
         if (font)
             DeleteObject(font);
         return nullptr;
