@@ -78,6 +78,7 @@ TWindow* TWindow::GetWindowPtr(HWND hwnd) {
 
 void TWindow::Bind(HWND hwnd) {
     m_handle = hwnd;
+    m_cleanedUp = false; // CleanupWindow runs once for each HWND the object gets
     std::lock_guard lock(BindingLock());
     Bindings()[hwnd] = this;
 }
