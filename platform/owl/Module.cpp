@@ -18,6 +18,8 @@ HBITMAP TModule::LoadBitmap(TResId id) const { return ::LoadBitmap(m_instance, i
 
 HCURSOR TModule::LoadCursor(TResId id) const { return ::LoadCursorA(m_instance, id.Resource()); }
 
+HICON TModule::LoadIcon(TResId id) const { return ::LoadIconA(m_instance, id.Resource()); }
+
 HACCEL TModule::LoadAccelerators(TResId id) const { return ::LoadAccelerators(m_instance, id.Resource()); }
 
 HRSRC TModule::FindResource(TResId id, LPCSTR type) const { return ::FindResource(m_instance, id.Resource(), type); }

@@ -3,8 +3,8 @@
 //
 // The resource members load from this module's resource table; what they give out (bitmaps,
 // accelerator tables) belongs to the caller as with the window system's own functions, except
-// cursors, which stay the module's. The window system's A/W name macros are in force here
-// (LoadCursor), so these members take the same names wherever the framework is used.
+// cursors and icons, which stay the module's. The window system's A/W name macros are in force
+// here (LoadCursor, LoadIcon), so these members take the same names wherever the framework is used.
 #pragma once
 
 #include "platform/owl/ResId.h"
@@ -14,6 +14,7 @@
 #include "platform/win32/resources/ResourceTable.h"
 #include "platform/win32/resources/StringTable.h"
 #include "platform/win32/window/Cursors.h"
+#include "platform/win32/window/Icons.h"
 
 #include <string>
 
@@ -34,6 +35,7 @@ public:
     std::string LoadString(UINT id) const;
     HBITMAP LoadBitmap(TResId id) const;
     HCURSOR LoadCursor(TResId id) const;
+    HICON LoadIcon(TResId id) const;
     HACCEL LoadAccelerators(TResId id) const;
     // A new menu from the module's menu resource, the caller's to destroy; null when none.
     HMENU LoadMenu(TResId id) const;
