@@ -6,7 +6,6 @@
 #include "tests/support/WindowTest.h"
 
 #include <benchmark/benchmark.h>
-
 #include <memory>
 #include <vector>
 
@@ -15,12 +14,17 @@ namespace {
 // The way point menu's size: eleven items with separators, one sub-menu.
 MenuSpec WayPointMenu() {
     MenuSpec spec;
-    spec.items = {{"Append", 6001, 0, {}},      {"Info", 6099, 0, {}},
-                  {"Move", 6002, 0, {}},        {"Delete", 6003, 0, {}},
-                  MenuItemSpec::Separator(),    {"Next", 6004, 0, {}},
-                  {"Previous", 6005, 0, {}},    MenuItemSpec::Separator(),
+    spec.items = {{"Append", 6001, 0, {}},
+                  {"Info", 6099, 0, {}},
+                  {"Move", 6002, 0, {}},
+                  {"Delete", 6003, 0, {}},
+                  MenuItemSpec::Separator(),
+                  {"Next", 6004, 0, {}},
+                  {"Previous", 6005, 0, {}},
+                  MenuItemSpec::Separator(),
                   {"Alter. way", 0, MF_POPUP, {{"Left", 6011, 0, {}}, {"Right", 6012, MF_CHECKED, {}}}},
-                  MenuItemSpec::Separator(),    {"Properties...\tF4", 6999, 0, {}}};
+                  MenuItemSpec::Separator(),
+                  {"Properties...\tF4", 6999, 0, {}}};
     return spec;
 }
 
@@ -49,17 +53,18 @@ void ShowWalkAndCloseACascade(benchmark::State& state) {
     TPopupMenu menu(TMenu(GetModuleHandle(nullptr), TResId(6000)));
     int step = 0;
     // The keys go in one at a time, each when the menu's loop has finished with the last.
-    HWND owner = CreateTestWindow(WS_POPUP | WS_VISIBLE, {0, 0, 1280, 1024}, nullptr,
-                                  [&step](HWND, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
-                                      static constexpr int kKeys[] = {VK_UP, VK_UP, VK_RIGHT, VK_ESCAPE, VK_ESCAPE};
-                                      if (message != WM_ENTERIDLE)
-                                          return std::nullopt;
-                                      if (step < 5)
-                                          Inject::KeyPress(kKeys[step++]);
-                                      else
-                                          EndMenu();
-                                      return 0;
-                                  });
+    HWND owner =
+        CreateTestWindow(WS_POPUP | WS_VISIBLE, {0, 0, 1280, 1024}, nullptr,
+                         [&step](HWND, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+                             static constexpr int kKeys[] = {VK_UP, VK_UP, VK_RIGHT, VK_ESCAPE, VK_ESCAPE};
+                             if (message != WM_ENTERIDLE)
+                                 return std::nullopt;
+                             if (step < 5)
+                                 Inject::KeyPress(kKeys[step++]);
+                             else
+                                 EndMenu();
+                             return 0;
+                         });
     SetFocus(owner);
     system.PumpUntilIdle();
     // Up twice is the item with the sub-menu (separators skipped); Right opens it.

@@ -41,9 +41,12 @@ bool CopyItem(HMENU destination, HMENU source, int position) {
 } // namespace
 
 // The module's side of menus lives with them, so that TModule needs nothing of the menu API.
-HMENU TModule::LoadMenu(TResId id) const { return ::LoadMenu(GetInstance(), id); }
+HMENU TModule::LoadMenu(TResId id) const {
+    return ::LoadMenu(GetInstance(), id);
+}
 
-TMenu::TMenu(TAutoDelete autoDelete) : Handle(CreateMenu()), ShouldDelete(autoDelete == TAutoDelete::AutoDelete) {}
+TMenu::TMenu(TAutoDelete autoDelete)
+    : Handle(CreateMenu()), ShouldDelete(autoDelete == TAutoDelete::AutoDelete) {}
 
 TMenu::TMenu(HMENU handle, TAutoDelete autoDelete)
     : Handle(handle), ShouldDelete(autoDelete == TAutoDelete::AutoDelete) {}
@@ -76,24 +79,40 @@ bool TMenu::ModifyMenu(UINT item, UINT flags, TMenuItem newItem, LPCSTR newStrin
     return ::ModifyMenu(Handle, item, flags, newItem, newString) != FALSE;
 }
 
-bool TMenu::RemoveMenu(UINT item, UINT flags) { return ::RemoveMenu(Handle, item, flags) != FALSE; }
-bool TMenu::DeleteMenu(UINT item, UINT flags) { return ::DeleteMenu(Handle, item, flags) != FALSE; }
-UINT TMenu::EnableMenuItem(UINT item, UINT enable) { return ::EnableMenuItem(Handle, item, enable); }
-UINT TMenu::CheckMenuItem(UINT item, UINT check) { return ::CheckMenuItem(Handle, item, check); }
+bool TMenu::RemoveMenu(UINT item, UINT flags) {
+    return ::RemoveMenu(Handle, item, flags) != FALSE;
+}
+bool TMenu::DeleteMenu(UINT item, UINT flags) {
+    return ::DeleteMenu(Handle, item, flags) != FALSE;
+}
+UINT TMenu::EnableMenuItem(UINT item, UINT enable) {
+    return ::EnableMenuItem(Handle, item, enable);
+}
+UINT TMenu::CheckMenuItem(UINT item, UINT check) {
+    return ::CheckMenuItem(Handle, item, check);
+}
 
 bool TMenu::CheckMenuRadioItem(UINT first, UINT last, UINT check, UINT flags) {
     return ::CheckMenuRadioItem(Handle, first, last, check, flags) != FALSE;
 }
 
-int TMenu::GetMenuItemCount() const { return ::GetMenuItemCount(Handle); }
-UINT TMenu::GetMenuItemID(int position) const { return ::GetMenuItemID(Handle, position); }
-HMENU TMenu::GetSubMenu(int position) const { return ::GetSubMenu(Handle, position); }
+int TMenu::GetMenuItemCount() const {
+    return ::GetMenuItemCount(Handle);
+}
+UINT TMenu::GetMenuItemID(int position) const {
+    return ::GetMenuItemID(Handle, position);
+}
+HMENU TMenu::GetSubMenu(int position) const {
+    return ::GetSubMenu(Handle, position);
+}
 
 int TMenu::GetMenuString(UINT item, LPSTR text, int count, UINT flags) const {
     return ::GetMenuString(Handle, item, text, count, flags);
 }
 
-UINT TMenu::GetMenuState(UINT item, UINT flags) const { return ::GetMenuState(Handle, item, flags); }
+UINT TMenu::GetMenuState(UINT item, UINT flags) const {
+    return ::GetMenuState(Handle, item, flags);
+}
 
 void TMenu::DeepCopy(TMenu& destination, const TMenu& source, int offset, int count) {
     int total = source.GetMenuItemCount();
@@ -114,6 +133,7 @@ int TPopupMenu::TrackPopupMenu(UINT flags, int x, int y, int reserved, HWND wind
     return ::TrackPopupMenu(Handle, flags, x, y, reserved, window, rect);
 }
 
-int TPopupMenu::TrackPopupMenu(UINT flags, const TPoint& point, int reserved, HWND window, const TRect* rect) {
+int TPopupMenu::TrackPopupMenu(UINT flags, const TPoint& point, int reserved, HWND window,
+                               const TRect* rect) {
     return TrackPopupMenu(flags, point.x, point.y, reserved, window, rect);
 }

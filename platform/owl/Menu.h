@@ -37,8 +37,10 @@ public:
     bool IsOK() const { return IsMenu(Handle) != FALSE; }
 
     bool AppendMenu(UINT flags, TMenuItem newItem = static_cast<TMenuItem>(-1), LPCSTR newString = nullptr);
-    bool InsertMenu(UINT item, UINT flags, TMenuItem newItem = static_cast<TMenuItem>(-1), LPCSTR newString = nullptr);
-    bool ModifyMenu(UINT item, UINT flags, TMenuItem newItem = static_cast<TMenuItem>(-1), LPCSTR newString = nullptr);
+    bool InsertMenu(UINT item, UINT flags, TMenuItem newItem = static_cast<TMenuItem>(-1),
+                    LPCSTR newString = nullptr);
+    bool ModifyMenu(UINT item, UINT flags, TMenuItem newItem = static_cast<TMenuItem>(-1),
+                    LPCSTR newString = nullptr);
     bool RemoveMenu(UINT item, UINT flags);
     bool DeleteMenu(UINT item, UINT flags);
     UINT EnableMenuItem(UINT item, UINT enable);
@@ -70,5 +72,6 @@ public:
 
     // Runs the menu's loop; the choice arrives at `window` as WM_COMMAND (TrackPopupMenu).
     int TrackPopupMenu(UINT flags, int x, int y, int reserved, HWND window, const TRect* rect = nullptr);
-    int TrackPopupMenu(UINT flags, const TPoint& point, int reserved, HWND window, const TRect* rect = nullptr);
+    int TrackPopupMenu(UINT flags, const TPoint& point, int reserved, HWND window,
+                       const TRect* rect = nullptr);
 };

@@ -40,8 +40,12 @@ bool Contains(HMENU menu, HMENU candidate, int depth) {
 
 } // namespace
 
-bool MenuItem::IsSeparator() const { return (type & MFT_SEPARATOR) != 0; }
-bool MenuItem::IsGrayed() const { return (state & MFS_GRAYED) != 0; }
+bool MenuItem::IsSeparator() const {
+    return (type & MFT_SEPARATOR) != 0;
+}
+bool MenuItem::IsGrayed() const {
+    return (state & MFS_GRAYED) != 0;
+}
 
 std::shared_ptr<MenuObject> FindMenuObject(HMENU menu) {
     auto object = HandleTable::LookupAs<MenuObject>(menu, HandleKind::Menu);
@@ -66,4 +70,6 @@ MenuItemRef FindMenuItem(HMENU menu, UINT item, bool byPosition) {
     return found;
 }
 
-bool MenuContains(HMENU menu, HMENU candidate) { return Contains(menu, candidate, 0); }
+bool MenuContains(HMENU menu, HMENU candidate) {
+    return Contains(menu, candidate, 0);
+}

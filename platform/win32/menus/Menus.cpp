@@ -11,7 +11,8 @@ namespace {
 
 constexpr UINT kFail = static_cast<UINT>(-1);
 constexpr UINT kStateBits = MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_HILITE | MF_DEFAULT;
-constexpr UINT kTypeBits = MFT_MENUBARBREAK | MFT_MENUBREAK | MFT_RADIOCHECK | MFT_SEPARATOR | MFT_RIGHTJUSTIFY;
+constexpr UINT kTypeBits =
+    MFT_MENUBARBREAK | MFT_MENUBREAK | MFT_RADIOCHECK | MFT_SEPARATOR | MFT_RIGHTJUSTIFY;
 // The size of the record before its last field was added; callers of that age still work.
 constexpr UINT kOldItemInfoSize = offsetof(MENUITEMINFOA, hbmpItem);
 
@@ -74,7 +75,8 @@ void InsertAt(MenuObject& object, std::size_t index, MenuItem item) {
 
 // Where a new item goes for InsertMenu and InsertMenuItem: before the item named, or at the
 // end for a position past the last one.
-bool InsertionPoint(HMENU menu, UINT position, bool byPosition, std::shared_ptr<MenuObject>& into, std::size_t& index) {
+bool InsertionPoint(HMENU menu, UINT position, bool byPosition, std::shared_ptr<MenuObject>& into,
+                    std::size_t& index) {
     if (byPosition) {
         into = FindMenuObject(menu);
         index = position;
@@ -155,8 +157,12 @@ bool RemoveItem(HMENU menu, UINT position, UINT flags, bool destroySubMenu) {
 
 } // namespace
 
-HMENU CreateMenu() { return NewMenu(false); }
-HMENU CreatePopupMenu() { return NewMenu(true); }
+HMENU CreateMenu() {
+    return NewMenu(false);
+}
+HMENU CreatePopupMenu() {
+    return NewMenu(true);
+}
 
 BOOL DestroyMenu(HMENU menu) {
     if (!FindMenuObject(menu))
@@ -165,7 +171,9 @@ BOOL DestroyMenu(HMENU menu) {
     return TRUE;
 }
 
-BOOL IsMenu(HMENU menu) { return HandleTable::Lookup(menu, HandleKind::Menu) != nullptr; }
+BOOL IsMenu(HMENU menu) {
+    return HandleTable::Lookup(menu, HandleKind::Menu) != nullptr;
+}
 
 BOOL AppendMenu(HMENU menu, UINT flags, UINT_PTR item, LPCSTR text) {
     auto object = FindMenuObject(menu);
@@ -201,8 +209,12 @@ BOOL ModifyMenu(HMENU menu, UINT position, UINT flags, UINT_PTR item, LPCSTR tex
     return TRUE;
 }
 
-BOOL RemoveMenu(HMENU menu, UINT position, UINT flags) { return RemoveItem(menu, position, flags, false); }
-BOOL DeleteMenu(HMENU menu, UINT position, UINT flags) { return RemoveItem(menu, position, flags, true); }
+BOOL RemoveMenu(HMENU menu, UINT position, UINT flags) {
+    return RemoveItem(menu, position, flags, false);
+}
+BOOL DeleteMenu(HMENU menu, UINT position, UINT flags) {
+    return RemoveItem(menu, position, flags, true);
+}
 
 BOOL InsertMenuItem(HMENU menu, UINT item, BOOL byPosition, LPCMENUITEMINFOA info) {
     if (!info) {
@@ -370,5 +382,6 @@ int GetMenuString(HMENU menu, UINT item, LPSTR buffer, int maxCount, UINT flags)
         return 0;
     if (buffer && maxCount > 0)
         buffer[0] = '\0';
-    return static_cast<int>(CopyText(ref.Item().text, buffer, maxCount > 0 ? static_cast<UINT>(maxCount) : 0));
+    return static_cast<int>(
+        CopyText(ref.Item().text, buffer, maxCount > 0 ? static_cast<UINT>(maxCount) : 0));
 }

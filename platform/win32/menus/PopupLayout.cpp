@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int kCheckColumn = 18;  // a 13-pixel mark with its margins
+constexpr int kCheckColumn = 18; // a 13-pixel mark with its margins
 constexpr int kArrowColumn = 16;
 constexpr int kAcceleratorGap = 12; // between the longest label and the accelerators
 constexpr int kSeparatorHeight = 8;
@@ -26,7 +26,9 @@ int TextWidth(HDC dc, std::string_view text) {
 
 } // namespace
 
-std::string_view ItemLabel(std::string_view text) { return text.substr(0, text.find('\t')); }
+std::string_view ItemLabel(std::string_view text) {
+    return text.substr(0, text.find('\t'));
+}
 
 std::string_view ItemAccelerator(std::string_view text) {
     std::size_t tab = text.find('\t');

@@ -52,12 +52,14 @@ RECT PlacePopupMenu(POINT point, SIZE size, UINT flags, const RECT* excluded, co
     if (excluded && Overlaps(placed, *excluded)) {
         if (flags & TPM_VERTICAL) {
             int below = excluded->bottom, above = excluded->top - size.cy;
-            top = (flags & TPM_BOTTOMALIGN) ? FirstFitting(above, below, size.cy, screen.top, screen.bottom, top)
-                                            : FirstFitting(below, above, size.cy, screen.top, screen.bottom, top);
+            top = (flags & TPM_BOTTOMALIGN)
+                      ? FirstFitting(above, below, size.cy, screen.top, screen.bottom, top)
+                      : FirstFitting(below, above, size.cy, screen.top, screen.bottom, top);
         } else {
             int right = excluded->right, leftSide = excluded->left - size.cx;
-            left = (flags & TPM_RIGHTALIGN) ? FirstFitting(leftSide, right, size.cx, screen.left, screen.right, left)
-                                            : FirstFitting(right, leftSide, size.cx, screen.left, screen.right, left);
+            left = (flags & TPM_RIGHTALIGN)
+                       ? FirstFitting(leftSide, right, size.cx, screen.left, screen.right, left)
+                       : FirstFitting(right, leftSide, size.cx, screen.left, screen.right, left);
         }
     }
     left = Clamp(left, size.cx, screen.left, screen.right);

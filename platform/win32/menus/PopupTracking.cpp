@@ -99,8 +99,9 @@ private:
 };
 
 const std::vector<MenuItem>* MenuTracker::Items(std::size_t level) {
-    auto menu = level < m_levels.size() ? HandleTable::LookupAs<MenuObject>(m_levels[level].view->menu, HandleKind::Menu)
-                                        : nullptr;
+    auto menu = level < m_levels.size()
+                    ? HandleTable::LookupAs<MenuObject>(m_levels[level].view->menu, HandleKind::Menu)
+                    : nullptr;
     if (!menu) {
         m_ended = true;
         return nullptr;
@@ -127,18 +128,21 @@ std::unique_ptr<PopupView> MeasuredView(HMENU menu, const MenuObject& object) {
     return view;
 }
 
-RECT ScreenRect() { return {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
+RECT ScreenRect() {
+    return {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+}
 
 bool MenuTracker::OpenLevel(HMENU menu, int parentIndex) {
-    Notify(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), MAKELPARAM(static_cast<WORD>(parentIndex), FALSE));
+    Notify(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu),
+           MAKELPARAM(static_cast<WORD>(parentIndex), FALSE));
     auto object = FindMenuObject(menu);
     if (!object || m_ended || !OwnerAlive())
         return false;
     std::unique_ptr<PopupView> view = MeasuredView(menu, *object);
     const Level& parent = m_levels.back();
     const RECT& row = parent.view->layout.rows[static_cast<std::size_t>(parentIndex)];
-    RECT rect = PlaceSubMenu(parent.rect, parent.rect.top + row.top - kPopupFrame, view->layout.size, kSubMenuOverlap,
-                             ScreenRect());
+    RECT rect = PlaceSubMenu(parent.rect, parent.rect.top + row.top - kPopupFrame, view->layout.size,
+                             kSubMenuOverlap, ScreenRect());
     return AddLevel(std::move(view), rect);
 }
 
@@ -188,8 +192,8 @@ void MenuTracker::Highlight(std::size_t level, int index, bool byMouse) {
     std::optional<MenuItem> item = ItemAt(level, index);
     if (!item)
         return;
-    UINT flags = (item->state & (MF_GRAYED | MF_DISABLED | MF_CHECKED)) | MF_HILITE | (item->subMenu ? MF_POPUP : 0) |
-                 (byMouse ? MF_MOUSESELECT : 0);
+    UINT flags = (item->state & (MF_GRAYED | MF_DISABLED | MF_CHECKED)) | MF_HILITE |
+                 (item->subMenu ? MF_POPUP : 0) | (byMouse ? MF_MOUSESELECT : 0);
     WORD idOrPosition = static_cast<WORD>(item->subMenu ? static_cast<UINT>(index) : item->id);
     Notify(WM_MENUSELECT, MAKEWPARAM(idOrPosition, static_cast<WORD>(flags)),
            reinterpret_cast<LPARAM>(m_levels[level].view->menu));
@@ -260,7 +264,8 @@ void MenuTracker::HandleMouse(const MSG& msg) {
     bool inside = level < m_levels.size();
     int index = -1;
     if (inside) {
-        index = PopupRowAt(m_levels[level].view->layout, {pt.x - m_levels[level].rect.left, pt.y - m_levels[level].rect.top});
+        index = PopupRowAt(m_levels[level].view->layout,
+                           {pt.x - m_levels[level].rect.left, pt.y - m_levels[level].rect.top});
         std::optional<MenuItem> item = ItemAt(level, index);
         if (!item || item->IsSeparator())
             index = -1;
@@ -295,16 +300,23 @@ void MenuTracker::HandleMouse(const MSG& msg) {
                 Choose(level, index);
         }
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
 void MenuTracker::HandleKey(WPARAM key) {
     std::size_t level = KeyboardLevel();
     switch (key) {
-    case VK_UP: Step(level, -1); break;
-    case VK_DOWN: Step(level, +1); break;
-    case VK_RIGHT: OpenSubMenu(level, true); break;
+    case VK_UP:
+        Step(level, -1);
+        break;
+    case VK_DOWN:
+        Step(level, +1);
+        break;
+    case VK_RIGHT:
+        OpenSubMenu(level, true);
+        break;
     case VK_LEFT:
         if (m_levels.size() > 1)
             CloseLevelsFrom(m_levels.size() - 1);
@@ -315,10 +327,15 @@ void MenuTracker::HandleKey(WPARAM key) {
         else
             Cancel();
         break;
-    case VK_RETURN: Choose(level, m_levels[level].view->selected); break;
+    case VK_RETURN:
+        Choose(level, m_levels[level].view->selected);
+        break;
     case VK_MENU:
-    case VK_F10: Cancel(); break;
-    default: break;
+    case VK_F10:
+        Cancel();
+        break;
+    default:
+        break;
     }
 }
 
@@ -359,13 +376,18 @@ bool MenuTracker::HandleMessage(const MSG& msg) {
     }
     switch (msg.message) {
     case WM_KEYDOWN:
-    case WM_SYSKEYDOWN: HandleKey(msg.wParam); return true;
-    case WM_CHAR: HandleMnemonic(static_cast<char>(msg.wParam)); return true;
+    case WM_SYSKEYDOWN:
+        HandleKey(msg.wParam);
+        return true;
+    case WM_CHAR:
+        HandleMnemonic(static_cast<char>(msg.wParam));
+        return true;
     case WM_KEYUP:
     case WM_SYSKEYUP:
     case WM_SYSCHAR:
     case WM_DEADCHAR:
-    case WM_SYSDEADCHAR: return true;
+    case WM_SYSDEADCHAR:
+        return true;
     case WM_TIMER:
         if (msg.hwnd != RootWindow() || msg.wParam != kCascadeTimer)
             return false;
@@ -375,7 +397,8 @@ bool MenuTracker::HandleMessage(const MSG& msg) {
             OpenSubMenu(m_cascadeLevel, false);
         }
         return true;
-    default: return false;
+    default:
+        return false;
     }
 }
 

@@ -54,7 +54,9 @@ void DrawLabel(HDC dc, std::string_view text, RECT rect, UINT align, int colour)
     DrawText(dc, text.data(), static_cast<int>(text.size()), &rect, DT_SINGLELINE | DT_VCENTER | align);
 }
 
-RECT Shifted(RECT rect) { return {rect.left + 1, rect.top + 1, rect.right + 1, rect.bottom + 1}; }
+RECT Shifted(RECT rect) {
+    return {rect.left + 1, rect.top + 1, rect.right + 1, rect.bottom + 1};
+}
 
 void PaintItem(HDC dc, const PopupLayout& layout, const RECT& row, const MenuItem& item, bool selected) {
     if (item.IsSeparator()) {
@@ -70,7 +72,8 @@ void PaintItem(HDC dc, const PopupLayout& layout, const RECT& row, const MenuIte
         colour = COLOR_GRAYTEXT;
     int cy = (row.top + row.bottom) / 2;
     std::string_view label = ItemLabel(item.text), accelerator = ItemAccelerator(item.text);
-    RECT labelRect{layout.textLeft, row.top, layout.acceleratorLeft ? layout.acceleratorLeft : layout.arrowLeft, row.bottom};
+    RECT labelRect{layout.textLeft, row.top,
+                   layout.acceleratorLeft ? layout.acceleratorLeft : layout.arrowLeft, row.bottom};
     RECT acceleratorRect{layout.acceleratorLeft, row.top, layout.arrowLeft, row.bottom};
     // Grayed text is embossed: a highlight one pixel down and right under the gray.
     if (item.IsGrayed() && !selected) {
@@ -117,10 +120,15 @@ LRESULT CALLBACK PopupProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         EndPaint(hwnd, &paint);
         return 0;
     }
-    case WM_ERASEBKGND: return 1; // the paint covers every pixel
-    case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
-    case WM_CANCELMODE: EndMenu(); return 0;
-    default: return DefWindowProcA(hwnd, message, wParam, lParam);
+    case WM_ERASEBKGND:
+        return 1; // the paint covers every pixel
+    case WM_MOUSEACTIVATE:
+        return MA_NOACTIVATE;
+    case WM_CANCELMODE:
+        EndMenu();
+        return 0;
+    default:
+        return DefWindowProcA(hwnd, message, wParam, lParam);
     }
 }
 
@@ -134,11 +142,14 @@ void RegisterMenuClass() {
     RegisterClassA(&windowClass);
 }
 
-HFONT MenuFont() { return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)); }
+HFONT MenuFont() {
+    return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+}
 
 HWND CreatePopupWindow(HWND owner, const RECT& rect, PopupView* view) {
-    HWND hwnd = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kPopupMenuClass, "", WS_POPUP, rect.left, rect.top,
-                                rect.right - rect.left, rect.bottom - rect.top, owner, nullptr, nullptr, nullptr);
+    HWND hwnd =
+        CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kPopupMenuClass, "", WS_POPUP, rect.left, rect.top,
+                        rect.right - rect.left, rect.bottom - rect.top, owner, nullptr, nullptr, nullptr);
     if (!hwnd)
         return nullptr;
     SetWindowLongPtr(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(view));

@@ -1,5 +1,6 @@
-#include "platform/owl/Exceptions.h"
 #include "platform/owl/Menu.h"
+
+#include "platform/owl/Exceptions.h"
 #include "platform/owl/Module.h"
 #include "platform/owl/Window.h"
 #include "platform/win32/kernel/HandleTable.h"
@@ -8,7 +9,6 @@
 #include "tests/support/WindowTest.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 
@@ -55,8 +55,7 @@ public:
     DECLARE_RESPONSE_TABLE(TRouteWindow);
 };
 DEFINE_RESPONSE_TABLE1(TRouteWindow, TWindow)
-EV_COMMAND(6212, CmShowNames),
-END_RESPONSE_TABLE;
+EV_COMMAND(6212, CmShowNames), END_RESPONSE_TABLE;
 
 } // namespace
 

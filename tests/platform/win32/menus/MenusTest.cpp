@@ -1,12 +1,12 @@
+#include "platform/win32/menus/Menus.h"
+
 #include "platform/win32/kernel/HandleTable.h"
 #include "platform/win32/kernel/LastError.h"
-#include "platform/win32/menus/Menus.h"
 #include "platform/win32/resources/MenuTemplate.h"
 #include "platform/win32/resources/ResourceTable.h"
 
-#include <gtest/gtest.h>
-
 #include <cstring>
+#include <gtest/gtest.h>
 #include <string>
 
 namespace {
@@ -33,7 +33,8 @@ MenuSpec CaptionMenu() {
     MenuItemSpec palette{"Palette", 0, MF_POPUP, {{"Day", 1041, MF_CHECKED, {}}, {"Twilight", 1042, 0, {}}}};
     palette.items.push_back({"More", 0, MF_POPUP, {{"Night\tF9", 1044, MF_GRAYED, {}}}});
     MenuSpec spec;
-    spec.items = {palette, {"Configuration", 1999, 0, {}}, MenuItemSpec::Separator(), {"E&xit", 24310, 0, {}}};
+    spec.items = {
+        palette, {"Configuration", 1999, 0, {}}, MenuItemSpec::Separator(), {"E&xit", 24310, 0, {}}};
     return spec;
 }
 
@@ -61,7 +62,9 @@ protected:
 } // namespace
 
 TEST_F(MenusTest, TemplateAndApiBuildTheSameTree) {
-    InstallResources(nullptr, std::move(ResourceTable().Menu(1900, CaptionMenu()).Menu("TCURSORINDICATORS", CaptionMenu())));
+    InstallResources(
+        nullptr,
+        std::move(ResourceTable().Menu(1900, CaptionMenu()).Menu("TCURSORINDICATORS", CaptionMenu())));
     HMENU built = CaptionMenuByApi();
     HMENU byId = LoadMenu(nullptr, MAKEINTRESOURCE(1900));
     HMENU byName = LoadMenu(GetModuleHandle(nullptr), "tcursorindicators");
@@ -69,15 +72,14 @@ TEST_F(MenusTest, TemplateAndApiBuildTheSameTree) {
     HMENU indirect = LoadMenuIndirect(bytes.data());
     ASSERT_TRUE(byId && byName && indirect);
     std::string expected = Dump(built);
-    EXPECT_EQ(expected,
-              "16 -1 Palette\n"
-              "  8 1041 Day\n"
-              "  0 1042 Twilight\n"
-              "  16 -1 More\n"
-              "    1 1044 Night\tF9\n"
-              "0 1999 Configuration\n"
-              "0 0 \n"
-              "0 24310 E&xit\n");
+    EXPECT_EQ(expected, "16 -1 Palette\n"
+                        "  8 1041 Day\n"
+                        "  0 1042 Twilight\n"
+                        "  16 -1 More\n"
+                        "    1 1044 Night\tF9\n"
+                        "0 1999 Configuration\n"
+                        "0 0 \n"
+                        "0 24310 E&xit\n");
     EXPECT_EQ(Dump(byId), expected);
     EXPECT_EQ(Dump(byName), expected);
     EXPECT_EQ(Dump(indirect), expected);
@@ -93,7 +95,9 @@ TEST_F(MenusTest, TemplateAndApiBuildTheSameTree) {
 TEST_F(MenusTest, DamagedTemplatesLoadNothing) {
     std::vector<std::uint8_t> bytes = BuildMenuTemplate(CaptionMenu());
     for (std::size_t size = 5; size < bytes.size(); ++size) {
-        InstallResources(nullptr, std::move(ResourceTable().Add(RT_MENU, 7, {bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(size)})));
+        InstallResources(
+            nullptr, std::move(ResourceTable().Add(
+                         RT_MENU, 7, {bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(size)})));
         EXPECT_EQ(LoadMenu(nullptr, MAKEINTRESOURCE(7)), nullptr) << "cut at " << size;
     }
 }
@@ -107,14 +111,24 @@ TEST_F(MenusTest, ItemStateChangesReportThePreviousState) {
         UINT item, byFlags, expectedState;
     };
     const Row rows[] = {
-        {"gray a command in a sub-menu by id", [](HMENU m) { return EnableMenuItem(m, 1042, MF_GRAYED); }, MF_ENABLED, 1042, MF_BYCOMMAND, MF_GRAYED},
-        {"enable it again", [](HMENU m) { return EnableMenuItem(m, 1042, MF_ENABLED); }, MF_GRAYED, 1042, MF_BYCOMMAND, MF_ENABLED},
-        {"enable a grayed item three deep", [](HMENU m) { return EnableMenuItem(m, 1044, MF_ENABLED); }, MF_GRAYED, 1044, MF_BYCOMMAND, 0},
-        {"uncheck the checked palette", [](HMENU m) { return static_cast<UINT>(CheckMenuItem(m, 1041, MF_UNCHECKED)); }, MF_CHECKED, 1041, MF_BYCOMMAND, 0},
-        {"check by position", [](HMENU m) { return static_cast<UINT>(CheckMenuItem(m, 1, MF_BYPOSITION | MF_CHECKED)); }, MF_UNCHECKED, 1, MF_BYPOSITION, MF_CHECKED},
-        {"disable by position", [](HMENU m) { return EnableMenuItem(m, 3, MF_BYPOSITION | MF_DISABLED); }, 0, 3, MF_BYPOSITION, MF_DISABLED},
-        {"no such id", [](HMENU m) { return EnableMenuItem(m, 4242, MF_GRAYED); }, static_cast<UINT>(-1), 4242, MF_BYCOMMAND, static_cast<UINT>(-1)},
-        {"no such position", [](HMENU m) { return static_cast<UINT>(CheckMenuItem(m, 9, MF_BYPOSITION)); }, static_cast<UINT>(-1), 9, MF_BYPOSITION, static_cast<UINT>(-1)},
+        {"gray a command in a sub-menu by id", [](HMENU m) { return EnableMenuItem(m, 1042, MF_GRAYED); },
+         MF_ENABLED, 1042, MF_BYCOMMAND, MF_GRAYED},
+        {"enable it again", [](HMENU m) { return EnableMenuItem(m, 1042, MF_ENABLED); }, MF_GRAYED, 1042,
+         MF_BYCOMMAND, MF_ENABLED},
+        {"enable a grayed item three deep", [](HMENU m) { return EnableMenuItem(m, 1044, MF_ENABLED); },
+         MF_GRAYED, 1044, MF_BYCOMMAND, 0},
+        {"uncheck the checked palette",
+         [](HMENU m) { return static_cast<UINT>(CheckMenuItem(m, 1041, MF_UNCHECKED)); }, MF_CHECKED, 1041,
+         MF_BYCOMMAND, 0},
+        {"check by position",
+         [](HMENU m) { return static_cast<UINT>(CheckMenuItem(m, 1, MF_BYPOSITION | MF_CHECKED)); },
+         MF_UNCHECKED, 1, MF_BYPOSITION, MF_CHECKED},
+        {"disable by position", [](HMENU m) { return EnableMenuItem(m, 3, MF_BYPOSITION | MF_DISABLED); }, 0,
+         3, MF_BYPOSITION, MF_DISABLED},
+        {"no such id", [](HMENU m) { return EnableMenuItem(m, 4242, MF_GRAYED); }, static_cast<UINT>(-1),
+         4242, MF_BYCOMMAND, static_cast<UINT>(-1)},
+        {"no such position", [](HMENU m) { return static_cast<UINT>(CheckMenuItem(m, 9, MF_BYPOSITION)); },
+         static_cast<UINT>(-1), 9, MF_BYPOSITION, static_cast<UINT>(-1)},
     };
     for (const Row& row : rows) {
         EXPECT_EQ(row.change(menu), row.expectedResult) << row.name;
@@ -140,7 +154,8 @@ TEST_F(MenusTest, RadioChecksOneItemOfARange) {
     // The checked item must lie in the range, and the range in one menu.
     EXPECT_FALSE(CheckMenuRadioItem(menu, 1041, 1042, 1999, MF_BYCOMMAND));
     EXPECT_FALSE(CheckMenuRadioItem(menu, 1041, 1999, 1041, MF_BYCOMMAND));
-    EXPECT_EQ(GetMenuState(palette, 1, MF_BYPOSITION), static_cast<UINT>(MF_CHECKED)) << "a refused call changes nothing";
+    EXPECT_EQ(GetMenuState(palette, 1, MF_BYPOSITION), static_cast<UINT>(MF_CHECKED))
+        << "a refused call changes nothing";
     DestroyMenu(menu);
 }
 
@@ -205,7 +220,8 @@ TEST_F(MenusTest, StaleAndForgedHandlesAreRefused) {
     AppendMenu(stale, MF_STRING, 1, "One");
     DestroyMenu(stale);
     HMENU forged = reinterpret_cast<HMENU>(static_cast<UINT_PTR>(0x12345678));
-    HMENU notAMenu = static_cast<HMENU>(HandleTable::Insert(std::make_shared<HandleObject>(HandleKind::Other)));
+    HMENU notAMenu =
+        static_cast<HMENU>(HandleTable::Insert(std::make_shared<HandleObject>(HandleKind::Other)));
     char text[8];
     MENUITEMINFOA info{};
     info.cbSize = sizeof info;

@@ -1,17 +1,19 @@
 #include "platform/win32/menus/PopupTracking.h"
+
 #include "platform/win32/menus/PopupWindow.h"
 #include "tests/support/WindowTest.h"
 
-#include <gtest/gtest.h>
-
 #include <cstring>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <map>
 
 namespace {
 
 // A character typed, in a list of keys.
-constexpr int Char(char c) { return 0x10000 | static_cast<unsigned char>(c); }
+constexpr int Char(char c) {
+    return 0x10000 | static_cast<unsigned char>(c);
+}
 
 BOOL CALLBACK CollectPopup(HWND hwnd, LPARAM lParam) {
     char name[16];
@@ -27,7 +29,9 @@ std::vector<HWND> OpenPopups() {
     return popups;
 }
 
-const PopupView* ViewOf(HWND popup) { return reinterpret_cast<const PopupView*>(GetWindowLongPtr(popup, GWLP_USERDATA)); }
+const PopupView* ViewOf(HWND popup) {
+    return reinterpret_cast<const PopupView*>(GetWindowLongPtr(popup, GWLP_USERDATA));
+}
 
 // The map caption's kind of menu: a cascade three deep, a separator, a grayed item, an
 // accelerator text and mnemonics.
@@ -50,7 +54,9 @@ protected:
         AppendMenu(m_chart, MF_STRING, 24310, "E&xit\tAlt+X");
         m_names = {{m_chart, "Chart"}, {m_display, "Display"}, {m_more, "More"}};
         m_owner = CreateTestWindow(WS_POPUP | WS_VISIBLE, {0, 0, 640, 480}, nullptr,
-                                   [this](HWND, UINT message, WPARAM wParam, LPARAM lParam) { return OnOwner(message, wParam, lParam); });
+                                   [this](HWND, UINT message, WPARAM wParam, LPARAM lParam) {
+                                       return OnOwner(message, wParam, lParam);
+                                   });
         SetFocus(m_owner);
         m_system.PumpUntilIdle();
     }
@@ -62,21 +68,36 @@ protected:
     std::optional<LRESULT> OnOwner(UINT message, WPARAM wParam, LPARAM lParam) {
         auto name = [this](WPARAM menu) { return m_names[reinterpret_cast<HMENU>(menu)]; };
         switch (message) {
-        case WM_ENTERMENULOOP: m_log.push_back("enter"); break;
-        case WM_EXITMENULOOP: m_log.push_back("exit"); break;
-        case WM_INITMENU: m_log.push_back("init " + name(wParam)); break;
+        case WM_ENTERMENULOOP:
+            m_log.push_back("enter");
+            break;
+        case WM_EXITMENULOOP:
+            m_log.push_back("exit");
+            break;
+        case WM_INITMENU:
+            m_log.push_back("init " + name(wParam));
+            break;
         case WM_INITMENUPOPUP:
             m_log.push_back("popup " + name(wParam) + " " + std::to_string(LOWORD(lParam)));
             if (m_onInitPopup)
                 m_onInitPopup(reinterpret_cast<HMENU>(wParam));
             break;
-        case WM_UNINITMENUPOPUP: m_log.push_back("unpopup " + name(wParam)); break;
-        case WM_COMMAND: m_log.push_back("command " + std::to_string(LOWORD(wParam)) + " " + std::to_string(HIWORD(wParam))); break;
-        case WM_MENUSELECT: m_selects.push_back({LOWORD(wParam), HIWORD(wParam), lParam}); break;
+        case WM_UNINITMENUPOPUP:
+            m_log.push_back("unpopup " + name(wParam));
+            break;
+        case WM_COMMAND:
+            m_log.push_back("command " + std::to_string(LOWORD(wParam)) + " " +
+                            std::to_string(HIWORD(wParam)));
+            break;
+        case WM_MENUSELECT:
+            m_selects.push_back({LOWORD(wParam), HIWORD(wParam), lParam});
+            break;
         case WM_LBUTTONDOWN:
         case WM_LBUTTONUP:
         case WM_RBUTTONDOWN:
-        case WM_RBUTTONUP: ++m_ownerClicks; break;
+        case WM_RBUTTONUP:
+            ++m_ownerClicks;
+            break;
         case WM_ENTERIDLE:
             EXPECT_EQ(wParam, MSGF_MENU);
             if (m_next < m_script.size()) {
@@ -86,12 +107,14 @@ protected:
                 EndMenu();
             }
             return 0;
-        default: break;
+        default:
+            break;
         }
         return std::nullopt;
     }
 
-    BOOL Track(std::vector<std::function<void()>> script, UINT flags = 0, POINT at = {100, 100}, TPMPARAMS* params = nullptr) {
+    BOOL Track(std::vector<std::function<void()>> script, UINT flags = 0, POINT at = {100, 100},
+               TPMPARAMS* params = nullptr) {
         m_script = std::move(script);
         m_next = 0;
         m_scriptRanOut = false;
@@ -160,11 +183,13 @@ TEST_F(PopupTrackingTest, KeysOpenACascadeThreeDeepAndTheChoiceIsPostedAfterTheL
         if (menu == m_more)
             AppendMenu(m_more, MF_STRING, 1044, "&Night");
     };
-    BOOL result = Track(Keys({VK_DOWN, VK_DOWN, VK_RIGHT, VK_DOWN, VK_DOWN, VK_RIGHT, VK_DOWN, VK_DOWN, VK_RETURN}));
+    BOOL result =
+        Track(Keys({VK_DOWN, VK_DOWN, VK_RIGHT, VK_DOWN, VK_DOWN, VK_RIGHT, VK_DOWN, VK_DOWN, VK_RETURN}));
     EXPECT_TRUE(result);
     EXPECT_FALSE(m_scriptRanOut);
-    EXPECT_EQ(m_log, (std::vector<std::string>{"enter", "init Chart", "popup Chart 0", "popup Display 1", "popup More 2",
-                                               "unpopup More", "unpopup Display", "unpopup Chart", "exit"}));
+    EXPECT_EQ(m_log, (std::vector<std::string>{"enter", "init Chart", "popup Chart 0", "popup Display 1",
+                                               "popup More 2", "unpopup More", "unpopup Display",
+                                               "unpopup Chart", "exit"}));
     // Each highlight was told, the popup items by position; the last select says "closed".
     ASSERT_GE(m_selects.size(), 3u);
     EXPECT_EQ(m_selects[0].item, 2001);
@@ -192,7 +217,9 @@ TEST_F(PopupTrackingTest, KeyboardNavigation) {
         {"Esc cancels", {VK_ESCAPE}, 0},
         {"Alt cancels", {VK_MENU}, 0},
         {"Left closes only the sub-menu", {VK_DOWN, VK_DOWN, VK_RIGHT, VK_LEFT, VK_UP, VK_RETURN}, 2001},
-        {"Esc closes only the sub-menu", {VK_DOWN, VK_DOWN, VK_RIGHT, VK_ESCAPE, VK_DOWN, VK_DOWN, VK_RETURN}, 24310},
+        {"Esc closes only the sub-menu",
+         {VK_DOWN, VK_DOWN, VK_RIGHT, VK_ESCAPE, VK_DOWN, VK_DOWN, VK_RETURN},
+         24310},
         {"Enter opens a sub-menu at its first item", {VK_DOWN, VK_DOWN, VK_RETURN, VK_RETURN}, 2071},
         {"a mnemonic chooses", {Char('x')}, 24310},
         {"mnemonics open sub-menus", {Char('D'), Char('m'), Char('a')}, 2777},
@@ -304,7 +331,8 @@ TEST_F(PopupTrackingTest, TheLoopEndsWhenItsWorldGoes) {
         EXPECT_EQ(GetCapture(), nullptr) << row.name;
     }
     MSG msg;
-    EXPECT_TRUE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "WM_QUIT is posted again for the outer loop";
+    EXPECT_TRUE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE))
+        << "WM_QUIT is posted again for the outer loop";
     EXPECT_EQ(msg.wParam, 3u);
     m_chart = nullptr;
 }
@@ -349,4 +377,74 @@ TEST_F(PopupTrackingTest, ThePopupKeepsClearOfTheExcludedArea) {
           TPM_CENTERALIGN | TPM_VERTICAL, {106, 472}, &params);
     EXPECT_EQ(placed.bottom, 460);
     EXPECT_GE(placed.top, 0);
+}
+
+TEST_F(PopupTrackingTest, ACascadeNearEachScreenEdgeStaysOnTheScreenClearOfTheArea) {
+    const POINT corners[] = {{5, 5}, {634, 5}, {5, 474}, {634, 474}};
+    const UINT alignments[] = {TPM_LEFTALIGN, TPM_CENTERALIGN | TPM_VERTICAL, TPM_RIGHTALIGN, TPM_BOTTOMALIGN,
+                               TPM_VCENTERALIGN | TPM_VERTICAL};
+    auto overlaps = [](const RECT& a, const RECT& b) {
+        return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+    };
+    for (POINT corner : corners)
+        for (UINT flags : alignments) {
+            const std::string name = "at " + std::to_string(corner.x) + "," + std::to_string(corner.y) +
+                                     " flags " + std::to_string(flags);
+            TPMPARAMS params{sizeof(TPMPARAMS), {corner.x - 5, corner.y - 5, corner.x + 6, corner.y + 6}};
+            std::vector<std::function<void()>> steps =
+                Keys({VK_DOWN, VK_DOWN, VK_RIGHT, VK_DOWN, VK_DOWN, VK_RIGHT, VK_DOWN});
+            steps.push_back([&] {
+                RECT rects[3];
+                HMENU menus[3] = {m_chart, m_display, m_more};
+                for (int i = 0; i < 3; ++i) {
+                    ASSERT_NE(PopupOf(menus[i]), nullptr) << name;
+                    GetWindowRect(PopupOf(menus[i]), &rects[i]);
+                    EXPECT_TRUE(rects[i].left >= 0 && rects[i].top >= 0 && rects[i].right <= 640 &&
+                                rects[i].bottom <= 480)
+                        << name << ": popup " << i << " leaves the screen";
+                }
+                EXPECT_FALSE(overlaps(rects[0], params.rcExclude)) << name;
+                for (int i = 1; i < 3; ++i)
+                    EXPECT_TRUE(rects[i].left == rects[i - 1].right - kSubMenuOverlap ||
+                                rects[i].right == rects[i - 1].left + kSubMenuOverlap)
+                        << name << ": sub-menu " << i << " is not beside its parent";
+                Inject::KeyPress(VK_RETURN);
+            });
+            EXPECT_TRUE(Track(std::move(steps), flags, corner, &params)) << name;
+            EXPECT_FALSE(m_scriptRanOut) << name;
+            m_system.PumpUntilIdle();
+            EXPECT_EQ(LastLog(), "command 2777 0") << name;
+        }
+}
+
+TEST_F(PopupTrackingTest, AChildWindowOwnsTheMenuAsTheMapCaptionDoes) {
+    std::vector<UINT> childMessages;
+    HWND caption = CreateTestWindow(
+        WS_CHILD | WS_VISIBLE, {400, 0, 640, 30}, m_owner,
+        [&childMessages](HWND, UINT message, WPARAM wParam, LPARAM) -> std::optional<LRESULT> {
+            if (message == WM_COMMAND)
+                childMessages.push_back(LOWORD(wParam));
+            if (message == WM_ENTERIDLE) {
+                Inject::KeyPress(childMessages.empty() ? VK_DOWN : VK_RETURN);
+                childMessages.push_back(0);
+                return 0;
+            }
+            return std::nullopt;
+        });
+    EXPECT_TRUE(TrackPopupMenuEx(m_chart, 0, 410, 30, caption, nullptr));
+    m_system.PumpUntilIdle();
+    EXPECT_EQ(childMessages, (std::vector<UINT>{0, 0, 2001}));
+
+    // Destroying the child owner ends the menu; its popups, which the top-level window owns,
+    // go with the loop.
+    SetTestHandler(caption, [caption](HWND, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (message == WM_ENTERIDLE) {
+            DestroyWindow(caption);
+            return 0;
+        }
+        return std::nullopt;
+    });
+    EXPECT_TRUE(TrackPopupMenuEx(m_chart, 0, 410, 30, caption, nullptr));
+    EXPECT_FALSE(IsWindow(caption));
+    EXPECT_TRUE(OpenPopups().empty());
 }
