@@ -9,6 +9,7 @@
 #include "platform/win32/controls/ScrollBar.h"
 #include "platform/win32/controls/Static.h"
 #include "platform/win32/controls/Trackbar.h"
+#include "platform/win32/controls/TreeView.h"
 #include "platform/win32/controls/UpDown.h"
 #include "platform/win32/dialogs/Dialog.h"
 #include "platform/win32/menus/PopupWindow.h"
@@ -25,6 +26,7 @@ void RegisterSystemClasses() {
     RegisterScrollBarClass();
     RegisterStaticClass();
     RegisterTrackbarClass();
+    RegisterTreeViewClass();
     RegisterUpDownClass();
     RegisterDialogClass();
 }

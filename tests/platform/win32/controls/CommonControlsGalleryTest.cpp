@@ -105,6 +105,34 @@ void Gallery(TestWindowSystem& system, const std::string& path) {
     (void)edit;
     (void)horizontal;
 
+    HWND tree = Child(WC_TREEVIEW, "", TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS | WS_BORDER,
+                      {10, 290, 300, 450}, parent, 300);
+    auto insert = [&](HTREEITEM under, const char* text) {
+        TVINSERTSTRUCTA item{};
+        item.hParent = under;
+        item.hInsertAfter = TVI_LAST;
+        item.item.mask = TVIF_TEXT;
+        item.item.pszText = const_cast<char*>(text);
+        return reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)));
+    };
+    HTREEITEM routes = insert(TVI_ROOT, "Routes");
+    insert(routes, "Harbour approach");
+    HTREEITEM coastal = insert(routes, "Coastal passage");
+    insert(coastal, "Leg 1");
+    insert(coastal, "Leg 2");
+    insert(routes, "Return");
+    HTREEITEM logbooks = insert(TVI_ROOT, "Logbooks");
+    insert(logbooks, "2026-12-18");
+    insert(TVI_ROOT, "Mariner objects");
+    SendMessageA(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(routes));
+    SendMessageA(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(coastal));
+    SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(coastal));
+    HWND plainTree = Child(WC_TREEVIEW, "", TVS_HASBUTTONS | WS_BORDER, {310, 290, 470, 450}, parent, 301);
+    tree = plainTree;
+    HTREEITEM one = insert(TVI_ROOT, "No lines");
+    insert(one, "child");
+    SendMessageA(plainTree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(one));
+
     system.PumpUntilIdle();
     std::filesystem::create_directories("build/artefacts");
     EXPECT_TRUE(system.Screenshot(path));
