@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 #include <string_view>
@@ -46,9 +45,8 @@ struct PaletteState {
 
 PaletteState s_state;
 
-int DefaultMessageBox(const char* text, const char* caption, UINT) {
-    std::fprintf(stderr, "%s: %s\n", caption, text);
-    return 1;
+int DefaultMessageBox(const char* text, const char* caption, UINT flags) {
+    return MessageBoxA(nullptr, text, caption, flags);
 }
 
 TPaletteMessageBox s_messageBox = DefaultMessageBox;

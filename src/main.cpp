@@ -93,8 +93,17 @@ LRESULT CALLBACK MainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 }
 
 int Fail(const std::string& text) {
-    std::fprintf(stderr, "zev: %s\n", text.c_str());
+    MessageBoxA(nullptr, text.c_str(), "ZEV", MB_OK | MB_ICONERROR);
     return 1;
+}
+
+// Headless, nobody can answer a box: its text goes to the standard error stream, so the run's
+// log says why it stopped, and its default button answers.
+void AnswerBoxesHeadless() {
+    SetMessageBoxHook([](const MessageBoxRecord& box) {
+        std::fprintf(stderr, "%s: %s\n", box.caption.c_str(), box.text.c_str());
+        return MessageBoxDefaultButton(box.style);
+    });
 }
 
 int HeadlessSeconds() {
@@ -168,6 +177,8 @@ int OwlMain(int, char*[]) {
 
 int main(int argc, char* argv[]) {
     Display::Start();
+    if (Display::Current() == Display::Kind::Headless)
+        AnswerBoxesHeadless();
     StartupTable& table = StartupTable::Program();
     NVS::RegisterStartup(table);
     RegisterLegCheckModule(table);

@@ -1,21 +1,21 @@
 #include "src/navigation/NaviReport.h"
 
+#include "platform/win32/dialogs/MessageBox.h"
+
 #include <atomic>
-#include <cstdio>
 
 namespace NVS {
 
 namespace {
-int ToStandardError(const char* text, const char* caption, UINT) {
-    std::fprintf(stderr, "%s: %s\n", caption ? caption : "", text ? text : "");
-    return 1;
+int ToMessageBox(const char* text, const char* caption, UINT flags) {
+    return MessageBoxA(nullptr, text, caption, flags);
 }
 std::atomic<TNaviMessageBox> s_box{nullptr};
 } // namespace
 
 int NaviMessageBox(const char* text, const char* caption, UINT flags) {
     TNaviMessageBox box = s_box.load();
-    return (box ? box : ToStandardError)(text, caption, flags);
+    return (box ? box : ToMessageBox)(text, caption, flags);
 }
 
 void SetNaviMessageBox(TNaviMessageBox box) {

@@ -1,7 +1,6 @@
 // Message boxes of the navigation start-up ("File dosn't opened", "NMEA port dosn't opened",
-// "Init NMEA fail", refused settings), shown before any window exists.
-// FIXME: the controls' MessageBox takes over once it exists; until then the default writes
-// the text to the standard error stream, and tests install a recorder.
+// "Init NMEA fail", refused settings), shown before any window exists: by default as message
+// boxes without an owner; tests install a recorder.
 #pragma once
 
 #include "platform/win32/WinTypes.h"
