@@ -14,12 +14,12 @@
 #include "platform/win32/window/Icons.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <stdexcept>
 
 struct ResourceTable::Entry {
     ResourceId type;
@@ -184,7 +184,10 @@ ResourceTable& ResourceTable::Accelerators(ResourceId name, const std::vector<AC
 }
 
 ResourceTable& ResourceTable::Icon(ResourceId name, const IconPicture& picture) {
-    assert(IsWholePicture(picture));
+    // Tables are declared in the program's code: a picture that does not cover its size is a
+    // fault there, refused in every build rather than read past its end.
+    if (!IsWholePicture(picture))
+        throw std::invalid_argument("an icon picture must cover its size");
     auto id = static_cast<WORD>(++m_iconImages);
     std::vector<std::uint8_t> image = BuildIconImage(picture, IconKind::Icon, 0, 0);
     Add(RT_GROUP_ICON, std::move(name), BuildIconGroup(picture, IconKind::Icon, id, image.size()));
@@ -192,7 +195,8 @@ ResourceTable& ResourceTable::Icon(ResourceId name, const IconPicture& picture) 
 }
 
 ResourceTable& ResourceTable::Cursor(ResourceId name, const IconPicture& picture, int hotX, int hotY) {
-    assert(IsWholePicture(picture) && hotX >= 0 && hotY >= 0 && hotX < picture.width && hotY < picture.height);
+    if (!IsWholePicture(picture) || hotX < 0 || hotY < 0 || hotX >= picture.width || hotY >= picture.height)
+        throw std::invalid_argument("a cursor picture must cover its size and hold its hot spot");
     auto id = static_cast<WORD>(++m_cursorImages);
     std::vector<std::uint8_t> image = BuildIconImage(picture, IconKind::Cursor, hotX, hotY);
     Add(RT_GROUP_CURSOR, std::move(name), BuildIconGroup(picture, IconKind::Cursor, id, image.size()));
