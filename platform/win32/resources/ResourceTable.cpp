@@ -126,7 +126,7 @@ bool ResolveBitmap(HINSTANCE instance, LPCSTR name, std::vector<std::uint8_t>& b
 }
 
 // A picture whose colours and mask cover its size, within what icon images hold.
-[[maybe_unused]] bool IsWholePicture(const IconPicture& picture) {
+bool IsWholePicture(const IconPicture& picture) {
     auto pixels = static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height);
     return picture.width > 0 && picture.height > 0 && picture.width <= 256 && picture.height <= 256 &&
            picture.colors.size() == pixels && picture.mask.size() == pixels;
