@@ -129,6 +129,27 @@ bool IsDoubleClick(HWND hwnd, int button, POINT pt, DWORD time) {
     return isDouble;
 }
 
+// The deepest visible window at `pt` (screen) among the siblings below `hwnd` in the z-order.
+HWND WindowBeneath(HWND hwnd, POINT pt) {
+    for (HWND sibling = GetWindow(hwnd, GW_HWNDNEXT); sibling; sibling = GetWindow(sibling, GW_HWNDNEXT)) {
+        RECT rect{};
+        if (!(GetWindowLongA(sibling, GWL_STYLE) & WS_VISIBLE) || !GetWindowRect(sibling, &rect) ||
+            pt.x < rect.left || pt.x >= rect.right || pt.y < rect.top || pt.y >= rect.bottom)
+            continue;
+        HWND deepest = sibling;
+        for (int depth = 0; depth < 64; ++depth) {
+            POINT local = pt;
+            ScreenToClient(deepest, &local);
+            HWND child = ChildWindowFromPointEx(deepest, local, CWP_SKIPINVISIBLE);
+            if (!child || child == deepest)
+                break;
+            deepest = child;
+        }
+        return deepest;
+    }
+    return nullptr;
+}
+
 bool ConvertMouse(const RawInput& raw, MSG& out) {
     HWND hwnd = raw.target;
     if (!IsWindow(hwnd))
@@ -144,11 +165,16 @@ bool ConvertMouse(const RawInput& raw, MSG& out) {
         message = raw.down ? downMessage : downMessage + 1;
     LRESULT hit = HTCLIENT;
     if (!captured) {
-        // A window that answers HTTRANSPARENT lets the input through to its parent.
+        // A window that answers HTTRANSPARENT lets the input through to the windows beneath it
+        // (a group box to the controls it frames), else to its parent.
         for (int depth = 0; depth < 64; ++depth) {
             hit = SendMessageA(hwnd, WM_NCHITTEST, 0, PointParam(raw.pt));
             if (hit != HTTRANSPARENT)
                 break;
+            if (HWND beneath = WindowBeneath(hwnd, raw.pt)) {
+                hwnd = beneath;
+                continue;
+            }
             HWND parent = GetAncestor(hwnd, GA_PARENT);
             if (!parent || parent == DesktopHwnd() || !(GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD))
                 return false;

@@ -309,3 +309,27 @@ TEST(SystemColours, ChangingThemRepaintsEveryWindow) {
 }
 
 } // namespace
+
+TEST_F(InputTest, ATransparentWindowLetsClicksThroughToTheWindowsBeneathIt) {
+    // A group box over the check box it frames: the box comes first, so it lies on top.
+    HWND box = CreateTestWindow(WS_CHILD | WS_VISIBLE, {0, 0, 200, 150}, frame,
+                                [](HWND, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+                                    if (message == WM_NCHITTEST)
+                                        return HTTRANSPARENT;
+                                    return std::nullopt;
+                                });
+    SetWindowPos(box, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    HWND inner = CreateTestWindow(WS_CHILD | WS_VISIBLE, {10, 10, 40, 40}, child);
+    MessageSpy boxSpy(box), childSpy(child), innerSpy(inner), frameSpy(frame);
+    POINT onInner{15, 15};
+    ClientToScreen(inner, &onInner);
+    Inject::Click(onInner.x, onInner.y);
+    POINT onBoxOnly{190, 140};
+    ClientToScreen(frame, &onBoxOnly);
+    Inject::Click(onBoxOnly.x, onBoxOnly.y);
+    system.PumpUntilIdle();
+    EXPECT_EQ(innerSpy.Count(WM_LBUTTONDOWN), 1); // the deepest window beneath, in its sibling
+    EXPECT_EQ(childSpy.Count(WM_LBUTTONDOWN), 0);
+    EXPECT_EQ(frameSpy.Count(WM_LBUTTONDOWN), 1); // nothing beneath: the parent
+    EXPECT_EQ(boxSpy.Count(WM_LBUTTONDOWN), 0);
+}
