@@ -403,6 +403,11 @@ bool TWindow::EvEraseBkgnd(HDC dc) {
 }
 
 void TWindow::EvPaint() {
+    // A control of a class the platform supplies paints itself.
+    if (m_defaultProc != nullptr && m_defaultProc != &::DefWindowProcA) {
+        DefaultProcessing();
+        return;
+    }
     TPaintDC dc(m_handle);
     TRect rect(dc.Ps.rcPaint);
     Paint(dc, dc.Ps.fErase != FALSE, rect);

@@ -70,8 +70,17 @@ TEST(FrameworkControl, TheAliasBindsTheItemOfItsIdAndSeesItsMessagesFirst) {
     f.window.Create();
     ASSERT_EQ(edit->GetHandle(), ::GetDlgItem(f.window.GetHandle(), kBoundId));
     EXPECT_EQ(TWindow::GetWindowPtr(edit->GetHandle()), edit);
-    // What the table does not take is the class's: the template's text is there.
+    // What the table does not take is the class's: the template's text is there, and the
+    // control paints itself on its own background.
     EXPECT_EQ(edit->GetText(), "from the template");
+    edit->SetBkgndColor(RGB(255, 0, 0));
+    edit->Invalidate();
+    f.system.PumpUntilIdle();
+    POINT corner{95, 35}; // inside the edit, clear of its text
+    ::ClientToScreen(f.window.GetHandle(), &corner);
+    POINT outside{150, 150};
+    ::ClientToScreen(f.window.GetHandle(), &outside);
+    EXPECT_NE(f.system.PixelAt(corner.x, corner.y), f.system.PixelAt(outside.x, outside.y));
 
     POINT inside{20, 20};
     ::ClientToScreen(f.window.GetHandle(), &inside);

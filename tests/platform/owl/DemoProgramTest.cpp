@@ -1,7 +1,11 @@
 // A small program built only on the framework, driven headless: a frame whose client is a layout
 // of docked children (a caption bar of gadgets across the top, a side panel and a main pane),
-// re-laid out when the frame is resized, with a screenshot kept under build/.
+// re-laid out when the frame is resized, a dialog docked at the bottom whose controls notify the
+// frame, and a modal dialog with its result, with screenshots kept under build/.
+#include "platform/display/Inject.h"
 #include "platform/owl/Application.h"
+#include "platform/owl/CheckBox.h"
+#include "platform/owl/Dialog.h"
 #include "platform/owl/FrameWindow.h"
 #include "platform/owl/GdiObject.h"
 #include "platform/owl/GadgetWindow.h"
@@ -12,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -109,4 +115,185 @@ TEST(FrameworkDemo, DockedLayoutFollowsTheFrameAndIsShown) {
 
     std::filesystem::create_directories("build/artefacts");
     EXPECT_TRUE(system.Screenshot("build/artefacts/owl-demo.png"));
+}
+
+namespace {
+
+constexpr UINT CM_ZONE_CLOSED = 1054;
+constexpr UINT CM_ZONE_CHECKED = 1055;
+constexpr int kZoneCheck = 1200;
+constexpr UINT WM_SHOWN = WM_USER + 7;
+
+DialogItemSpec DemoItem(const char* windowClass, const char* text, int id, DWORD style, short x, short y, short cx,
+                        short cy) {
+    DialogItemSpec item;
+    item.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | style;
+    item.x = x;
+    item.y = y;
+    item.cx = cx;
+    item.cy = cy;
+    item.id = static_cast<DWORD>(id);
+    item.windowClass.text = windowClass;
+    item.text.text = text;
+    return item;
+}
+
+void InstallDemoDialogs() {
+    DialogSpec zone;
+    zone.style = WS_CHILD | WS_VISIBLE | DS_SETFONT;
+    zone.cx = 200;
+    zone.cy = 24;
+    zone.pointSize = 8;
+    zone.faceName = "MS Sans Serif";
+    zone.items = {DemoItem("BUTTON", "Task switched on", kZoneCheck, BS_AUTOCHECKBOX, 4, 6, 90, 10),
+                  DemoItem("BUTTON", "Done", IDCANCEL, BS_PUSHBUTTON, 150, 4, 40, 14)};
+    DialogSpec ask;
+    ask.style = WS_POPUP | WS_CAPTION | WS_VISIBLE | DS_MODALFRAME | DS_SETFONT;
+    ask.x = 60;
+    ask.y = 40;
+    ask.cx = 120;
+    ask.cy = 40;
+    ask.caption = "End voyage";
+    ask.pointSize = 8;
+    ask.faceName = "MS Sans Serif";
+    ask.items = {DemoItem("STATIC", "End the voyage?", -1, SS_LEFT, 6, 6, 100, 10),
+                 DemoItem("BUTTON", "OK", IDOK, BS_DEFPUSHBUTTON, 6, 22, 40, 14),
+                 DemoItem("BUTTON", "Cancel", IDCANCEL, BS_PUSHBUTTON, 60, 22, 40, 14)};
+    InstallResources(nullptr, std::move(ResourceTable().Dialog("ZONE", zone).Dialog("ASK", ask)));
+}
+
+void ClickCentre(HWND control) {
+    RECT rect{};
+    ::GetWindowRect(control, &rect);
+    Inject::Click((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+}
+
+// A docked modeless dialog: it tells its owner of its check box and of its end by direct calls.
+class TZoneDialog : public TDialog {
+public:
+    TZoneDialog(TWindow* parent, TWindow* owner) : TDialog(parent, "ZONE"), m_owner(owner), box(new TCheckBox(this, kZoneCheck)) {}
+    void OnCheck() { m_owner->HandleMessage(WM_COMMAND, CM_ZONE_CHECKED, 0); }
+    void CmCancel() {
+        Destroy(IDCANCEL);
+        m_owner->HandleMessage(WM_COMMAND, CM_ZONE_CLOSED, 0);
+    }
+    DECLARE_RESPONSE_TABLE(TZoneDialog);
+
+private:
+    TWindow* m_owner;
+
+public:
+    TCheckBox* box;
+};
+DEFINE_RESPONSE_TABLE1(TZoneDialog, TDialog)
+EV_BN_CLICKED(kZoneCheck, OnCheck),
+EV_COMMAND(IDCANCEL, CmCancel),
+END_RESPONSE_TABLE;
+
+// Once shown, keeps a screenshot of the frame with both dialogs and presses OK.
+class TAskDialog : public TDialog {
+public:
+    TAskDialog(TWindow* parent, TestWindowSystem& system) : TDialog(parent, "ASK"), m_system(system) {}
+    void SetupWindow() override {
+        TDialog::SetupWindow();
+        PostMessage(WM_SHOWN);
+    }
+    LRESULT EvShown(WPARAM, LPARAM) {
+        ::RedrawWindow(GetHandle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        std::filesystem::create_directories("build/artefacts");
+        shot = m_system.Screenshot("build/artefacts/owl-demo-dialogs.png");
+        ClickCentre(GetDlgItem(IDOK));
+        return 0;
+    }
+    bool shot = false;
+    DECLARE_RESPONSE_TABLE(TAskDialog);
+
+private:
+    TestWindowSystem& m_system;
+};
+DEFINE_RESPONSE_TABLE1(TAskDialog, TDialog)
+EV_MESSAGE(WM_SHOWN, EvShown),
+END_RESPONSE_TABLE;
+
+class TDemoFrame : public TFrameWindow {
+public:
+    TDemoFrame(TDemoLayout* layout) : TFrameWindow(nullptr, "Framework demo", layout), m_layout(layout) {}
+    void OpenZone() {
+        zone = new TZoneDialog(m_layout, this);
+        zone->Create();
+        TLayoutMetrics bottom;
+        bottom.X.SameAs(lmParent, lmLeft);
+        bottom.Width.SameAs(lmParent, lmWidth);
+        bottom.Height.AsIs(lmHeight);
+        bottom.Y.Set(lmBottom, lmSameAs, lmParent, lmBottom);
+        m_layout->SetChildLayoutMetrics(*zone, bottom);
+        EndPanesAt(zone);
+    }
+    // The side panel and the chart pane reach down to `bottomWindow`, or to the bottom.
+    void EndPanesAt(TWindow* bottomWindow) {
+        for (TWindow* pane : {static_cast<TWindow*>(m_layout->panel), static_cast<TWindow*>(m_layout->chart)}) {
+            TLayoutMetrics metrics;
+            m_layout->GetChildLayoutMetrics(*pane, metrics);
+            if (bottomWindow != nullptr)
+                metrics.Height.Above(bottomWindow);
+            else
+                metrics.Height.Set(lmBottom, lmSameAs, lmParent, lmBottom);
+            m_layout->SetChildLayoutMetrics(*pane, metrics);
+        }
+        m_layout->Layout();
+    }
+    void CmZoneChecked() { log.push_back("checked " + std::to_string(zone->box->GetCheck())); }
+    void CmZoneClosed() {
+        log.push_back("zone closed");
+        m_layout->RemoveChildLayoutMetrics(*zone);
+        delete zone;
+        zone = nullptr;
+        EndPanesAt(nullptr);
+    }
+    TZoneDialog* zone = nullptr;
+    std::vector<std::string> log;
+    DECLARE_RESPONSE_TABLE(TDemoFrame);
+
+private:
+    TDemoLayout* m_layout;
+};
+DEFINE_RESPONSE_TABLE1(TDemoFrame, TFrameWindow)
+EV_COMMAND(CM_ZONE_CHECKED, CmZoneChecked),
+EV_COMMAND(CM_ZONE_CLOSED, CmZoneClosed),
+END_RESPONSE_TABLE;
+
+} // namespace
+
+TEST(FrameworkDemo, ADockedDialogNotifiesTheFrameAndAModalOneReturnsItsResult) {
+    TestWindowSystem system(640, 480);
+    InstallDemoDialogs();
+    TApplication app("Demo");
+    auto* layout = new TDemoLayout;
+    auto* frame = new TDemoFrame(layout);
+    frame->Attr.X = 20;
+    frame->Attr.Y = 20;
+    frame->Attr.W = 500;
+    frame->Attr.H = 360;
+    app.SetMainWindow(frame);
+    frame->Create();
+    frame->OpenZone();
+    system.PumpUntilIdle();
+
+    // Docked at the bottom across the whole width; the chart pane keeps its place above it.
+    const TRect zoneRect = RectInParent(*frame->zone);
+    EXPECT_EQ(zoneRect.bottom, layout->GetClientRect().bottom);
+    EXPECT_EQ(zoneRect.Width(), layout->GetClientRect().Width());
+    EXPECT_EQ(RectInParent(*layout->chart).bottom, zoneRect.top);
+
+    ClickCentre(frame->zone->box->GetHandle());
+    system.PumpUntilIdle();
+    TAskDialog ask(frame, system);
+    EXPECT_EQ(ask.Execute(), IDOK);
+    EXPECT_TRUE(ask.shot);
+
+    ClickCentre(frame->zone->GetDlgItem(IDCANCEL));
+    system.PumpUntilIdle();
+    EXPECT_EQ(frame->zone, nullptr);
+    EXPECT_EQ(frame->log, (std::vector<std::string>{"checked 1", "zone closed"}));
+    EXPECT_EQ(RectInParent(*layout->chart).bottom, layout->GetClientRect().bottom);
 }
