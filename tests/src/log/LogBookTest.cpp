@@ -222,8 +222,12 @@ TEST_F(LogBookTest, ContinueAfterRestartAppendsToLastFile) {
         book.Archivator()->SaveLog();
         book.LogEvent(kLogEvent, "before the crash", nullptr);
         book.Archivator()->SaveLog();
-        // The crash: the archiver is gone without its final pass.
-        book.Archivator()->failed = true;
+        // The crash: the archiver is gone without its final pass. It is woken and waited for,
+        // so that no pass still under way stores what comes after the crash.
+        auto* archivator = book.Archivator();
+        archivator->failed = true;
+        archivator->Wake();
+        ASSERT_EQ(archivator->WaitForExit(5000), WAIT_OBJECT_0);
         book.Close();
     }
     TLogBook book(m_dictionary, Root().c_str(), 1, 10);
