@@ -291,11 +291,14 @@ TEST_F(LegCheckingThreadTest, SetLegDuringARunChecksOnlyTheNewLeg) {
     replacer.join();
     EXPECT_EQ(thread.Corridor().start, kClearStart);
     thread.StartCheck();
-    driver.PumpUntil(m_system, &LegCheckDriver::AnyResult);
+    // The new leg is free on level 6, so the walk goes on to level 7 and ends there.
+    driver.PumpUntil(m_system, &LegCheckDriver::Ended);
     m_system.PumpUntilIdle();
-    ASSERT_EQ(driver.Results().size(), 1u) << "no result of the replaced leg";
-    EXPECT_EQ(driver.Notifications(), 1);
+    ASSERT_EQ(driver.Results().size(), 2u) << "no result of the replaced leg";
+    EXPECT_EQ(driver.Notifications(), 2);
+    EXPECT_EQ(driver.Results()[0].level, 6);
     EXPECT_TRUE(driver.Results()[0].dangers.empty());
+    EXPECT_EQ(driver.Results()[1].level, 7);
 }
 
 TEST_F(LegCheckingThreadTest, DestructionWhileRunningEndsTheCheckWithoutAPost) {
