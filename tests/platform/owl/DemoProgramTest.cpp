@@ -1,7 +1,8 @@
 // A small program built only on the framework, driven headless: a frame whose client is a layout
 // of docked children (a caption bar of gadgets across the top, a side panel and a main pane),
 // re-laid out when the frame is resized, a dialog docked at the bottom whose controls notify the
-// frame, and a modal dialog with its result, with screenshots kept under build/.
+// frame, a modal dialog with its result, and a popup menu on the chart whose choice reaches the
+// frame's handler, with screenshots kept under build/.
 #include "platform/display/Inject.h"
 #include "platform/owl/Application.h"
 #include "platform/owl/CheckBox.h"
@@ -10,19 +11,26 @@
 #include "platform/owl/GdiObject.h"
 #include "platform/owl/GadgetWindow.h"
 #include "platform/owl/LayoutWindow.h"
+#include "platform/owl/Menu.h"
 #include "platform/owl/TextGadget.h"
 #include "tests/support/WindowTest.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
 void DemoTime(std::string& text) { text = "GMT: 12:34"; }
 
+constexpr UINT CM_ZOOM_IN = 1060;
+constexpr UINT CM_CENTRE_HERE = 1061;
+
+// A pane of the layout; the right button opens the chart menu, whose choice goes to the main window.
 class TPane : public TWindow {
 public:
     TPane(TWindow* parent, const char* title, COLORREF colour) : TWindow(parent, title), m_colour(colour) {}
@@ -33,20 +41,36 @@ public:
         dc.TextOut(4, 4, GetCaption());
         ++paints;
     }
+    void EvRButtonUp(UINT, const TPoint& point) {
+        TPopupMenu menu;
+        menu.AppendMenu(MF_STRING, CM_ZOOM_IN, "&Zoom in");
+        menu.AppendMenu(MF_SEPARATOR);
+        menu.AppendMenu(MF_STRING, CM_CENTRE_HERE, "&Centre here");
+        TPoint screen = point;
+        ::ClientToScreen(GetHandle(), &screen);
+        menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, screen, 0,
+                            GetApplication()->GetMainWindow()->GetHandle());
+    }
     int paints = 0;
+    DECLARE_RESPONSE_TABLE(TPane);
 
 private:
     COLORREF m_colour;
 };
+DEFINE_RESPONSE_TABLE1(TPane, TWindow)
+EV_WM_RBUTTONUP,
+END_RESPONSE_TABLE;
 
 class TDemoLayout : public TLayoutWindow {
 public:
     TDemoLayout() : TLayoutWindow(nullptr, "Demo layout") {
         caption = new TGadgetWindow(this, TGadgetWindow::Horizontal);
         caption->SetMargins({2, 2, 2, 2});
-        caption->Insert(*new TTextGadget(1, TGadget::Recessed, TTextGadget::Left, 12, "Own ship"));
+        ownShip = new TTextGadget(1, TGadget::Recessed, TTextGadget::Left, 12, "Own ship");
+        caption->Insert(*ownShip);
         caption->Insert(*new TSeparatorGadget(6));
-        caption->Insert(*new TTimeGadget(&DemoTime, 2, TGadget::Recessed, TTextGadget::Left, 12));
+        clock = new TTimeGadget(&DemoTime, 2, TGadget::Recessed, TTextGadget::Left, 12);
+        caption->Insert(*clock);
         panel = new TPane(this, "Sensors", RGB(255, 255, 255));
         chart = new TPane(this, "Chart", RGB(0, 128, 128));
 
@@ -72,6 +96,8 @@ public:
         SetChildLayoutMetrics(*chart, main);
     }
     TGadgetWindow* caption;
+    TTextGadget* ownShip;
+    TTimeGadget* clock;
     TPane* panel;
     TPane* chart;
 };
@@ -104,6 +130,19 @@ TEST(FrameworkDemo, DockedLayoutFollowsTheFrameAndIsShown) {
     EXPECT_EQ(RectInParent(*layout->panel), TRect(0, captionHeight, 120, layout->GetClientRect().bottom));
     EXPECT_EQ(RectInParent(*layout->chart).left, 124);
     EXPECT_GT(layout->chart->paints, 0);
+
+    // The caption's gadgets side by side in one row, the window as tall as they want, and the
+    // time gadget's text from its callback once the application is idle.
+    const TRect ownShip = layout->ownShip->GetBounds();
+    const TRect clock = layout->clock->GetBounds();
+    EXPECT_LT(ownShip.right, clock.left);
+    EXPECT_EQ(ownShip.top, clock.top);
+    EXPECT_EQ(ownShip.Height(), clock.Height());
+    TSize wanted;
+    layout->caption->GetDesiredSize(wanted);
+    EXPECT_EQ(wanted.cy, captionHeight);
+    app.IdleAction(0);
+    EXPECT_STREQ(layout->clock->GetText(), "GMT: 12:34");
 
     // A bigger frame: the layout follows, the panel keeps its width, the chart takes the rest.
     frame->MoveWindow(10, 10, 600, 440, true);
@@ -250,8 +289,17 @@ public:
         zone = nullptr;
         EndPanesAt(nullptr);
     }
+    void CmZoomIn() { log.push_back("zoom in"); }
+    void CmCentreHere() { log.push_back("centre here"); }
+    // The popup menu's loop waits for the user.
+    LRESULT EvEnterIdle(WPARAM source, LPARAM) {
+        if (source == MSGF_MENU && onMenuIdle)
+            std::exchange(onMenuIdle, nullptr)();
+        return 0;
+    }
     TZoneDialog* zone = nullptr;
     std::vector<std::string> log;
+    std::function<void()> onMenuIdle;
     DECLARE_RESPONSE_TABLE(TDemoFrame);
 
 private:
@@ -260,6 +308,9 @@ private:
 DEFINE_RESPONSE_TABLE1(TDemoFrame, TFrameWindow)
 EV_COMMAND(CM_ZONE_CHECKED, CmZoneChecked),
 EV_COMMAND(CM_ZONE_CLOSED, CmZoneClosed),
+EV_COMMAND(CM_ZOOM_IN, CmZoomIn),
+EV_COMMAND(CM_CENTRE_HERE, CmCentreHere),
+EV_MESSAGE(WM_ENTERIDLE, EvEnterIdle),
 END_RESPONSE_TABLE;
 
 } // namespace
@@ -296,4 +347,43 @@ TEST(FrameworkDemo, ADockedDialogNotifiesTheFrameAndAModalOneReturnsItsResult) {
     EXPECT_EQ(frame->zone, nullptr);
     EXPECT_EQ(frame->log, (std::vector<std::string>{"checked 1", "zone closed"}));
     EXPECT_EQ(RectInParent(*layout->chart).bottom, layout->GetClientRect().bottom);
+}
+
+TEST(FrameworkDemo, ThePopupMenuOfTheChartPaneSendsItsChoiceToTheFrame) {
+    TestWindowSystem system(640, 480);
+    TApplication app("Demo");
+    auto* layout = new TDemoLayout;
+    auto* frame = new TDemoFrame(layout);
+    frame->Attr.X = 20;
+    frame->Attr.Y = 20;
+    frame->Attr.W = 500;
+    frame->Attr.H = 360;
+    app.SetMainWindow(frame);
+    frame->Create();
+    system.PumpUntilIdle();
+
+    // Once the menu is up, keep a picture of it and choose an item by its mnemonic.
+    bool shot = false;
+    frame->onMenuIdle = [&] {
+        std::filesystem::create_directories("build/artefacts");
+        shot = system.Screenshot("build/artefacts/owl-demo-menu.png");
+        Inject::KeyPress('C');
+    };
+    const TPoint onChart = layout->chart->GetWindowRect().TopLeft() + TSize(60, 40);
+    Inject::MouseMove(onChart.x, onChart.y);
+    Inject::MouseDown(MouseButton::Right);
+    Inject::MouseUp(MouseButton::Right);
+    system.PumpUntilIdle();
+    EXPECT_TRUE(shot);
+    EXPECT_EQ(frame->log, (std::vector<std::string>{"centre here"}));
+
+    // Again, down to the first item with the keys, Enter.
+    frame->onMenuIdle = [] {
+        Inject::KeyPress(VK_DOWN);
+        Inject::KeyPress(VK_RETURN);
+    };
+    Inject::MouseDown(MouseButton::Right);
+    Inject::MouseUp(MouseButton::Right);
+    system.PumpUntilIdle();
+    EXPECT_EQ(frame->log, (std::vector<std::string>{"centre here", "zoom in"}));
 }
