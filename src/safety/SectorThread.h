@@ -33,7 +33,8 @@ struct TSectorParams {
 };
 
 // The charts a sector thread searches: the chart database with its catalogue, and the mariner
-// objects (null: none).
+// objects (null: none). They outlive the thread (the application keeps them for the program's
+// life; the desktop deletes its threads first).
 struct TSectorCharts {
     TGeoDb& chartDb;
     const TChartCatalog& catalog;
