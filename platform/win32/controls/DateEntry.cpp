@@ -45,8 +45,9 @@ public:
     explicit DateEntry(HWND hwnd) : m_hwnd(hwnd) {
         SYSTEMTIME now{};
         GetSystemTime(&now);
-        m_date = IsValidEntryDate(now.wYear, now.wMonth, now.wDay) ? CalendarDate{now.wYear, now.wMonth, now.wDay}
-                                                                   : CalendarDate{kFirstEntryYear, 1, 1};
+        m_date = IsValidEntryDate(now.wYear, now.wMonth, now.wDay)
+                     ? CalendarDate{now.wYear, now.wMonth, now.wDay}
+                     : CalendarDate{kFirstEntryYear, 1, 1};
     }
 
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
@@ -87,9 +88,15 @@ std::string DateEntry::FieldText(int index) const {
         return m_pending;
     char text[8];
     switch (kFields[index]) {
-    case DateField::Day: std::snprintf(text, sizeof text, "%02d", m_date.day); break;
-    case DateField::Month: std::snprintf(text, sizeof text, "%02d", m_date.month); break;
-    case DateField::Year: std::snprintf(text, sizeof text, "%04d", m_date.year); break;
+    case DateField::Day:
+        std::snprintf(text, sizeof text, "%02d", m_date.day);
+        break;
+    case DateField::Month:
+        std::snprintf(text, sizeof text, "%02d", m_date.month);
+        break;
+    case DateField::Year:
+        std::snprintf(text, sizeof text, "%04d", m_date.year);
+        break;
     }
     return text;
 }
@@ -246,9 +253,13 @@ LRESULT DateEntry::SetDate(WPARAM form, LPARAM lParam) {
 
 LRESULT DateEntry::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_PAINT: Paint(); return 0;
-    case WM_ERASEBKGND: return 1;
-    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_PAINT:
+        Paint();
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_GETDLGCODE:
+        return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_SETFOCUS:
         m_focused = true;
         Redraw();
@@ -258,41 +269,64 @@ LRESULT DateEntry::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         Commit();
         Redraw();
         return 0;
-    case WM_ENABLE: Redraw(); return 0;
+    case WM_ENABLE:
+        Redraw();
+        return 0;
     case WM_SETFONT:
         m_font = reinterpret_cast<HFONT>(wParam);
         if (LOWORD(lParam))
             Redraw();
         return 0;
-    case WM_GETFONT: return reinterpret_cast<LRESULT>(m_font);
+    case WM_GETFONT:
+        return reinterpret_cast<LRESULT>(m_font);
     case WM_LBUTTONDOWN:
         SetFocus(m_hwnd);
         Click(GET_X_LPARAM(lParam));
         return 0;
     case WM_KEYDOWN:
         // Only the keys handled here: the key of a typed separator comes before its WM_CHAR.
-        if (wParam == VK_LEFT || wParam == VK_RIGHT || wParam == VK_HOME || wParam == VK_END || wParam == VK_UP ||
-            wParam == VK_DOWN)
+        if (wParam == VK_LEFT || wParam == VK_RIGHT || wParam == VK_HOME || wParam == VK_END ||
+            wParam == VK_UP || wParam == VK_DOWN)
             m_advanced = false;
         switch (wParam) {
-        case VK_LEFT: MoveTo(m_field - 1); return 0;
-        case VK_RIGHT: MoveTo(m_field + 1); return 0;
-        case VK_HOME: MoveTo(0); return 0;
-        case VK_END: MoveTo(2); return 0;
-        case VK_UP: Step(1); return 0;
-        case VK_DOWN: Step(-1); return 0;
-        default: break;
+        case VK_LEFT:
+            MoveTo(m_field - 1);
+            return 0;
+        case VK_RIGHT:
+            MoveTo(m_field + 1);
+            return 0;
+        case VK_HOME:
+            MoveTo(0);
+            return 0;
+        case VK_END:
+            MoveTo(2);
+            return 0;
+        case VK_UP:
+            Step(1);
+            return 0;
+        case VK_DOWN:
+            Step(-1);
+            return 0;
+        default:
+            break;
         }
         break;
-    case WM_CHAR: Type(static_cast<char>(wParam)); return 0;
-    case DTE_GETDATE: return GetDate(wParam, lParam);
-    case DTE_SETDATE: return SetDate(wParam, lParam);
-    default: break;
+    case WM_CHAR:
+        Type(static_cast<char>(wParam));
+        return 0;
+    case DTE_GETDATE:
+        return GetDate(wParam, lParam);
+    case DTE_SETDATE:
+        return SetDate(wParam, lParam);
+    default:
+        break;
     }
     return DefWindowProcA(m_hwnd, message, wParam, lParam);
 }
 
-DateEntry* EntryOf(HWND hwnd) { return reinterpret_cast<DateEntry*>(GetWindowLongPtrA(hwnd, 0)); }
+DateEntry* EntryOf(HWND hwnd) {
+    return reinterpret_cast<DateEntry*>(GetWindowLongPtrA(hwnd, 0));
+}
 
 LRESULT CALLBACK DateEntryProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {

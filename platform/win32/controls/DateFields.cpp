@@ -4,7 +4,9 @@
 
 namespace {
 
-bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool IsLeapYear(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 
 // x wrapped into first..last.
 int Wrapped(int x, int first, int last) {
@@ -27,9 +29,15 @@ bool IsValidEntryDate(int year, int month, int day) {
 
 CalendarDate SteppedDate(CalendarDate date, DateField field, int delta) {
     switch (field) {
-    case DateField::Day: date.day = Wrapped(date.day + delta, 1, DaysInMonth(date.year, date.month)); break;
-    case DateField::Month: date.month = Wrapped(date.month + delta, 1, 12); break;
-    case DateField::Year: date.year = std::clamp(date.year + delta, kFirstEntryYear, kLastEntryYear); break;
+    case DateField::Day:
+        date.day = Wrapped(date.day + delta, 1, DaysInMonth(date.year, date.month));
+        break;
+    case DateField::Month:
+        date.month = Wrapped(date.month + delta, 1, 12);
+        break;
+    case DateField::Year:
+        date.year = std::clamp(date.year + delta, kFirstEntryYear, kLastEntryYear);
+        break;
     }
     date.day = std::min(date.day, DaysInMonth(date.year, date.month));
     return date;
@@ -37,13 +45,21 @@ CalendarDate SteppedDate(CalendarDate date, DateField field, int delta) {
 
 std::optional<CalendarDate> DateWithField(CalendarDate date, DateField field, int value) {
     switch (field) {
-    case DateField::Day: date.day = value; break;
-    case DateField::Month: date.month = value; break;
-    case DateField::Year: date.year = value; break;
+    case DateField::Day:
+        date.day = value;
+        break;
+    case DateField::Month:
+        date.month = value;
+        break;
+    case DateField::Year:
+        date.year = value;
+        break;
     }
     if (!IsValidEntryDate(date.year, date.month, date.day))
         return std::nullopt;
     return date;
 }
 
-int FieldDigits(DateField field) { return field == DateField::Year ? 4 : 2; }
+int FieldDigits(DateField field) {
+    return field == DateField::Year ? 4 : 2;
+}

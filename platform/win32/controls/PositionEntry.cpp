@@ -11,10 +11,9 @@
 #include "platform/win32/window/WindowClass.h"
 #include "platform/win32/window/WindowData.h"
 
-#include <strings.h>
-
 #include <optional>
 #include <string>
+#include <strings.h>
 
 namespace {
 
@@ -51,7 +50,9 @@ LRESULT CallEdit(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return CallWindowProcA(Edit().proc, hwnd, message, wParam, lParam);
 }
 
-EntryState* StateOf(HWND hwnd) { return reinterpret_cast<EntryState*>(GetWindowLongPtrA(hwnd, kStateOffset)); }
+EntryState* StateOf(HWND hwnd) {
+    return reinterpret_cast<EntryState*>(GetWindowLongPtrA(hwnd, kStateOffset));
+}
 
 std::string TextOf(HWND hwnd) {
     char text[kTextLimit + 2] = {};
@@ -75,9 +76,12 @@ GeoAxisChoice ChoiceOf(DWORD style, const char* name) {
 
 GeoAxis AxisToShow(GeoAxisChoice choice, std::int32_t angle) {
     switch (choice) {
-    case GeoAxisChoice::Latitude: return GeoAxis::Latitude;
-    case GeoAxisChoice::Longitude: return GeoAxis::Longitude;
-    case GeoAxisChoice::Either: break;
+    case GeoAxisChoice::Latitude:
+        return GeoAxis::Latitude;
+    case GeoAxisChoice::Longitude:
+        return GeoAxis::Longitude;
+    case GeoAxisChoice::Either:
+        break;
     }
     // An entry for either shows what can be a latitude as one; the mariner's letter can change it.
     return angle >= -0x40000000 && angle <= 0x40000000 ? GeoAxis::Latitude : GeoAxis::Longitude;
@@ -121,12 +125,14 @@ LRESULT CALLBACK PositionEntryProc(HWND hwnd, UINT message, WPARAM wParam, LPARA
         auto* state = new EntryState;
         state->choice = ChoiceOf(static_cast<DWORD>(create->style), create->lpszName);
         SetWindowLongPtrA(hwnd, kStateOffset, reinterpret_cast<LONG_PTR>(state));
-        SetWindowLongPtrA(hwnd, GWL_STYLE, static_cast<LONG_PTR>((create->style & ~ES_MULTILINE) | ES_AUTOHSCROLL));
+        SetWindowLongPtrA(hwnd, GWL_STYLE,
+                          static_cast<LONG_PTR>((create->style & ~ES_MULTILINE) | ES_AUTOHSCROLL));
         return CallEdit(hwnd, message, wParam, lParam);
     }
     EntryState* state = StateOf(hwnd);
     if (!state)
-        return Edit().proc ? CallEdit(hwnd, message, wParam, lParam) : DefWindowProcA(hwnd, message, wParam, lParam);
+        return Edit().proc ? CallEdit(hwnd, message, wParam, lParam)
+                           : DefWindowProcA(hwnd, message, wParam, lParam);
     switch (message) {
     case WM_NCDESTROY:
         SetWindowLongPtrA(hwnd, kStateOffset, 0);
@@ -164,8 +170,10 @@ LRESULT CALLBACK PositionEntryProc(HWND hwnd, UINT message, WPARAM wParam, LPARA
         Show(hwnd, *state, angle, std::move(text));
         return 1;
     }
-    case GPM_ISENTERED: return CallEdit(hwnd, EM_GETMODIFY, 0, 0) != 0 ? 1 : 0;
-    default: return CallEdit(hwnd, message, wParam, lParam);
+    case GPM_ISENTERED:
+        return CallEdit(hwnd, EM_GETMODIFY, 0, 0) != 0 ? 1 : 0;
+    default:
+        return CallEdit(hwnd, message, wParam, lParam);
     }
 }
 

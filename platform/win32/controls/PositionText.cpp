@@ -8,11 +8,15 @@ namespace {
 
 constexpr std::int64_t kUnitsPer180Deg = std::int64_t{1} << 31;
 constexpr std::int64_t kUnitsPer90Deg = std::int64_t{1} << 30;
-constexpr int kMaxNumbers = 3;     // degrees, minutes, seconds
+constexpr int kMaxNumbers = 3;       // degrees, minutes, seconds
 constexpr int kMaxIntegerDigits = 9; // keeps the integer part exact and far from overflow
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Skips the marks that may stand between and after the numbers; returns whether any was there.
 bool SkipSeparators(std::string_view text, std::size_t& at) {
@@ -58,13 +62,26 @@ std::optional<Number> ReadNumber(std::string_view text, std::size_t& at) {
 
 std::optional<GeoAxis> AxisOfLetter(char letter) {
     switch (letter) {
-    case 'N': case 'n': case 'S': case 's': return GeoAxis::Latitude;
-    case 'E': case 'e': case 'W': case 'w': return GeoAxis::Longitude;
-    default: return std::nullopt;
+    case 'N':
+    case 'n':
+    case 'S':
+    case 's':
+        return GeoAxis::Latitude;
+    case 'E':
+    case 'e':
+    case 'W':
+    case 'w':
+        return GeoAxis::Longitude;
+    default:
+        return std::nullopt;
     }
 }
-bool IsNegativeLetter(char letter) { return letter == 'S' || letter == 's' || letter == 'W' || letter == 'w'; }
-bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsNegativeLetter(char letter) {
+    return letter == 'S' || letter == 's' || letter == 'W' || letter == 'w';
+}
+bool IsLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
 
 } // namespace
 
@@ -128,14 +145,16 @@ std::optional<GeoCoordinate> ParseGeoCoordinate(std::string_view text, GeoAxisCh
         if (numbers[i].value >= 60.0)
             return std::nullopt;
     const double degrees = numbers[0].value + numbers[1].value / 60.0 + numbers[2].value / 3600.0;
-    const auto units = static_cast<std::int64_t>(std::llround(degrees * (static_cast<double>(kUnitsPer180Deg) / 180.0)));
+    const auto units =
+        static_cast<std::int64_t>(std::llround(degrees * (static_cast<double>(kUnitsPer180Deg) / 180.0)));
     const std::int64_t limit = axis == GeoAxis::Latitude ? kUnitsPer90Deg : kUnitsPer180Deg;
     if (units > limit)
         return std::nullopt;
     const bool negative = minus || (letter && IsNegativeLetter(letter));
     // 180 degrees either way is the one meridian -2^31; the cast wraps +2^31 there.
     const std::int64_t signedUnits = negative ? -units : units;
-    const auto angle = static_cast<std::int32_t>(signedUnits == kUnitsPer180Deg ? -kUnitsPer180Deg : signedUnits);
+    const auto angle =
+        static_cast<std::int32_t>(signedUnits == kUnitsPer180Deg ? -kUnitsPer180Deg : signedUnits);
     return GeoCoordinate{angle, axis};
 }
 
@@ -151,7 +170,7 @@ std::string FormatGeoCoordinate(std::int32_t angleNrm, GeoAxis axis) {
     const int minutes = static_cast<int>(thousandths % 60'000 / 1000);
     const int fraction = static_cast<int>(thousandths % 1000);
     char text[32];
-    std::snprintf(text, sizeof text, axis == GeoAxis::Latitude ? "%02d %02d.%03d %c" : "%03d %02d.%03d %c", degrees,
-                  minutes, fraction, letter);
+    std::snprintf(text, sizeof text, axis == GeoAxis::Latitude ? "%02d %02d.%03d %c" : "%03d %02d.%03d %c",
+                  degrees, minutes, fraction, letter);
     return text;
 }

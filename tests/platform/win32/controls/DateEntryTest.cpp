@@ -2,9 +2,8 @@
 
 #include "tests/platform/win32/controls/EditFixture.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -44,8 +43,12 @@ struct Step {
     const char* text = nullptr;
     int vk = 0;
 };
-Step Type(const char* text) { return Step{text}; }
-Step Key(int vk) { return Step{nullptr, vk}; }
+Step Type(const char* text) {
+    return Step{text};
+}
+Step Key(int vk) {
+    return Step{nullptr, vk};
+}
 
 } // namespace
 
@@ -60,7 +63,8 @@ TEST(DateEntry, SetsAndReadsBothFormsAndRefusesDatesNotInTheCalendar) {
 
     struct Refused {
         int year, month, day;
-    } refused[] = {{2026, 2, 31}, {2027, 2, 29}, {2026, 13, 1}, {2026, 0, 10}, {2026, 5, 0}, {1900, 1, 1}, {2100, 1, 1}};
+    } refused[] = {{2026, 2, 31}, {2027, 2, 29}, {2026, 13, 1}, {2026, 0, 10},
+                   {2026, 5, 0},  {1900, 1, 1},  {2100, 1, 1}};
     for (const Refused& r : refused) {
         EXPECT_EQ(SetDate(entry, r.year, r.month, r.day), 0) << r.year << '-' << r.month << '-' << r.day;
         EXPECT_EQ(ReadDate(entry), (Date{2026, 12, 18}));

@@ -7,14 +7,15 @@ TEST(DateFields, CalendarDatesAndTheEntryYears) {
         int year, month, day;
         bool valid;
     } cases[] = {
-        {2026, 12, 18, true},  {2026, 2, 28, true},  {2026, 2, 29, false}, {2024, 2, 29, true},
-        {2000, 2, 29, true},   {1999, 2, 29, false}, {2026, 2, 31, false}, {2026, 4, 31, false},
-        {2026, 4, 30, true},   {2026, 1, 31, true},  {2026, 12, 31, true}, {2026, 13, 1, false},
-        {2026, 0, 1, false},   {2026, 6, 0, false},  {1901, 1, 1, true},   {1900, 12, 31, false},
-        {2099, 12, 31, true},  {2100, 1, 1, false},
+        {2026, 12, 18, true}, {2026, 2, 28, true},  {2026, 2, 29, false}, {2024, 2, 29, true},
+        {2000, 2, 29, true},  {1999, 2, 29, false}, {2026, 2, 31, false}, {2026, 4, 31, false},
+        {2026, 4, 30, true},  {2026, 1, 31, true},  {2026, 12, 31, true}, {2026, 13, 1, false},
+        {2026, 0, 1, false},  {2026, 6, 0, false},  {1901, 1, 1, true},   {1900, 12, 31, false},
+        {2099, 12, 31, true}, {2100, 1, 1, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(IsValidEntryDate(c.year, c.month, c.day), c.valid) << c.year << '-' << c.month << '-' << c.day;
+        EXPECT_EQ(IsValidEntryDate(c.year, c.month, c.day), c.valid)
+            << c.year << '-' << c.month << '-' << c.day;
 }
 
 TEST(DateFields, StepsWrapFieldsAndKeepTheDayInItsMonth) {

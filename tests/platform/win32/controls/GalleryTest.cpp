@@ -4,14 +4,12 @@
 // the scheme's colours, so that a colour change that does not reach a control fails.
 #include "platform/win32/controls/RichEdit.h"
 #include "platform/win32/windows.h"
-
 #include "tests/support/WindowTest.h"
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <map>
 #include <string>
 
@@ -50,8 +48,8 @@ enum : int {
     kDate,
 };
 
-DialogItemSpec Item(WORD ordinal, const char* cls, const char* text, DWORD style, short x, short y, short cx, short cy,
-                    int id, DWORD exStyle = 0) {
+DialogItemSpec Item(WORD ordinal, const char* cls, const char* text, DWORD style, short x, short y, short cx,
+                    short cy, int id, DWORD exStyle = 0) {
     DialogItemSpec item;
     item.style = WS_CHILD | WS_VISIBLE | style;
     item.exStyle = exStyle;
@@ -78,8 +76,8 @@ std::vector<std::uint8_t> GalleryTemplate() {
     dialog.caption = "Control gallery";
     dialog.pointSize = 8;
     dialog.faceName = "MS Sans Serif";
-    constexpr WORD B = kDialogClassButton, E = kDialogClassEdit, S = kDialogClassStatic, L = kDialogClassListBox,
-                   SB = kDialogClassScrollBar, C = kDialogClassComboBox;
+    constexpr WORD B = kDialogClassButton, E = kDialogClassEdit, S = kDialogClassStatic,
+                   L = kDialogClassListBox, SB = kDialogClassScrollBar, C = kDialogClassComboBox;
     dialog.items = {
         // Buttons.
         Item(B, nullptr, "OK", BS_DEFPUSHBUTTON | WS_TABSTOP, 290, 230, 50, 14, kOk),
@@ -104,14 +102,17 @@ std::vector<std::uint8_t> GalleryTemplate() {
         Item(C, nullptr, "", CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP, 72, 158, 58, 60, kDropDown),
         Item(SB, nullptr, "", SBS_HORZ, 8, 196, 122, 10, kScroll),
         // Common controls.
-        Item(0, WC_LISTVIEW, "", LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP, 138, 8, 150,
-             70, kListView),
-        Item(0, "SysTreeView32", "", TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS | WS_BORDER,
-             294, 8, 100, 70, kTree),
+        Item(0, WC_LISTVIEW, "", LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP, 138,
+             8, 150, 70, kListView),
+        Item(0, "SysTreeView32", "",
+             TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS | WS_BORDER, 294, 8, 100, 70,
+             kTree),
         Item(0, TRACKBAR_CLASS, "", TBS_AUTOTICKS | WS_TABSTOP, 138, 84, 150, 20, kTrack),
         Item(E, nullptr, "15", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 294, 86, 50, 12, kSpinEdit),
-        Item(0, UPDOWN_CLASS, "", UDS_AUTOBUDDY | UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS, 0, 0, 10, 12, kSpin),
-        Item(0, RICHEDIT_CLASS, "", ES_MULTILINE | ES_READONLY | WS_BORDER | WS_VSCROLL, 138, 110, 256, 60, kRich),
+        Item(0, UPDOWN_CLASS, "", UDS_AUTOBUDDY | UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS, 0, 0, 10,
+             12, kSpin),
+        Item(0, RICHEDIT_CLASS, "", ES_MULTILINE | ES_READONLY | WS_BORDER | WS_VSCROLL, 138, 110, 256, 60,
+             kRich),
         // The position and date entries.
         Item(S, nullptr, "La&t", SS_LEFT, 138, 178, 20, 8, kLatLabel),
         Item(0, GEOPOSITION_CLASS, "Lat", WS_BORDER | WS_TABSTOP, 160, 176, 80, 12, kLat),
@@ -122,7 +123,9 @@ std::vector<std::uint8_t> GalleryTemplate() {
     return BuildDialogTemplate(dialog);
 }
 
-INT_PTR CALLBACK GalleryProc(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG ? TRUE : FALSE; }
+INT_PTR CALLBACK GalleryProc(HWND, UINT message, WPARAM, LPARAM) {
+    return message == WM_INITDIALOG ? TRUE : FALSE;
+}
 
 DWORD CALLBACK StreamRtf(DWORD_PTR cookie, LPBYTE buffer, LONG size, LONG* done) {
     auto* rest = reinterpret_cast<std::string*>(cookie);
@@ -179,7 +182,8 @@ void Fill(HWND dialog) {
             insert.hInsertAfter = TVI_LAST;
             insert.item.mask = TVIF_TEXT;
             insert.item.pszText = const_cast<char*>(text);
-            return reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&insert)));
+            return reinterpret_cast<HTREEITEM>(
+                SendMessageA(tree, TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&insert)));
         };
         HTREEITEM routes = insert(TVI_ROOT, "Routes");
         insert(routes, "Harbour approach");
@@ -215,8 +219,8 @@ void Fill(HWND dialog) {
 // The screen index of a system colour: the scheme's colours are static ones, the first ten of
 // the default palette at the bottom of the system palette and the last ten at its top.
 int IndexOf(COLORREF colour) {
-    const auto entry =
-        static_cast<int>(GetNearestPaletteIndex(static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), colour));
+    const auto entry = static_cast<int>(
+        GetNearestPaletteIndex(static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), colour));
     return entry < 10 ? entry : entry + 236;
 }
 
@@ -234,7 +238,9 @@ std::map<int, int> Histogram(const TestWindowSystem& system, HWND control) {
 }
 
 int MostFrequent(const std::map<int, int>& counts) {
-    return std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+    return std::max_element(counts.begin(), counts.end(),
+                            [](auto& a, auto& b) { return a.second < b.second; })
+        ->first;
 }
 
 // Each control's ground is the scheme's face or window colour, and its text is drawn in the
@@ -250,16 +256,11 @@ void ExpectSchemeReachesControls(const TestWindowSystem& system, HWND dialog, co
         int ground;
         int text;
     } expects[] = {
-        {kCancel, "push button", face, buttonText},
-        {kCheck, "check box", face, buttonText},
-        {kLabel, "label", face, buttonText},
-        {kEdit, "edit", window, windowText},
-        {kList, "list box", window, windowText},
-        {kListView, "list view", window, windowText},
-        {kTree, "tree view", window, windowText},
-        {kRich, "rich edit", face, -1},
-        {kLat, "position entry", window, windowText},
-        {kDate, "date entry", window, windowText},
+        {kCancel, "push button", face, buttonText},   {kCheck, "check box", face, buttonText},
+        {kLabel, "label", face, buttonText},          {kEdit, "edit", window, windowText},
+        {kList, "list box", window, windowText},      {kListView, "list view", window, windowText},
+        {kTree, "tree view", window, windowText},     {kRich, "rich edit", face, -1},
+        {kLat, "position entry", window, windowText}, {kDate, "date entry", window, windowText},
     };
     for (const Expect& e : expects) {
         HWND control = GetDlgItem(dialog, e.id);
@@ -268,7 +269,8 @@ void ExpectSchemeReachesControls(const TestWindowSystem& system, HWND dialog, co
         const std::map<int, int> counts = Histogram(system, control);
         EXPECT_EQ(MostFrequent(counts), e.ground) << scheme << ": ground of the " << e.name;
         if (e.text >= 0) {
-            EXPECT_GT(counts.count(e.text) ? counts.at(e.text) : 0, 5) << scheme << ": text of the " << e.name;
+            EXPECT_GT(counts.count(e.text) ? counts.at(e.text) : 0, 5)
+                << scheme << ": text of the " << e.name;
         }
     }
     RECT face1{};
@@ -290,8 +292,8 @@ void Keep(const TestWindowSystem& system, const char* name) {
 TEST(Gallery, EveryControlInTheDefaultAndADarkScheme) {
     TestWindowSystem system(640, 480);
     const std::vector<std::uint8_t> bytes = GalleryTemplate();
-    HWND dialog = CreateDialogIndirectParamA(nullptr, reinterpret_cast<LPCDLGTEMPLATEA>(bytes.data()), nullptr,
-                                             GalleryProc, 0);
+    HWND dialog = CreateDialogIndirectParamA(nullptr, reinterpret_cast<LPCDLGTEMPLATEA>(bytes.data()),
+                                             nullptr, GalleryProc, 0);
     ASSERT_NE(dialog, nullptr);
     Fill(dialog);
     system.PumpUntilIdle();
@@ -299,13 +301,13 @@ TEST(Gallery, EveryControlInTheDefaultAndADarkScheme) {
     ExpectSchemeReachesControls(system, dialog, "default");
 
     // A dark scheme from the static colours, so that the palette display shows it as set.
-    const INT elements[] = {COLOR_3DFACE,     COLOR_BTNTEXT,    COLOR_3DHILIGHT,     COLOR_3DLIGHT,
-                            COLOR_3DSHADOW,   COLOR_3DDKSHADOW, COLOR_GRAYTEXT,      COLOR_WINDOW,
-                            COLOR_WINDOWTEXT, COLOR_WINDOWFRAME, COLOR_SCROLLBAR,    COLOR_HIGHLIGHT,
+    const INT elements[] = {COLOR_3DFACE,        COLOR_BTNTEXT,       COLOR_3DHILIGHT,  COLOR_3DLIGHT,
+                            COLOR_3DSHADOW,      COLOR_3DDKSHADOW,    COLOR_GRAYTEXT,   COLOR_WINDOW,
+                            COLOR_WINDOWTEXT,    COLOR_WINDOWFRAME,   COLOR_SCROLLBAR,  COLOR_HIGHLIGHT,
                             COLOR_HIGHLIGHTTEXT, COLOR_ACTIVECAPTION, COLOR_CAPTIONTEXT};
-    const COLORREF dark[] = {RGB(0, 0, 128),     RGB(255, 255, 255), RGB(0, 0, 255),   RGB(0, 0, 128),
+    const COLORREF dark[] = {RGB(0, 0, 128),     RGB(255, 255, 255), RGB(0, 0, 255),     RGB(0, 0, 128),
                              RGB(0, 0, 0),       RGB(0, 0, 0),       RGB(128, 128, 128), RGB(0, 0, 0),
-                             RGB(192, 192, 192), RGB(255, 255, 255), RGB(0, 0, 0),     RGB(128, 0, 0),
+                             RGB(192, 192, 192), RGB(255, 255, 255), RGB(0, 0, 0),       RGB(128, 0, 0),
                              RGB(255, 255, 0),   RGB(0, 0, 0),       RGB(192, 192, 192)};
     static_assert(std::size(elements) == std::size(dark));
     ASSERT_TRUE(SetSysColors(static_cast<int>(std::size(elements)), elements, dark));

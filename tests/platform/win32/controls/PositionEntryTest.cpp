@@ -3,9 +3,8 @@
 #include "platform/win32/controls/PositionText.h"
 #include "tests/platform/win32/controls/EditFixture.h"
 
-#include <gtest/gtest.h>
-
 #include <climits>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -40,7 +39,10 @@ TEST(PositionEntry, TypedPositionsReadBackAsAnglesOrNoValue) {
         {"latitude by style", GPS_LATITUDE, "", "53 17.364 N", 635767306},
         {"latitude by template text", 0, "Lat", "53 17.364 s", -635767306},
         {"longitude by template text", 0, "Lon", "002 34.345 W", -30690126},
-        {"longitude with marks", GPS_LONGITUDE, "", "2\xB0" "34.345'W", -30690126},
+        {"longitude with marks", GPS_LONGITUDE, "",
+         "2\xB0"
+         "34.345'W",
+         -30690126},
         {"seconds", GPS_LATITUDE, "", "53 17 21.84 N", 635767306},
         {"no letter is north", GPS_LATITUDE, "", "30.5", 363879174},
         {"either, told by the letter", 0, "", "45 15 E", 539853528},

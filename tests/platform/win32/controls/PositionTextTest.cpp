@@ -1,8 +1,10 @@
 #include "platform/win32/controls/PositionText.h"
 
-#include <gtest/gtest.h>
-
 #include <climits>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <random>
+#include <string>
 
 namespace {
 
@@ -23,10 +25,14 @@ TEST(PositionText, ReadsTypedFormsAndRefusesTheRest) {
         {"south", "53 17.364 S", GeoAxisChoice::Latitude, GeoCoordinate{-635767306, Lat}},
         {"east", "002 34.345 E", GeoAxisChoice::Longitude, GeoCoordinate{30690126, Lon}},
         {"letter first, lower case", "s53 17.364", GeoAxisChoice::Latitude, GeoCoordinate{-635767306, Lat}},
-        {"degree and minute marks", "53\xB0" "17.364'N", GeoAxisChoice::Latitude, GeoCoordinate{635767306, Lat}},
+        {"degree and minute marks",
+         "53\xB0"
+         "17.364'N",
+         GeoAxisChoice::Latitude, GeoCoordinate{635767306, Lat}},
         {"UTF-8 degree sign", "53\xC2\xB0 17.364' N", GeoAxisChoice::Latitude, GeoCoordinate{635767306, Lat}},
         {"seconds", "53 17 21.84 N", GeoAxisChoice::Latitude, GeoCoordinate{635767306, Lat}},
-        {"degrees and seconds marks", "53\xB0 17' 21.84\" N", GeoAxisChoice::Latitude, GeoCoordinate{635767306, Lat}},
+        {"degrees and seconds marks", "53\xB0 17' 21.84\" N", GeoAxisChoice::Latitude,
+         GeoCoordinate{635767306, Lat}},
         {"decimal degrees", "30.5N", GeoAxisChoice::Latitude, GeoCoordinate{363879174, Lat}},
         {"decimal comma", "30,5 N", GeoAxisChoice::Latitude, GeoCoordinate{363879174, Lat}},
         {"no letter is north", "30 30", GeoAxisChoice::Latitude, GeoCoordinate{363879174, Lat}},
@@ -38,7 +44,8 @@ TEST(PositionText, ReadsTypedFormsAndRefusesTheRest) {
         {"north pole", "90 00.000 N", GeoAxisChoice::Latitude, GeoCoordinate{0x40000000, Lat}},
         {"south pole", "90 S", GeoAxisChoice::Latitude, GeoCoordinate{-0x40000000, Lat}},
         {"180 east is the antimeridian", "180 E", GeoAxisChoice::Longitude, GeoCoordinate{INT32_MIN, Lon}},
-        {"180 west is the antimeridian", "180 00.000 W", GeoAxisChoice::Longitude, GeoCoordinate{INT32_MIN, Lon}},
+        {"180 west is the antimeridian", "180 00.000 W", GeoAxisChoice::Longitude,
+         GeoCoordinate{INT32_MIN, Lon}},
         {"just inside 180", "179 59.9995 E", GeoAxisChoice::Longitude, GeoCoordinate{2147483549, Lon}},
 
         {"empty", "", GeoAxisChoice::Latitude, std::nullopt},
@@ -105,6 +112,53 @@ TEST(PositionText, WrittenTextReadsBackWithinHalfAThousandthOfAMinute) {
                                                          static_cast<std::uint32_t>(angle));
             EXPECT_LE(std::abs(error), 100) << text;
             EXPECT_EQ(FormatGeoCoordinate(back->angleNrm, axis), text);
+        }
+    }
+}
+
+// Mutations of typed forms: nothing crashes, and whatever is accepted is within its axis and
+// reads back from its shown text within half a thousandth of a minute.
+TEST(PositionText, MutatedTextsAreReadOrRefusedSafely) {
+    const std::string seeds[] = {"53 17.364 N", "002 34.345 W", "53\xC2\xB0 17' 21.84\" S",
+                                 "-180",        "N 90",         "0,5 e"};
+    const char alphabet[] = "0123456789 .,-'\"NSEWnsewX\xB0\xC2";
+    std::mt19937 random(1852); // fixed: a failure repeats
+    for (const std::string& seed : seeds) {
+        for (int round = 0; round < 4000; ++round) {
+            std::string text = seed;
+            const int edits = 1 + static_cast<int>(random() % 4);
+            for (int e = 0; e < edits; ++e) {
+                const std::size_t at = text.empty() ? 0 : random() % (text.size() + 1);
+                const char c = alphabet[random() % (sizeof alphabet - 1)];
+                switch (random() % 3) {
+                case 0:
+                    text.insert(at, 1, c);
+                    break;
+                case 1:
+                    if (at < text.size())
+                        text.erase(at, 1);
+                    break;
+                default:
+                    if (at < text.size())
+                        text[at] = c;
+                    break;
+                }
+            }
+            for (GeoAxisChoice choice :
+                 {GeoAxisChoice::Latitude, GeoAxisChoice::Longitude, GeoAxisChoice::Either}) {
+                std::optional<GeoCoordinate> read = ParseGeoCoordinate(text, choice);
+                if (!read)
+                    continue;
+                if (read->axis == Lat) {
+                    ASSERT_LE(std::abs(static_cast<std::int64_t>(read->angleNrm)), 0x40000000) << text;
+                }
+                const std::string shown = FormatGeoCoordinate(read->angleNrm, read->axis);
+                std::optional<GeoCoordinate> back = ParseGeoCoordinate(shown, choice);
+                ASSERT_TRUE(back) << text << " shown as " << shown;
+                const auto error = static_cast<std::int32_t>(static_cast<std::uint32_t>(back->angleNrm) -
+                                                             static_cast<std::uint32_t>(read->angleNrm));
+                ASSERT_LE(std::abs(error), 100) << text << " shown as " << shown;
+            }
         }
     }
 }
