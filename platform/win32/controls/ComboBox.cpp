@@ -406,6 +406,7 @@ LRESULT ComboBoxControl::ForwardOwnerDraw(UINT message, LPARAM lParam) {
         DRAWITEMSTRUCT info = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
         info.CtlType = ODT_COMBOBOX;
         info.CtlID = Id();
+        info.hwndItem = m_hwnd;
         return SendMessageA(parent, message, info.CtlID, reinterpret_cast<LPARAM>(&info));
     }
     if (message == WM_MEASUREITEM) {

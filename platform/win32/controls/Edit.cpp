@@ -90,7 +90,9 @@ private:
     void ScrollLines(int delta);
     void UpdateScrollBars();
     void PlaceCaret();
-    void Redraw() { InvalidateRect(m_hwnd, nullptr, TRUE); }
+    // The client area and, when the control has a scroll bar, the frame that holds it: both
+    // are painted at the next WM_PAINT rather than at each change.
+    void Redraw() { RedrawWindow(m_hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | (m_vscroll ? RDW_FRAME : 0)); }
 
     // Changing the text.
     enum class Source { Typed, Pasted, Replaced };
@@ -267,7 +269,8 @@ void EditControl::UpdateScrollBars() {
         SCROLLINFO info{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS, 0,
                         static_cast<int>(m_lines.size()) - 1, static_cast<UINT>(VisibleLines()),
                         static_cast<int>(m_firstLine), 0};
-        SetScrollInfo(m_hwnd, SB_VERT, &info, TRUE);
+        SetScrollInfo(m_hwnd, SB_VERT, &info, FALSE);
+        Redraw();
     }
 }
 
@@ -346,10 +349,9 @@ void EditControl::EraseAt(EditBuffer::Direction direction) {
     AfterChange(false);
 }
 
-// The state is complete before the parent hears of it: it may read the text, change it again
-// or destroy the control.
+// The lines are laid out again already. The state is complete before the parent hears of it:
+// it may read the text, change it again or destroy the control.
 void EditControl::AfterChange(bool truncated) {
-    Relayout();
     ScrollToCaret();
     UpdateScrollBars();
     PlaceCaret();
@@ -844,6 +846,7 @@ LRESULT EditControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         if (ReadOnly() || !m_buffer.Undo())
             return FALSE;
         m_modified = true;
+        Relayout();
         AfterChange(false);
         return TRUE;
     case EM_EMPTYUNDOBUFFER: m_buffer.ForgetUndo(); return 0;

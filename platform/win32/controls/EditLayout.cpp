@@ -5,10 +5,15 @@
 namespace {
 
 // How many characters of `piece` fit in `width` pixels (at least one, so that wrapping
-// always moves on).
+// always moves on). The prefixes measured grow by doubling before the binary search, so a
+// long paragraph costs about its own length, not its length times its line count.
 std::size_t FittingCount(std::string_view piece, int width, const EditMeasure& measure) {
     std::size_t low = 1;
-    std::size_t high = piece.size();
+    std::size_t high = std::min<std::size_t>(piece.size(), 32);
+    while (high < piece.size() && measure(piece.substr(0, high)) <= width) {
+        low = high;
+        high = std::min(piece.size(), high * 2);
+    }
     while (low < high) {
         std::size_t mid = (low + high + 1) / 2;
         if (measure(piece.substr(0, mid)) <= width)
@@ -24,11 +29,11 @@ void WrapHardLine(std::string_view text, std::size_t start, std::size_t end, std
     auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
     while (true) {
         std::string_view rest = text.substr(start, end - start);
-        if (wrapWidth <= 0 || rest.empty() || measure(rest) <= wrapWidth) {
+        std::size_t fit = wrapWidth <= 0 || rest.empty() ? rest.size() : FittingCount(rest, wrapWidth, measure);
+        if (fit >= rest.size()) {
             lines.push_back({start, rest.size(), after});
             return;
         }
-        std::size_t fit = FittingCount(rest, wrapWidth, measure);
         std::size_t cut = fit;
         // Break after the last blank that fits (a blank just past the edge may hang there).
         std::size_t blank = rest.substr(0, fit + 1).find_last_of(" \t");

@@ -99,7 +99,9 @@ private:
     void EnsureVisible(int index);
     RECT ItemRect(int index) const;
     int ItemFromPoint(POINT pt, bool& outside) const;
-    void Redraw() { InvalidateRect(m_hwnd, nullptr, TRUE); }
+    // The client area and, when the control has a scroll bar, the frame that holds it: both
+    // are painted at the next WM_PAINT rather than at each change.
+    void Redraw() { RedrawWindow(m_hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | (m_vscroll ? RDW_FRAME : 0)); }
 
     LRESULT Insert(long index, LPARAM value);
     LRESULT Delete(long index);
@@ -210,7 +212,8 @@ void ListBoxControl::UpdateScrollBar() {
                     static_cast<UINT>(VisibleCount()), m_top, 0};
     if (Style() & LBS_DISABLENOSCROLL)
         info.fMask |= SIF_DISABLENOSCROLL;
-    SetScrollInfo(m_hwnd, SB_VERT, &info, TRUE);
+    SetScrollInfo(m_hwnd, SB_VERT, &info, FALSE);
+    Redraw();
 }
 
 void ListBoxControl::SetTop(long top) {
