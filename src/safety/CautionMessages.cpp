@@ -2,12 +2,12 @@
 
 #include "engine/gdb/GdbAttribute.h"
 #include "engine/gdb/GdbObject.h"
+#include "src/framework/MessageClassRegistration.h"
 #include "src/framework/MessageSink.h"
 #include "src/safety/DangerObject.h"
 #include "src/safety/DangerTexts.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cctype>
 #include <cstdint>
 #include <initializer_list>
@@ -19,11 +19,9 @@ namespace {
 constexpr DWORD kKindFlags = 0x80000010; // normal level, own lifetime, no sound
 constexpr DWORD kTimeoutSec = 30;
 
-// Changed by the GUI thread only (the first and the last caution thread); read by the threads.
-std::atomic<DWORD> s_class{0};
-std::atomic<DWORD> s_crossing{0};
-std::atomic<DWORD> s_approaching{0};
-std::atomic<int> s_indicator{-1};
+// Registered by the GUI thread only (the first and the last caution thread); read by the threads.
+// Kind 0 is the crossing, kind 1 the approaching text.
+TMessageClassRegistration s_cautions;
 
 // Classes whose caution text is their printed name.
 constexpr std::uint32_t kNamedClasses[] = {0x17, 0x1b, 0x1d, 0x2a, 0x2b, 0x32, 0x38, 0x39, 0x3f, 0x48, 0x4c,
@@ -124,49 +122,19 @@ std::vector<std::string> CautionTexts(const TGdbObject& object) {
 } // namespace
 
 DWORD RegisterCautionMessages() {
-    DWORD registered = 0;
-    WithMessageSink([&](TMessageSink& sink) {
-        if (s_class.load() != 0)
-            return;
-        const DWORD group = sink.RegisterGroup("Ctn", "Cautions", 0);
-        if (group == 0)
-            return;
-        s_crossing.store(sink.RegisterKind(group, "Caution", "Vessel is crossing ", kKindFlags, kTimeoutSec, 0));
-        s_approaching.store(
-            sink.RegisterKind(group, "Caution", "Vessel is approaching to ", kKindFlags, kTimeoutSec, 0));
-        s_indicator.store(sink.AttachIndicator(group, true, -1));
-        s_class.store(group);
-        registered = group;
-    });
-    return registered;
+    return s_cautions.Register("Ctn", "Cautions",
+                               {{"Caution", "Vessel is crossing ", kKindFlags, kTimeoutSec, 0},
+                                {"Caution", "Vessel is approaching to ", kKindFlags, kTimeoutSec, 0}});
 }
 
-void UnregisterCautionMessages() {
-    WithMessageSink([&](TMessageSink& sink) {
-        const DWORD group = s_class.exchange(0);
-        if (group == 0)
-            return;
-        const int indicator = s_indicator.exchange(-1);
-        if (indicator >= 0)
-            sink.DetachIndicator(indicator);
-        for (std::atomic<DWORD>* kind : {&s_crossing, &s_approaching})
-            if (const DWORD id = kind->exchange(0))
-                sink.UnregisterKind(id);
-        sink.UnregisterGroup(group);
-    });
-}
+void UnregisterCautionMessages() { s_cautions.Unregister(); }
 
-void RemoveCautionMessages() {
-    WithMessageSink([&](TMessageSink& sink) {
-        if (const DWORD group = s_class.load())
-            sink.RemoveMessages(group, 0);
-    });
-}
+void RemoveCautionMessages() { s_cautions.RemoveMessages(); }
 
 ECautionAnswer PostCautionMessage(const TDangerObject& danger) {
     ECautionAnswer answer = kCautionNoServer;
     WithMessageSink([&](TMessageSink& sink) {
-        if (s_class.load() == 0)
+        if (s_cautions.Group() == 0)
             return;
         const std::vector<std::string> texts =
             danger.object != nullptr ? CautionTexts(*danger.object) : std::vector<std::string>();
@@ -175,7 +143,7 @@ ECautionAnswer PostCautionMessage(const TDangerObject& danger) {
             return;
         }
         const TDangerObject::TDistCourse* nearest = danger.Nearest();
-        const DWORD kind = nearest == nullptr ? s_crossing.load() : s_approaching.load();
+        const DWORD kind = s_cautions.Kind(nearest == nullptr ? 0 : 1);
         const std::string distance = nearest == nullptr ? std::string() : DistanceText(nearest->distance);
         for (const std::string& text : texts)
             sink.Post(kind, 0, 0, text + distance);

@@ -1,10 +1,10 @@
 #include "src/safety/DangerCourseMessages.h"
 
+#include "src/framework/MessageClassRegistration.h"
 #include "src/framework/MessageSink.h"
 #include "src/safety/DangerObject.h"
 #include "src/safety/DangerTexts.h"
 
-#include <atomic>
 #include <string>
 
 namespace {
@@ -13,10 +13,8 @@ constexpr DWORD kKindFlags = 0x110; // alarm level, own lifetime, beep
 constexpr DWORD kTimeoutSec = 30;
 constexpr DWORD kSound = 0x30;      // MB_ICONEXCLAMATION
 
-// Changed by the GUI thread only (the first and the last danger thread); read by the threads.
-std::atomic<DWORD> s_class{0};
-std::atomic<DWORD> s_kind{0};
-std::atomic<int> s_indicator{-1};
+// Registered by the GUI thread only (the first and the last danger thread); read by the threads.
+TMessageClassRegistration s_dangerCourse;
 
 std::string DangerText(const TDangerObject& danger) {
     const std::string distance = DistanceText(danger.Nearest()->distance);
@@ -29,46 +27,18 @@ std::string DangerText(const TDangerObject& danger) {
 } // namespace
 
 DWORD RegisterDangerCourseMessages() {
-    DWORD registered = 0;
-    WithMessageSink([&](TMessageSink& sink) {
-        if (s_class.load() != 0)
-            return;
-        const DWORD group = sink.RegisterGroup("DngCrs", "Danger course", 0);
-        if (group == 0)
-            return;
-        s_kind.store(sink.RegisterKind(group, "DngCrs", "Danger object", kKindFlags, kTimeoutSec, kSound));
-        s_indicator.store(sink.AttachIndicator(group, true, -1));
-        s_class.store(group);
-        registered = group;
-    });
-    return registered;
+    return s_dangerCourse.Register("DngCrs", "Danger course",
+                                   {{"DngCrs", "Danger object", kKindFlags, kTimeoutSec, kSound}});
 }
 
-void UnregisterDangerCourseMessages() {
-    WithMessageSink([&](TMessageSink& sink) {
-        const DWORD group = s_class.exchange(0);
-        if (group == 0)
-            return;
-        const int indicator = s_indicator.exchange(-1);
-        if (indicator >= 0)
-            sink.DetachIndicator(indicator);
-        if (const DWORD kind = s_kind.exchange(0))
-            sink.UnregisterKind(kind);
-        sink.UnregisterGroup(group);
-    });
-}
+void UnregisterDangerCourseMessages() { s_dangerCourse.Unregister(); }
 
-void RemoveDangerCourseMessages() {
-    WithMessageSink([&](TMessageSink& sink) {
-        if (const DWORD group = s_class.load())
-            sink.RemoveMessages(group, 0);
-    });
-}
+void RemoveDangerCourseMessages() { s_dangerCourse.RemoveMessages(); }
 
 bool PostDangerCourseMessage(const TDangerObjectList& dangers) {
     bool posted = false;
     WithMessageSink([&](TMessageSink& sink) {
-        const DWORD kind = s_kind.load();
+        const DWORD kind = s_dangerCourse.Kind(0);
         if (kind == 0)
             return;
         for (const TDangerObject* danger = dangers.head(); danger != nullptr; danger = TDangerObjectList::next(danger)) {

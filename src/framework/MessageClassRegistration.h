@@ -1,0 +1,41 @@
+// One class of messages with its kinds and an indicator, registered through the installed
+// message sink. The GUI thread registers and unregisters it; the threads that post read the ids.
+#pragma once
+
+#include "platform/win32/WinTypes.h"
+
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <initializer_list>
+
+class TMessageClassRegistration {
+public:
+    static constexpr std::size_t kMaxKinds = 2;
+
+    struct TKind {
+        const char* name;
+        const char* text;
+        DWORD flags;
+        DWORD timeoutSec;
+        DWORD sound;
+    };
+
+    // Registers the class, then its kinds in order, then an indicator showing the class; does
+    // nothing while the class is registered or no sink is installed. Returns the class id when
+    // this call registered it, else 0.
+    DWORD Register(const char* name, const char* text, std::initializer_list<TKind> kinds);
+    // Undoes Register in reverse; nothing when the class is not registered.
+    void Unregister();
+    // Removes every message of the class that the server still holds.
+    void RemoveMessages() const;
+
+    // 0 while not registered.
+    DWORD Group() const { return m_group.load(); }
+    DWORD Kind(std::size_t index) const { return index < kMaxKinds ? m_kinds[index].load() : 0; }
+
+private:
+    std::atomic<DWORD> m_group{0};
+    std::array<std::atomic<DWORD>, kMaxKinds> m_kinds{};
+    std::atomic<int> m_indicator{-1};
+};
