@@ -2,6 +2,7 @@
 // program into a temporary folder. Empty when the shared data is absent.
 #pragma once
 
+#include "engine/chart/Pv50Db.h"
 #include "engine/chart/Pv50Dictionary.h"
 #include "tools/chart-import/ChartImporter.h"
 
@@ -40,4 +41,16 @@ inline const std::string& BenchChartRoot() {
         return dir;
     }();
     return root;
+}
+
+// The chart database over the imported root, opened once; null when the shared data is absent.
+inline TPv50Db* BenchChartDb() {
+    static std::unique_ptr<TPv50Db> db = [] {
+        const std::string& root = BenchChartRoot();
+        if (root.empty())
+            return std::unique_ptr<TPv50Db>();
+        auto opened = TPv50Db::Create(const_cast<TPv50Dictionary&>(BenchDictionary()), root, 0);
+        return opened ? opened.ReleaseValue() : nullptr;
+    }();
+    return db.get();
 }

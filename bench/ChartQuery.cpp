@@ -23,16 +23,7 @@ struct View {
 const View kHarbour{"US5MD1MC", 6, 12000, -76.47, 38.97};
 const View kApproach{"US4MD81M", 5, 50000, -76.40, 38.90};
 
-TPv50Db* Db() {
-    static std::unique_ptr<TPv50Db> db = [] {
-        const std::string& root = BenchChartRoot();
-        if (root.empty())
-            return std::unique_ptr<TPv50Db>();
-        auto opened = TPv50Db::Create(const_cast<TPv50Dictionary&>(BenchDictionary()), root, 0);
-        return opened ? opened.ReleaseValue() : nullptr;
-    }();
-    return db.get();
-}
+TPv50Db* Db() { return BenchChartDb(); }
 
 // A map of 1280 x 1024 pixels of 0.28 mm at the view's scale, and its extent.
 std::unique_ptr<Geo::TMap> MapOf(const View& view) {

@@ -20,16 +20,7 @@ namespace {
 
 constexpr double kDeg = std::numbers::pi / 180.0;
 
-TPv50Db* Db() {
-    static std::unique_ptr<TPv50Db> db = [] {
-        const std::string& root = BenchChartRoot();
-        if (root.empty())
-            return std::unique_ptr<TPv50Db>();
-        auto opened = TPv50Db::Create(const_cast<TPv50Dictionary&>(BenchDictionary()), root, 0);
-        return opened ? opened.ReleaseValue() : nullptr;
-    }();
-    return db.get();
-}
+TPv50Db* Db() { return BenchChartDb(); }
 
 int LevelOf(const TPv50Db& db, const char* cellName) {
     for (int level = 0; level < TGeoDb::kLevels; ++level)

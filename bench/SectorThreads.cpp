@@ -19,7 +19,7 @@ namespace {
 constexpr double kDeg = std::numbers::pi / 180.0;
 
 struct Charts {
-    std::unique_ptr<TPv50Db> db;
+    TPv50Db* db = nullptr;
     std::unique_ptr<TChartCatalog> catalog;
 };
 
@@ -29,9 +29,7 @@ const Charts& BenchCharts() {
         const std::string& root = BenchChartRoot();
         if (root.empty())
             return c;
-        auto opened = TPv50Db::Create(const_cast<TPv50Dictionary&>(BenchDictionary()), root, 0);
-        if (opened)
-            c.db = opened.ReleaseValue();
+        c.db = BenchChartDb();
         c.catalog = std::make_unique<TChartCatalog>(root.c_str());
         return c;
     }();
