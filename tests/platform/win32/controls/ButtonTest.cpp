@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <utility>
+
 namespace {
 
 // A parent recording the button notifications it hears, with buttons 100 x 20 at (10, y).
@@ -177,23 +180,21 @@ TEST_F(ButtonTest, MessagesSetAndReportStateStyleFontAndImage) {
 
 TEST_F(ButtonTest, CheckBoxesAskTheParentForTheirColours) {
     HBRUSH parentBrush = GetSysColorBrush(COLOR_HIGHLIGHT);
-    std::vector<UINT> asked;
-    SetTestHandler(parent, [&](HWND, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    std::set<std::pair<UINT, HWND>> asked;
+    SetTestHandler(parent, [&](HWND, UINT message, WPARAM, LPARAM lParam) -> std::optional<LRESULT> {
         if (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC) {
-            asked.push_back(message);
+            asked.insert({message, reinterpret_cast<HWND>(lParam)});
             return reinterpret_cast<LRESULT>(parentBrush);
         }
         return std::nullopt;
     });
     HWND check = Button(BS_AUTOCHECKBOX, 10, 1, "");
     HWND push = Button(BS_PUSHBUTTON, 40);
-    EXPECT_EQ(asked, (std::vector<UINT>{WM_CTLCOLORSTATIC, WM_CTLCOLORBTN}));
+    EXPECT_EQ(asked, (std::set<std::pair<UINT, HWND>>{{WM_CTLCOLORSTATIC, check}, {WM_CTLCOLORBTN, push}}));
     RECT r;
     GetWindowRect(check, &r);
-    COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
     auto rgb = Screen::Instance().Palette()[static_cast<std::size_t>(system.PixelAt(r.right - 5, r.top + 10))];
-    EXPECT_EQ(RGB(rgb.peRed, rgb.peGreen, rgb.peBlue), highlight) << "the check box's background";
-    (void)push;
+    EXPECT_EQ(RGB(rgb.peRed, rgb.peGreen, rgb.peBlue), GetSysColor(COLOR_HIGHLIGHT)) << "the check box's background";
 }
 
 } // namespace
