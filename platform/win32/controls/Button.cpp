@@ -151,6 +151,7 @@ void Paint(HWND hwnd, ButtonData& data) {
     look.enabled = IsWindowEnabled(hwnd) != FALSE;
     look.font = data.font;
     look.bitmap = data.imageType == IMAGE_BITMAP ? static_cast<HBITMAP>(data.image) : nullptr;
+    look.icon = data.imageType == IMAGE_ICON ? static_cast<HICON>(data.image) : nullptr;
     look.text = text;
     PaintButton(hdc, client, look, brush);
     EndPaint(hwnd, &ps);

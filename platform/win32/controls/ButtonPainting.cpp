@@ -50,6 +50,10 @@ RECT DrawLabel(HDC hdc, RECT area, const ButtonLook& look, UINT align) {
         DrawControlBitmap(hdc, look.bitmap, area, align, look.enabled ? ImageLook::Normal : ImageLook::Disabled);
         return area;
     }
+    if ((look.style & BS_ICON) && look.icon) {
+        DrawControlIcon(hdc, look.icon, area, align);
+        return area;
+    }
     UINT format = align | ((look.style & BS_MULTILINE) ? DT_WORDBREAK : DT_SINGLELINE);
     std::string text(look.text);
     RECT measured = area;

@@ -15,6 +15,7 @@ struct ButtonLook {
     bool enabled = true;
     HFONT font = nullptr;
     HBITMAP bitmap = nullptr; // BS_BITMAP
+    HICON icon = nullptr;     // BS_ICON
     std::string_view text;
 };
 

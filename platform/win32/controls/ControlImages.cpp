@@ -3,6 +3,7 @@
 #include "platform/win32/gdi/Bitmaps.h"
 #include "platform/win32/gdi/Blits.h"
 #include "platform/win32/gdi/Brushes.h"
+#include "platform/win32/gdi/Clipping.h"
 #include "platform/win32/gdi/Colors.h"
 #include "platform/win32/gdi/DeviceContext.h"
 #include "platform/win32/gdi/DrawText.h"
@@ -10,6 +11,7 @@
 #include "platform/win32/gdi/Pixels.h"
 #include "platform/win32/gdi/RasterOps.h"
 #include "platform/win32/gdi/SystemColors.h"
+#include "platform/win32/window/Icons.h"
 
 #include <algorithm>
 
@@ -30,6 +32,22 @@ void PaintMask(HDC hdc, int x, int y, int width, int height, HDC mask, int colou
     SetBkColor(hdc, oldBk);
 }
 
+// Where an image of `size` goes in `area` by the alignment.
+POINT PlaceImage(SIZE size, const RECT& area, UINT align) {
+    int areaW = area.right - area.left, areaH = area.bottom - area.top;
+    int x = area.left + (areaW - size.cx) / 2;
+    if (align & DT_RIGHT)
+        x = area.right - size.cx;
+    else if (!(align & DT_CENTER))
+        x = area.left;
+    int y = area.top + (areaH - size.cy) / 2;
+    if (align & DT_BOTTOM)
+        y = area.bottom - size.cy;
+    else if (!(align & DT_VCENTER))
+        y = area.top;
+    return {x, y};
+}
+
 } // namespace
 
 SIZE ControlBitmapSize(HBITMAP bitmap) {
@@ -44,16 +62,8 @@ void DrawControlBitmap(HDC hdc, HBITMAP bitmap, const RECT& area, UINT align, Im
     int areaW = area.right - area.left, areaH = area.bottom - area.top;
     if (size.cx <= 0 || size.cy <= 0 || areaW <= 0 || areaH <= 0)
         return;
-    int x = area.left + (areaW - size.cx) / 2;
-    if (align & DT_RIGHT)
-        x = area.right - size.cx;
-    else if (!(align & DT_CENTER))
-        x = area.left;
-    int y = area.top + (areaH - size.cy) / 2;
-    if (align & DT_BOTTOM)
-        y = area.bottom - size.cy;
-    else if (!(align & DT_VCENTER))
-        y = area.top;
+    POINT at = PlaceImage(size, area, align);
+    int x = at.x, y = at.y;
     // Only the part inside the area is drawn.
     int left = std::max(x, static_cast<int>(area.left)), top = std::max(y, static_cast<int>(area.top));
     int right = std::min(x + size.cx, area.right), bottom = std::min(y + size.cy, area.bottom);
@@ -79,4 +89,29 @@ void DrawControlBitmap(HDC hdc, HBITMAP bitmap, const RECT& area, UINT align, Im
     }
     SelectObject(source, oldBitmap);
     DeleteDC(source);
+}
+
+SIZE ControlIconSize(HICON icon) {
+    ICONINFO info{};
+    if (!icon || !GetIconInfo(icon, &info))
+        return {0, 0};
+    SIZE size = ControlBitmapSize(info.hbmColor ? info.hbmColor : info.hbmMask);
+    if (!info.hbmColor)
+        size.cy /= 2; // the mask holds the AND and the XOR halves
+    if (info.hbmColor)
+        DeleteObject(info.hbmColor);
+    if (info.hbmMask)
+        DeleteObject(info.hbmMask);
+    return size;
+}
+
+void DrawControlIcon(HDC hdc, HICON icon, const RECT& area, UINT align) {
+    SIZE size = ControlIconSize(icon);
+    if (size.cx <= 0 || size.cy <= 0)
+        return;
+    POINT at = PlaceImage(size, area, align);
+    int saved = SaveDC(hdc);
+    IntersectClipRect(hdc, area.left, area.top, area.right, area.bottom);
+    DrawIconEx(hdc, at.x, at.y, icon, 0, 0, 0, nullptr, DI_NORMAL);
+    RestoreDC(hdc, saved);
 }

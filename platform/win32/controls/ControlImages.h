@@ -1,5 +1,5 @@
-// Drawing the bitmap of a bitmap button or a bitmap static: placed in an area by alignment,
-// cut to the area, and, for a disabled control, embossed in the 3-D highlight and shadow
+// Drawing the image of a bitmap or icon button or static: placed in an area by alignment and
+// cut to the area; a disabled control's bitmap is embossed in the 3-D highlight and shadow
 // colours (the bitmap's own background, the colour of its top-left pixel, left out).
 #pragma once
 
@@ -12,3 +12,8 @@ enum class ImageLook { Normal, Disabled };
 void DrawControlBitmap(HDC hdc, HBITMAP bitmap, const RECT& area, UINT align, ImageLook look);
 // The bitmap's size in pixels ({0, 0} for a null or stale handle).
 SIZE ControlBitmapSize(HBITMAP bitmap);
+
+// An icon at its own size, placed in the area as the alignment says, through its mask.
+void DrawControlIcon(HDC hdc, HICON icon, const RECT& area, UINT align);
+// The icon's size in pixels ({0, 0} for a null or stale handle).
+SIZE ControlIconSize(HICON icon);

@@ -1,4 +1,5 @@
-// The "STATIC" class: labels, rectangles and frames, etched lines, bitmaps and icons.
+// The "STATIC" class: labels, rectangles and frames, etched lines, bitmaps and icons (named by
+// the creation text or set by STM_SETIMAGE / STM_SETICON, the control taking their size).
 //
 // Labels fill their area with the brush the parent answers WM_CTLCOLORSTATIC with and draw
 // their text in the colour it set (grey when disabled), wrapped at words unless the style
@@ -22,6 +23,7 @@
 #include "platform/win32/gdi/SystemColors.h"
 #include "platform/win32/window/Cursors.h"
 #include "platform/win32/window/DefWindowProc.h"
+#include "platform/win32/window/Icons.h"
 #include "platform/win32/window/Messages.h"
 #include "platform/win32/window/Painting.h"
 #include "platform/win32/window/UpdateRegion.h"
@@ -57,11 +59,12 @@ void ReleaseImage(StaticData& data) {
     data.ownsImage = false;
 }
 
-// A bitmap static takes the bitmap's size, unless it centres it or keeps its own size.
-void FitToBitmap(HWND hwnd, const StaticData& data) {
-    if ((StyleOf(hwnd) & (SS_CENTERIMAGE | SS_REALSIZECONTROL)) || data.imageType != IMAGE_BITMAP)
+// An image static takes its image's size, unless it centres it or keeps its own size.
+void FitToImage(HWND hwnd, const StaticData& data) {
+    if (StyleOf(hwnd) & (SS_CENTERIMAGE | SS_REALSIZECONTROL))
         return;
-    SIZE size = ControlBitmapSize(static_cast<HBITMAP>(data.image));
+    SIZE size = data.imageType == IMAGE_ICON ? ControlIconSize(static_cast<HICON>(data.image))
+                                             : ControlBitmapSize(static_cast<HBITMAP>(data.image));
     if (size.cx <= 0 || size.cy <= 0)
         return;
     RECT window, client;
@@ -135,17 +138,19 @@ void Paint(HWND hwnd, StaticData& data) {
     case SS_ETCHEDFRAME: DrawEdge(hdc, &client, EDGE_ETCHED, BF_RECT); break;
     case SS_ETCHEDHORZ: DrawEdge(hdc, &client, EDGE_ETCHED, BF_TOP); break;
     case SS_ETCHEDVERT: DrawEdge(hdc, &client, EDGE_ETCHED, BF_LEFT); break;
-    case SS_BITMAP: {
+    case SS_BITMAP:
+    case SS_ICON: {
         HBRUSH brush = ControlBrush(hwnd, hdc, WM_CTLCOLORSTATIC);
         FillRect(hdc, &client, brush);
-        if (data.imageType == IMAGE_BITMAP) {
-            UINT align = (style & SS_CENTERIMAGE) ? DT_CENTER | DT_VCENTER : DT_LEFT | DT_TOP;
+        UINT align = (style & SS_CENTERIMAGE) ? DT_CENTER | DT_VCENTER : DT_LEFT | DT_TOP;
+        if (type == SS_BITMAP && data.imageType == IMAGE_BITMAP) {
             ImageLook look = IsWindowEnabled(hwnd) ? ImageLook::Normal : ImageLook::Disabled;
             DrawControlBitmap(hdc, static_cast<HBITMAP>(data.image), client, align, look);
+        } else if (type == SS_ICON && data.imageType == IMAGE_ICON) {
+            DrawControlIcon(hdc, static_cast<HICON>(data.image), client, align);
         }
         break;
     }
-    case SS_ICON:
     case SS_OWNERDRAW:
     case SS_USERITEM:
     case SS_ENHMETAFILE: FillRect(hdc, &client, ControlBrush(hwnd, hdc, WM_CTLCOLORSTATIC)); break;
@@ -161,7 +166,7 @@ LRESULT SetImage(HWND hwnd, StaticData& data, WPARAM type, HANDLE image) {
     ReleaseImage(data);
     data.image = image;
     data.imageType = static_cast<UINT>(type);
-    FitToBitmap(hwnd, data);
+    FitToImage(hwnd, data);
     Repaint(hwnd);
     return reinterpret_cast<LRESULT>(previous);
 }
@@ -174,15 +179,19 @@ void Notify(HWND hwnd, WORD code) {
 LRESULT OnMessage(HWND hwnd, StaticData& data, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CREATE: {
-        // A bitmap static's creation text names its bitmap in the program's resources.
+        // An image static's creation text names its bitmap or icon in the program's resources.
         const auto* cs = reinterpret_cast<const CREATESTRUCTA*>(lParam);
-        if ((StyleOf(hwnd) & SS_TYPEMASK) == SS_BITMAP && cs && cs->lpszName &&
+        DWORD type = StyleOf(hwnd) & SS_TYPEMASK;
+        if ((type == SS_BITMAP || type == SS_ICON) && cs && cs->lpszName &&
             (IS_INTRESOURCE(cs->lpszName) || cs->lpszName[0])) {
-            if (HBITMAP bitmap = LoadBitmap(cs->hInstance, cs->lpszName)) {
-                data.image = bitmap;
-                data.ownsImage = true;
-                FitToBitmap(hwnd, data);
+            if (type == SS_BITMAP) {
+                data.image = LoadBitmap(cs->hInstance, cs->lpszName);
+                data.ownsImage = data.image != nullptr;
+            } else {
+                data.image = LoadIconA(cs->hInstance, cs->lpszName); // shared: never destroyed here
+                data.imageType = IMAGE_ICON;
             }
+            FitToImage(hwnd, data);
         }
         return 0;
     }

@@ -88,6 +88,10 @@ struct Gallery {
         SendMessageA(Add("STATIC", "", SS_BITMAP | WS_DISABLED, 380, 220, 1, 1), STM_SETIMAGE, IMAGE_BITMAP,
                      reinterpret_cast<LPARAM>(arrow));
 
+        Add("STATIC", IDI_EXCLAMATION, SS_ICON, 400, 216, 1, 1);
+        SendMessageA(Add("BUTTON", "", BS_PUSHBUTTON | BS_ICON, 440, 212, 40, 40), BM_SETIMAGE, IMAGE_ICON,
+                     reinterpret_cast<LPARAM>(LoadIconA(nullptr, IDI_QUESTION)));
+
         HWND horizontal = Add("SCROLLBAR", "", SBS_HORZ, 10, 256, 200, 16);
         SCROLLINFO info{sizeof info, SIF_ALL, 0, 100, 25, 30, 0};
         SetScrollInfo(horizontal, SB_CTL, &info, TRUE);

@@ -148,4 +148,29 @@ TEST_F(StaticTest, BitmapStaticsTakeTheImageAndItsSize) {
     DeleteObject(second);
 }
 
+TEST_F(StaticTest, IconStaticsTakeTheirIconByNameOrMessageAndItsSize) {
+    // The creation text names the icon: here a stock one, as a template's ordinal would.
+    HWND named = Static(SS_ICON, IDI_EXCLAMATION, {10, 10, 20, 20});
+    HICON exclamation = LoadIconA(nullptr, IDI_EXCLAMATION);
+    EXPECT_EQ(SendMessageA(named, STM_GETICON, 0, 0), reinterpret_cast<LRESULT>(exclamation));
+    RECT r;
+    GetClientRect(named, &r);
+    EXPECT_EQ(r.right, GetSystemMetrics(SM_CXICON));
+    EXPECT_EQ(r.bottom, GetSystemMetrics(SM_CYICON));
+    RECT ink = Ink(named);
+    EXPECT_LT(ink.left, ink.right) << "the icon is drawn";
+
+    HWND set = Static(SS_ICON, "", {60, 10, 70, 20});
+    HICON question = LoadIconA(nullptr, IDI_QUESTION);
+    EXPECT_EQ(SendMessageA(set, STM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(question)), 0);
+    EXPECT_EQ(SendMessageA(set, STM_SETICON, reinterpret_cast<WPARAM>(exclamation), 0),
+              reinterpret_cast<LRESULT>(question));
+    EXPECT_EQ(SendMessageA(set, STM_GETIMAGE, IMAGE_ICON, 0), reinterpret_cast<LRESULT>(exclamation));
+    EXPECT_EQ(SendMessageA(set, STM_GETIMAGE, IMAGE_BITMAP, 0), 0);
+    DestroyWindow(named);
+    DestroyWindow(set);
+    IconPicture picture;
+    EXPECT_TRUE(GetIconPicture(exclamation, picture)) << "a loaded icon is shared: the static leaves it alone";
+}
+
 } // namespace
