@@ -74,7 +74,7 @@ LRESULT CALLBACK BuddyProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     if (it == BuddyHooks().end())
         return DefWindowProcA(hwnd, message, wParam, lParam);
     BuddyHook hook = it->second;
-    if (message == WM_KEYDOWN && (wParam == static_cast<WPARAM>(VK_UP) || wParam == static_cast<WPARAM>(VK_DOWN))) {
+    if (hook.upDown && message == WM_KEYDOWN && (wParam == static_cast<WPARAM>(VK_UP) || wParam == static_cast<WPARAM>(VK_DOWN))) {
         if (UpDownState* s = StateOf(hook.upDown)) {
             Step(hook.upDown, *s, wParam == static_cast<WPARAM>(VK_UP) ? 1 : -1);
             return 0;
@@ -85,18 +85,31 @@ LRESULT CALLBACK BuddyProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     return CallWindowProcA(hook.original, hwnd, message, wParam, lParam);
 }
 
+// A buddy subclassed again after us cannot be given its procedure back without losing the
+// later subclass: the hook then stays in its chain, passing every message on.
 void Unhook(HWND buddy) {
     auto it = BuddyHooks().find(buddy);
     if (it == BuddyHooks().end())
         return;
-    if (IsWindow(buddy) && reinterpret_cast<WNDPROC>(GetWindowLongPtrA(buddy, GWLP_WNDPROC)) == BuddyProc)
+    if (!IsWindow(buddy)) {
+        BuddyHooks().erase(it);
+        return;
+    }
+    if (reinterpret_cast<WNDPROC>(GetWindowLongPtrA(buddy, GWLP_WNDPROC)) == BuddyProc) {
         SetWindowLongPtrA(buddy, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(it->second.original));
-    BuddyHooks().erase(it);
+        BuddyHooks().erase(it);
+        return;
+    }
+    it->second.upDown = nullptr;
 }
 
 void Hook(HWND upDown, HWND buddy) {
-    if (!buddy || BuddyHooks().count(buddy))
+    if (!buddy)
         return;
+    if (auto it = BuddyHooks().find(buddy); it != BuddyHooks().end()) {
+        it->second.upDown = upDown; // still in the chain from an earlier control
+        return;
+    }
     auto original = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(buddy, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(BuddyProc)));
     BuddyHooks()[buddy] = {upDown, original};
 }

@@ -212,3 +212,26 @@ TEST(UpDown, AHeldArrowRepeatsFasterAsTheAccelerationTableSays) {
     ASSERT_FALSE(f.scrolls.empty());
     EXPECT_EQ(f.scrolls.back().code, SB_ENDSCROLL);
 }
+
+// The buddy's procedure chain stays whole when the control goes while a later subclass of
+// the buddy (here a spy) is still in place: messages reach the buddy's own procedure.
+TEST(UpDown, AGoneControlLeavesTheBuddysLaterSubclassesWorking) {
+    UpDownFixture f(UDS_SETBUDDYINT | UDS_ARROWKEYS);
+    int seen = 0;
+    SetTestHandler(f.buddy, [&](HWND, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (message == WM_USER + 5)
+            ++seen;
+        return std::nullopt;
+    });
+    SendMessageA(f.upDown, UDM_SETBUDDY, reinterpret_cast<WPARAM>(f.buddy), 0);
+    {
+        MessageSpy spy(f.buddy);
+        DestroyWindow(f.upDown);
+        SendMessageA(f.buddy, WM_USER + 5, 0, 0);
+        EXPECT_EQ(spy.Count(WM_USER + 5), 1);
+        EXPECT_EQ(seen, 1);
+        SendMessageA(f.buddy, WM_KEYDOWN, VK_UP, 0); // no control left to step
+    }
+    SendMessageA(f.buddy, WM_USER + 5, 0, 0);
+    EXPECT_EQ(seen, 2);
+}
