@@ -11,8 +11,10 @@
 #include "platform/win32/gdi/SystemColors.h"
 #include "platform/win32/kernel/HandleTable.h"
 #include "platform/win32/kernel/LastError.h"
+#include "platform/win32/window/Icons.h"
 
 #include <algorithm>
+#include <map>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -228,6 +230,48 @@ BOOL ImageList_Replace(HIMAGELIST himl, int index, HBITMAP image, HBITMAP mask) 
         return FALSE;
     list->images[static_cast<std::size_t>(index)] = std::move(images.front());
     return TRUE;
+}
+
+int ImageList_ReplaceIcon(HIMAGELIST himl, int index, HICON icon) {
+    auto list = Lookup(himl);
+    if (!list)
+        return -1;
+    IconPicture picture;
+    if (index < -1 || index >= static_cast<int>(list->images.size()) || !GetIconPicture(icon, picture) || picture.width <= 0 ||
+        picture.height <= 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return -1;
+    }
+    // Nearest-pixel scaling to the list's size; each colour resolved once.
+    Image image;
+    image.pixels.assign(static_cast<std::size_t>(list->cx) * list->cy, 0);
+    if (list->Masked())
+        image.transparent.assign(image.pixels.size(), 0);
+    std::map<COLORREF, std::uint8_t> indexOf;
+    for (int y = 0; y < list->cy; ++y) {
+        int sy = y * picture.height / list->cy;
+        for (int x = 0; x < list->cx; ++x) {
+            int sx = x * picture.width / list->cx;
+            std::size_t from = static_cast<std::size_t>(sy) * picture.width + sx;
+            std::size_t to = static_cast<std::size_t>(y) * list->cx + x;
+            if (picture.mask[from]) {
+                if (list->Masked())
+                    image.transparent[to] = 1;
+                continue;
+            }
+            auto [it, fresh] = indexOf.try_emplace(picture.colors[from], 0);
+            if (fresh)
+                it->second = ScreenIndexOf(picture.colors[from]);
+            image.pixels[to] = it->second;
+        }
+    }
+    if (index >= 0) {
+        list->images[static_cast<std::size_t>(index)] = std::move(image);
+        return index;
+    }
+    std::vector<Image> one;
+    one.push_back(std::move(image));
+    return Append(*list, std::move(one));
 }
 
 BOOL ImageList_Remove(HIMAGELIST himl, int index) {

@@ -40,6 +40,9 @@ int ImageList_Add(HIMAGELIST himl, HBITMAP image, HBITMAP mask);
 // transparent (and 0) in the stored image.
 int ImageList_AddMasked(HIMAGELIST himl, HBITMAP image, COLORREF maskColor);
 BOOL ImageList_Replace(HIMAGELIST himl, int index, HBITMAP image, HBITMAP mask);
+// Puts an icon's picture (scaled to the list's size) at `index`, or appends it for index -1;
+// answers its index, or -1. Without ILC_MASK the icon's transparent pixels take colour 0.
+int ImageList_ReplaceIcon(HIMAGELIST himl, int index, HICON icon);
 // index -1 removes every image.
 BOOL ImageList_Remove(HIMAGELIST himl, int index);
 BOOL ImageList_GetIconSize(HIMAGELIST himl, int* cx, int* cy);
@@ -53,3 +56,4 @@ BOOL ImageList_DrawEx(HIMAGELIST himl, int index, HDC hdc, int x, int y, int dx,
                       COLORREF foreground, UINT style);
 
 #define ImageList_RemoveAll(himl) ImageList_Remove(himl, -1)
+#define ImageList_AddIcon(himl, icon) ImageList_ReplaceIcon(himl, -1, icon)

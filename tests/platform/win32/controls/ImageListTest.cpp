@@ -132,3 +132,36 @@ TEST(ImageList, SelectedImagesAreDitheredWithTheHighlightAndClipped) {
     EXPECT_FALSE(ImageList_Draw(list, 1, small.dc, 0, 0, ILD_NORMAL));
     ImageList_Destroy(list);
 }
+
+// An icon's transparent pixels stay transparent in the list; a larger icon is scaled down.
+TEST(ImageList, IconsKeepTheirMaskAndAreScaledToTheListSize) {
+    TestWindowSystem system;
+    HIMAGELIST list = ImageList_Create(8, 8, ILC_COLORDDB | ILC_MASK, 1, 1);
+    HICON icon = LoadIconA(nullptr, IDI_HAND);
+    ASSERT_NE(icon, nullptr);
+    IconPicture picture;
+    ASSERT_TRUE(GetIconPicture(icon, picture));
+    EXPECT_EQ(ImageList_AddIcon(list, icon), 0);
+    EXPECT_EQ(ImageList_AddIcon(list, icon), 1);
+    EXPECT_EQ(ImageList_ReplaceIcon(list, 0, icon), 0);
+    EXPECT_EQ(ImageList_ReplaceIcon(list, 5, icon), -1);
+    EXPECT_EQ(ImageList_GetImageCount(list), 2);
+
+    Canvas target(8, 8, kBlue);
+    Canvas blue(1, 1, kBlue);
+    ASSERT_TRUE(ImageList_Draw(list, 1, target.dc, 0, 0, ILD_TRANSPARENT));
+    int kept = 0, covered = 0;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            bool clear = picture.mask[static_cast<std::size_t>(y * picture.height / 8) * picture.width + x * picture.width / 8] != 0;
+            if (clear) {
+                EXPECT_EQ(target.At(x, y), blue.At(0, 0)) << x << "," << y;
+                ++kept;
+            } else {
+                ++covered;
+            }
+        }
+    EXPECT_GT(kept, 0);
+    EXPECT_GT(covered, 0);
+    ImageList_Destroy(list);
+}
