@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -131,7 +132,11 @@ TEST_F(MessageBoxDialogTest, TheBoxShowsItsIconAndWrappedTextAndBeeps) {
 TEST_F(MessageBoxDialogTest, BoxWithoutOwnerFromAnotherThreadBeforeAnyWindow) {
     DestroyWindow(owner);
     int answer = 0;
-    std::thread asker([&] { answer = MessageBoxA(nullptr, "Error creating logbook", "Initialization...", MB_OK); });
+    std::atomic<bool> answered{false};
+    std::thread asker([&] {
+        answer = MessageBoxA(nullptr, "Error creating logbook", "Initialization...", MB_OK);
+        answered = true;
+    });
     HWND box = nullptr;
     for (int i = 0; i < 500 && !box; ++i) {
         box = FindWindowA("#32770", "Initialization...");
@@ -140,10 +145,13 @@ TEST_F(MessageBoxDialogTest, BoxWithoutOwnerFromAnotherThreadBeforeAnyWindow) {
     }
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(GetWindow(box, GW_OWNER), nullptr);
-    // Wait for its focus, then answer as a user would.
-    for (int i = 0; i < 500 && GetForegroundWindow() != box; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    Inject::KeyPress(VK_RETURN);
+    // Answer as a user would. A key pressed while the box is still taking the focus goes to no
+    // window, so the user presses again until the box has gone.
+    for (int i = 0; i < 500 && !answered; ++i) {
+        if (GetForegroundWindow() == box)
+            Inject::KeyPress(VK_RETURN);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
     asker.join();
     EXPECT_EQ(answer, IDOK);
 }
