@@ -1,5 +1,10 @@
 #include "platform/win32/controls/ControlSupport.h"
 
+#include "platform/win32/gdi/Brushes.h"
+#include "platform/win32/gdi/DeviceContext.h"
+#include "platform/win32/gdi/GdiObjects.h"
+#include "platform/win32/gdi/Rectangles.h"
+#include "platform/win32/gdi/Text.h"
 #include "platform/win32/window/DefWindowProc.h"
 #include "platform/win32/window/Messages.h"
 #include "platform/win32/window/UserConstants.h"
@@ -36,4 +41,20 @@ char MnemonicOf(std::string_view label) {
         return static_cast<char>(std::tolower(static_cast<unsigned char>(label[i + 1])));
     }
     return 0;
+}
+
+void FillSolidRect(HDC hdc, const RECT& rect, COLORREF colour) {
+    HBRUSH brush = CreateSolidBrush(colour);
+    FillRect(hdc, &rect, brush);
+    DeleteObject(brush);
+}
+
+TEXTMETRICA FontMetricsOn(HWND hwnd, HFONT font) {
+    HDC hdc = GetDC(hwnd);
+    HGDIOBJ old = SelectObject(hdc, font);
+    TEXTMETRICA metrics{};
+    GetTextMetrics(hdc, &metrics);
+    SelectObject(hdc, old);
+    ReleaseDC(hwnd, hdc);
+    return metrics;
 }

@@ -1,8 +1,10 @@
 // What every control does the same way: telling its parent through WM_COMMAND, asking the
-// parent for its colours through WM_CTLCOLOR*, and finding the mnemonic of its text.
+// parent for its colours through WM_CTLCOLOR*, finding the mnemonic of its text, filling with a
+// colour and measuring its font.
 #pragma once
 
 #include "platform/win32/WinTypes.h"
+#include "platform/win32/gdi/Fonts.h"
 
 #include <string_view>
 
@@ -16,3 +18,9 @@ HBRUSH ControlBrush(HWND control, HDC hdc, UINT ctlColorMessage);
 // The character after the first single '&' of a label, lower-cased ("&&" is a literal '&'),
 // or 0 when the label has none.
 char MnemonicOf(std::string_view label);
+
+// Fills the rectangle with a solid colour.
+void FillSolidRect(HDC hdc, const RECT& rect, COLORREF colour);
+
+// The metrics of `font` as the window's device context shows it.
+TEXTMETRICA FontMetricsOn(HWND hwnd, HFONT font);

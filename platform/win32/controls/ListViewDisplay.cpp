@@ -7,6 +7,7 @@
 #include "platform/win32/controls/ListViewControl.h"
 
 #include "platform/win32/controls/ControlNotify.h"
+#include "platform/win32/controls/ControlSupport.h"
 #include "platform/win32/controls/ImageList.h"
 #include "platform/win32/controls/ScrollBar.h"
 #include "platform/win32/gdi/Brushes.h"
@@ -48,23 +49,12 @@ UINT AlignmentOf(int fmt) {
     }
 }
 
-void FillWith(HDC hdc, const RECT& rect, COLORREF color) {
-    HBRUSH brush = CreateSolidBrush(color);
-    FillRect(hdc, &rect, brush);
-    DeleteObject(brush);
-}
-
 } // namespace
 
 HFONT ListViewControl::Font() const { return m_font ? m_font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)); }
 
 void ListViewControl::MeasureFont() {
-    HDC hdc = GetDC(m_hwnd);
-    HGDIOBJ old = SelectObject(hdc, Font());
-    TEXTMETRICA metrics{};
-    GetTextMetrics(hdc, &metrics);
-    SelectObject(hdc, old);
-    ReleaseDC(m_hwnd, hdc);
+    const TEXTMETRICA metrics = FontMetricsOn(m_hwnd, Font());
     m_fontHeight = std::max(1, static_cast<int>(metrics.tmHeight));
     int imageHeight = 0;
     int imageWidth = 0;
@@ -360,7 +350,7 @@ void ListViewControl::PaintItem(HDC hdc, int index, const RECT& row) const {
     const Item& item = m_items[static_cast<std::size_t>(index)];
     COLORREF textBackground = m_textBackground == CLR_NONE ? BackgroundColor() : TextBackgroundColor();
     if (m_background != CLR_NONE || m_textBackground != CLR_NONE)
-        FillWith(hdc, row, textBackground);
+        FillSolidRect(hdc, row, textBackground);
 
     bool selected = (item.state & LVIS_SELECTED) && (m_focused || (Style() & LVS_SHOWSELALWAYS));
     COLORREF highlight = GetSysColor(m_focused ? COLOR_HIGHLIGHT : COLOR_3DFACE);
@@ -373,7 +363,7 @@ void ListViewControl::PaintItem(HDC hdc, int index, const RECT& row) const {
     else
         selection.right = std::min(label.right, label.left + StringWidth(text0) + 2 * kTextPad);
     if (selected)
-        FillWith(hdc, selection, highlight);
+        FillSolidRect(hdc, selection, highlight);
 
     if (m_smallImages && !m_columns.empty()) {
         int image = ImageOf(index);
@@ -422,7 +412,7 @@ void ListViewControl::Paint() {
         int rowsBottom = header + (Count() - m_top) * RowHeight();
         RECT below{client.left, std::max(header, rowsBottom), client.right, client.bottom};
         if (below.bottom > below.top)
-            FillWith(hdc, below, BackgroundColor());
+            FillSolidRect(hdc, below, BackgroundColor());
     }
     int saved = SaveDC(hdc);
     IntersectClipRect(hdc, items.left, items.top, items.right, items.bottom);
@@ -435,7 +425,7 @@ void ListViewControl::Paint() {
         if (!IntersectRect(&dirty, &full, &ps.rcPaint))
             continue;
         if (m_background != CLR_NONE)
-            FillWith(hdc, full, BackgroundColor());
+            FillSolidRect(hdc, full, BackgroundColor());
         PaintItem(hdc, i, row);
     }
     if (m_exStyle & LVS_EX_GRIDLINES) {

@@ -282,9 +282,7 @@ void Paint(HWND hwnd, RichEditState& state) {
     RECT client;
     GetClientRect(hwnd, &client);
     COLORREF background = state.systemBackground ? GetSysColor(COLOR_WINDOW) : state.background;
-    HBRUSH brush = CreateSolidBrush(background);
-    FillRect(hdc, &client, brush);
-    DeleteObject(brush);
+    FillSolidRect(hdc, client, background);
 
     RECT area = TextArea(hwnd);
     IntersectClipRect(hdc, area.left, area.top, area.right, area.bottom);

@@ -11,6 +11,7 @@
 #include "platform/win32/controls/TreeViewControl.h"
 
 #include "platform/win32/controls/ControlNotify.h"
+#include "platform/win32/controls/ControlSupport.h"
 #include "platform/win32/controls/ImageList.h"
 #include "platform/win32/controls/ScrollBar.h"
 #include "platform/win32/gdi/Brushes.h"
@@ -43,23 +44,12 @@ constexpr int kLabelPad = 2;   // between the label's edge and its text
 constexpr int kButtonSide = 9; // the expand button, pixels
 constexpr int kDragDistance = 4;
 
-void FillWith(HDC hdc, const RECT& rect, COLORREF color) {
-    HBRUSH brush = CreateSolidBrush(color);
-    FillRect(hdc, &rect, brush);
-    DeleteObject(brush);
-}
-
 } // namespace
 
 HFONT TreeViewControl::Font() const { return m_font ? m_font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)); }
 
 void TreeViewControl::MeasureFont() {
-    HDC hdc = GetDC(m_hwnd);
-    HGDIOBJ old = SelectObject(hdc, Font());
-    TEXTMETRICA metrics{};
-    GetTextMetrics(hdc, &metrics);
-    SelectObject(hdc, old);
-    ReleaseDC(m_hwnd, hdc);
+    const TEXTMETRICA metrics = FontMetricsOn(m_hwnd, Font());
     int cx = 0, cy = 0;
     if (m_normalImages)
         ImageList_GetIconSize(m_normalImages, &cx, &cy);
@@ -346,7 +336,7 @@ void TreeViewControl::PaintRow(HDC hdc, const Node& node, int row) const {
     }
     if ((style & TVS_HASBUTTONS) && (node.depth > 0 || rootSlot) && HasChildren(node)) {
         RECT box = ButtonRect(node, row);
-        FillWith(hdc, box, BackgroundColor());
+        FillSolidRect(hdc, box, BackgroundColor());
         FrameRect(hdc, &box, GetSysColorBrush(COLOR_3DSHADOW));
         HBRUSH sign = GetSysColorBrush(COLOR_WINDOWTEXT);
         int cx = (box.left + box.right) / 2;
@@ -372,7 +362,7 @@ void TreeViewControl::PaintRow(HDC hdc, const Node& node, int row) const {
     COLORREF text = TextColor();
     if (highlighted) {
         bool active = m_focused || (node.state & TVIS_DROPHILITED);
-        FillWith(hdc, label, GetSysColor(active ? COLOR_HIGHLIGHT : COLOR_3DFACE));
+        FillSolidRect(hdc, label, GetSysColor(active ? COLOR_HIGHLIGHT : COLOR_3DFACE));
         text = GetSysColor(active ? COLOR_HIGHLIGHTTEXT : COLOR_BTNTEXT);
     }
     SetBkMode(hdc, TRANSPARENT);
@@ -393,7 +383,7 @@ void TreeViewControl::Paint() {
     RECT client{};
     GetClientRect(m_hwnd, &client);
     HGDIOBJ oldFont = SelectObject(hdc, Font());
-    FillWith(hdc, ps.rcPaint, BackgroundColor());
+    FillSolidRect(hdc, ps.rcPaint, BackgroundColor());
     const auto& visible = Visible();
     for (int row = m_top; row < static_cast<int>(visible.size()); ++row) {
         int top = (row - m_top) * RowHeight();
