@@ -1,5 +1,6 @@
 #include "platform/win32/controls/ControlSupport.h"
 
+#include "platform/win32/controls/ScrollBar.h"
 #include "platform/win32/gdi/Brushes.h"
 #include "platform/win32/gdi/DeviceContext.h"
 #include "platform/win32/gdi/GdiObjects.h"
@@ -57,4 +58,21 @@ TEXTMETRICA FontMetricsOn(HWND hwnd, HFONT font) {
     SelectObject(hdc, old);
     ReleaseDC(hwnd, hdc);
     return metrics;
+}
+
+int ScrollRequestPosition(HWND hwnd, int bar, int code, int position, int line, int page, int end) {
+    switch (code) {
+    case SB_LINEUP: return position - line;
+    case SB_LINEDOWN: return position + line;
+    case SB_PAGEUP: return position - page;
+    case SB_PAGEDOWN: return position + page;
+    case SB_TOP: return 0;
+    case SB_BOTTOM: return end;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: {
+        SCROLLINFO info{sizeof(SCROLLINFO), SIF_TRACKPOS, 0, 0, 0, 0, 0};
+        return GetScrollInfo(hwnd, bar, &info) ? info.nTrackPos : position;
+    }
+    default: return position;
+    }
 }

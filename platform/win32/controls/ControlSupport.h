@@ -1,6 +1,6 @@
 // What every control does the same way: telling its parent through WM_COMMAND, asking the
 // parent for its colours through WM_CTLCOLOR*, finding the mnemonic of its text, filling with a
-// colour and measuring its font.
+// colour, measuring its font and following its scroll bars.
 #pragma once
 
 #include "platform/win32/WinTypes.h"
@@ -24,3 +24,8 @@ void FillSolidRect(HDC hdc, const RECT& rect, COLORREF colour);
 
 // The metrics of `font` as the window's device context shows it.
 TEXTMETRICA FontMetricsOn(HWND hwnd, HFONT font);
+
+// The position a WM_VSCROLL or WM_HSCROLL request (`code`) asks of the window's `bar`: a line
+// or a page from `position`, 0 or `end`, or the thumb's track position. Other codes keep the
+// position. The caller clamps.
+int ScrollRequestPosition(HWND hwnd, int bar, int code, int position, int line, int page, int end);

@@ -534,22 +534,7 @@ void ListBoxControl::OnButtonUp(POINT pt) {
 
 void ListBoxControl::OnVScroll(int code) {
     int page = std::max(1, VisibleCount() - 1);
-    switch (code) {
-    case SB_LINEUP: SetTop(m_top - 1); break;
-    case SB_LINEDOWN: SetTop(m_top + 1); break;
-    case SB_PAGEUP: SetTop(m_top - page); break;
-    case SB_PAGEDOWN: SetTop(m_top + page); break;
-    case SB_TOP: SetTop(0); break;
-    case SB_BOTTOM: SetTop(Count()); break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: {
-        SCROLLINFO info{sizeof(SCROLLINFO), SIF_TRACKPOS, 0, 0, 0, 0, 0};
-        if (GetScrollInfo(m_hwnd, SB_VERT, &info))
-            SetTop(info.nTrackPos);
-        break;
-    }
-    default: break;
-    }
+    SetTop(ScrollRequestPosition(m_hwnd, SB_VERT, code, m_top, 1, page, Count()));
 }
 
 void ListBoxControl::DrawItem(HDC hdc, int index, const RECT& rect, UINT action) {

@@ -274,43 +274,13 @@ void ListViewControl::InvalidateAll() const {
 
 void ListViewControl::OnVScroll(int code) {
     int page = std::max(1, CountPerPage());
-    switch (code) {
-    case SB_LINEUP: SetTop(m_top - 1); break;
-    case SB_LINEDOWN: SetTop(m_top + 1); break;
-    case SB_PAGEUP: SetTop(m_top - page); break;
-    case SB_PAGEDOWN: SetTop(m_top + page); break;
-    case SB_TOP: SetTop(0); break;
-    case SB_BOTTOM: SetTop(Count()); break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: {
-        SCROLLINFO info{sizeof(SCROLLINFO), SIF_TRACKPOS, 0, 0, 0, 0, 0};
-        if (GetScrollInfo(m_hwnd, SB_VERT, &info))
-            SetTop(info.nTrackPos);
-        break;
-    }
-    default: break;
-    }
+    SetTop(ScrollRequestPosition(m_hwnd, SB_VERT, code, m_top, 1, page, Count()));
 }
 
 void ListViewControl::OnHScroll(int code) {
     constexpr int kLinePx = 16;
     int page = std::max(kLinePx, static_cast<int>(ClientArea().right));
-    switch (code) {
-    case SB_LINELEFT: SetScrollX(m_scrollX - kLinePx); break;
-    case SB_LINERIGHT: SetScrollX(m_scrollX + kLinePx); break;
-    case SB_PAGELEFT: SetScrollX(m_scrollX - page); break;
-    case SB_PAGERIGHT: SetScrollX(m_scrollX + page); break;
-    case SB_LEFT: SetScrollX(0); break;
-    case SB_RIGHT: SetScrollX(TotalWidth()); break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: {
-        SCROLLINFO info{sizeof(SCROLLINFO), SIF_TRACKPOS, 0, 0, 0, 0, 0};
-        if (GetScrollInfo(m_hwnd, SB_HORZ, &info))
-            SetScrollX(info.nTrackPos);
-        break;
-    }
-    default: break;
-    }
+    SetScrollX(ScrollRequestPosition(m_hwnd, SB_HORZ, code, m_scrollX, kLinePx, page, TotalWidth()));
 }
 
 COLORREF ListViewControl::BackgroundColor() const { return m_background == CLR_DEFAULT ? GetSysColor(COLOR_WINDOW) : m_background; }

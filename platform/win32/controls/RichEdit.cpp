@@ -256,25 +256,6 @@ int PageStep(HWND hwnd) {
     return std::max(1, static_cast<int>(area.bottom - area.top));
 }
 
-// The new position for a scroll-bar request, or the old one for requests that do not move.
-int ScrollRequest(HWND hwnd, int bar, WORD code, int position, int line, int page) {
-    switch (code) {
-    case SB_LINEUP: return position - line;
-    case SB_LINEDOWN: return position + line;
-    case SB_PAGEUP: return position - page;
-    case SB_PAGEDOWN: return position + page;
-    case SB_TOP: return 0;
-    case SB_BOTTOM: return 1 << 30;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: {
-        SCROLLINFO info{sizeof info, SIF_TRACKPOS, 0, 0, 0, 0, 0};
-        GetScrollInfo(hwnd, bar, &info);
-        return info.nTrackPos;
-    }
-    default: return position;
-    }
-}
-
 void Paint(HWND hwnd, RichEditState& state) {
     PAINTSTRUCT ps;
     HDC hdc = BeginPaint(hwnd, &ps);
@@ -434,13 +415,14 @@ LRESULT CALLBACK RichEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         return TRUE;
     case WM_VSCROLL:
         ScrollTo(hwnd, *state, state->scrollX,
-                 ScrollRequest(hwnd, SB_VERT, LOWORD(wParam), state->scrollY, LineStep(*state), PageStep(hwnd)));
+                 ScrollRequestPosition(hwnd, SB_VERT, LOWORD(wParam), state->scrollY, LineStep(*state), PageStep(hwnd),
+                                       state->layout.height));
         return 0;
     case WM_HSCROLL: {
         RECT area = TextArea(hwnd);
         ScrollTo(hwnd, *state,
-                 ScrollRequest(hwnd, SB_HORZ, LOWORD(wParam), state->scrollX, LineStep(*state),
-                               std::max(1, static_cast<int>(area.right - area.left))),
+                 ScrollRequestPosition(hwnd, SB_HORZ, LOWORD(wParam), state->scrollX, LineStep(*state),
+                                       std::max(1, static_cast<int>(area.right - area.left)), state->layout.width),
                  state->scrollY);
         return 0;
     }

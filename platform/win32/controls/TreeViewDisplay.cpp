@@ -255,44 +255,14 @@ void TreeViewControl::InvalidateAll() const {
 
 void TreeViewControl::OnVScroll(int code) {
     int page = std::max(1, CountPerPage());
-    switch (code) {
-    case SB_LINEUP: SetTop(m_top - 1); break;
-    case SB_LINEDOWN: SetTop(m_top + 1); break;
-    case SB_PAGEUP: SetTop(m_top - page); break;
-    case SB_PAGEDOWN: SetTop(m_top + page); break;
-    case SB_TOP: SetTop(0); break;
-    case SB_BOTTOM: SetTop(static_cast<int>(Visible().size())); break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: {
-        SCROLLINFO info{sizeof(SCROLLINFO), SIF_TRACKPOS, 0, 0, 0, 0, 0};
-        if (GetScrollInfo(m_hwnd, SB_VERT, &info))
-            SetTop(info.nTrackPos);
-        break;
-    }
-    default: break;
-    }
+    SetTop(ScrollRequestPosition(m_hwnd, SB_VERT, code, m_top, 1, page, static_cast<int>(Visible().size())));
 }
 
 void TreeViewControl::OnHScroll(int code) {
     RECT client{};
     GetClientRect(m_hwnd, &client);
     int page = std::max(Indent(), static_cast<int>(client.right));
-    switch (code) {
-    case SB_LINELEFT: SetScrollX(m_scrollX - Indent()); break;
-    case SB_LINERIGHT: SetScrollX(m_scrollX + Indent()); break;
-    case SB_PAGELEFT: SetScrollX(m_scrollX - page); break;
-    case SB_PAGERIGHT: SetScrollX(m_scrollX + page); break;
-    case SB_LEFT: SetScrollX(0); break;
-    case SB_RIGHT: SetScrollX(ContentWidth()); break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: {
-        SCROLLINFO info{sizeof(SCROLLINFO), SIF_TRACKPOS, 0, 0, 0, 0, 0};
-        if (GetScrollInfo(m_hwnd, SB_HORZ, &info))
-            SetScrollX(info.nTrackPos);
-        break;
-    }
-    default: break;
-    }
+    SetScrollX(ScrollRequestPosition(m_hwnd, SB_HORZ, code, m_scrollX, Indent(), page, ContentWidth()));
 }
 
 COLORREF TreeViewControl::BackgroundColor() const { return m_background == CLR_DEFAULT ? GetSysColor(COLOR_WINDOW) : m_background; }
