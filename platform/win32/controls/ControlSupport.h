@@ -5,6 +5,9 @@
 
 #include "platform/win32/WinTypes.h"
 #include "platform/win32/gdi/Fonts.h"
+#include "platform/win32/window/DefWindowProc.h"
+#include "platform/win32/window/UserConstants.h"
+#include "platform/win32/window/WindowData.h"
 
 #include <string_view>
 
@@ -29,3 +32,26 @@ TEXTMETRICA FontMetricsOn(HWND hwnd, HFONT font);
 // or a page from `position`, 0 or `end`, or the thumb's track position. Other codes keep the
 // position. The caller clamps.
 int ScrollRequestPosition(HWND hwnd, int bar, int code, int position, int line, int page, int end);
+
+// The window procedure of a control kept as one object per window in the first extra bytes:
+// made at WM_NCCREATE and deleted at WM_NCDESTROY. WM_DESTROY reaches the object's OnDestroy
+// while the parent can still hear of it; every other message goes to its Handle.
+template <class Control> LRESULT CALLBACK ControlObjectProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* control = reinterpret_cast<Control*>(GetWindowLongPtrA(hwnd, 0));
+    if (message == WM_NCCREATE) {
+        SetWindowLongPtrA(hwnd, 0, reinterpret_cast<LONG_PTR>(new Control(hwnd)));
+        return DefWindowProcA(hwnd, message, wParam, lParam);
+    }
+    if (message == WM_NCDESTROY) {
+        SetWindowLongPtrA(hwnd, 0, 0);
+        delete control;
+        return DefWindowProcA(hwnd, message, wParam, lParam);
+    }
+    if (!control)
+        return DefWindowProcA(hwnd, message, wParam, lParam);
+    if (message == WM_DESTROY) {
+        control->OnDestroy();
+        return DefWindowProcA(hwnd, message, wParam, lParam);
+    }
+    return control->Handle(message, wParam, lParam);
+}

@@ -2,6 +2,7 @@
 #include "platform/win32/controls/ListView.h"
 
 #include "platform/win32/controls/CommonControls.h"
+#include "platform/win32/controls/ControlSupport.h"
 #include "platform/win32/controls/ListViewControl.h"
 #include "platform/win32/dialogs/DialogConstants.h"
 #include "platform/win32/window/Cursors.h"
@@ -612,37 +613,15 @@ LRESULT ListViewControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcA(m_hwnd, message, wParam, lParam);
 }
 
-namespace {
-
-LRESULT CALLBACK ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* control = reinterpret_cast<ListViewControl*>(GetWindowLongPtrA(hwnd, 0));
-    if (message == WM_NCCREATE) {
-        SetWindowLongPtrA(hwnd, 0, reinterpret_cast<LONG_PTR>(new ListViewControl(hwnd)));
-        return DefWindowProcA(hwnd, message, wParam, lParam);
-    }
-    if (message == WM_NCDESTROY) {
-        SetWindowLongPtrA(hwnd, 0, 0);
-        delete control;
-        return DefWindowProcA(hwnd, message, wParam, lParam);
-    }
-    if (!control)
-        return DefWindowProcA(hwnd, message, wParam, lParam);
-    if (message == WM_DESTROY) {
-        // Every item goes with LVN_DELETEITEM while the parent can still hear of it.
-        control->Handle(LVM_DELETEALLITEMS, 0, 0);
-        return DefWindowProcA(hwnd, message, wParam, lParam);
-    }
-    return control->Handle(message, wParam, lParam);
-}
-
-} // namespace
-
 void RegisterListViewClass() {
     WNDCLASSA wc{};
     wc.style = CS_GLOBALCLASS | CS_DBLCLKS;
-    wc.lpfnWndProc = ListViewProc;
+    wc.lpfnWndProc = ControlObjectProc<ListViewControl>;
     wc.cbWndExtra = sizeof(ListViewControl*);
     wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     wc.lpszClassName = WC_LISTVIEW;
     RegisterClassA(&wc);
 }
+
+// Every item goes with LVN_DELETEITEM while the parent can still hear of it.
+void ListViewControl::OnDestroy() { Handle(LVM_DELETEALLITEMS, 0, 0); }

@@ -22,6 +22,8 @@ class ListViewControl {
 public:
     explicit ListViewControl(HWND hwnd);
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    // At WM_DESTROY: deletes every item, telling the parent of each.
+    void OnDestroy();
 
 private:
     struct Cell {

@@ -2,6 +2,7 @@
 #include "platform/win32/controls/TreeView.h"
 
 #include "platform/win32/controls/CommonControls.h"
+#include "platform/win32/controls/ControlSupport.h"
 #include "platform/win32/controls/TreeViewControl.h"
 #include "platform/win32/dialogs/DialogConstants.h"
 #include "platform/win32/window/Cursors.h"
@@ -659,37 +660,15 @@ LRESULT TreeViewControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcA(m_hwnd, message, wParam, lParam);
 }
 
-namespace {
-
-LRESULT CALLBACK TreeViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* control = reinterpret_cast<TreeViewControl*>(GetWindowLongPtrA(hwnd, 0));
-    if (message == WM_NCCREATE) {
-        SetWindowLongPtrA(hwnd, 0, reinterpret_cast<LONG_PTR>(new TreeViewControl(hwnd)));
-        return DefWindowProcA(hwnd, message, wParam, lParam);
-    }
-    if (message == WM_NCDESTROY) {
-        SetWindowLongPtrA(hwnd, 0, 0);
-        delete control;
-        return DefWindowProcA(hwnd, message, wParam, lParam);
-    }
-    if (!control)
-        return DefWindowProcA(hwnd, message, wParam, lParam);
-    if (message == WM_DESTROY) {
-        // Every item goes with TVN_DELETEITEM while the parent can still hear of it.
-        control->Handle(TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
-        return DefWindowProcA(hwnd, message, wParam, lParam);
-    }
-    return control->Handle(message, wParam, lParam);
-}
-
-} // namespace
-
 void RegisterTreeViewClass() {
     WNDCLASSA wc{};
     wc.style = CS_GLOBALCLASS | CS_DBLCLKS;
-    wc.lpfnWndProc = TreeViewProc;
+    wc.lpfnWndProc = ControlObjectProc<TreeViewControl>;
     wc.cbWndExtra = sizeof(TreeViewControl*);
     wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     wc.lpszClassName = WC_TREEVIEW;
     RegisterClassA(&wc);
 }
+
+// Every item goes with TVN_DELETEITEM while the parent can still hear of it.
+void TreeViewControl::OnDestroy() { Handle(TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT)); }

@@ -26,6 +26,8 @@ class TreeViewControl {
 public:
     explicit TreeViewControl(HWND hwnd);
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    // At WM_DESTROY: deletes every item, telling the parent of each.
+    void OnDestroy();
 
 private:
     struct Node {
