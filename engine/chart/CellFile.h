@@ -8,7 +8,7 @@
 #include "engine/chart/CellFormat.h"
 #include "engine/chart/CellPlane.h"
 #include "engine/gdb/GdbValueType.h"
-#include "platform/classlib/ErrorOr.h"
+#include "platform/base/ErrorOr.h"
 
 #include <cstdint>
 #include <memory>
