@@ -115,8 +115,8 @@ LRESULT CALLBACK DefDlgProcA(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
     case DM_SETDEFID: SetDefaultButton(dialog, static_cast<int>(wParam)); return TRUE;
     case WM_NCDESTROY:
         if (state) {
-            if (state->ownsFont && state->font)
-                DeleteObject(state->font);
+            if (state->templateFont)
+                DeleteObject(state->templateFont);
             RemoveDialogState(dialog);
         }
         break;

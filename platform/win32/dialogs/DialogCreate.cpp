@@ -203,7 +203,7 @@ HWND CreateDialogFromBytes(HINSTANCE instance, std::span<const std::uint8_t> byt
     }
     auto state = AddDialogState(dialog);
     state->font = font;
-    state->ownsFont = font != nullptr;
+    state->templateFont = font;
     state->baseUnitX = unitX;
     state->baseUnitY = unitY;
     state->modal = mode == DialogMode::Modal;
