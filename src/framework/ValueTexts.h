@@ -9,7 +9,7 @@ constexpr int kGroupDigitsBufferSize = 32;
 constexpr int kGroupDigitsMaxText = 24;
 
 // Groups the characters of `text` by three from the right with blanks ("1234567" becomes
-// "1 234 567"; a blank already there counts as the group's), then pads it on the left to
+// "1 234 567"; a blank copied just before a boundary stands for its blank), then pads it on the left to
 // `minWidth`. The result replaces the text, whose buffer must hold kGroupDigitsBufferSize bytes.
 // A text over kGroupDigitsMaxText characters or a width over kGroupDigitsBufferSize - 1 is left
 // as it is.
