@@ -131,7 +131,7 @@ TFontRequest ParseFontText(int slot, const char* text) {
     const bool more = NextField(rest, field);
     const std::string_view face = field.substr(0, std::min(field.size(), kFaceLimit));
     std::memset(lf.lfFaceName, 0, sizeof lf.lfFaceName);
-    std::memcpy(lf.lfFaceName, face.data(), face.size());
+    face.copy(lf.lfFaceName, face.size());
     if (!more)
         return request;
 
@@ -150,7 +150,7 @@ TFontRequest ParseFontText(int slot, const char* text) {
     NextField(rest, field);
     const std::string_view file = Trimmed(field);
     const std::size_t length = std::min(file.size(), kFileLimit);
-    std::memcpy(request.File, file.data(), length);
+    file.copy(request.File, length);
     request.File[length] = '\0';
     return request;
 }
