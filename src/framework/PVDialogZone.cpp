@@ -1,11 +1,13 @@
 #include "src/framework/PVDialogZone.h"
 
 #include "platform/owl/Dialog.h"
+#include "platform/owl/Exceptions.h"
 #include "platform/win32/windows.h"
 #include "src/framework/PVLayout.h"
 #include "src/framework/PVLayoutMetrics.h"
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -48,6 +50,10 @@ void TPVDialogZone::SetupWindow() {
         return;
     m_dialog->Attr.Style |= WS_CHILD;
     m_dialog->Create();
+    // The framework's dialogs take their styles from their templates.
+    if ((::GetWindowLongPtrA(m_dialog->GetHandle(), GWL_STYLE) & WS_CHILD) == 0)
+        throw TXOwl("Docked dialog in \"" + std::string(GetCaption()) +
+                    "\": its template is not a child window");
     const TSize size = m_dialog->GetWindowRect().Size();
     const bool across = m_side == pvSideBottom || m_side == pvSideTop;
     const int thickness = across ? size.cy : size.cx;

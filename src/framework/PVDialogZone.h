@@ -3,6 +3,9 @@
 // sides) or width as its thickness and docks itself; the dialog then keeps its own size at the
 // top-left of the zone.
 //
+// The dialog's template must make a child window (the framework's dialogs take their styles
+// from their templates): set-up fails with TXOwl otherwise.
+//
 // The zone does not own the dialog: its host (DialogHost.h) or owner deletes the dialog first,
 // then the zone. A dialog still there when the zone goes is a child window of the zone and goes
 // with it, as every framework child does.

@@ -4,6 +4,7 @@
 #include "src/framework/DialogHost.h"
 
 #include "platform/display/Inject.h"
+#include "platform/owl/Exceptions.h"
 #include "src/framework/DockedDlg.h"
 #include "tests/src/framework/LayoutFixture.h"
 
@@ -15,6 +16,7 @@
 namespace {
 
 constexpr int kTemplateId = 7300;
+constexpr int kPopupTemplateId = 7301;
 constexpr UINT kNotifyIds[2] = {1055, 2004};
 
 void InstallDockedTemplate() {
@@ -39,13 +41,15 @@ void InstallDockedTemplate() {
     dialog.items = {button(IDOK, 4, "OK", BS_DEFPUSHBUTTON), button(IDCANCEL, 22, "Cancel", BS_PUSHBUTTON)};
     ResourceTable table;
     table.Dialog(kTemplateId, dialog);
+    dialog.style = WS_POPUP | WS_CAPTION | DS_SETFONT;
+    table.Dialog(kPopupTemplateId, dialog);
     InstallResources(nullptr, std::move(table));
 }
 
 class TTestDlg : public TPVDockedDlg {
 public:
-    TTestDlg(TWindow* parent, HFONT font, TWindow* owner, UINT notifyId)
-        : TPVDockedDlg(parent, kTemplateId, font, owner, notifyId) {}
+    TTestDlg(TWindow* parent, int templateId, HFONT font, TWindow* owner, UINT notifyId)
+        : TPVDockedDlg(parent, templateId, font, owner, notifyId) {}
     int vetoes = 0;
     bool CanClose() override {
         if (vetoes > 0) {
@@ -57,7 +61,7 @@ public:
 };
 
 // What the dialog's construction does: succeed, or throw.
-enum class TMaking { Works, Throws };
+enum class TMaking { Works, Throws, PopupTemplate };
 
 class TTestDialog : public TPVDialogHost<TTestDlg> {
 public:
@@ -66,7 +70,8 @@ public:
         : TPVDialogHost(layout, failureText, [&](TWindow* zone) {
               if (making == TMaking::Throws)
                   throw "Dialog resources are missing";
-              return new TTestDlg(zone, font, owner, notifyId);
+              return new TTestDlg(zone, making == TMaking::PopupTemplate ? kPopupTemplateId : kTemplateId,
+                                  font, owner, notifyId);
           }) {}
 };
 
@@ -236,4 +241,12 @@ TEST(DialogHost, AHostWhoseDialogCannotBeMadeThrowsItsText) {
         EXPECT_EQ(fixture.BottomZones(), 0);
         EXPECT_EQ(fixture.layout->NumChildren(), children) << "the zone went with the failed host";
     }
+}
+
+TEST(DialogHost, ADialogWhoseTemplateIsNoChildWindowIsRefusedAtCreation) {
+    HostFixture fixture;
+    EXPECT_THROW(fixture.owner->Toggle(0, true, TMaking::PopupTemplate), TXOwl);
+    EXPECT_EQ(fixture.BottomZones(), 0) << "nothing docked";
+    fixture.owner->Toggle(0, false); // the owner's next toggle deletes what it kept
+    EXPECT_EQ(fixture.owner->hosts[0], nullptr);
 }
