@@ -2,6 +2,7 @@
 // a large font (timed inside SetupWindow, as each docked dialog pays it when it opens), and one
 // arrangement of a desktop layout with two controls zones on each side and three map windows
 // (as each zone or map window added or removed costs).
+#include "bench/ThirtyControlsDialog.h"
 #include "platform/owl/FrameWindow.h"
 #include "platform/owl/Static.h"
 #include "platform/win32/windows.h"
@@ -16,32 +17,11 @@
 
 namespace {
 
-constexpr int kControls = 30;
 constexpr int kDialogId = 7400;
 
 void InstallThirtyControls() {
-    DialogSpec spec;
-    spec.style = WS_POPUP | WS_CAPTION | WS_VISIBLE | DS_SETFONT;
-    spec.cx = 300;
-    spec.cy = 200;
-    spec.caption = "Route table";
-    spec.pointSize = 8;
-    spec.faceName = "MS Sans Serif";
-    for (int i = 0; i < kControls; ++i) {
-        DialogItemSpec item;
-        const bool edit = i % 3 == 0;
-        item.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | (edit ? WS_BORDER : DWORD{BS_AUTOCHECKBOX});
-        item.x = static_cast<short>(4 + (i % 5) * 58);
-        item.y = static_cast<short>(4 + (i / 5) * 20);
-        item.cx = 54;
-        item.cy = 12;
-        item.id = static_cast<DWORD>(100 + i);
-        item.windowClass.ordinal = edit ? kDialogClassEdit : kDialogClassButton;
-        item.text.text = edit ? "0.5" : "&Check";
-        spec.items.push_back(item);
-    }
     ResourceTable table;
-    table.Dialog(kDialogId, spec);
+    table.Dialog(kDialogId, ThirtyControlsDialog());
     InstallResources(nullptr, std::move(table));
 }
 
@@ -71,7 +51,7 @@ void RescaleDialogOfThirtyControls(benchmark::State& state) {
         state.SetIterationTime(dialog.seconds);
         dialog.Destroy();
     }
-    state.SetItemsProcessed(state.iterations() * kControls);
+    state.SetItemsProcessed(state.iterations() * kThirtyControls);
 }
 BENCHMARK(RescaleDialogOfThirtyControls)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

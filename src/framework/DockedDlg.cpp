@@ -32,19 +32,20 @@ void TPVDockedDlg::CmOk() {
 }
 
 void TPVDockedDlg::CmCancel() {
-    if (m_owner == nullptr) {
+    if (m_owner != nullptr)
+        EndCancelled();
+    else
         TDialog::CmCancel();
-        return;
-    }
-    Destroy(kResultCancel);
-    NotifyOwner();
 }
 
 void TPVDockedDlg::EvClose() {
-    if (m_owner == nullptr) {
+    if (m_owner != nullptr)
+        EndCancelled();
+    else
         TDialog::EvClose();
-        return;
-    }
+}
+
+void TPVDockedDlg::EndCancelled() {
     Destroy(kResultCancel);
     NotifyOwner();
 }

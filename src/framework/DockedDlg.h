@@ -32,6 +32,8 @@ protected:
     void NotifyOwner();
 
 private:
+    void EndCancelled();
+
     TWindow* m_owner;
     UINT m_notifyId;
 };
