@@ -1,12 +1,12 @@
 #include "platform/win32/dialogs/Dialog.h"
 
 #include "platform/win32/controls/Button.h"
-#include "platform/win32/dialogs/DialogConstants.h"
 #include "platform/win32/dialogs/DialogNavigation.h"
 #include "platform/win32/dialogs/DialogState.h"
 #include "platform/win32/gdi/GdiObjects.h"
 #include "platform/win32/gdi/Rectangles.h"
 #include "platform/win32/window/DefWindowProc.h"
+#include "platform/win32/window/DialogConstants.h"
 #include "platform/win32/window/Focus.h"
 #include "platform/win32/window/Messages.h"
 #include "platform/win32/window/UpdateRegion.h"

@@ -1,6 +1,5 @@
 #include "platform/win32/dialogs/DialogCreate.h"
 
-#include "platform/win32/dialogs/DialogConstants.h"
 #include "platform/win32/dialogs/DialogNavigation.h"
 #include "platform/win32/dialogs/DialogState.h"
 #include "platform/win32/gdi/Fonts.h"
@@ -11,6 +10,7 @@
 #include "platform/win32/menus/Menus.h"
 #include "platform/win32/resources/DialogTemplate.h"
 #include "platform/win32/resources/ResourceTable.h"
+#include "platform/win32/window/DialogConstants.h"
 #include "platform/win32/window/Focus.h"
 #include "platform/win32/window/Messages.h"
 #include "platform/win32/window/NonClient.h"
