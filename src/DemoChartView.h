@@ -8,7 +8,7 @@
 #include "engine/chart/Pv50Dictionary.h"
 #include "engine/map/Map.h"
 #include "engine/pres/PresLib.h"
-#include "platform/classlib/ErrorOr.h"
+#include "platform/base/ErrorOr.h"
 #include "platform/win32/WinTypes.h"
 
 #include <memory>

@@ -3,7 +3,7 @@
 // raised while the cell is read are kept, named by the cell.
 #pragma once
 
-#include "platform/classlib/ErrorOr.h"
+#include "platform/base/ErrorOr.h"
 
 #include <cstdint>
 #include <map>

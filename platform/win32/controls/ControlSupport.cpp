@@ -22,15 +22,6 @@ void NotifyParent(HWND control, WORD code) {
     SendMessageA(parent, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(control));
 }
 
-HBRUSH ControlBrush(HWND control, HDC hdc, UINT ctlColorMessage) {
-    auto hdcParam = reinterpret_cast<WPARAM>(hdc);
-    auto controlParam = reinterpret_cast<LPARAM>(control);
-    if (HWND parent = GetParent(control))
-        if (LRESULT brush = SendMessageA(parent, ctlColorMessage, hdcParam, controlParam))
-            return reinterpret_cast<HBRUSH>(brush);
-    return reinterpret_cast<HBRUSH>(DefWindowProcA(control, ctlColorMessage, hdcParam, controlParam));
-}
-
 char MnemonicOf(std::string_view label) {
     for (std::size_t i = 0; i + 1 < label.size(); ++i) {
         if (label[i] != '&')

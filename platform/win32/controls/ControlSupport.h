@@ -14,10 +14,6 @@
 // Sends WM_COMMAND (control id, code) with the control's handle to the control's parent.
 void NotifyParent(HWND control, WORD code);
 
-// Sends `ctlColorMessage` to the control's parent, which sets the text and background colours
-// of `hdc` and answers the brush to fill with; a parent that answers none gets the defaults.
-HBRUSH ControlBrush(HWND control, HDC hdc, UINT ctlColorMessage);
-
 // The character after the first single '&' of a label, lower-cased ("&&" is a literal '&'),
 // or 0 when the label has none.
 char MnemonicOf(std::string_view label);

@@ -5,8 +5,6 @@
 
 #include "platform/win32/controls/ControlSupport.h"
 #include "platform/win32/controls/DateFields.h"
-#include "platform/win32/dialogs/DialogConstants.h"
-#include "platform/win32/dialogs/MessageBox.h"
 #include "platform/win32/gdi/Brushes.h"
 #include "platform/win32/gdi/DeviceContext.h"
 #include "platform/win32/gdi/GdiObjects.h"
@@ -18,6 +16,7 @@
 #include "platform/win32/sound/Sound.h"
 #include "platform/win32/window/Cursors.h"
 #include "platform/win32/window/DefWindowProc.h"
+#include "platform/win32/window/DialogConstants.h"
 #include "platform/win32/window/Focus.h"
 #include "platform/win32/window/Messages.h"
 #include "platform/win32/window/Painting.h"

@@ -4,10 +4,10 @@
 // WM_HSCROLL/WM_VSCROLL with its own handle in lParam.
 #include "platform/win32/controls/ScrollBar.h"
 
-#include "platform/win32/dialogs/DialogConstants.h"
 #include "platform/win32/gdi/Edges.h"
 #include "platform/win32/window/Cursors.h"
 #include "platform/win32/window/DefWindowProc.h"
+#include "platform/win32/window/DialogConstants.h"
 #include "platform/win32/window/Focus.h"
 #include "platform/win32/window/Messages.h"
 #include "platform/win32/window/Painting.h"

@@ -12,7 +12,6 @@
 
 #include "platform/win32/controls/ControlImages.h"
 #include "platform/win32/controls/ControlSupport.h"
-#include "platform/win32/dialogs/DialogConstants.h"
 #include "platform/win32/gdi/BmpFiles.h"
 #include "platform/win32/gdi/DeviceContext.h"
 #include "platform/win32/gdi/DrawText.h"
@@ -23,6 +22,7 @@
 #include "platform/win32/gdi/SystemColors.h"
 #include "platform/win32/window/Cursors.h"
 #include "platform/win32/window/DefWindowProc.h"
+#include "platform/win32/window/DialogConstants.h"
 #include "platform/win32/window/Icons.h"
 #include "platform/win32/window/Messages.h"
 #include "platform/win32/window/Painting.h"

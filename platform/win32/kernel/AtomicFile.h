@@ -4,7 +4,7 @@
 // loss. A failure before the rename removes the temporary file and leaves the target untouched.
 #pragma once
 
-#include "platform/classlib/ErrorOr.h"
+#include "platform/base/ErrorOr.h"
 
 #include <functional>
 #include <string>
