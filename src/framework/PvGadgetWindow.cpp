@@ -14,6 +14,7 @@ TPvGadgetWindow::TPvGadgetWindow(TWindow* parent, TTileDirection direction, cons
       TPvUIObj(menuId, "Gadget window", this, THandlerChoice::GivenOnly), m_frameStyle(frameStyle),
       m_equalWidth(equalWidth) {
     Attr.Style |= WS_CLIPSIBLINGS;
+    SetBkgndColor(GetSysColor(COLOR_3DFACE));
     if (m_frameStyle == kNoFrame)
         Attr.Style &= ~WS_BORDER;
     else
