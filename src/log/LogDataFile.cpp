@@ -1,8 +1,10 @@
 #include "src/log/LogDataFile.h"
 
+#include "platform/win32/kernel/AtomicFile.h"
 #include "platform/win32/kernel/Files.h"
 #include "platform/win32/kernel/KernelObjects.h"
 #include "platform/win32/kernel/LastError.h"
+#include "platform/win32/kernel/PathMap.h"
 #include "src/log/Log.h"
 #include "src/log/LogFileIo.h"
 
@@ -69,4 +71,7 @@ void CreateLogFile(const char* path) {
     FileCloser closer(file);
     if (!WriteExact(file, kLogSignature, sizeof kLogSignature) || !FlushFileBuffers(file))
         throw TLogFileFailure("Unable to write logbook file", path, LastErrorCause());
+    // The new name lives in the folder: without syncing it a power loss could lose the file.
+    if (auto synced = SyncDirectoryOf(HostPath(path)); !synced)
+        throw TLogFileFailure("Unable to write logbook file", path, synced.ErrorMessage());
 }

@@ -118,11 +118,15 @@ ErrorOr<void> WriteFileAtomically(const std::string& hostPath, std::string_view 
         ::unlink(temporary.c_str());
         return Failure(hostPath, "renaming", renameError);
     }
+    return SyncDirectoryOf(hostPath);
+}
+
+ErrorOr<void> SyncDirectoryOf(const std::string& hostPath) {
     std::string directory = DirectoryOf(hostPath);
     int dirFd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd < 0)
         return Failure(hostPath, "opening its directory", errno);
-    int syncError = !Allowed(Step::SyncDirectory) ? EIO : ::fsync(dirFd) != 0 ? errno : 0;
+    int syncError = !Allowed(AtomicFileFaults::Step::SyncDirectory) ? EIO : ::fsync(dirFd) != 0 ? errno : 0;
     ::close(dirFd);
     if (syncError != 0)
         return Failure(hostPath, "syncing its directory", syncError);

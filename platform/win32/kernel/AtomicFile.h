@@ -15,6 +15,10 @@
 // its mode.
 ErrorOr<void> WriteFileAtomically(const std::string& hostPath, std::string_view contents);
 
+// Syncs the directory holding `hostPath`, so that a file just made or renamed there survives a
+// power loss; the last step of WriteFileAtomically.
+ErrorOr<void> SyncDirectoryOf(const std::string& hostPath);
+
 // Fault injection for tests of everything that saves through WriteFileAtomically.
 namespace AtomicFileFaults {
 enum class Step { Write, SyncFile, Rename, SyncDirectory };

@@ -1,4 +1,6 @@
 #include "src/log/LogDataFile.h"
+
+#include "platform/win32/kernel/AtomicFile.h"
 #include "src/log/LogFileIo.h"
 #include "tests/platform/win32/kernel/TempDirectory.h"
 #include "tests/src/log/LogFixtures.h"
@@ -259,4 +261,23 @@ TEST(LogDataFileTest, CreateRefusesAnExistingFile) {
         EXPECT_EQ(std::string(failure.what()), "Unable to create logbook file.\n" + dir / "x.lbk" + ": a file of that name exists");
     }
     EXPECT_EQ(dir.Read("x.lbk"), "keep");
+}
+
+// A new data file's name is made durable too: its folder is synced, and a failure to is reported.
+TEST(LogDataFileTest, CreateSyncsTheFolder) {
+    TempDirectory dir;
+    int folderSyncs = 0;
+    AtomicFileFaults::Install([&](AtomicFileFaults::Step step) {
+        folderSyncs += step == AtomicFileFaults::Step::SyncDirectory;
+        return step != AtomicFileFaults::Step::SyncDirectory;
+    });
+    try {
+        CreateLogFile((dir / "new.lbk").c_str());
+        ADD_FAILURE();
+    } catch (const TLogFileFailure& failure) {
+        EXPECT_EQ(std::string(failure.what()).rfind("Unable to write logbook file\n" + dir / "new.lbk" + ": ", 0), 0u)
+            << failure.what();
+    }
+    AtomicFileFaults::Install(nullptr);
+    EXPECT_EQ(folderSyncs, 1);
 }
