@@ -69,6 +69,7 @@ private:
     TCellFile() = default;
     ErrorOr<void> Check(std::string_view origin);
     ErrorOr<void> CheckObjects(std::string_view origin);
+    ErrorOr<void> CheckPartChains(std::string_view origin) const;
     ErrorOr<void> CheckIndex(std::string_view origin);
 
     uint64_t ObjOffset(uint32_t object) const {

@@ -40,6 +40,8 @@ std::int32_t ReadCoord(ipstream& in, const std::string& text, unsigned letters, 
     std::int32_t value = 0;
     if (!_str2crd(&value, text.c_str(), _apszgpFormat[0], letters, range, 3, 90, 60, 100))
         in.raise(std::string("unreadable ") + what + " text \"" + text.substr(0, kCoordTextMax) + "\"");
+    if (range < kLongitudeRange && !IsLatitude(value))
+        in.raise(std::string(what) + " \"" + text.substr(0, kCoordTextMax) + "\" is beyond 90 degrees");
     return value;
 }
 

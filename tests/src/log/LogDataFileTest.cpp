@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 
 namespace {
 
@@ -81,6 +82,30 @@ TEST(LogDataFileTest, RoundTripIsByteExact) {
     WriteOnePage(dir / "second.lbk", again);
     EXPECT_EQ(dir.Read("first.lbk"), dir.Read("second.lbk"));
     EXPECT_EQ(dir.Read("first.lbk").substr(0, 13), std::string("PVLOGBOOK\x04\0\0\0", 13));
+}
+
+// A position past a pole is no place: it reads as an unreadable one does, the no-position mark
+// still reads back as itself.
+TEST(LogDataFileTest, LatitudesPastAPoleAreNotTakenAsPositions) {
+    TempDirectory dir;
+    TLog written;
+    TLogEvent* north = FullEvent(kLogWatch, 1000, "north");
+    north->position = {12345, kMaxLatitudeNrm + 0x02000000}; // beyond the no-position mark
+    written.Add(north);
+    TLogEvent* south = FullEvent(kLogWatch, 1060, "south");
+    south->position = {-12345, -kMaxLatitudeNrm - 0x01000000};
+    written.Add(south);
+    TLogEvent* pole = FullEvent(kLogWatch, 1120, "pole");
+    pole->position = {0, kMaxLatitudeNrm};
+    written.Add(pole);
+    WriteOnePage(dir / "day.lbk", written);
+    TLog read;
+    ASSERT_EQ(LoadError(dir / "day.lbk", read), "");
+    std::map<std::string, GeoPoint> positions;
+    for (TLogEvent* e = read.head(); e; e = e->nextItem())
+        positions[e->remark] = e->position;
+    EXPECT_EQ(positions, (std::map<std::string, GeoPoint>{
+                             {"north", {0, 0}}, {"south", {0, 0}}, {"pole", {0, kMaxLatitudeNrm}}}));
 }
 
 TEST(LogDataFileTest, EmptyRemarkIsLengthZeroAndNothingAfter) {

@@ -216,6 +216,10 @@ TEST(RouteFilesTest, CorruptRoutesAreRefused) {
         {"unreadable latitude text", [](ForgedRoute& r) { r.wayPoints[1].lat = "54 6x.0 N"; }},
         {"unreadable longitude text", [](ForgedRoute& r) { r.wayPoints[2].lon = ""; }},
         {"latitude letters on a longitude", [](ForgedRoute& r) { r.wayPoints[0].lon = "010 06.000000 N"; }},
+        // Latitudes past a pole gave their legs a NaN course and the leg check a meaningless corridor.
+        {"latitude beyond 90 in degrees", [](ForgedRoute& r) { r.wayPoints[1].lat = " 99.45599998 N"; }},
+        {"latitude beyond 90 in degrees and minutes", [](ForgedRoute& r) { r.wayPoints[2].lat = " 0100.000001 N"; }},
+        {"longitude beyond 180", [](ForgedRoute& r) { r.wayPoints[0].lon = "180 00.000001 W"; }},
     };
     TempDirectory dir;
     for (const Case& c : cases) {
