@@ -28,14 +28,21 @@ TChartListEntry Entry(int level, double west, double south, double east, double 
     return e;
 }
 
+std::string Serialized(const std::vector<TChartListEntry>& entries) {
+    auto bytes = ChartList::Serialize(entries);
+    if (!bytes)
+        std::abort();
+    return bytes.ReleaseValue();
+}
+
 std::vector<TFuzzInput> Seeds() {
-    return {{"one", ChartList::Serialize({Entry(6, -76.5, 38.9, -76.4, 39.0, 12000, "US5MD1MC")})},
-            {"levels", ChartList::Serialize({Entry(2, -80, 30, -70, 45, 1200000, "US2EC02M"),
+    return {{"one", Serialized({Entry(6, -76.5, 38.9, -76.4, 39.0, 12000, "US5MD1MC")})},
+            {"levels", Serialized({Entry(2, -80, 30, -70, 45, 1200000, "US2EC02M"),
                                              Entry(4, -77, 38, -76, 39.5, 80000, "US4MD01M"),
                                              Entry(5, -76.6, 38.8, -76.3, 39.1, 40000, "US5MD11M"),
                                              Entry(6, -76.5, 38.9, -76.4, 39.0, 12000, "US5MD1MC"),
                                              Entry(7, 179.5, -17, -179.5, -16, 5000, "FJ7DATEL")})},
-            {"empty", ChartList::Serialize({})}};
+            {"empty", Serialized({})}};
 }
 ZEV_FUZZ_SEEDS(Seeds);
 
