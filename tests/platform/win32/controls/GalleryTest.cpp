@@ -4,6 +4,7 @@
 // the scheme's colours, so that a colour change that does not reach a control fails.
 #include "platform/win32/controls/RichEdit.h"
 #include "platform/win32/windows.h"
+#include "tests/support/DialogItem.h"
 #include "tests/support/WindowTest.h"
 
 #include <algorithm>
@@ -50,19 +51,10 @@ enum : int {
 
 DialogItemSpec Item(WORD ordinal, const char* cls, const char* text, DWORD style, short x, short y, short cx,
                     short cy, int id, DWORD exStyle = 0) {
-    DialogItemSpec item;
-    item.style = WS_CHILD | WS_VISIBLE | style;
+    DialogItemSpec item = DialogItem(ordinal ? "" : cls, text, id, style, x, y, cx, cy);
     item.exStyle = exStyle;
-    item.x = x;
-    item.y = y;
-    item.cx = cx;
-    item.cy = cy;
-    item.id = static_cast<DWORD>(id);
     if (ordinal)
-        item.windowClass.ordinal = ordinal;
-    else
-        item.windowClass.text = cls;
-    item.text.text = text;
+        item.windowClass = {ordinal, ""};
     return item;
 }
 
