@@ -103,6 +103,7 @@ bool TDemoChartView::Draw(const GeoPoint& centre, int width, int height) {
     while (TGdbObject* object = query.next())
         context.Draw(object);
     query.close();
+    context.drawLabels();
     return true;
 }
 

@@ -22,6 +22,7 @@ TMapContext::TMapContext(HDC dc, Geo::TMap* map, const GeoRect& area, int zoom, 
 }
 
 TMapContext::~TMapContext() {
+    drawLabels();
     for (const PenKey& p : m_pens)
         DeleteObject(p.pen);
     for (const BrushKey& b : m_brushes)
@@ -40,6 +41,22 @@ int TMapContext::upSign() {
         m_upSign = p[1].y < p[0].y ? 1 : -1;
     }
     return m_upSign;
+}
+
+void TMapContext::drawLabels() {
+    if (!m_labels.pending())
+        return;
+    RECT clip{};
+    if (!m_dc || GetClipBox(m_dc, &clip) == ERROR) {
+        m_labels.place({});
+        return;
+    }
+    // Frame pixels have y down the screen: logical y turned by the mapping's sign.
+    const int up = upSign();
+    const TLabelBox frame = up > 0 ? TLabelBox{clip.left, -clip.bottom, clip.right, -clip.top}
+                                   : TLabelBox{clip.left, clip.top, clip.right, clip.bottom};
+    m_labels.place(frame);
+    DrawPlacedLabels(*this);
 }
 
 void TMapContext::setDepthTable(int count, const double* depthsM) {
@@ -87,8 +104,10 @@ HBRUSH TMapContext::brush(int chartColour, int hatch) {
     return made;
 }
 
-void TMapContext::Draw(TGdbObject* object) {
-    if (!object || !m_map || !m_dc)
+void TMapContext::Draw(TGdbObject* object) { DrawWithParts(object, 0); }
+
+void TMapContext::DrawWithParts(TGdbObject* object, int depth) {
+    if (!object || !m_map || !m_dc || depth > kMaxPartDepth)
         return;
     TGeoDb* database = object->GetDatabase();
     TPresLib* presentation = database ? database->GetDictionary().GetPresentation() : nullptr;
@@ -105,5 +124,5 @@ void TMapContext::Draw(TGdbObject* object) {
             delete geometry;
     }
     for (const TGdbObject* part = object->FirstChild(); part; part = object->NextChild())
-        Draw(const_cast<TGdbObject*>(part));
+        DrawWithParts(const_cast<TGdbObject*>(part), depth + 1);
 }
