@@ -1,7 +1,7 @@
 #include "src/AboutDialog.h"
 
 #include "platform/owl/Static.h"
-#include "platform/win32/dialogs/DialogConstants.h"
+#include "platform/win32/window/DialogConstants.h"
 #include "platform/win32/windows.h"
 #include "src/ProjectRCVersion.h"
 #include "src/ZevResources.h"
