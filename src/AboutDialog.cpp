@@ -2,7 +2,9 @@
 
 #include "platform/owl/Static.h"
 #include "platform/win32/window/DialogConstants.h"
+#include "platform/win32/windows.h"
 #include "src/ProjectRCVersion.h"
+#include "src/ZevResources.h"
 
 #include <cstdio>
 
@@ -20,6 +22,8 @@ TAboutDialog::~TAboutDialog() { Destroy(IDCANCEL); }
 
 void TAboutDialog::SetupWindow() {
     TDialog::SetupWindow();
+    if (HICON icon = LoadIconA(ModuleInstance(GetModule()), kZevIconName))
+        SendDlgItemMessage(kAboutIconId, STM_SETICON, reinterpret_cast<WPARAM>(icon));
     ProjectRCVersion version(GetModule());
     const char* name = nullptr;
     const char* number = nullptr;

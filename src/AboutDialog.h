@@ -8,6 +8,7 @@
 class TStatic;
 
 constexpr int kAboutDialogId = 999;
+constexpr int kAboutIconId = 100;      // the program's icon
 constexpr int kAboutVersionId = 101;   // resource text "Version"
 constexpr int kAboutCopyrightId = 102;
 constexpr int kAboutSpecialBuildId = 103;

@@ -166,7 +166,7 @@ void TZevApplication::InitMainWindow() {
     Created("desktop");
     SetMainWindow(desktop);
     desktop->SetBkgndColor(GetSysColor(COLOR_APPWORKSPACE));
-    desktop->SetIcon(LoadIcon(kZevIconName));
+    desktop->SetIcon(::LoadIconA(ModuleInstance(this), kZevIconName));
     desktop->SetAcceleratorTable(LoadAccelerators(kZevAccelerators));
 }
 

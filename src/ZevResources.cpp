@@ -1,5 +1,6 @@
 #include "src/ZevResources.h"
 
+#include "platform/owl/Module.h"
 #include "platform/win32/resources/DialogTemplate.h"
 #include "platform/win32/resources/ResourceTable.h"
 #include "platform/win32/resources/VersionInfo.h"
@@ -73,7 +74,7 @@ DialogSpec AboutDialogTemplate() {
     dialog.pointSize = 8;
     dialog.faceName = "MS Sans Serif";
     dialog.items = {
-        Item("STATIC", kZevIconName, -1, SS_ICON, 10, 12, 21, 20),
+        Item("STATIC", kZevIconName, kAboutIconId, SS_ICON, 10, 12, 21, 20),
         Item("STATIC", "", -1, SS_ETCHEDFRAME, 40, 6, 162, 48),
         Item("STATIC", "Version", kAboutVersionId, SS_LEFT, 46, 12, 150, 10),
         Item("STATIC", "", kAboutCopyrightId, SS_LEFT, 46, 26, 150, 10),
@@ -116,3 +117,8 @@ ResourceTable ZevResourceTable() {
 }
 
 void InstallZevResources() { InstallResources(nullptr, ZevResourceTable()); }
+
+HINSTANCE ModuleInstance(const TModule* module) {
+    HINSTANCE instance = module ? module->GetInstance() : nullptr;
+    return instance ? instance : GetModuleHandle(nullptr);
+}

@@ -5,6 +5,7 @@
 #include "platform/win32/WinTypes.h"
 
 class ResourceTable;
+class TModule;
 struct VersionSpec;
 
 constexpr const char* kZevIconName = "IDI_ZEV_ICON";
@@ -16,3 +17,7 @@ VersionSpec ZevVersion();
 ResourceTable ZevResourceTable();
 // Installs the table as the program's resources (the module GetModuleHandle(nullptr) gives).
 void InstallZevResources();
+
+// The handle a module's resources are loaded with: a null instance (the program, for the
+// framework's application object) would ask the window system for its stock pictures.
+HINSTANCE ModuleInstance(const TModule* module);

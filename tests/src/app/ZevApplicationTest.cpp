@@ -4,12 +4,14 @@
 #include "src/ZevApplication.h"
 
 #include "platform/classlib/TTime.h"
+#include "platform/display/Inject.h"
 #include "platform/owl/Exceptions.h"
 #include "platform/owl/FrameWindow.h"
 #include "platform/win32/gdi/Screen.h"
 #include "src/AppGlobals.h"
 #include "src/FontLoader.h"
 #include "src/PaletteManager.h"
+#include "platform/win32/resources/VersionInfo.h"
 #include "src/ZevResources.h"
 #include "src/mob/GeoDatabase.h"
 #include "src/rps/VoyagePlan.h"
@@ -81,6 +83,13 @@ protected:
     std::vector<MessageBoxRecord> m_boxes;
     MessageBoxHook m_previousHook;
 };
+
+std::string StringOfVersion(const std::string& name) {
+    for (const auto& [key, value] : ZevVersion().strings)
+        if (key == name)
+            return value;
+    return {};
+}
 
 bool TideDataInstalled() {
     return std::filesystem::exists("/usr/share/xtide/harmonics-dwf-20191229-free.tcd");
@@ -210,20 +219,62 @@ TEST_F(StartupTest, FailuresShowTheirBoxAndTakeDownWhatWasBuilt) {
     }
 }
 
-// The program's run: the desktop opens on the chart and closes with exit code 0.
-TEST_F(StartupTest, RunsTheDesktopAndEndsWithZero) {
-    m_workspace.SetTideData(m_workspace.Dir() / "no-such-tides.tcd");
-    SetTimer(nullptr, 0, 0, [](HWND, UINT, UINT_PTR timer, DWORD) {
-        TFrameWindow* desktop = TApplication::Current() ? TApplication::Current()->GetMainWindow() : nullptr;
-        if (!desktop || !desktop->GetHandle())
-            return;
-        KillTimer(nullptr, timer);
+// The program's run, as a user drives it: the desktop opens full-screen on the chart, Alt+A
+// opens the About box, OK closes it, closing the desktop ends the program with exit code 0.
+struct RunScript {
+    TestWindowSystem* windows = nullptr;
+    int step = 0;
+    std::string desktopClass;
+    LONG desktopStyle = 0;
+    std::string versionLine;
+    bool screenshot = false;
+};
+RunScript s_run;
+
+void CALLBACK DriveTheProgram(HWND, UINT, UINT_PTR timer, DWORD) {
+    TFrameWindow* desktop = TApplication::Current() ? TApplication::Current()->GetMainWindow() : nullptr;
+    if (!desktop || !desktop->GetHandle())
+        return;
+    HWND about = FindWindowA(nullptr, "About Pelvant ZEV");
+    switch (s_run.step) {
+    case 0: {
         char name[32] = "";
         GetClassNameA(desktop->GetHandle(), name, sizeof name);
-        EXPECT_STREQ(name, "TECSDesktop");
-        EXPECT_EQ(GetWindowLongA(desktop->GetHandle(), GWL_STYLE) & WS_POPUP, static_cast<LONG>(WS_POPUP));
+        s_run.desktopClass = name;
+        s_run.desktopStyle = GetWindowLongA(desktop->GetHandle(), GWL_STYLE);
+        Inject::KeyPress('A', false, false, true);
+        s_run.step = 1;
+        break;
+    }
+    case 1: // the box is up; let it paint once more before the picture
+        if (about)
+            s_run.step = 2;
+        break;
+    case 2: {
+        char line[256] = "";
+        GetDlgItemTextA(about, 101, line, sizeof line);
+        s_run.versionLine = line;
+        std::filesystem::create_directories(ZEV_SOURCE_DIR "/build/artefacts");
+        s_run.screenshot = s_run.windows->Screenshot(ZEV_SOURCE_DIR "/build/artefacts/about-box.png");
+        PostMessageA(about, WM_COMMAND, IDOK, 0);
+        s_run.step = 3;
+        break;
+    }
+    case 3:
+        if (about)
+            break;
+        KillTimer(nullptr, timer);
         PostMessageA(desktop->GetHandle(), WM_CLOSE, 0, 0);
-    });
+        s_run.step = 4;
+        break;
+    }
+}
+
+TEST_F(StartupTest, RunsTheDesktopAndEndsWithZero) {
+    m_workspace.SetTideData(m_workspace.Dir() / "no-such-tides.tcd");
+    s_run = RunScript();
+    s_run.windows = &m_windows;
+    SetTimer(nullptr, 0, 10, DriveTheProgram);
     // The test's clock stands still: it is moved on while the program runs, so that the timer falls due.
     std::atomic<bool> ended{false};
     std::thread clock([&] {
@@ -236,6 +287,11 @@ TEST_F(StartupTest, RunsTheDesktopAndEndsWithZero) {
     EXPECT_EQ(OwlMain(0, argv), 0);
     ended = true;
     clock.join();
+    EXPECT_EQ(s_run.step, 4);
+    EXPECT_EQ(s_run.desktopClass, "TECSDesktop");
+    EXPECT_EQ(s_run.desktopStyle & WS_POPUP, static_cast<LONG>(WS_POPUP));
+    EXPECT_EQ(s_run.versionLine, "Pelvant ZEV Version " + StringOfVersion("ProductVersion"));
+    EXPECT_TRUE(s_run.screenshot);
     EXPECT_TRUE(m_boxes.empty());
     const auto made = m_probe.Made();
     EXPECT_EQ(made.back(), "desktop");
