@@ -57,6 +57,23 @@ bool TPVLayout::TPVClientZone::Remove(TWindow* window) {
     return true;
 }
 
+void TPVLayout::TPVClientZone::RaiseInsets(const std::vector<TPVZoneWindow*>& records) {
+    // Later insets lie over earlier ones: from the top, the last inset down to the first. Raising
+    // costs the window system a new clip of every sibling, so an order already right stays.
+    bool inOrder = true;
+    HWND above = ::GetWindow(GetHandle(), GW_CHILD);
+    for (std::size_t index = records.size(); index-- > 1 && inOrder;) {
+        inOrder = above != nullptr && above == records[index]->Window->GetHandle();
+        above = above != nullptr ? ::GetWindow(above, GW_HWNDNEXT) : nullptr;
+    }
+    if (inOrder)
+        return;
+    for (std::size_t index = 1; index < records.size(); ++index)
+        if (records[index]->Window->GetHandle() != nullptr)
+            records[index]->Window->SetWindowPos(HWND_TOP, 0, 0, 0, 0,
+                                                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
 void TPVLayout::TPVClientZone::ArrangeZone() {
     // A maximized window lies on the layout, not here.
     const TPVZoneWindow* maximized = GetLayout() != nullptr ? GetLayout()->GetMaximized() : nullptr;
@@ -71,7 +88,6 @@ void TPVLayout::TPVClientZone::ArrangeZone() {
         TPVZoneWindow& record = *records[index];
         TWindow* previous = index > 0 ? records[index - 1]->Window : nullptr;
         TLayoutMetrics metrics;
-        const bool inset = index > 0 && (m_mode == 0 || m_mode == 1);
         switch (m_mode) {
         case 2: // equal columns, the last one to the zone's right edge
             metrics.X = PercentAt(lmLeft, lmParent, lmWidth, index * 100 / count);
@@ -107,9 +123,8 @@ void TPVLayout::TPVClientZone::ArrangeZone() {
         }
         record.Metrics = metrics;
         SetChildLayoutMetrics(*record.Window, metrics);
-        // Later insets lie over earlier ones.
-        if (inset && record.Window->GetHandle() != nullptr)
-            record.Window->SetWindowPos(HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
+    if (m_mode == 0 || m_mode == 1)
+        RaiseInsets(records);
     Layout();
 }

@@ -247,7 +247,8 @@ void TPVLayout::Rearrange() {
         ComputeMetrics();
         SetChildLayoutMetrics(*m_clientZone, m_clientZone->GetMetrics());
         // Zones beyond the outermost of a side, and overlays, lie over the client zone.
-        if (m_clientZone->GetHandle() != nullptr)
+        HWND clientZone = m_clientZone->GetHandle();
+        if (clientZone != nullptr && ::GetWindow(clientZone, GW_HWNDLAST) != clientZone)
             m_clientZone->SetWindowPos(HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         m_clientZone->ArrangeZone();
         bool grown = false;

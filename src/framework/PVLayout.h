@@ -24,6 +24,8 @@
 #include "src/framework/GMList.h"
 #include "src/framework/PVLayoutZone.h"
 
+#include <vector>
+
 class TPVLayout : public TLayoutWindow {
 public:
     // The zone of the map windows. Mode 0: the first window fills the zone and the others are
@@ -48,6 +50,8 @@ public:
         const char* GetClassName() override;
 
     private:
+        void RaiseInsets(const std::vector<TPVZoneWindow*>& records);
+
         int m_mode;
         TGMList<TPVZoneWindow> m_clients; // in order of addition; the records are the zone's
     };
