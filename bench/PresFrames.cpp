@@ -1,7 +1,7 @@
 // Whole 1280 x 1024 chart frames, query and drawing, as the map painter draws them on one
 // core: the harbour (US5MD1MC at 1:12,000 and 1:5,000) and approach (US4MD81M at 1:80,000)
 // views of the NOAA cells, and the densest demo view (harbour level, every category, full
-// detail). Counters give the query and the drawing time per frame apart.
+// detail). Counters give the query, the drawing and the label time per frame apart.
 #include "src/PaletteManager.h"
 
 #include "engine/chart/Pv50Db.h"
@@ -73,17 +73,22 @@ void RunFrames(benchmark::State& state, TPv50Db* db, const TFrameView& view) {
         return;
     }
     TChartFrame frame(1280, 1024, GetApplicationPalette());
-    double queryNs = 0, drawNs = 0;
-    int objects = 0;
+    double queryNs = 0, drawNs = 0, labelsNs = 0;
+    int objects = 0, labels = 0;
     for (auto _ : state) {
         frame.Draw(*db, view);
         queryNs += static_cast<double>(frame.queryNs);
         drawNs += static_cast<double>(frame.drawNs);
+        labelsNs += static_cast<double>(frame.labelsNs);
         objects = frame.objects;
+        labels = static_cast<int>(frame.labels.size());
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["query_ms"] = queryNs / n / 1e6;
     state.counters["draw_ms"] = drawNs / n / 1e6;
+    // Placing the frame's labels and writing them, after the objects are drawn.
+    state.counters["labels_ms"] = labelsNs / n / 1e6;
+    state.counters["labels"] = labels;
     state.counters["objects"] = objects;
     state.counters["fps"] = benchmark::Counter(n, benchmark::Counter::kIsRate);
 }

@@ -96,11 +96,15 @@ void TDialogCorrectFont::SetFont(HFONT font) {
 }
 
 void TDialogCorrectFont::Replace(std::unique_ptr<TFont> font) {
-    // The new font first: the window may still be drawing with the old one until it has the new.
     std::unique_ptr<TFont> old = std::move(Font);
     Font = std::move(font);
-    if (GetHandle() != nullptr && ::IsWindow(GetHandle()))
-        SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(static_cast<HFONT>(*Font)), TRUE);
+    if (GetHandle() == nullptr || !::IsWindow(GetHandle()))
+        return;
+    SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(static_cast<HFONT>(*Font)), TRUE);
+    // The controls keep the font the set-up gave them: a font of the dialog's own stays until
+    // the dialog goes.
+    if (old != nullptr && old->IsOwned())
+        m_retiredFonts.push_back(std::move(old));
 }
 
 void TDialogCorrectFont::SetupWindow() {

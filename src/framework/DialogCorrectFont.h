@@ -15,6 +15,7 @@
 #include "platform/owl/GdiObject.h"
 
 #include <memory>
+#include <vector>
 
 class TDialogCorrectFont : public TDialog {
 public:
@@ -52,4 +53,6 @@ protected:
 private:
     void Replace(std::unique_ptr<TFont> font);
     void Rescale();
+
+    std::vector<std::unique_ptr<TFont>> m_retiredFonts; // replaced while the controls used them
 };

@@ -317,11 +317,5 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
 } // namespace
 
 void RegisterButtonClass() {
-    WNDCLASSA wc{};
-    wc.style = CS_GLOBALCLASS | CS_DBLCLKS | CS_PARENTDC | CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = ButtonProc;
-    wc.cbWndExtra = sizeof(ButtonData*);
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.lpszClassName = "BUTTON";
-    RegisterClassA(&wc);
+    RegisterControlClass("BUTTON", ButtonProc, CS_PARENTDC | CS_HREDRAW | CS_VREDRAW, sizeof(ButtonData*));
 }

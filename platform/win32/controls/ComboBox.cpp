@@ -735,11 +735,6 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
 } // namespace
 
 void RegisterComboBoxClass() {
-    WNDCLASSA wc{};
-    wc.style = CS_GLOBALCLASS | CS_DBLCLKS | CS_PARENTDC | CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = ComboBoxProc;
-    wc.cbWndExtra = sizeof(ComboBoxControl*);
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.lpszClassName = "COMBOBOX";
-    RegisterClassA(&wc);
+    RegisterControlClass("COMBOBOX", ComboBoxProc, CS_PARENTDC | CS_HREDRAW | CS_VREDRAW,
+                         sizeof(ComboBoxControl*));
 }

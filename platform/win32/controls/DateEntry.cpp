@@ -346,11 +346,5 @@ LRESULT CALLBACK DateEntryProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
 } // namespace
 
 void RegisterDateEntryClass() {
-    WNDCLASSA wc{};
-    wc.style = CS_GLOBALCLASS | CS_DBLCLKS | CS_PARENTDC;
-    wc.lpfnWndProc = DateEntryProc;
-    wc.cbWndExtra = sizeof(DateEntry*);
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.lpszClassName = DATEENTRY_CLASS;
-    RegisterClassA(&wc);
+    RegisterControlClass(DATEENTRY_CLASS, DateEntryProc, CS_PARENTDC, sizeof(DateEntry*));
 }

@@ -904,11 +904,5 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 } // namespace
 
 void RegisterEditClass() {
-    WNDCLASSA wc{};
-    wc.style = CS_GLOBALCLASS | CS_DBLCLKS | CS_PARENTDC;
-    wc.lpfnWndProc = EditProc;
-    wc.cbWndExtra = sizeof(EditControl*);
-    wc.hCursor = LoadCursorA(nullptr, IDC_IBEAM);
-    wc.lpszClassName = "EDIT";
-    RegisterClassA(&wc);
+    RegisterControlClass("EDIT", EditProc, CS_PARENTDC, sizeof(EditControl*), IDC_IBEAM);
 }

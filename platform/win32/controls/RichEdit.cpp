@@ -441,12 +441,6 @@ LRESULT CALLBACK RichEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
 } // namespace
 
 void RegisterRichEditClass() {
-    WNDCLASSA windowClass{};
-    windowClass.style = CS_GLOBALCLASS | CS_DBLCLKS;
-    windowClass.lpfnWndProc = RichEditProc;
-    windowClass.cbWndExtra = sizeof(RichEditState*);
-    windowClass.hCursor = LoadCursorA(nullptr, IDC_IBEAM);
-    windowClass.lpszClassName = RICHEDIT_CLASS;
-    RegisterClassA(&windowClass);
+    RegisterControlClass(RICHEDIT_CLASS, RichEditProc, 0, sizeof(RichEditState*), IDC_IBEAM);
     InstallResources(RICHEDIT_LIBRARY, ResourceTable{});
 }

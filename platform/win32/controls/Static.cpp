@@ -247,11 +247,5 @@ LRESULT CALLBACK StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
 } // namespace
 
 void RegisterStaticClass() {
-    WNDCLASSA wc{};
-    wc.style = CS_GLOBALCLASS | CS_DBLCLKS | CS_PARENTDC;
-    wc.lpfnWndProc = StaticProc;
-    wc.cbWndExtra = sizeof(StaticData*);
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.lpszClassName = "STATIC";
-    RegisterClassA(&wc);
+    RegisterControlClass("STATIC", StaticProc, CS_PARENTDC, sizeof(StaticData*));
 }

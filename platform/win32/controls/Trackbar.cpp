@@ -444,11 +444,5 @@ LRESULT CALLBACK TrackbarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
 } // namespace
 
 void RegisterTrackbarClass() {
-    WNDCLASSA wc{};
-    wc.style = CS_GLOBALCLASS | CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = TrackbarProc;
-    wc.cbWndExtra = sizeof(TrackbarState*);
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.lpszClassName = TRACKBAR_CLASS;
-    RegisterClassA(&wc);
+    RegisterControlClass(TRACKBAR_CLASS, TrackbarProc, CS_HREDRAW | CS_VREDRAW, sizeof(TrackbarState*));
 }

@@ -6,6 +6,7 @@
 #include "platform/win32/controls/UpDown.h"
 
 #include "platform/win32/controls/CommonControls.h"
+#include "platform/win32/controls/ControlSupport.h"
 
 #include "platform/win32/controls/ScrollBar.h"
 #include "platform/win32/gdi/Edges.h"
@@ -429,11 +430,5 @@ LRESULT CALLBACK UpDownProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
 } // namespace
 
 void RegisterUpDownClass() {
-    WNDCLASSA wc{};
-    wc.style = CS_GLOBALCLASS | CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = UpDownProc;
-    wc.cbWndExtra = sizeof(UpDownState*);
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.lpszClassName = UPDOWN_CLASS;
-    RegisterClassA(&wc);
+    RegisterControlClass(UPDOWN_CLASS, UpDownProc, CS_HREDRAW | CS_VREDRAW, sizeof(UpDownState*));
 }

@@ -208,6 +208,19 @@ TEST(DialogCorrectFont, TheFontGoesToTheDialogThenToTheControlsFromTheLast) {
     EXPECT_EQ(dialog.GetClientRect().Size(), TSize(200, 100)) << "SetFont does not lay the dialog out again";
 }
 
+TEST(DialogCorrectFont, AFontOfTheDialogsOwnOutlivesItsReplacementWhileTheControlsUseIt) {
+    RescaleFixture fixture;
+    InstallTemplate(BoxTemplate(false, 10, 10, 100, 50));
+    const auto font = MakeFont(kArial16);
+    TLoggingDialog dialog(nullptr, kDialogId, *font); // the dialog's own copy
+    dialog.Create();
+    ASSERT_FALSE(g_fontLog.empty());
+    const HFONT copy = g_fontLog.back().font;
+    EXPECT_NE(copy, static_cast<HFONT>(*font));
+    dialog.SetFont(static_cast<HFONT>(*font));
+    EXPECT_EQ(::GetObjectType(copy), static_cast<DWORD>(OBJ_FONT)) << "the controls still draw with it";
+}
+
 TEST(DialogCorrectFont, ADialogWithoutItsTemplateKeepsTheDialogManagersLayout) {
     RescaleFixture fixture;
     const DialogSpec box = BoxTemplate(false, 10, 10, 100, 50);
