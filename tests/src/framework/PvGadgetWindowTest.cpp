@@ -109,6 +109,32 @@ TEST(PvGadgetWindow, GadgetsShareTheWidestSpanCentredAndTheHeightFollowsThem) {
     }
 }
 
+// The desktop caption's kind: a row, equal heights switched on after construction.
+TEST(PvGadgetWindow, ARowGivesItsGadgetsTheTallestOnesHeight) {
+    GadgetFixture f;
+    auto* row = new TPvGadgetWindow(&f.desktop, TGadgetWindow::Horizontal, TRect(0, 3, 0, 3), 0, 0,
+                                    TPvGadgetWindow::kNoFrame, TPvGadgetWindow::TEqualWidth::Off);
+    row->SetEqualWidth(TPvGadgetWindow::TEqualWidth::On);
+    row->Attr.W = 400;
+    row->Create();
+    for (int height : {10, 30, 20})
+        row->Insert(*new TBlock(50, height));
+    f.system.PumpUntilIdle();
+    EXPECT_EQ(row->GetWindowRect().Size(), TSize(400, 30 + 3 + 3));
+    int left = 0;
+    for (TGadget* gadget : row->Gadgets()) {
+        EXPECT_EQ(gadget->GetBounds(), TRect(left, 3, left + 50, 33));
+        left += 50;
+    }
+    // Taking one out lays the rest out again, in place.
+    const TPoint origin = row->GetWindowRect().TopLeft();
+    delete row->Remove(*row->Gadgets()[1]);
+    EXPECT_EQ(row->GetWindowRect().TopLeft(), origin);
+    EXPECT_EQ(row->GetWindowRect().Height(), 20 + 3 + 3);
+    EXPECT_EQ(row->Gadgets()[1]->GetBounds(), TRect(50, 3, 100, 23));
+    delete row;
+}
+
 TEST(PvGadgetWindow, AWindowIsNeverNarrowerThanShowsItsWidestGadget) {
     GadgetFixture f;
     TReadouts* window = f.MakeReadouts(3);

@@ -154,6 +154,48 @@ TEST(ValueGadgets, TextsFollowTheirFormatsAndTheReservedCases) {
         EXPECT_EQ(row.text(), row.expected) << row.name;
 }
 
+// The formats the read-out windows pass, each through the kind of gadget that shows it.
+TEST(ValueGadgets, TheReadOutFormatsWithSampleValues) {
+    ValueFixture f;
+    enum Kind { Course, Speed, Number };
+    struct Row {
+        Kind kind;
+        const char* format;
+        double value;
+        const char* expected;
+    };
+    const Row rows[] = {
+        {Course, "COG %5.1f\xB0", 5.25, "COG   5.2\xB0"},
+        {Course, "HDG %5.1f\xB0", 359.96, "HDG 360.0\xB0"},
+        {Speed, "SOG %4.1f kn", 0.04, "SOG  0.0 kn"},
+        {Speed, "Log %4.1f kn", 105.54, "Log 105.5 kn"},
+        {Number, "DLAT %4.2f'", -1.5, "DLAT -1.50'"},
+        {Number, "DLON %4.2f'", 0.25, "DLON 0.25'"},
+        {Number, "RNG %7.2fnm", 4444.444, "RNG 4444.44nm"},
+        {Number, "BRG to  :%5.1f\xB0", 12.5, "BRG to  : 12.5\xB0"},
+        {Number, "BRG from:%5.1f\xB0", 192.5, "BRG from:192.5\xB0"},
+        {Number, "2: %6.2fnm", 1.5, "2:   1.50nm"},
+        {Number, "3: %6.2fnm", 1234.5, "3: 1234.50nm"},
+    };
+    for (const Row& row : rows) {
+        std::string text;
+        if (row.kind == Course) {
+            TCourseGadget gadget(1, f.large, row.format, TGadget::Recessed);
+            gadget.SetCourse(row.value, TCourseGadget::TAngleUnit::Degrees);
+            text = First(gadget);
+        } else if (row.kind == Speed) {
+            TSpeedGadget gadget(1, f.large, row.format, TGadget::Recessed);
+            gadget.SetSpeed(static_cast<float>(row.value));
+            text = First(gadget);
+        } else {
+            TFloatGadget gadget(1, f.normal, row.format, 0, TGadget::Recessed);
+            gadget.SetValue(static_cast<float>(row.value));
+            text = First(gadget);
+        }
+        EXPECT_EQ(text, row.expected) << row.format;
+    }
+}
+
 TEST(ValueGadgets, SettersRepaintOnlyOnChangeExceptTheAlwaysRepaintingOnes) {
     ValueFixture f;
     TWindow desktop(nullptr, "desktop");
