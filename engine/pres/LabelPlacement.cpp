@@ -40,7 +40,8 @@ void TLabelPlacement::addRule(int dx, int dy, int length, int colour) {
     m_pieces.push_back(piece);
 }
 
-void TLabelPlacement::endLabel(ELabelPriority priority, int width, int height, std::span<const POINT> places) {
+void TLabelPlacement::endLabel(ELabelPriority priority, int width, int height,
+                               std::span<const POINT> places) {
     const std::uint32_t first = m_labelStart;
     m_labelStart = static_cast<std::uint32_t>(m_pieces.size());
     if (places.empty() || width <= 0 || height <= 0 || first == m_labelStart)
@@ -134,8 +135,8 @@ std::uint64_t TLabelPlacement::hashOf(const Label& label) const {
 }
 
 bool TLabelPlacement::sameLabel(const Label& a, const Label& b) const {
-    if (a.priority != b.priority || a.width != b.width || a.height != b.height || a.pieceCount != b.pieceCount ||
-        a.placeCount != b.placeCount)
+    if (a.priority != b.priority || a.width != b.width || a.height != b.height ||
+        a.pieceCount != b.pieceCount || a.placeCount != b.placeCount)
         return false;
     for (int k = 0; k < a.placeCount; ++k)
         if (a.places[static_cast<std::size_t>(k)].x != b.places[static_cast<std::size_t>(k)].x ||
@@ -188,8 +189,8 @@ void TLabelPlacement::place(const TLabelBox& frame) {
             bool placed = false;
             for (int k = 0; k < l.placeCount && !placed; ++k) {
                 const POINT at = l.places[static_cast<std::size_t>(k)];
-                const TLabelBox box{static_cast<int>(at.x), static_cast<int>(at.y), static_cast<int>(at.x) + l.width,
-                                    static_cast<int>(at.y) + l.height};
+                const TLabelBox box{static_cast<int>(at.x), static_cast<int>(at.y),
+                                    static_cast<int>(at.x) + l.width, static_cast<int>(at.y) + l.height};
                 if (!frame.contains(box) || !isFree(box))
                     continue;
                 take(box);
