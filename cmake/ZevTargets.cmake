@@ -12,6 +12,16 @@ endif()
 target_compile_definitions(zev_options INTERFACE ZEV_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 target_link_libraries(zev_options INTERFACE Threads::Threads)
 
+if(ZEV_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "ZEV_FUZZ needs clang (libFuzzer): configure with CMAKE_CXX_COMPILER=clang++-14")
+  endif()
+  # Every library gets the fuzzer's coverage counters; the fuzz programs link its driver. -O1
+  # keeps the runs fast while the sanitizers still see every access.
+  set(ZEV_SANITIZE ON)
+  target_compile_options(zev_options INTERFACE -fsanitize=fuzzer-no-link -O1)
+  target_link_options(zev_options INTERFACE -fsanitize=fuzzer-no-link)
+endif()
 if(ZEV_SANITIZE AND ZEV_TSAN)
   message(FATAL_ERROR "ZEV_SANITIZE and ZEV_TSAN exclude each other")
 endif()

@@ -3,11 +3,13 @@
 #include "engine/chart/Crc32c.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace CellFormat;
 
@@ -15,8 +17,13 @@ namespace {
 
 bool ValidAttribute(EGdbValueType type, const uint8_t* value, uint16_t length) {
     switch (type) {
-    case EGdbValueType::Number:
-        return length == 4;
+    case EGdbValueType::Number: {
+        if (length != 4)
+            return false;
+        float number;
+        std::memcpy(&number, value, 4);
+        return std::isfinite(number); // no rule or caution can make sense of NaN or infinity
+    }
     case EGdbValueType::Code:
         return length == 1;
     case EGdbValueType::List:
@@ -138,6 +145,9 @@ ErrorOr<void> TCellFile::CheckObjects(std::string_view origin) {
             uint32_t child = Word(firstChild + c);
             if (child >= m_objectCount || child == i)
                 return fail("bad child " + std::to_string(child));
+            if (Parent(child) != static_cast<int32_t>(i))
+                return fail("part " + std::to_string(child) + " names object " + std::to_string(Parent(child)) +
+                            " as its parent");
         }
         uint64_t firstPart = ObjU32(i, Object::FirstPart), partCount = PartCount(i);
         uint64_t firstPoint = ObjU32(i, Object::FirstPoint), pointCount = PointCount(i);
@@ -170,6 +180,29 @@ ErrorOr<void> TCellFile::CheckObjects(std::string_view origin) {
                 return fail("attribute " + std::to_string(m_view.Read<uint16_t>(at)) + " has a bad value");
             offset += kAttrHeaderSize + length;
         }
+    }
+    return CheckPartChains(origin);
+}
+
+// Every listed part names its object as its parent (checked above), so the parts form a forest
+// exactly when no chain of parents comes back to where it started.
+ErrorOr<void> TCellFile::CheckPartChains(std::string_view origin) const {
+    enum : uint8_t { kUnseen, kOnChain, kRooted };
+    std::vector<uint8_t> state(m_objectCount, kUnseen);
+    std::vector<uint32_t> chain;
+    for (uint32_t start = 0; start < m_objectCount; ++start) {
+        chain.clear();
+        int32_t at = static_cast<int32_t>(start);
+        while (at >= 0 && state[at] == kUnseen) {
+            state[at] = kOnChain;
+            chain.push_back(static_cast<uint32_t>(at));
+            at = Parent(static_cast<uint32_t>(at));
+        }
+        if (at >= 0 && state[at] == kOnChain)
+            return Error("chart cell " + std::string(origin) + ", object " + std::to_string(at) +
+                         ": is a part of itself through its parents");
+        for (uint32_t object : chain)
+            state[object] = kRooted;
     }
     return Ok{};
 }

@@ -8,7 +8,7 @@
 #include "engine/chart/CellFormat.h"
 #include "engine/chart/CellPlane.h"
 #include "engine/gdb/GdbValueType.h"
-#include "platform/classlib/ErrorOr.h"
+#include "platform/base/ErrorOr.h"
 
 #include <cstdint>
 #include <memory>
@@ -69,6 +69,7 @@ private:
     TCellFile() = default;
     ErrorOr<void> Check(std::string_view origin);
     ErrorOr<void> CheckObjects(std::string_view origin);
+    ErrorOr<void> CheckPartChains(std::string_view origin) const;
     ErrorOr<void> CheckIndex(std::string_view origin);
 
     uint64_t ObjOffset(uint32_t object) const {

@@ -22,18 +22,19 @@ int32_t Metres(int32_t planeUnits) {
 
 }  // namespace
 
-std::string ChartList::Serialize(const std::vector<TChartListEntry>& entries) {
+ErrorOr<std::string> ChartList::Serialize(const std::vector<TChartListEntry>& entries) {
     std::string out;
     for (int level = 2; level <= 7; ++level) {
         auto count = std::count_if(entries.begin(), entries.end(), [&](auto& e) { return e.Level == level; });
-        Append<uint16_t>(out, static_cast<uint16_t>(std::min<ptrdiff_t>(count, 65535)));
+        if (count > 65535)
+            return Error(std::string(kFileName) + ": level " + std::to_string(level) + " has " + std::to_string(count) +
+                         " cells, the catalogue holds at most 65535 a level");
+        Append<uint16_t>(out, static_cast<uint16_t>(count));
     }
     for (int level = 2; level <= 7; ++level) {
-        int written = 0;
         for (const auto& e : entries) {
-            if (e.Level != level || written == 65535)
+            if (e.Level != level)
                 continue;
-            ++written;
             Append<int32_t>(out, Metres(e.Bounds.xmin));
             Append<int32_t>(out, Metres(e.Bounds.ymin));
             Append<int32_t>(out, Metres(e.Bounds.xmax));
@@ -53,7 +54,10 @@ ErrorOr<void> ChartList::Write(const std::string& chartRoot, const std::vector<T
     std::string path = chartRoot;
     if (!path.empty() && path.back() != '/')
         path += '/';
-    return WriteFileAtomically(path + kFileName, Serialize(entries));
+    auto bytes = Serialize(entries);
+    if (!bytes)
+        return bytes.GetError();
+    return WriteFileAtomically(path + kFileName, bytes.Value());
 }
 
 ErrorOr<void> ChartList::WriteForRoot(const std::string& chartRoot, std::vector<std::string>& problems) {

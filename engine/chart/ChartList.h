@@ -6,7 +6,7 @@
 #pragma once
 
 #include "engine/chart/CellPlane.h"
-#include "platform/classlib/ErrorOr.h"
+#include "platform/base/ErrorOr.h"
 
 #include <cstdint>
 #include <string>
@@ -30,7 +30,8 @@ namespace ChartList {
 
 constexpr const char* kFileName = "chrlist.bin";
 
-std::string Serialize(const std::vector<TChartListEntry>& entries);
+// The file's bytes; a level of more than 65,535 cells, which the counts cannot hold, is an error.
+ErrorOr<std::string> Serialize(const std::vector<TChartListEntry>& entries);
 // Writes chartRoot/chrlist.bin atomically.
 ErrorOr<void> Write(const std::string& chartRoot, const std::vector<TChartListEntry>& entries);
 // Rewrites chartRoot/chrlist.bin from every cell file there (extension kCellExtension);

@@ -63,8 +63,9 @@ int TPv50Attribute::GetValue(void* out, int size, int mode) const {
         return type;
     }
     if (size == 1) {
-        float clamped = std::clamp(number, 0.0f, 255.0f);
-        *static_cast<uint8_t*>(out) = static_cast<uint8_t>(clamped);
+        // Written so that NaN, which every comparison fails, gives 0 rather than an undefined cast.
+        uint8_t byte = number >= 255.0f ? 255 : number >= 0.0f ? static_cast<uint8_t>(number) : 0;
+        *static_cast<uint8_t*>(out) = byte;
         return type;
     }
     return 0;

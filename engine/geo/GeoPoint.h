@@ -17,3 +17,8 @@ struct GeoPoint {
 constexpr std::int32_t nrmDiff(std::int32_t a, std::int32_t b) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
 }
+
+// A latitude within the poles (+-90 degrees). Every int32 is a longitude, but not a latitude:
+// readers of outside positions refuse the others, which no course or distance can be taken from.
+inline constexpr std::int32_t kMaxLatitudeNrm = 0x40000000;
+constexpr bool IsLatitude(std::int32_t lat) { return lat >= -kMaxLatitudeNrm && lat <= kMaxLatitudeNrm; }

@@ -104,8 +104,10 @@ HBRUSH TMapContext::brush(int chartColour, int hatch) {
     return made;
 }
 
-void TMapContext::Draw(TGdbObject* object) {
-    if (!object || !m_map || !m_dc)
+void TMapContext::Draw(TGdbObject* object) { DrawWithParts(object, 0); }
+
+void TMapContext::DrawWithParts(TGdbObject* object, int depth) {
+    if (!object || !m_map || !m_dc || depth > kMaxPartDepth)
         return;
     TGeoDb* database = object->GetDatabase();
     TPresLib* presentation = database ? database->GetDictionary().GetPresentation() : nullptr;
@@ -122,5 +124,5 @@ void TMapContext::Draw(TGdbObject* object) {
             delete geometry;
     }
     for (const TGdbObject* part = object->FirstChild(); part; part = object->NextChild())
-        Draw(const_cast<TGdbObject*>(part));
+        DrawWithParts(const_cast<TGdbObject*>(part), depth + 1);
 }

@@ -42,8 +42,10 @@ public:
     TMapContext& operator=(const TMapContext&) = delete;
 
     // Draws the object by its class's routine, then its parts (the lights and top mark of a
-    // buoy...) by theirs. Objects without a shape in the area draw nothing.
+    // buoy...) by theirs. Objects without a shape in the area draw nothing. Parts of parts are
+    // followed kMaxPartDepth deep at most, so that no chart can make drawing recurse without end.
     void Draw(TGdbObject* object);
+    static constexpr int kMaxPartDepth = 8;
 
     HDC getDC() const { return m_dc; }
     // The labels pending for the old device context are written into it first.
@@ -104,6 +106,8 @@ public:
     Geo::MapObject& scratchGeometry() { return m_scratch; }
 
 private:
+    void DrawWithParts(TGdbObject* object, int depth);
+
     double depthOr(int index, double fallback) const {
         return index < m_depthCount ? m_depthsM[static_cast<std::size_t>(index)] : fallback;
     }

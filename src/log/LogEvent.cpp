@@ -19,7 +19,8 @@ bool WriteCoord(std::string& record, std::int32_t value, bool latitude) {
     return true;
 }
 
-// Reads both coordinates of a point; a text that does not convert makes the point (0, 0).
+// Reads both coordinates of a point; a text that does not convert, or a latitude beyond the poles
+// other than the no-position mark, makes the point (0, 0).
 int ReadPoint(HANDLE file, GeoPoint* point) {
     char lonText[kCoordTextMax + 1];
     char latText[kCoordTextMax + 1];
@@ -31,7 +32,8 @@ int ReadPoint(HANDLE file, GeoPoint* point) {
         return result;
     GeoPoint read;
     if (_str2crd(&read.lon, lonText, _apszgpFormat[0], kLongitudeLetters, kLongitudeRange, 3, 90, 60, 100) &&
-        _str2crd(&read.lat, latText, _apszgpFormat[0], kLatitudeLetters, kLatitudeRange, 3, 90, 60, 100))
+        _str2crd(&read.lat, latText, _apszgpFormat[0], kLatitudeLetters, kLatitudeRange, 3, 90, 60, 100) &&
+        (IsLatitude(read.lat) || read.lat == kLogNoPositionLat))
         *point = read;
     else
         *point = GeoPoint{};

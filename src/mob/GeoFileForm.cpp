@@ -34,6 +34,8 @@ GeoPoint ReadPoint(ipstream& in) {
     GeoPoint point;
     point.lat = Get(bytes);
     point.lon = Get(bytes + 4);
+    if (!IsLatitude(point.lat))
+        in.raise("a position's latitude is beyond 90 degrees");
     return point;
 }
 
@@ -54,6 +56,8 @@ GeoRect ReadRect(ipstream& in) {
     rect.min.lon = Get(bytes + 4);
     rect.max.lat = Get(bytes + 8);
     rect.max.lon = Get(bytes + 12);
+    if (!IsLatitude(rect.min.lat) || !IsLatitude(rect.max.lat))
+        in.raise("an area's latitude is beyond 90 degrees");
     return rect;
 }
 

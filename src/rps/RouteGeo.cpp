@@ -18,6 +18,8 @@ constexpr double kUnitsPerRadian = 683565275.2581217;  // (2^31 - 1) / pi
 constexpr double kRadiansPerUnit = 1.462918079948384e-09;
 
 std::int32_t ScaledAngle(double rad) {
+    if (!std::isfinite(rad)) // no course between positions that are not on the earth
+        return 0;
     // Truncated toward zero, then taken modulo 2^32: fmod keeps huge angles defined.
     const double units = std::trunc(std::fmod(rad * kUnitsPerRadian, 4294967296.0));
     return std::int32_t(std::uint32_t(std::int64_t(units)));

@@ -30,39 +30,45 @@ TChartCatalog::TChartCatalog(const char* chartRoot) {
     }
     path += "chrlist.bin";
     FILE* file = std::fopen(HostPath(path).c_str(), "rb");
-    if (!file) {
-        Clear();
+    if (!file)
+        return;
+    std::string bytes;
+    char chunk[8192];
+    for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, file)) > 0;)
+        bytes.append(chunk, got);
+    std::fclose(file);
+    constexpr std::size_t kHeaderBytes = 12, kRecordBytes = 27;
+    if (bytes.size() < kHeaderBytes) {
+        m_problem = "chart catalogue " + path + " is " + std::to_string(bytes.size()) +
+                    " bytes, shorter than its header";
         return;
     }
-    unsigned char header[12];
-    if (std::fread(header, 1, sizeof header, file) != sizeof header) {
-        std::fclose(file);
-        Clear();
-        return;
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    // The header's counts are not trusted: each level gets the records the file holds.
+    std::size_t available = (bytes.size() - kHeaderBytes) / kRecordBytes, announced = 0;
+    int count[kLevels] = {2, 2};
+    for (int level = 2; level < kLevels; ++level) {
+        const std::size_t header = data[(level - 2) * 2] | data[(level - 2) * 2 + 1] << 8;
+        announced += header;
+        count[level] = static_cast<int>(std::min(header, available));
+        available -= static_cast<std::size_t>(count[level]);
     }
-    m_count[0] = m_count[1] = 2;
-    for (int level = 2; level < kLevels; ++level)
-        m_count[level] = header[(level - 2) * 2] | header[(level - 2) * 2 + 1] << 8;
-    for (int level = 0; level < kLevels; ++level)
-        if (m_count[level] > 0)
-            m_entries[level] = new TEntry[m_count[level]]();
+    if (announced * kRecordBytes > bytes.size() - kHeaderBytes)
+        m_problem = "chart catalogue " + path + " is cut: its header announces " + std::to_string(announced) +
+                    " charts, the file holds " + std::to_string((bytes.size() - kHeaderBytes) / kRecordBytes);
     const uint32_t builtInScale[2] = {10000000, 2500000};
     for (int level = 0; level < 2; ++level) {
+        m_entries[level].resize(2);
         m_entries[level][0].Bounds = {{0, static_cast<int32_t>(0xC0000000u)},
                                       {static_cast<int32_t>(0x80000000u), 0x40000000}};
         m_entries[level][1].Bounds = {{static_cast<int32_t>(0x80000000u), static_cast<int32_t>(0xC0000000u)},
                                       {0, 0x40000000}};
         m_entries[level][0].Scale = m_entries[level][1].Scale = builtInScale[level];
     }
-    // A file that ends before the records its header announces leaves the missing entries
-    // zero-filled: their empty bounds at (0, 0) and scale 0 are never the best chart of a
-    // point away from there, and no record is read past the end.
+    const unsigned char* record = data + kHeaderBytes;
     for (int level = 2; level < kLevels; ++level) {
-        for (int i = 0; i < m_count[level]; ++i) {
-            unsigned char record[27];
-            if (std::fread(record, 1, sizeof record, file) != sizeof record)
-                break;
-            TEntry& e = m_entries[level][i];
+        m_entries[level].resize(static_cast<std::size_t>(count[level]));
+        for (TEntry& e : m_entries[level]) {
             e.Bounds = {{Longitude(static_cast<int32_t>(ReadU32(record))), Latitude(static_cast<int32_t>(ReadU32(record + 4)))},
                         {Longitude(static_cast<int32_t>(ReadU32(record + 8))),
                          Latitude(static_cast<int32_t>(ReadU32(record + 12)))}};
@@ -70,25 +76,22 @@ TChartCatalog::TChartCatalog(const char* chartRoot) {
             e.Kind = record[18];
             for (int k = 0; k < 8 && record[19 + k]; ++k)
                 e.Name[k] = static_cast<char>(record[19 + k]);
+            record += kRecordBytes;
         }
     }
-    std::fclose(file);
 }
 
 void TChartCatalog::Clear() {
-    for (int level = 0; level < kLevels; ++level) {
-        delete[] m_entries[level];
-        m_entries[level] = nullptr;
-        m_count[level] = 0;
-    }
+    for (auto& level : m_entries)
+        level.clear();
 }
 
 uint32_t TChartCatalog::FindScale(int level, const GeoPoint& point) const {
     if (static_cast<unsigned>(level) >= kLevels)
         return 0;
-    for (int i = 0; i < m_count[level]; ++i)
-        if (point & m_entries[level][i].Bounds)
-            return m_entries[level][i].Scale;
+    for (const TEntry& entry : m_entries[level])
+        if (point & entry.Bounds)
+            return entry.Scale;
     return 0;
 }
 
@@ -96,11 +99,11 @@ const TChartCatalog::TEntry* TChartCatalog::FindBestChart(const GeoPoint& point,
     if (maxLevel < 0)
         return nullptr;
     for (int l = std::min(maxLevel, kLevels - 1); l >= 0; --l)
-        for (int i = 0; i < m_count[l]; ++i)
-            if (point & m_entries[l][i].Bounds) {
+        for (const TEntry& entry : m_entries[l])
+            if (point & entry.Bounds) {
                 if (level)
                     *level = l;
-                return &m_entries[l][i];
+                return &entry;
             }
     return nullptr;
 }

@@ -7,6 +7,8 @@
 #include "engine/geo/GeoRect.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 class TChartCatalog {
 public:
@@ -34,8 +36,10 @@ public:
 
     static constexpr int kLevels = 8;
 
+    // A missing or unreadable file leaves every level empty; a file that ends before the records
+    // its header announces keeps the whole records it has, and Problem() names the file and
+    // what is missing.
     explicit TChartCatalog(const char* chartRoot);
-    ~TChartCatalog() { Clear(); }
     TChartCatalog(const TChartCatalog&) = delete;
     TChartCatalog& operator=(const TChartCatalog&) = delete;
 
@@ -43,10 +47,16 @@ public:
     uint32_t FindScale(int level, const GeoPoint& point) const;
     const TEntry* FindBestChart(const GeoPoint& point, int* level, int maxLevel) const;
 
-    int Count(int level) const { return (level >= 0 && level < kLevels) ? m_count[level] : 0; }
-    const TEntry* Entries(int level) const { return (level >= 0 && level < kLevels) ? m_entries[level] : nullptr; }
+    int Count(int level) const {
+        return (level >= 0 && level < kLevels) ? static_cast<int>(m_entries[level].size()) : 0;
+    }
+    const TEntry* Entries(int level) const {
+        return (level >= 0 && level < kLevels && !m_entries[level].empty()) ? m_entries[level].data() : nullptr;
+    }
+    // Empty when the file read as it should.
+    const std::string& Problem() const { return m_problem; }
 
 private:
-    int32_t m_count[kLevels] = {};
-    TEntry* m_entries[kLevels] = {};
+    std::vector<TEntry> m_entries[kLevels];
+    std::string m_problem;
 };

@@ -15,7 +15,6 @@
 #include "platform/win32/controls/Edit.h"
 #include "platform/win32/controls/ListBox.h"
 #include "platform/win32/controls/OwnerDraw.h"
-#include "platform/win32/dialogs/DialogConstants.h"
 #include "platform/win32/gdi/Brushes.h"
 #include "platform/win32/gdi/Clipping.h"
 #include "platform/win32/gdi/DeviceContext.h"
@@ -28,6 +27,7 @@
 #include "platform/win32/gdi/Text.h"
 #include "platform/win32/window/Cursors.h"
 #include "platform/win32/window/DefWindowProc.h"
+#include "platform/win32/window/DialogConstants.h"
 #include "platform/win32/window/Focus.h"
 #include "platform/win32/window/Input.h"
 #include "platform/win32/window/Messages.h"
@@ -735,11 +735,6 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
 } // namespace
 
 void RegisterComboBoxClass() {
-    WNDCLASSA wc{};
-    wc.style = CS_GLOBALCLASS | CS_DBLCLKS | CS_PARENTDC | CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = ComboBoxProc;
-    wc.cbWndExtra = sizeof(ComboBoxControl*);
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.lpszClassName = "COMBOBOX";
-    RegisterClassA(&wc);
+    RegisterControlClass("COMBOBOX", ComboBoxProc, CS_PARENTDC | CS_HREDRAW | CS_VREDRAW,
+                         sizeof(ComboBoxControl*));
 }

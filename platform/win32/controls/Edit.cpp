@@ -9,8 +9,6 @@
 #include "platform/win32/controls/EditBuffer.h"
 #include "platform/win32/controls/EditLayout.h"
 #include "platform/win32/controls/ScrollBar.h"
-#include "platform/win32/dialogs/DialogConstants.h"
-#include "platform/win32/dialogs/MessageBox.h"
 #include "platform/win32/gdi/Brushes.h"
 #include "platform/win32/gdi/Clipping.h"
 #include "platform/win32/gdi/DeviceContext.h"
@@ -25,6 +23,7 @@
 #include "platform/win32/window/Clipboard.h"
 #include "platform/win32/window/Cursors.h"
 #include "platform/win32/window/DefWindowProc.h"
+#include "platform/win32/window/DialogConstants.h"
 #include "platform/win32/window/Focus.h"
 #include "platform/win32/window/Input.h"
 #include "platform/win32/window/Messages.h"
@@ -905,11 +904,5 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 } // namespace
 
 void RegisterEditClass() {
-    WNDCLASSA wc{};
-    wc.style = CS_GLOBALCLASS | CS_DBLCLKS | CS_PARENTDC;
-    wc.lpfnWndProc = EditProc;
-    wc.cbWndExtra = sizeof(EditControl*);
-    wc.hCursor = LoadCursorA(nullptr, IDC_IBEAM);
-    wc.lpszClassName = "EDIT";
-    RegisterClassA(&wc);
+    RegisterControlClass("EDIT", EditProc, CS_PARENTDC, sizeof(EditControl*), IDC_IBEAM);
 }

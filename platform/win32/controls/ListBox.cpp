@@ -8,9 +8,9 @@
 
 #include "platform/win32/controls/ComboList.h"
 #include "platform/win32/controls/ControlSupport.h"
+#include "platform/win32/controls/ControlText.h"
 #include "platform/win32/controls/OwnerDraw.h"
 #include "platform/win32/controls/ScrollBar.h"
-#include "platform/win32/dialogs/DialogConstants.h"
 #include "platform/win32/gdi/Brushes.h"
 #include "platform/win32/gdi/Clipping.h"
 #include "platform/win32/gdi/DeviceContext.h"
@@ -21,6 +21,7 @@
 #include "platform/win32/gdi/Text.h"
 #include "platform/win32/window/Cursors.h"
 #include "platform/win32/window/DefWindowProc.h"
+#include "platform/win32/window/DialogConstants.h"
 #include "platform/win32/window/Focus.h"
 #include "platform/win32/window/Input.h"
 #include "platform/win32/window/Messages.h"
@@ -44,18 +45,6 @@ namespace {
 constexpr int kWheelItems = 3; // items scrolled by one notch of the wheel
 
 bool KeyDown(int vk) { return GetKeyState(vk) < 0; }
-
-// Case-insensitive order of Windows-1252 texts, as the sorted styles use.
-int CompareNoCase(std::string_view a, std::string_view b) {
-    std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        int ca = std::tolower(static_cast<unsigned char>(a[i]));
-        int cb = std::tolower(static_cast<unsigned char>(b[i]));
-        if (ca != cb)
-            return ca < cb ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() && CompareNoCase(text.substr(0, prefix.size()), prefix) == 0;
@@ -811,13 +800,7 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
 }
 
 void RegisterListClass(LPCSTR name, UINT extraStyle) {
-    WNDCLASSA wc{};
-    wc.style = CS_GLOBALCLASS | CS_DBLCLKS | extraStyle;
-    wc.lpfnWndProc = ListBoxProc;
-    wc.cbWndExtra = sizeof(ListBoxControl*);
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.lpszClassName = name;
-    RegisterClassA(&wc);
+    RegisterControlClass(name, ListBoxProc, extraStyle, sizeof(ListBoxControl*));
 }
 
 } // namespace

@@ -3,11 +3,12 @@
 
 #include "platform/win32/controls/CommonControls.h"
 #include "platform/win32/controls/ControlSupport.h"
+#include "platform/win32/controls/ControlText.h"
 #include "platform/win32/controls/ListViewControl.h"
-#include "platform/win32/dialogs/DialogConstants.h"
 #include "platform/win32/window/Cursors.h"
-#include "platform/win32/window/Input.h"
 #include "platform/win32/window/DefWindowProc.h"
+#include "platform/win32/window/DialogConstants.h"
+#include "platform/win32/window/Input.h"
 #include "platform/win32/window/Messages.h"
 #include "platform/win32/window/UpdateRegion.h"
 #include "platform/win32/window/UserConstants.h"
@@ -20,21 +21,6 @@
 #include <cstring>
 
 namespace {
-
-constexpr int kDispInfoChars = 260; // the buffer offered to LVN_GETDISPINFO, in characters
-
-int CompareNoCase(const std::string& a, const std::string& b) {
-    std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        int ca = std::tolower(static_cast<unsigned char>(a[i]));
-        int cb = std::tolower(static_cast<unsigned char>(b[i]));
-        if (ca != cb)
-            return ca < cb ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
-
-bool IsCallback(LPCSTR text) { return text == LPSTR_TEXTCALLBACK; }
 
 // Copies a text into a caller's buffer of `size` characters, cut and terminated; the length
 // copied.
@@ -106,12 +92,7 @@ std::string ListViewControl::TextOf(int index, int subItem) const {
     info.item.cchTextMax = kDispInfoChars;
     info.item.lParam = item.param;
     Notify(info.hdr, LVN_GETDISPINFOA);
-    // The parent may answer in our buffer or point at its own text.
-    if (!info.item.pszText || IsCallback(info.item.pszText))
-        return {};
-    if (info.item.pszText == buffer)
-        return std::string(buffer, strnlen(buffer, sizeof buffer));
-    return info.item.pszText;
+    return DispInfoText(info.item.pszText, buffer);
 }
 
 int ListViewControl::ImageOf(int index) const {
@@ -135,7 +116,7 @@ int ListViewControl::InsertItem(const LVITEMA& in) {
         return -1;
     Item item;
     if (in.mask & LVIF_TEXT) {
-        item.cells[0].callback = IsCallback(in.pszText);
+        item.cells[0].callback = IsTextCallback(in.pszText);
         if (!item.cells[0].callback && in.pszText)
             item.cells[0].text = in.pszText;
     }
@@ -192,7 +173,7 @@ bool ListViewControl::SetItem(const LVITEMA& in) {
             return false;
         Item& now = m_items[static_cast<std::size_t>(in.iItem)];
         if (in.mask & LVIF_TEXT) {
-            now.cells[0].callback = IsCallback(in.pszText);
+            now.cells[0].callback = IsTextCallback(in.pszText);
             now.cells[0].text = now.cells[0].callback || !in.pszText ? std::string() : std::string(in.pszText);
         }
         if (in.mask & LVIF_IMAGE)
@@ -243,7 +224,7 @@ bool ListViewControl::SetItemText(int index, const LVITEMA& in) {
     if (static_cast<int>(item.cells.size()) <= in.iSubItem)
         item.cells.resize(static_cast<std::size_t>(in.iSubItem) + 1);
     Cell& cell = item.cells[static_cast<std::size_t>(in.iSubItem)];
-    cell.callback = IsCallback(in.pszText);
+    cell.callback = IsTextCallback(in.pszText);
     cell.text = cell.callback || !in.pszText ? std::string() : std::string(in.pszText);
     InvalidateItem(index);
     return true;
@@ -383,7 +364,7 @@ bool ListViewControl::SetColumn(int index, const LVCOLUMNA& in) {
         column.fmt = index == 0 ? (in.fmt & ~LVCFMT_JUSTIFYMASK) : in.fmt;
     if (in.mask & LVCF_WIDTH)
         column.width = std::max(0, in.cx);
-    if ((in.mask & LVCF_TEXT) && !IsCallback(in.pszText))
+    if ((in.mask & LVCF_TEXT) && !IsTextCallback(in.pszText))
         column.text = in.pszText ? in.pszText : "";
     if (in.mask & LVCF_SUBITEM)
         column.subItem = std::max(0, in.iSubItem);
@@ -614,13 +595,7 @@ LRESULT ListViewControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void RegisterListViewClass() {
-    WNDCLASSA wc{};
-    wc.style = CS_GLOBALCLASS | CS_DBLCLKS;
-    wc.lpfnWndProc = ControlObjectProc<ListViewControl>;
-    wc.cbWndExtra = sizeof(ListViewControl*);
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.lpszClassName = WC_LISTVIEW;
-    RegisterClassA(&wc);
+    RegisterControlClass(WC_LISTVIEW, ControlObjectProc<ListViewControl>, 0, sizeof(ListViewControl*));
 }
 
 // Every item goes with LVN_DELETEITEM while the parent can still hear of it.

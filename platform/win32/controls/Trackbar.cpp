@@ -12,13 +12,13 @@
 
 #include "platform/win32/controls/CommonControls.h"
 #include "platform/win32/controls/ControlSupport.h"
-#include "platform/win32/dialogs/DialogConstants.h"
 #include "platform/win32/gdi/Brushes.h"
 #include "platform/win32/gdi/Edges.h"
 #include "platform/win32/gdi/Rectangles.h"
 #include "platform/win32/gdi/SystemColors.h"
 #include "platform/win32/window/Cursors.h"
 #include "platform/win32/window/DefWindowProc.h"
+#include "platform/win32/window/DialogConstants.h"
 #include "platform/win32/window/Focus.h"
 #include "platform/win32/window/Input.h"
 #include "platform/win32/window/Messages.h"
@@ -444,11 +444,5 @@ LRESULT CALLBACK TrackbarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
 } // namespace
 
 void RegisterTrackbarClass() {
-    WNDCLASSA wc{};
-    wc.style = CS_GLOBALCLASS | CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = TrackbarProc;
-    wc.cbWndExtra = sizeof(TrackbarState*);
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.lpszClassName = TRACKBAR_CLASS;
-    RegisterClassA(&wc);
+    RegisterControlClass(TRACKBAR_CLASS, TrackbarProc, CS_HREDRAW | CS_VREDRAW, sizeof(TrackbarState*));
 }

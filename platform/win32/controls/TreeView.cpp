@@ -3,10 +3,11 @@
 
 #include "platform/win32/controls/CommonControls.h"
 #include "platform/win32/controls/ControlSupport.h"
+#include "platform/win32/controls/ControlText.h"
 #include "platform/win32/controls/TreeViewControl.h"
-#include "platform/win32/dialogs/DialogConstants.h"
 #include "platform/win32/window/Cursors.h"
 #include "platform/win32/window/DefWindowProc.h"
+#include "platform/win32/window/DialogConstants.h"
 #include "platform/win32/window/Messages.h"
 #include "platform/win32/window/UpdateRegion.h"
 #include "platform/win32/window/UserConstants.h"
@@ -18,25 +19,6 @@
 #include <cctype>
 #include <cstring>
 #include <functional>
-
-namespace {
-
-constexpr int kDispInfoChars = 260; // the buffer offered to TVN_GETDISPINFO, in characters
-
-int CompareNoCase(const std::string& a, const std::string& b) {
-    std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        int ca = std::tolower(static_cast<unsigned char>(a[i]));
-        int cb = std::tolower(static_cast<unsigned char>(b[i]));
-        if (ca != cb)
-            return ca < cb ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
-
-bool IsCallback(LPCSTR text) { return text == LPSTR_TEXTCALLBACK; }
-
-} // namespace
 
 TreeViewControl::TreeViewControl(HWND hwnd) : m_hwnd(hwnd) {
     m_root.depth = -1;
@@ -103,9 +85,9 @@ std::string TreeViewControl::TextOf(const Node& node) const {
     info.item.pszText = buffer;
     info.item.cchTextMax = kDispInfoChars;
     Notify(info.hdr, TVN_GETDISPINFOA);
-    if (!info.item.pszText || IsCallback(info.item.pszText))
+    if (!info.item.pszText || IsTextCallback(info.item.pszText))
         return {};
-    std::string text = info.item.pszText == buffer ? std::string(buffer, strnlen(buffer, sizeof buffer)) : std::string(info.item.pszText);
+    std::string text = DispInfoText(info.item.pszText, buffer);
     // TVIF_DI_SETITEM: the parent wants the text kept from now on.
     if (info.item.mask & TVIF_DI_SETITEM) {
         Node& keep = const_cast<Node&>(node);
@@ -158,7 +140,7 @@ HTREEITEM TreeViewControl::InsertItem(const TVINSERTSTRUCTA& insert) {
     auto owned = std::make_unique<Node>();
     Node* node = owned.get();
     if (in.mask & TVIF_TEXT) {
-        node->textCallback = IsCallback(in.pszText);
+        node->textCallback = IsTextCallback(in.pszText);
         if (!node->textCallback && in.pszText)
             node->text = in.pszText;
     }
@@ -282,7 +264,7 @@ bool TreeViewControl::SetItem(const TVITEMA& in) {
     if (!node || node->deleting)
         return false;
     if (in.mask & TVIF_TEXT) {
-        node->textCallback = IsCallback(in.pszText);
+        node->textCallback = IsTextCallback(in.pszText);
         node->text = node->textCallback || !in.pszText ? std::string() : std::string(in.pszText);
     }
     if (in.mask & TVIF_IMAGE)
@@ -661,13 +643,7 @@ LRESULT TreeViewControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void RegisterTreeViewClass() {
-    WNDCLASSA wc{};
-    wc.style = CS_GLOBALCLASS | CS_DBLCLKS;
-    wc.lpfnWndProc = ControlObjectProc<TreeViewControl>;
-    wc.cbWndExtra = sizeof(TreeViewControl*);
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.lpszClassName = WC_TREEVIEW;
-    RegisterClassA(&wc);
+    RegisterControlClass(WC_TREEVIEW, ControlObjectProc<TreeViewControl>, 0, sizeof(TreeViewControl*));
 }
 
 // Every item goes with TVN_DELETEITEM while the parent can still hear of it.

@@ -222,6 +222,13 @@ std::vector<FamilyInfo> FontMapper::Families() {
 }
 
 #if defined(__SANITIZE_ADDRESS__)
+#define ZEV_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) // clang's spelling
+#define ZEV_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(ZEV_ADDRESS_SANITIZER)
 // fontconfig 2.14 leaks a few hundred bytes once while it loads its configuration; that is
 // not ours to fix, and the leak checker would otherwise fail every program that uses fonts.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }

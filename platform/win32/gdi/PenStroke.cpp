@@ -51,7 +51,7 @@ long long CeilDiv(__int128 n, long long d) {
 } // namespace
 
 PenStroke::PenStroke(DrawTarget& t)
-    : m_target(t), m_penPainter(t.surface, *t.clip, Paint{}), m_gapPainter(t.surface, *t.clip, Paint{}) {
+    : m_penPainter(t.surface, *t.clip, Paint{}), m_gapPainter(t.surface, *t.clip, Paint{}) {
     const auto& pen = t.dc->attr.penObject;
     if (!pen || pen->Kind() == PS_NULL)
         return;

@@ -1,6 +1,7 @@
 #include "platform/win32/kernel/Profile.h"
 
 #include "platform/win32/kernel/AtomicFile.h"
+#include "platform/win32/kernel/ErrnoMap.h"
 #include "platform/win32/kernel/LastError.h"
 #include "platform/win32/kernel/PathMap.h"
 #include "platform/win32/kernel/ProfileFile.h"
@@ -9,35 +10,70 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <fstream>
+#include <fcntl.h>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
 
-// A settings file is small; anything larger is not one and reads as empty rather than filling
-// memory.
+// A settings file is small; anything larger is not one and is refused rather than filling memory.
 constexpr std::size_t kMaxFileBytes = 16u << 20;
 
 std::mutex s_writeLock;
+std::mutex s_readHookLock;
+std::function<std::size_t(std::size_t)> s_readHook;
 
-std::string ReadWhole(const std::string& hostPath) {
-    std::ifstream in(hostPath, std::ios::binary);
-    if (!in)
-        return {};
-    in.seekg(0, std::ios::end);
-    std::streamoff size = in.tellg();
-    if (size <= 0 || static_cast<std::size_t>(size) > kMaxFileBytes)
-        return {};
-    std::string text(static_cast<std::size_t>(size), '\0');
-    in.seekg(0);
-    in.read(text.data(), size);
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    return text;
+std::size_t ReadAllowance(std::size_t wanted) {
+    std::lock_guard guard(s_readHookLock);
+    return s_readHook ? std::min(wanted, s_readHook(wanted)) : wanted;
+}
+
+// A file read in full, or the last-error code of why it could not be: a file that is not there
+// is the only one that reads as empty. Anything else (no right to read, an I/O error, a file
+// that ends before its size, one too large to be settings) must not look empty, or the next
+// write would save a file holding only the key just written.
+struct ReadResult {
+    std::string text;
+    DWORD error = ERROR_SUCCESS;
+};
+
+ReadResult ReadWhole(const std::string& hostPath) {
+    int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return {{}, errno == ENOENT ? ERROR_SUCCESS : LastErrorFromErrno(errno)};
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return {{}, ERROR_ACCESS_DENIED};
+    }
+    if (static_cast<std::size_t>(info.st_size) > kMaxFileBytes) {
+        ::close(fd);
+        return {{}, ERROR_FILE_TOO_LARGE};
+    }
+    ReadResult result;
+    result.text.resize(static_cast<std::size_t>(info.st_size));
+    std::size_t done = 0;
+    while (done < result.text.size()) {
+        std::size_t allowed = ReadAllowance(result.text.size() - done);
+        ssize_t got = allowed == 0 ? 0 : ::read(fd, result.text.data() + done, allowed);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) { // an error, or the file ended before the size it had when opened
+            result = {{}, got < 0 ? LastErrorFromErrno(errno) : ERROR_READ_FAULT};
+            if (result.error == ERROR_INVALID_FUNCTION)
+                result.error = ERROR_READ_FAULT;
+            break;
+        }
+        done += static_cast<std::size_t>(got);
+    }
+    ::close(fd);
+    return result;
 }
 
 // Parsed files by host path, valid while the file keeps its inode, size and modification time
@@ -62,27 +98,38 @@ bool Same(const CachedFile& cached, const struct stat& info) {
            cached.modified.tv_sec == info.st_mtim.tv_sec && cached.modified.tv_nsec == info.st_mtim.tv_nsec;
 }
 
-std::shared_ptr<const ProfileFile> Load(LPCSTR fileName) {
+struct Loaded {
+    std::shared_ptr<const ProfileFile> file;
+    DWORD error = ERROR_SUCCESS; // why the file could not be read; `file` is then empty
+};
+
+Loaded Load(LPCSTR fileName) {
     std::string path = HostPath(fileName);
     struct stat info;
-    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
-        return std::make_shared<const ProfileFile>(ProfileFile::Parse({}));
+    if (::stat(path.c_str(), &info) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return {std::make_shared<const ProfileFile>(ProfileFile::Parse({}))};
+        return {std::make_shared<const ProfileFile>(ProfileFile::Parse({})), LastErrorFromErrno(errno)};
+    }
     {
         std::lock_guard guard(s_cacheLock);
         auto it = s_cache.find(path);
         if (it != s_cache.end() && Same(it->second, info))
-            return it->second.file;
+            return {it->second.file};
     }
-    auto file = std::make_shared<const ProfileFile>(ProfileFile::Parse(ReadWhole(path)));
+    ReadResult read = ReadWhole(path);
+    auto file = std::make_shared<const ProfileFile>(ProfileFile::Parse(read.text));
+    if (read.error != ERROR_SUCCESS)
+        return {file, read.error};
     timespec now;
     ::clock_gettime(CLOCK_REALTIME, &now);
     if (now.tv_sec - info.st_mtim.tv_sec < kSettleSeconds)
-        return file;
+        return {file};
     std::lock_guard guard(s_cacheLock);
     if (s_cache.size() >= kMaxCachedFiles && !s_cache.count(path))
         s_cache.erase(s_cache.begin());
     s_cache[path] = CachedFile{info.st_dev, info.st_ino, info.st_size, info.st_mtim, file};
-    return file;
+    return {file};
 }
 
 // Copies a value cut to size - 1 characters; returns the characters copied.
@@ -129,11 +176,16 @@ BOOL Save(LPCSTR fileName, const ProfileFile& file) {
 
 } // namespace
 
+void ProfileFaults::Install(std::function<std::size_t(std::size_t)> hook) {
+    std::lock_guard guard(s_readHookLock);
+    s_readHook = std::move(hook);
+}
+
 DWORD GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, DWORD size,
                               LPCSTR fileName) {
     if (!buffer || size == 0 || !fileName)
         return 0;
-    auto file = Load(fileName);
+    auto file = Load(fileName).file;
     if (!section)
         return CopyList(file->SectionNames(), buffer, size);
     if (!key)
@@ -149,7 +201,7 @@ DWORD GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, L
 UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR fileName) {
     if (!section || !key || !fileName)
         return static_cast<UINT>(defaultValue);
-    auto value = Load(fileName)->Value(section, key);
+    auto value = Load(fileName).file->Value(section, key);
     if (!value || value->empty())
         return static_cast<UINT>(defaultValue);
     const char* p = value->c_str();
@@ -165,7 +217,7 @@ UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR f
 DWORD GetPrivateProfileSection(LPCSTR section, LPSTR buffer, DWORD size, LPCSTR fileName) {
     if (!buffer || size == 0 || !section || !fileName)
         return 0;
-    auto lines = Load(fileName)->SectionLines(section);
+    auto lines = Load(fileName).file->SectionLines(section);
     return CopyList(lines ? *lines : std::vector<std::string>{}, buffer, size);
 }
 
@@ -177,7 +229,12 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
     if (!section) // the original flushed its cache here; there is none
         return key || value ? FALSE : TRUE;
     std::lock_guard guard(s_writeLock);
-    ProfileFile file = *Load(fileName);
+    Loaded loaded = Load(fileName);
+    if (loaded.error != ERROR_SUCCESS) { // saving now would drop every key the file holds
+        SetLastError(loaded.error);
+        return FALSE;
+    }
+    ProfileFile file = *loaded.file;
     if (!key) {
         if (!file.DeleteSection(section))
             return TRUE;
@@ -196,7 +253,12 @@ BOOL WritePrivateProfileSection(LPCSTR section, LPCSTR lines, LPCSTR fileName) {
         return FALSE;
     }
     std::lock_guard guard(s_writeLock);
-    ProfileFile file = *Load(fileName);
+    Loaded loaded = Load(fileName);
+    if (loaded.error != ERROR_SUCCESS) { // saving now would drop every key the file holds
+        SetLastError(loaded.error);
+        return FALSE;
+    }
+    ProfileFile file = *loaded.file;
     if (!lines) {
         if (!file.DeleteSection(section))
             return TRUE;

@@ -1,12 +1,17 @@
 // The profile functions: settings in INI files (the form is told in ProfileFile.h).
 //
 // A file name is a path of the system (PathMap.h); a name without a directory means the working
-// directory. A missing or unreadable file reads like an empty one. Writing rewrites the whole
-// file atomically (AtomicFile.h), so a crash leaves the old file or the new one, whole; writes
-// from several threads are serialised.
+// directory. A missing file reads like an empty one; a file that cannot be read in full (no
+// right to read it, an I/O error, over 16 MiB) gives every getter its default and refuses every
+// write, so that a save never drops the keys it could not read. Writing rewrites the whole file
+// atomically (AtomicFile.h), so a crash leaves the old file or the new one, whole; writes from
+// several threads are serialised.
 #pragma once
 
 #include "platform/win32/WinTypes.h"
+
+#include <cstddef>
+#include <functional>
 
 // With a section and a key: the key's value, else the default (null means "", trailing blanks
 // are cut), copied into the buffer and cut to size - 1 characters; returns the characters
@@ -22,7 +27,8 @@ UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR f
 // above, result size - 2).
 DWORD GetPrivateProfileSection(LPCSTR section, LPSTR buffer, DWORD size, LPCSTR fileName);
 // Creates the file and the section as needed; a null value deletes the key, a null key the
-// whole section. FALSE, with the last error set, when the file cannot be written.
+// whole section. FALSE, with the last error set, when the file cannot be read in full or
+// cannot be written; the file is then untouched.
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName);
 // Replaces the section's keys by the "key=value" strings of a 0-terminated list of 0-terminated
 // strings; a null list deletes the section.
@@ -35,3 +41,10 @@ BOOL WriteProfileInt(LPCSTR section, LPCSTR key, INT value, LPCSTR fileName);
 #define GetPrivateProfileSectionA GetPrivateProfileSection
 #define WritePrivateProfileStringA WritePrivateProfileString
 #define WritePrivateProfileSectionA WritePrivateProfileSection
+
+// Fault injection for tests of reading: called before each read of a file with the bytes
+// wanted, it returns how many that read may give; 0 makes the file end there, as a file cut
+// short while it is read would. An empty hook removes it.
+namespace ProfileFaults {
+void Install(std::function<std::size_t(std::size_t)> hook);
+} // namespace ProfileFaults

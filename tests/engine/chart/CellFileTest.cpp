@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
+#include <limits>
 #include <cstring>
 #include <random>
 
@@ -192,6 +194,59 @@ TEST(CellFile, WriterRefusesInconsistentObjects) {
     auto bytes = TCellWriter::Serialize(cell);
     ASSERT_FALSE(bytes);
     EXPECT_NE(bytes.ErrorMessage().find("object 1"), std::string::npos);
+}
+
+// Cells the writer stores but a reader must refuse at open: parts that do not belong to their
+// object or come back to it (drawing such a cell recursed until the stack overflowed), and
+// numbers that no rule can compare (NaN reached an undefined conversion to a byte).
+TEST(CellFile, OpenRefusesPartCyclesAndNonFiniteNumbers) {
+    struct Case {
+        const char* name;
+        void (*damage)(TCellData&);
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a part listed by two objects",
+         [](TCellData& c) {
+             c.Objects[0].Children = {1};
+             c.Objects[1].Parent = 0;
+             c.Objects[1].Children = {2};
+             c.Objects[2].Parent = 1;
+             c.Objects[2].Children = {1};
+         },
+         "as its parent"},
+        {"parents in a ring",
+         [](TCellData& c) {
+             c.Objects[0].Children = {1};
+             c.Objects[1].Parent = 0;
+             c.Objects[1].Children = {0};
+             c.Objects[0].Parent = 1;
+         },
+         "is a part of itself"},
+        {"a part naming another parent",
+         [](TCellData& c) {
+             c.Objects[0].Children = {2};
+             c.Objects[2].Parent = 1;
+         },
+         "as its parent"},
+        {"NaN", [](TCellData& c) { c.Objects[2].SetAttr(TCellAttr::Number(116, std::nanf(""))); }, "has a bad value"},
+        {"infinity",
+         [](TCellData& c) { c.Objects[2].SetAttr(TCellAttr::Number(116, -std::numeric_limits<float>::infinity())); },
+         "has a bad value"},
+    };
+    for (const Case& c : cases) {
+        TCellData cell = MakeCell(3, 7); // three objects, none complex
+        cell.Objects.resize(3);
+        for (TCellObject& object : cell.Objects)
+            object.Parent = -1;
+        c.damage(cell);
+        auto bytes = TCellWriter::Serialize(cell);
+        ASSERT_TRUE(bytes) << c.name << ": " << bytes.ErrorMessage();
+        auto opened = Read(bytes.Value());
+        ASSERT_FALSE(opened) << c.name;
+        EXPECT_NE(opened.ErrorMessage().find("chart cell test"), std::string::npos) << opened.ErrorMessage();
+        EXPECT_NE(opened.ErrorMessage().find(c.message), std::string::npos) << c.name << ": " << opened.ErrorMessage();
+    }
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ void RegisterStreamFixtures() {
 std::unique_ptr<Chart> MakeChart() {
     auto chart = std::make_unique<Chart>();
     chart->name = "Oslofjord \xb0 north";
-    const char* names[] = {"Dr\xf8" "bak", "Filtvet", "Horten"};
+    const char* names[] = {"Dr\370bak", "Filtvet", "Horten"};
     for (int i = 0; i < 3; ++i) {
         std::unique_ptr<Point> point;
         if (i == 1) {

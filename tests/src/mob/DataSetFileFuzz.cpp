@@ -60,4 +60,23 @@ TEST(DataSetFileFuzz, DataSetFilesAndTheirMutations) {
     }
 }
 
+// A position past a pole is refused when read, with what is wrong and where.
+TEST(DataSetFileTest, LatitudesPastAPoleAreRefused) {
+    TempDirectory dir;
+    {
+        DatabaseHolder db(OpenDatabase(dir));
+        ASSERT_TRUE(db->CreateDataSet("north"));
+        TGeoDataSet* dataSet = db->GetDataSet("north");
+        {
+            TGeoDataSet::TEditBracket edit(*dataSet);
+            AddObject(*dataSet, 2, 4, {Deg(95, 5)});
+        }
+        db->ReleaseDataSet(dataSet);
+    }
+    auto read = DataSetFile::Read(dir / "north.gds");
+    ASSERT_TRUE(read.IsError());
+    EXPECT_NE(read.ErrorMessage().find("north.gds"), std::string::npos) << read.ErrorMessage();
+    EXPECT_NE(read.ErrorMessage().find("beyond 90 degrees"), std::string::npos) << read.ErrorMessage();
+}
+
 } // namespace

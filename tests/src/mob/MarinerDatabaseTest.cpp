@@ -232,7 +232,7 @@ std::string ForgedFile(const ForgedFields& f) {
     });
     Forged metrics("TGeoMetrics", [&](opstream& out) {
         out.writeWord32(f.geometryType);
-        out.writeBytes("0123456789abcdef", 16);
+        out.writeBytes("0123456701234567", 16); // latitudes within the poles
         out.writeWord32(f.pointCount);
         out.writeBytes("01234567", 8);
     });
@@ -245,7 +245,7 @@ std::string ForgedFile(const ForgedFields& f) {
     Forged dataSet("TGeoDataSet", [&](opstream& out) {
         out.writeString(f.name);
         out.writeWord32(f.rectCount);
-        out.writeBytes("0123456789abcdef", 16);
+        out.writeBytes("0123456701234567", 16); // latitudes within the poles
         out.writeWord32(f.objectCount);
         out.writeObjectPointer(&object);
     });

@@ -118,17 +118,37 @@ TEST_F(ChartCatalogTest, RecordsConvertFromMercatorMetres) {
     EXPECT_EQ(catalog.FindScale(2, At(10.5, 10.5)), 50000u);
 }
 
-TEST_F(ChartCatalogTest, ShortFilesNeitherCrashNorInventCharts) {
+// A file holds the records its length allows, whatever its header says: a cut file keeps its
+// whole records and names itself, and a header alone announcing 6 x 65,535 cells allocates none.
+TEST_F(ChartCatalogTest, ShortFilesKeepTheirWholeRecordsAndSaySo) {
     std::string full = Header({2, 0, 0, 0, 0, 0}) + Record(0, 0, R, R, 50, 0, "X") + Record(0, 0, R, R, 60, 0, "Y");
-    for (size_t size : {size_t{0}, size_t{11}, size_t{12}, size_t{20}, size_t{39}, size_t{40}, full.size()}) {
-        Write(m_dir / "CHARTS" / "chrlist.bin", full.substr(0, size));
+    struct Row {
+        std::string bytes;
+        int level2;
+        const char* problem; // empty for a sound file
+    } rows[] = {
+        {"", 0, "shorter than its header"},
+        {full.substr(0, 11), 0, "shorter than its header"},
+        {full.substr(0, 12), 0, "announces 2 charts, the file holds 0"},
+        {full.substr(0, 38), 0, "announces 2 charts, the file holds 0"},
+        {full.substr(0, 39), 1, "announces 2 charts, the file holds 1"},
+        {full.substr(0, 65), 1, "announces 2 charts, the file holds 1"},
+        {full, 2, ""},
+        {Header({65535, 65535, 65535, 65535, 65535, 65535}), 0, "announces 393210 charts, the file holds 0"},
+    };
+    for (const Row& row : rows) {
+        Write(m_dir / "CHARTS" / "chrlist.bin", row.bytes);
         TChartCatalog catalog("C:\\CHARTS");
-        if (size < 12) {
-            EXPECT_EQ(catalog.FindBestChart(At(1, 1), nullptr, 7), nullptr) << size;
-            continue;
+        EXPECT_EQ(catalog.Count(2), row.level2) << row.bytes.size();
+        for (int level = 3; level < TChartCatalog::kLevels; ++level)
+            EXPECT_EQ(catalog.Count(level), 0) << row.bytes.size();
+        EXPECT_EQ(catalog.FindScale(2, At(0.1, 0.1)), row.level2 > 0 ? 50000u : 0u) << row.bytes.size();
+        if (*row.problem) {
+            EXPECT_NE(catalog.Problem().find("C:\\CHARTS\\chrlist.bin"), std::string::npos) << catalog.Problem();
+            EXPECT_NE(catalog.Problem().find(row.problem), std::string::npos) << catalog.Problem();
+        } else {
+            EXPECT_EQ(catalog.Problem(), "");
         }
-        EXPECT_EQ(catalog.Count(2), 2) << size;
-        EXPECT_EQ(catalog.FindScale(2, At(0.1, 0.1)), size >= 39 ? 50000u : 0u) << size;
     }
 }
 
@@ -157,7 +177,9 @@ TEST_F(ChartCatalogTest, ChartListWriterReadsBack) {
                 CellPlane::YOfLatRad(Rad(39.0))};
     e.Scale = 12000;
     e.Name = "US5MD1MCXYZ";
-    Write(m_dir / "CHARTS" / "chrlist.bin", ChartList::Serialize({e}));
+    auto bytes = ChartList::Serialize({e});
+    ASSERT_TRUE(bytes) << bytes.ErrorMessage();
+    Write(m_dir / "CHARTS" / "chrlist.bin", bytes.Value());
     TChartCatalog catalog("C:\\CHARTS");
     ASSERT_EQ(catalog.Count(6), 1);
     const auto& entry = catalog.Entries(6)[0];
@@ -165,6 +187,20 @@ TEST_F(ChartCatalogTest, ChartListWriterReadsBack) {
     EXPECT_EQ(std::string(entry.Name, 8), "US5MD1MC");
     EXPECT_NEAR(entry.Bounds.min.lon, deg2nrm(-76.5), 200);
     EXPECT_NEAR(entry.Bounds.max.lat, deg2nrm(39.0), 200);
+}
+
+// The counts are 16 bits: a level over 65,535 cells is refused, not cut to fit.
+TEST_F(ChartCatalogTest, ChartListWriterRefusesALevelItCannotCount) {
+    std::vector<TChartListEntry> entries(65536);
+    for (TChartListEntry& e : entries)
+        e.Level = 3;
+    auto bytes = ChartList::Serialize(entries);
+    ASSERT_FALSE(bytes);
+    EXPECT_NE(bytes.ErrorMessage().find("level 3 has 65536 cells"), std::string::npos) << bytes.ErrorMessage();
+    entries.pop_back();
+    auto fits = ChartList::Serialize(entries);
+    ASSERT_TRUE(fits);
+    EXPECT_EQ(fits.Value().size(), 12u + 65535u * 27u);
 }
 
 // Fuzz entry point of the catalogue reader: any file is read without a fault.

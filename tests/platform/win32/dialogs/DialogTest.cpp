@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace {
 
 enum : int { kNameLabel = 100, kNameEdit = 101, kOk = IDOK, kCancel = IDCANCEL, kCheck = 102 };
@@ -140,6 +142,24 @@ TEST_F(DialogTest, TemplateBecomesChildrenWithIdsLaidOutInDialogUnitsOfItsFont) 
     DestroyWindow(dialog);
     EXPECT_EQ(GetObjectType(font), 0u);
     EXPECT_FALSE(MapDialogRect(dialog, &units));
+}
+
+// A program that gives a dialog its own font (the dialog base of the system does) keeps it: the
+// dialog manager deletes only the font it made from the template.
+TEST_F(DialogTest, AFontHandedToADialogOutlivesIt) {
+    HWND dialog = CreateDialogParamA(module, MAKEINTRESOURCE(200), owner, RecordingProc, 0);
+    ASSERT_NE(dialog, nullptr);
+    auto templateFont = reinterpret_cast<HFONT>(SendMessageA(dialog, WM_GETFONT, 0, 0));
+    LOGFONT logFont{};
+    logFont.lfHeight = -16;
+    std::strcpy(logFont.lfFaceName, "Arial");
+    HFONT programFont = CreateFontIndirect(&logFont);
+    SendMessageA(dialog, WM_SETFONT, reinterpret_cast<WPARAM>(programFont), TRUE);
+    EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageA(dialog, WM_GETFONT, 0, 0)), programFont);
+    DestroyWindow(dialog);
+    EXPECT_EQ(GetObjectType(programFont), static_cast<DWORD>(OBJ_FONT));
+    EXPECT_EQ(GetObjectType(templateFont), 0u) << "the template's font goes with the dialog";
+    DeleteObject(programFont);
 }
 
 TEST_F(DialogTest, InitDialogAnsweringFalseKeepsTheFocusWhereTheProcedurePutIt) {

@@ -1,11 +1,17 @@
 #include "platform/win32/kernel/Profile.h"
 
 #include "platform/win32/kernel/AtomicFile.h"
+#include "platform/win32/kernel/LastError.h"
 #include "TempDirectory.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <set>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -209,6 +215,156 @@ TEST_F(Profile, AWriterKilledBeforeTheRenameLeavesTheOldFile) {
         EXPECT_EQ(WEXITSTATUS(status), 3);
         EXPECT_EQ(m_dir.Read("classic.ini"), before);
     }
+}
+
+// Writers killed mid-save leave their temporaries; the next save of the same file removes those
+// of processes that are gone, and nothing else.
+TEST_F(Profile, TheNextSaveRemovesTheTemporariesOfKilledWriters) {
+    pid_t gone = 0;
+    for (int kill = 0; kill < 3; ++kill) {
+        pid_t child = gone = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            AtomicFileFaults::Install([](AtomicFileFaults::Step step) {
+                if (step == AtomicFileFaults::Step::Rename)
+                    ::_exit(3);
+                return true;
+            });
+            WritePrivateProfileString("Other", "key", "changed", m_file.c_str());
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3);
+    }
+    auto names = [&] {
+        std::set<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(m_dir.Path()))
+            found.insert(entry.path().filename().string());
+        return found;
+    };
+    // Each killed writer's save removed the temporary of the one before: the last one's is left.
+    ASSERT_EQ(names().size(), 2u);
+    const std::string living = "classic.ini.~" + std::to_string(::getppid()) + "-0"; // a writer still at work
+    const std::string otherFile = "other.ini.~" + std::to_string(gone) + "-0"; // another target's
+    m_dir.Write(living, "in flight");
+    m_dir.Write(otherFile, "not this file's");
+    m_dir.Write("classic.ini.~notes", "not a temporary");
+    EXPECT_TRUE(WritePrivateProfileString("Other", "key", "saved", m_file.c_str()));
+    EXPECT_EQ(names(), (std::set<std::string>{"classic.ini", living, otherFile, "classic.ini.~notes"}));
+}
+
+// What one write and one read of a settings file gave, in a child process that runs without
+// root's rights (so that a file or folder without permissions refuses it as it would a user).
+struct WriteOutcome {
+    BOOL stringWritten;
+    DWORD stringError;
+    BOOL sectionWritten;
+    DWORD sectionError;
+    char value[32];
+};
+
+WriteOutcome WriteAsUser(const TempDirectory& dir, const std::string& file) {
+    int channel[2];
+    EXPECT_EQ(::pipe(channel), 0);
+    pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        if (::geteuid() == 0) {
+            const uid_t nobody = 65534;
+            for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.Path()))
+                (void)::lchown(entry.path().c_str(), nobody, nobody);
+            (void)::chown(dir.Path().c_str(), nobody, nobody);
+            if (::setgid(nobody) != 0 || ::setuid(nobody) != 0)
+                ::_exit(2);
+        }
+        WriteOutcome outcome{};
+        SetLastError(0);
+        outcome.stringWritten = WritePrivateProfileString("General", "Added", "1", file.c_str());
+        outcome.stringError = GetLastError();
+        SetLastError(0);
+        outcome.sectionWritten = WritePrivateProfileSection("Extra", "a=1\0", file.c_str());
+        outcome.sectionError = GetLastError();
+        GetPrivateProfileString("General", "Name", "default", outcome.value, sizeof outcome.value, file.c_str());
+        bool sent = ::write(channel[1], &outcome, sizeof outcome) == static_cast<ssize_t>(sizeof outcome);
+        ::_exit(sent ? 0 : 1);
+    }
+    ::close(channel[1]);
+    WriteOutcome outcome{};
+    EXPECT_EQ(::read(channel[0], &outcome, sizeof outcome), static_cast<ssize_t>(sizeof outcome));
+    ::close(channel[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    return outcome;
+}
+
+// Only a missing file may read as empty: any file that cannot be read in full or cannot be
+// saved refuses the write and keeps every byte, and the getters give their defaults for what
+// they could not read.
+TEST(ProfileFailures, AWriteThatCannotKeepTheFileRefusesAndLeavesItAlone) {
+    const std::string original = "[General]\r\nName=kept\r\nOther=1\r\n";
+    struct Case {
+        const char* name;
+        std::function<void(const TempDirectory&, const std::string&)> damage;
+        std::function<void()> faults;
+        BOOL written;
+        DWORD error;
+        const char* value;
+    };
+    const std::size_t oversize = (16u << 20) + 1;
+    const Case cases[] = {
+        {"unreadable file", [](const TempDirectory&, const std::string& f) { ::chmod(f.c_str(), 0200); }, {},
+         FALSE, ERROR_ACCESS_DENIED, "default"},
+        {"short read", {}, [] { ProfileFaults::Install([](std::size_t wanted) { return wanted > 8 ? wanted / 2 : 0; }); },
+         FALSE, ERROR_READ_FAULT, "default"},
+        {"oversized file", [&](const TempDirectory&, const std::string& f) { std::filesystem::resize_file(f, oversize); },
+         {}, FALSE, ERROR_FILE_TOO_LARGE, "default"},
+        {"a folder in its place",
+         [](const TempDirectory&, const std::string& f) {
+             std::filesystem::remove(f);
+             std::filesystem::create_directory(f);
+         },
+         {}, FALSE, ERROR_ACCESS_DENIED, "default"},
+        {"read-only folder", [](const TempDirectory& d, const std::string&) { ::chmod(d.Path().c_str(), 0555); }, {},
+         FALSE, ERROR_WRITE_FAULT, "kept"},
+        {"full disk", {},
+         [] { AtomicFileFaults::Install([](AtomicFileFaults::Step step) { return step != AtomicFileFaults::Step::Write; }); },
+         FALSE, ERROR_WRITE_FAULT, "kept"},
+    };
+    for (const Case& c : cases) {
+        TempDirectory dir;
+        std::string file = dir / "settings.ini";
+        dir.Write("settings.ini", original);
+        if (c.damage)
+            c.damage(dir, file);
+        std::error_code ignored;
+        const bool regular = std::filesystem::is_regular_file(file, ignored);
+        const std::string before = regular ? dir.Read("settings.ini") : "";
+        if (c.faults)
+            c.faults();
+        WriteOutcome outcome = WriteAsUser(dir, file);
+        ProfileFaults::Install(nullptr);
+        AtomicFileFaults::Install(nullptr);
+        ::chmod(dir.Path().c_str(), 0700);
+        EXPECT_EQ(outcome.stringWritten, c.written) << c.name;
+        EXPECT_EQ(outcome.stringError, c.error) << c.name;
+        EXPECT_EQ(outcome.sectionWritten, c.written) << c.name;
+        EXPECT_EQ(outcome.sectionError, c.error) << c.name;
+        EXPECT_STREQ(outcome.value, c.value) << c.name;
+        if (regular) {
+            ::chmod(file.c_str(), 0600);
+            EXPECT_EQ(dir.Read("settings.ini"), before) << c.name;
+        }
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1) << c.name << ": a temporary was left";
+    }
+
+    TempDirectory dir; // the one file that may read as empty: a missing one, which the write creates
+    WriteOutcome created = WriteAsUser(dir, dir / "new.ini");
+    EXPECT_TRUE(created.stringWritten);
+    EXPECT_TRUE(created.sectionWritten);
+    EXPECT_STREQ(created.value, "default");
+    EXPECT_EQ(dir.Read("new.ini"), "[General]\r\nAdded=1\r\n[Extra]\r\na=1\r\n");
 }
 
 } // namespace

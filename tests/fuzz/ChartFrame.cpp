@@ -1,0 +1,98 @@
+// Chart cells drawn and searched: any file is refused at open, or a frame of it is drawn with the
+// shipped presentation rules (at the cell's scale and zoomed in with every detail), and the danger
+// and caution searches run over the cell with the leg's and the sectors' class rules, each
+// caution posted to the message server. Distances stay finite; no danger record is left behind.
+#include "engine/pres/PresLib.h"
+#include "src/PaletteManager.h"
+#include "src/safety/CautionMessages.h"
+#include "src/safety/DangerClassRules.h"
+#include "src/safety/DangerObject.h"
+#include "src/safety/DangerSearch.h"
+#include "tests/engine/pres/ChartFrame.h"
+#include "tests/fuzz/ChartCells.h"
+#include "tests/support/FakeMessageSink.h"
+
+#include "engine/geo/GeoPolygone.h"
+#include "platform/win32/gdi/Screen.h"
+
+#include <cmath>
+
+namespace {
+
+ZEV_FUZZ_SEEDS(ChartCells::Seeds);
+
+void Prepare() {
+    static const bool prepared = [] {
+        Screen::Reset(128, 128);
+        InitPalette(ZEV_SOURCE_DIR "/data");
+        HDC screen = GetDC(nullptr);
+        SetSystemPaletteUse(screen, SYSPAL_NOSTATIC);
+        SelectPalette(screen, GetApplicationPalette(), FALSE);
+        RealizePalette(screen);
+        static std::unique_ptr<TPresLib> rules(
+            TPresLib::Create(ChartCells::Dictionary(), "ROV1Pres", ZEV_SOURCE_DIR "/data"));
+        if (!rules)
+            std::abort();
+        ChartCells::Dictionary().SetPresentation(rules.get());
+        return true;
+    }();
+    (void)prepared;
+}
+
+int PostCaution(TDangerObject* danger, void*) {
+    (void)PostCautionMessage(*danger);
+    return kDangerAdd;
+}
+
+void Search(TPv50Db& db, const GeoRect& bounds, std::uint32_t scale) {
+    TGeoPolygone box; // clockwise with north up
+    for (const GeoPoint& p : {bounds.min, GeoPoint{bounds.min.lon, bounds.max.lat}, bounds.max,
+                              GeoPoint{bounds.max.lon, bounds.min.lat}})
+        box.add(p);
+    const GeoPoint origin = bounds.min;
+    FakeMessageSink sink;
+    RegisterCautionMessages();
+    for (int category : {8, 0x10}) {
+        TChartQueryFormula formula;
+        formula.Category = category;
+        const TDangerSearch search{.chartDb = db,
+                                   .formula = formula,
+                                   .safetyDepthM = 10.0,
+                                   .scale = scale,
+                                   .origin = &origin,
+                                   .classes = category == 8 ? &LegDangerClasses : &SectorDangerClasses,
+                                   .callback = category == 8 ? nullptr : PostCaution};
+        TDangerObjectList dangers;
+        FindDangerObjects(search, dangers, box);
+        for (TDangerObject* d = dangers.head(); d; d = TDangerObjectList::next(d))
+            if (d->Nearest() && (!std::isfinite(d->Nearest()->distance) || !std::isfinite(d->Nearest()->course)))
+                std::abort();
+    }
+    UnregisterCautionMessages();
+    if (DangerObjectsInUse() != 0)
+        std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    Prepare();
+    auto db = ChartCells::OpenCell(data, size);
+    if (!db)
+        return 0;
+    const TCellFile* file = nullptr;
+    for (int level = 0; level < TGeoDb::kLevels && !file; ++level)
+        if (!db->Cells(level).empty())
+            file = db->Cells(level).front();
+    if (!file)
+        return 0;
+    const GeoRect bounds = GeoRectOf(file->Bounds());
+    const GeoPoint centre{static_cast<std::int32_t>((static_cast<std::int64_t>(bounds.min.lon) + bounds.max.lon) / 2),
+                          static_cast<std::int32_t>((static_cast<std::int64_t>(bounds.min.lat) + bounds.max.lat) / 2)};
+    const long scale = std::max<long>(file->Scale(), 1000);
+    TChartFrame frame(96, 96, GetApplicationPalette());
+    frame.Draw(*db, {centre, scale, file->Level()});
+    frame.Draw(*db, {centre, scale / 4, file->Level(), 7, true});
+    Search(*db, bounds, static_cast<std::uint32_t>(scale));
+    return 0;
+}
