@@ -114,9 +114,11 @@ private:
         std::array<POINT, kMaxPlaces> places;
     };
 
-    // The grid of taken boxes over the frame: cells of kCell pixels, each the head of a chain
-    // of entries naming a taken box.
+    // The grid of taken boxes over the frame: square cells, each the head of a chain of
+    // entries naming a taken box. Cells are 32 pixels (about two label heights), wider on a
+    // frame so large that the grid would pass kMaxCells.
     static constexpr int kCell = 32;
+    static constexpr std::int64_t kMaxCells = 1 << 16;
     void resetGrid(const TLabelBox& frame);
     void cellsOf(const TLabelBox& box, int& column1, int& row1, int& column2, int& row2) const;
     bool isFree(const TLabelBox& box) const;
@@ -135,6 +137,7 @@ private:
     int m_leftOut = 0;
 
     TLabelBox m_frame;
+    int m_cell = kCell;
     int m_columns = 0, m_rows = 0;
     std::vector<int> m_cellHead;
     std::vector<int> m_entryNext;

@@ -210,6 +210,19 @@ TEST_F(LabelPlacement, TheSameLabelTwiceIsTakenOnce) {
     EXPECT_EQ(placement.leftOut(), 0);
 }
 
+// A device whose clip box is millions of pixels a side (a scaled mapping) keeps a grid of a
+// bounded size: placing on it neither runs out of memory nor loses a label.
+TEST_F(LabelPlacement, AHugeFrameKeepsItsGridSmall) {
+    TLabelPlacement placement;
+    placement.takeSymbol({-10, -10, 10, 10});
+    const POINT places[] = {{-5, -5}, {1999000, 1999000}};
+    placement.addText(0, 0, kGdDefaultFont, 0, "far");
+    placement.endLabel(ELabelPriority::OtherName, 20, 10, places);
+    placement.place({-2000000, -2000000, 2000000, 2000000});
+    ASSERT_EQ(placement.placed().size(), 1u);
+    EXPECT_EQ(placement.placed()[0].box.left, 1999000);
+}
+
 TEST_F(LabelPlacement, NoaaHarbourAndApproachViews) {
     const TImportedCharts& charts = ImportedCharts();
     if (!charts.Available)
