@@ -112,17 +112,53 @@ void ApproachFrame80000(benchmark::State& state) {
     Charts& c = TheCharts();
     RunFrames(state, c.noaa.get(), c.noaa ? NoaaView("US4MD81M", 80000) : TFrameView{});
 }
-void DemoDensestFrame(benchmark::State& state) {
-    Charts& c = TheCharts();
-    if (!c.demo) {
-        state.SkipWithError("demo chart not written");
-        return;
-    }
+// The demo's harbour level with every category in full detail.
+TFrameView DemoDensestView(TPv50Db& demo) {
     int level = TGeoDb::kLevels - 1;
     GeoCover cover;
-    while (level > 0 && !(c.demo->getCover(level, cover) && !cover.isEmpty()))
+    while (level > 0 && !(demo.getCover(level, cover) && !cover.isEmpty()))
         --level;
-    RunFrames(state, c.demo.get(), {Centre(cover.bounds()), c.demo->getScale(level), level, 7, true});
+    return {Centre(cover.bounds()), demo.getScale(level), level, 7, true};
+}
+void DemoDensestFrame(benchmark::State& state) {
+    Charts& c = TheCharts();
+    RunFrames(state, c.demo.get(), c.demo ? DemoDensestView(*c.demo) : TFrameView{});
+}
+
+// The placement alone of one frame's labels (no drawing): the labels and symbol boxes the
+// rules handed in for the frame, placed again and again.
+void PlaceLabels(benchmark::State& state, TPv50Db* db, const TFrameView& view) {
+    if (!db) {
+        state.SkipWithError("chart data absent");
+        return;
+    }
+    TChartFrame frame(1280, 1024, GetApplicationPalette());
+    frame.keepPendingLabels = true;
+    frame.Draw(*db, view);
+    TLabelPlacement placement;
+    int placed = 0, leftOut = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        placement = frame.pendingLabels;
+        state.ResumeTiming();
+        placement.place(frame.FrameBox());
+        placed = static_cast<int>(placement.placed().size());
+        leftOut = placement.leftOut();
+    }
+    state.counters["labels"] = placed;
+    state.counters["left_out"] = leftOut;
+}
+void HarbourLabels12000(benchmark::State& state) {
+    Charts& c = TheCharts();
+    PlaceLabels(state, c.noaa.get(), c.noaa ? NoaaView("US5MD1MC", 12000) : TFrameView{});
+}
+void ApproachLabels80000(benchmark::State& state) {
+    Charts& c = TheCharts();
+    PlaceLabels(state, c.noaa.get(), c.noaa ? NoaaView("US4MD81M", 80000) : TFrameView{});
+}
+void DemoDensestLabels(benchmark::State& state) {
+    Charts& c = TheCharts();
+    PlaceLabels(state, c.demo.get(), c.demo ? DemoDensestView(*c.demo) : TFrameView{});
 }
 
 // Median of five runs per view, each run as many frames as fit the minimum time.
@@ -130,5 +166,8 @@ BENCHMARK(HarbourFrame12000)->Unit(benchmark::kMillisecond)->UseRealTime()->Repe
 BENCHMARK(HarbourFrame5000)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(ApproachFrame80000)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(DemoDensestFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(HarbourLabels12000)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(ApproachLabels80000)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(DemoDensestLabels)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace

@@ -40,7 +40,8 @@ void TLabelPlacement::addRule(int dx, int dy, int length, int colour) {
     m_pieces.push_back(piece);
 }
 
-void TLabelPlacement::endLabel(ELabelPriority priority, int width, int height, std::span<const POINT> places) {
+void TLabelPlacement::endLabel(ELabelPriority priority, int width, int height,
+                               std::span<const POINT> places) {
     const std::uint32_t first = m_labelStart;
     m_labelStart = static_cast<std::uint32_t>(m_pieces.size());
     if (places.empty() || width <= 0 || height <= 0 || first == m_labelStart)
@@ -72,8 +73,14 @@ void TLabelPlacement::takeSymbol(const TLabelBox& box) {
 
 void TLabelPlacement::resetGrid(const TLabelBox& frame) {
     m_frame = frame;
-    m_columns = std::max(1, (frame.right - frame.left + kCell - 1) / kCell);
-    m_rows = std::max(1, (frame.bottom - frame.top + kCell - 1) / kCell);
+    const std::int64_t width = std::max<std::int64_t>(1, std::int64_t{frame.right} - frame.left);
+    const std::int64_t height = std::max<std::int64_t>(1, std::int64_t{frame.bottom} - frame.top);
+    std::int64_t cell = kCell;
+    while (((width + cell - 1) / cell) * ((height + cell - 1) / cell) > kMaxCells)
+        cell *= 2;
+    m_cell = static_cast<int>(cell);
+    m_columns = static_cast<int>((width + cell - 1) / cell);
+    m_rows = static_cast<int>((height + cell - 1) / cell);
     m_cellHead.assign(static_cast<std::size_t>(m_columns) * static_cast<std::size_t>(m_rows), -1);
     m_entryNext.clear();
     m_entryBox.clear();
@@ -82,10 +89,14 @@ void TLabelPlacement::resetGrid(const TLabelBox& frame) {
 
 void TLabelPlacement::cellsOf(const TLabelBox& box, int& column1, int& row1, int& column2, int& row2) const {
     // Boxes reaching past the frame fall into its edge cells.
-    column1 = std::clamp((box.left - m_frame.left) / kCell, 0, m_columns - 1);
-    column2 = std::clamp((box.right - 1 - m_frame.left) / kCell, 0, m_columns - 1);
-    row1 = std::clamp((box.top - m_frame.top) / kCell, 0, m_rows - 1);
-    row2 = std::clamp((box.bottom - 1 - m_frame.top) / kCell, 0, m_rows - 1);
+    auto cellOf = [this](int at, int origin, int count) {
+        const std::int64_t cell = (std::int64_t{at} - origin) / m_cell;
+        return static_cast<int>(std::clamp<std::int64_t>(cell, 0, count - 1));
+    };
+    column1 = cellOf(box.left, m_frame.left, m_columns);
+    column2 = cellOf(box.right - 1, m_frame.left, m_columns);
+    row1 = cellOf(box.top, m_frame.top, m_rows);
+    row2 = cellOf(box.bottom - 1, m_frame.top, m_rows);
 }
 
 bool TLabelPlacement::isFree(const TLabelBox& box) const {
@@ -134,8 +145,8 @@ std::uint64_t TLabelPlacement::hashOf(const Label& label) const {
 }
 
 bool TLabelPlacement::sameLabel(const Label& a, const Label& b) const {
-    if (a.priority != b.priority || a.width != b.width || a.height != b.height || a.pieceCount != b.pieceCount ||
-        a.placeCount != b.placeCount)
+    if (a.priority != b.priority || a.width != b.width || a.height != b.height ||
+        a.pieceCount != b.pieceCount || a.placeCount != b.placeCount)
         return false;
     for (int k = 0; k < a.placeCount; ++k)
         if (a.places[static_cast<std::size_t>(k)].x != b.places[static_cast<std::size_t>(k)].x ||
@@ -188,8 +199,8 @@ void TLabelPlacement::place(const TLabelBox& frame) {
             bool placed = false;
             for (int k = 0; k < l.placeCount && !placed; ++k) {
                 const POINT at = l.places[static_cast<std::size_t>(k)];
-                const TLabelBox box{static_cast<int>(at.x), static_cast<int>(at.y), static_cast<int>(at.x) + l.width,
-                                    static_cast<int>(at.y) + l.height};
+                const TLabelBox box{static_cast<int>(at.x), static_cast<int>(at.y),
+                                    static_cast<int>(at.x) + l.width, static_cast<int>(at.y) + l.height};
                 if (!frame.contains(box) || !isFree(box))
                     continue;
                 take(box);

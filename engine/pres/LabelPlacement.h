@@ -7,9 +7,9 @@
 // inside the frame and overlaps no symbol and no label already placed; a label that fits
 // nowhere is left out of the frame. A label equal to one that came before (the same texts at
 // the same places: one object found twice, as a part of its complex object and on its own, or
-// in two overlapping cells) is the same label and taken once. Symbols are drawn by the rules as they come and never
-// left out: their boxes only keep labels off them. Then DrawPlacedLabels writes the placed
-// labels over everything else the frame holds, so no line or area of the frame crosses a text.
+// in two overlapping cells) is the same label and taken once. Symbols are drawn by the rules as they come and
+// never left out: their boxes only keep labels off them. Then DrawPlacedLabels writes the placed labels over
+// everything else the frame holds, so no line or area of the frame crosses a text.
 //
 // Boxes are in frame pixels: x to the right and y down the screen, with the device origin of
 // the context's mapping at (0, 0); right and bottom are exclusive. The taken boxes sit in a
@@ -60,8 +60,8 @@ struct TLabelPiece {
     std::int8_t font = 0;
     std::uint8_t colour = 0;
     std::int16_t dx = 0, dy = 0;
-    std::int16_t ruleLength = 0;   // pixels, rules only
-    std::uint32_t textAt = 0;      // into the placement's characters, texts only
+    std::int16_t ruleLength = 0; // pixels, rules only
+    std::uint32_t textAt = 0;    // into the placement's characters, texts only
     std::uint16_t textLength = 0;
 };
 
@@ -114,9 +114,11 @@ private:
         std::array<POINT, kMaxPlaces> places;
     };
 
-    // The grid of taken boxes over the frame: cells of kCell pixels, each the head of a chain
-    // of entries naming a taken box.
+    // The grid of taken boxes over the frame: square cells, each the head of a chain of
+    // entries naming a taken box. Cells are 32 pixels (about two label heights), wider on a
+    // frame so large that the grid would pass kMaxCells.
     static constexpr int kCell = 32;
+    static constexpr std::int64_t kMaxCells = 1 << 16;
     void resetGrid(const TLabelBox& frame);
     void cellsOf(const TLabelBox& box, int& column1, int& row1, int& column2, int& row2) const;
     bool isFree(const TLabelBox& box) const;
@@ -135,6 +137,7 @@ private:
     int m_leftOut = 0;
 
     TLabelBox m_frame;
+    int m_cell = kCell;
     int m_columns = 0, m_rows = 0;
     std::vector<int> m_cellHead;
     std::vector<int> m_entryNext;

@@ -75,11 +75,11 @@ void CautionArea(TMapContext* c, TGdbObject* o, Geo::MapObject* g) {
     MagentaBoundary(c, g);
     if (g->type() == Geo::MapObject::Area && c->scale() <= 50000) {
         // An exclamation mark: a bar over a dot.
-        static constexpr POINT kBar[] = {{0, 7}, {0, -2}};
+        static constexpr POINT kBar[] = {{0, 8}, {0, -1}};
         const POINT at = CentreOf(g);
         DrawStroke(c, at, kBar, Colour::kMagenta, 2);
-        DrawDisc(c, {at.x, at.y - c->upSign() * 6}, 1, Colour::kMagenta, Colour::kMagenta);
-        TakeSymbol(c, at, -3, -8, 3, 8);
+        DrawDisc(c, {at.x, at.y - c->upSign() * 7}, 1, Colour::kMagenta, Colour::kMagenta);
+        TakeSymbol(c, at, -3, -9, 3, 9);
     }
 }
 

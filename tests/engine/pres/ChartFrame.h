@@ -106,6 +106,8 @@ public:
             drawNs += (t - q).count();
         }
         query.close();
+        if (keepPendingLabels)
+            pendingLabels = context.labels();
         t = Clock::now();
         context.drawLabels();
         labelsNs = (Clock::now() - t).count();
@@ -147,6 +149,14 @@ public:
     // The labels of the last frame, in frame pixels (y down from the centre).
     std::vector<TPlacedLabel> labels;
     int labelsLeftOut = 0;
+    // When set, the last frame's labels and symbols as the rules handed them in, before
+    // placement (for measuring the placement alone).
+    bool keepPendingLabels = false;
+    TLabelPlacement pendingLabels;
+    // The frame's box in frame pixels, as the placement sees it.
+    TLabelBox FrameBox() const {
+        return {-(m_width + 1) / 2, -(m_height + 1) / 2, m_width - (m_width + 1) / 2, m_height - (m_height + 1) / 2};
+    }
 
 private:
     int m_width;

@@ -1,4 +1,4 @@
-#include "PresFixture.h"
+#include "ChartRulesFixture.h"
 
 #include "engine/chart/Pv50Dictionary.h"
 #include "engine/pres/ChartRules.h"
@@ -14,25 +14,15 @@
 
 namespace {
 
-const std::string kDataDirectory = ZEV_SOURCE_DIR "/data";
-
-class ChartRulesTest : public ::testing::Test {
+class ChartRulesTest : public ChartRulesFixture {
 protected:
     void SetUp() override {
-        auto dictionary = TPv50Dictionary::Create("PV50", kDataDirectory + "/PV50ATTR.DIC");
-        ASSERT_FALSE(dictionary.IsError()) << dictionary.GetError().Message();
-        m_dictionary = dictionary.ReleaseValue();
-        m_lib.reset(TPresLib::Create(*m_dictionary, "ROV1Pres", kDataDirectory.c_str()));
-        ASSERT_NE(m_lib, nullptr);
-        m_dictionary->SetPresentation(m_lib.get());
-        m_db = std::make_unique<TGeoDb>(*m_dictionary);
+        ChartRulesFixture::SetUp();
+        if (!HasFatalFailure())
+            m_db = std::make_unique<TGeoDb>(*m_dictionary);
     }
-    void TearDown() override { m_dictionary->SetPresentation(nullptr); }
 
-    PresPalette palette;
     std::unique_ptr<Geo::TMap> map = TestMap();
-    std::unique_ptr<TPv50Dictionary> m_dictionary;
-    std::unique_ptr<TPresLib> m_lib;
     std::unique_ptr<TGeoDb> m_db;
 };
 

@@ -1,13 +1,13 @@
 // The label placement of a frame: small cases of the placement itself, the order in which a
 // frame writes its texts, and whole frames of the NOAA harbour and approach views and of the
 // demo chart.
-#include "PresFixture.h"
+#include "engine/pres/LabelPlacement.h"
 
+#include "ChartRulesFixture.h"
 #include "engine/chart/Pv50Db.h"
 #include "engine/chart/Pv50Dictionary.h"
 #include "engine/geo/GeoPolygone.h"
 #include "engine/pres/GdText.h"
-#include "engine/pres/LabelPlacement.h"
 #include "engine/pres/MapContext.h"
 #include "engine/pres/PresLib.h"
 #include "engine/pres/RuleSupport.h"
@@ -16,15 +16,12 @@
 #include "tests/tools/chart-import/ImportedCharts.h"
 #include "tools/demo-chart/DemoChart.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
 namespace {
-
-const std::string kDataDirectory = ZEV_SOURCE_DIR "/data";
 
 struct CaseLabel {
     std::string text; // the label's identity in the case
@@ -44,18 +41,8 @@ std::vector<POINT> Around(const TLabelBox& symbol, int width, int height) {
     return {places.begin(), places.end()};
 }
 
-class LabelPlacement : public ::testing::Test {
+class LabelPlacement : public ChartRulesFixture {
 protected:
-    void SetUp() override {
-        auto dictionary = TPv50Dictionary::Create("PV50", kDataDirectory + "/PV50ATTR.DIC");
-        ASSERT_FALSE(dictionary.IsError()) << dictionary.GetError().Message();
-        m_dictionary = dictionary.ReleaseValue();
-        m_lib.reset(TPresLib::Create(*m_dictionary, "ROV1Pres", kDataDirectory.c_str()));
-        ASSERT_NE(m_lib, nullptr);
-        m_dictionary->SetPresentation(m_lib.get());
-    }
-    void TearDown() override { m_dictionary->SetPresentation(nullptr); }
-
     std::unique_ptr<TPv50Db> Open(const std::string& root) {
         auto db = TPv50Db::Create(*m_dictionary, root, 0);
         EXPECT_FALSE(db.IsError()) << db.ErrorMessage();
@@ -92,7 +79,8 @@ protected:
             EXPECT_TRUE(whole.contains(labels[i].box)) << "label " << i;
             for (std::size_t j = i + 1; j < labels.size(); ++j)
                 EXPECT_FALSE(labels[i].box.overlaps(labels[j].box))
-                    << "labels " << i << " and " << j << " at " << labels[i].box.left << ", " << labels[i].box.top;
+                    << "labels " << i << " and " << j << " at " << labels[i].box.left << ", "
+                    << labels[i].box.top;
         }
 
         const std::vector<std::uint32_t> dangers = {99, 168, 176};
@@ -105,8 +93,8 @@ protected:
         while (TGdbObject* o = query.next()) {
             TGeoPolygone points;
             int x = 0, y = 0;
-            if (o->GetMetrics(points) != 1 || !points.at(0) || !frame.PixelOf(points.at(0)->point, x, y) || x < 10 ||
-                y < 10 || x >= kWidth - 10 || y >= kHeight - 10)
+            if (o->GetMetrics(points) != 1 || !points.at(0) || !frame.PixelOf(points.at(0)->point, x, y) ||
+                x < 10 || y < 10 || x >= kWidth - 10 || y >= kHeight - 10)
                 continue;
             int ink = 0;
             for (int dy = -7; dy <= 7; ++dy)
@@ -133,10 +121,6 @@ protected:
         EXPECT_TRUE(frame.Pixels() == pixels) << "the same frame twice";
         return checked;
     }
-
-    PresPalette palette;
-    std::unique_ptr<TPv50Dictionary> m_dictionary;
-    std::unique_ptr<TPresLib> m_lib;
 };
 
 TEST_F(LabelPlacement, SmallCases) {
@@ -226,6 +210,19 @@ TEST_F(LabelPlacement, TheSameLabelTwiceIsTakenOnce) {
     EXPECT_EQ(placement.leftOut(), 0);
 }
 
+// A device whose clip box is millions of pixels a side (a scaled mapping) keeps a grid of a
+// bounded size: placing on it neither runs out of memory nor loses a label.
+TEST_F(LabelPlacement, AHugeFrameKeepsItsGridSmall) {
+    TLabelPlacement placement;
+    placement.takeSymbol({-10, -10, 10, 10});
+    const POINT places[] = {{-5, -5}, {1999000, 1999000}};
+    placement.addText(0, 0, kGdDefaultFont, 0, "far");
+    placement.endLabel(ELabelPriority::OtherName, 20, 10, places);
+    placement.place({-2000000, -2000000, 2000000, 2000000});
+    ASSERT_EQ(placement.placed().size(), 1u);
+    EXPECT_EQ(placement.placed()[0].box.left, 1999000);
+}
+
 TEST_F(LabelPlacement, NoaaHarbourAndApproachViews) {
     const TImportedCharts& charts = ImportedCharts();
     if (!charts.Available)
@@ -291,8 +288,8 @@ TEST_F(LabelPlacement, TextIsWrittenOverTheLinesOfItsFrame) {
                 // The same text alone, where the label went.
                 texts.emplace_back(context.labels().textOf(piece));
                 SelectObject(textOnly.dc(), GD_GetFont(piece.font));
-                TextOut(textOnly.dc(), label.box.left + piece.dx, label.box.top + piece.dy, texts.back().c_str(),
-                        static_cast<int>(texts.back().size()));
+                TextOut(textOnly.dc(), label.box.left + piece.dx, label.box.top + piece.dy,
+                        texts.back().c_str(), static_cast<int>(texts.back().size()));
             }
     }
     EXPECT_EQ(texts, (std::vector<std::string>{"FlR 5s", "IsoG 4s"}));
