@@ -210,10 +210,12 @@ void PenStroke::DirectThinPixels(bool xMajor, long long first, long long last, l
     // Moving one step along u moves the pixel by uStride bytes, one step along v by vStride.
     const std::ptrdiff_t uStride = xMajor ? 1 : pitch, vStride = xMajor ? pitch : 1;
     std::uint8_t* const origin = surface.bits;
-    auto walk = [&](auto&& paint) {
+    // paint(pixel) for each pixel inside the clip, next() after every step along u.
+    auto walk = [&](auto&& paint, auto&& next) {
         for (long long u = first;; ++u) {
             if (v >= lowV && v <= highV)
                 paint(origin + u * uStride + v * vStride);
+            next();
             if (u == last)
                 break;
             r += step;
@@ -228,27 +230,30 @@ void PenStroke::DirectThinPixels(bool xMajor, long long first, long long last, l
     };
     const std::uint8_t penAnd = m_directMasks.andMask, penXor = m_directMasks.xorMask;
     if (m_style == PS_SOLID) {
-        walk([&](std::uint8_t* pixel) { *pixel = static_cast<std::uint8_t>((*pixel & penAnd) ^ penXor); });
+        walk([&](std::uint8_t* pixel) { *pixel = static_cast<std::uint8_t>((*pixel & penAnd) ^ penXor); }, [] {});
         return;
     }
     // Styled pens: the pattern position moves one pixel along the major axis per step, in the
-    // direction the segment is drawn.
+    // direction the segment is drawn, whether the pixel is inside the clip or not.
     const std::uint8_t gapAnd = m_gapMasks.andMask, gapXor = m_gapMasks.xorMask;
     const int period = m_stylePeriod;
     int at = static_cast<int>(styleIndex % period);
     if (at < 0)
         at += period;
-    walk([&](std::uint8_t* pixel) {
-        if (m_styleOn[static_cast<std::size_t>(at)])
-            *pixel = static_cast<std::uint8_t>((*pixel & penAnd) ^ penXor);
-        else if (m_gapVisible)
-            *pixel = static_cast<std::uint8_t>((*pixel & gapAnd) ^ gapXor);
-        at += styleStep;
-        if (at == period)
-            at = 0;
-        else if (at < 0)
-            at = period - 1;
-    });
+    walk(
+        [&](std::uint8_t* pixel) {
+            if (m_styleOn[static_cast<std::size_t>(at)])
+                *pixel = static_cast<std::uint8_t>((*pixel & penAnd) ^ penXor);
+            else if (m_gapVisible)
+                *pixel = static_cast<std::uint8_t>((*pixel & gapAnd) ^ gapXor);
+        },
+        [&] {
+            at += styleStep;
+            if (at == period)
+                at = 0;
+            else if (at < 0)
+                at = period - 1;
+        });
 }
 
 void PenStroke::WideSegment(POINT a, POINT b) {
