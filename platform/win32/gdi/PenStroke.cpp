@@ -56,6 +56,19 @@ long long CeilDiv(__int128 n, long long d) {
     return static_cast<long long>(q);
 }
 
+// One step along the major axis of a thin segment: the remainder r, in (-d, 0], moves by step
+// (twice the minor extent), and v follows it by one pixel when it leaves that range.
+inline void StepMinor(long long& r, long long& v, long long step, long long d) {
+    r += step;
+    if (r > 0) {
+        r -= d;
+        ++v;
+    } else if (r <= -d) {
+        r += d;
+        --v;
+    }
+}
+
 } // namespace
 
 PenStroke::PenStroke(DrawTarget& t)
@@ -167,16 +180,8 @@ void PenStroke::ThinSegment(POINT a, POINT b) {
     bool inRun = false;
     long long runStyle = 0;
     for (long long u = first; u <= last; ++u) {
-        if (u > first) {
-            r += step;
-            if (r > 0) {
-                r -= d;
-                ++v;
-            } else if (r <= -d) {
-                r += d;
-                --v;
-            }
-        }
+        if (u > first)
+            StepMinor(r, v, step, d);
         const bool inside = v >= lowV && v <= highV;
         const long long styleIndex = styleBase + (forward ? u - ua : ua - u);
         if (xMajor) {
@@ -218,14 +223,7 @@ void PenStroke::DirectThinPixels(bool xMajor, long long first, long long last, l
             next();
             if (u == last)
                 break;
-            r += step;
-            if (r > 0) {
-                r -= d;
-                ++v;
-            } else if (r <= -d) {
-                r += d;
-                --v;
-            }
+            StepMinor(r, v, step, d);
         }
     };
     const std::uint8_t penAnd = m_directMasks.andMask, penXor = m_directMasks.xorMask;
