@@ -223,7 +223,7 @@ TEST_F(ChartRenderingTest, KnownRocksDrawTheirSymbolAtTheirPosition) {
         ++checked;
     }
     if (checked == 0)
-        GTEST_SKIP() << "no underwater rock in the harbour view";
+        ADD_FAILURE() << "no underwater rock drawn in the harbour view of the fixed NOAA cell";
 }
 
 // Depth areas shallower than the safety contour take the shallow shade: every sampled pixel

@@ -4,6 +4,7 @@
 // the scheme's colours, so that a colour change that does not reach a control fails.
 #include "platform/win32/controls/RichEdit.h"
 #include "platform/win32/windows.h"
+#include "tests/platform/win32/controls/SchemeColours.h"
 #include "tests/support/WindowTest.h"
 
 #include <algorithm>
@@ -214,33 +215,6 @@ void Fill(HWND dialog) {
     date.wDay = 18;
     SendDlgItemMessageA(dialog, kDate, DTE_SETDATE, DTE_SYSTEMTIME, reinterpret_cast<LPARAM>(&date));
     SetFocus(GetDlgItem(dialog, kEdit));
-}
-
-// The screen index of a system colour: the scheme's colours are static ones, the first ten of
-// the default palette at the bottom of the system palette and the last ten at its top.
-int IndexOf(COLORREF colour) {
-    const auto entry = static_cast<int>(
-        GetNearestPaletteIndex(static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), colour));
-    return entry < 10 ? entry : entry + 236;
-}
-
-// How many pixels of each palette index a control's client area shows.
-std::map<int, int> Histogram(const TestWindowSystem& system, HWND control) {
-    RECT client{};
-    GetClientRect(control, &client);
-    POINT origin{0, 0};
-    ClientToScreen(control, &origin);
-    std::map<int, int> counts;
-    for (int y = 0; y < client.bottom; ++y)
-        for (int x = 0; x < client.right; ++x)
-            ++counts[system.PixelAt(origin.x + x, origin.y + y)];
-    return counts;
-}
-
-int MostFrequent(const std::map<int, int>& counts) {
-    return std::max_element(counts.begin(), counts.end(),
-                            [](auto& a, auto& b) { return a.second < b.second; })
-        ->first;
 }
 
 // Each control's ground is the scheme's face or window colour, and its text is drawn in the
