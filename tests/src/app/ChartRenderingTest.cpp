@@ -16,6 +16,7 @@
 #include "tests/tools/chart-import/ImportedCharts.h"
 #include "tools/demo-chart/DemoChart.h"
 
+#include "tests/support/SharedData.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -143,7 +144,7 @@ protected:
 
 #define REQUIRE_NOAA()                                                                                       \
     if (!OpenNoaa())                                                                                         \
-    GTEST_SKIP() << "the NOAA cells of ../shared/data/s57 are absent"
+    ZEV_SHARED_DATA_ABSENT() << "the NOAA cells of ../shared/data/s57 are absent"
 
 TEST_F(ChartRenderingTest, HarbourAndApproachViewsOfNoaaCells) {
     REQUIRE_NOAA();
