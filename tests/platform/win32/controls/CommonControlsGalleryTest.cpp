@@ -82,23 +82,12 @@ void ExpectSchemeReachesControls(const TestWindowSystem& system, HWND parent, co
     const int window = IndexOf(GetSysColor(COLOR_WINDOW));
     const int buttonText = IndexOf(GetSysColor(COLOR_BTNTEXT));
     const int windowText = IndexOf(GetSysColor(COLOR_WINDOWTEXT));
-    struct Expect {
-        int id;
-        const char* name;
-        int ground;
-        int text; // -1: a control without text
-    } expects[] = {
+    const ControlColours expects[] = {
         {100, "list view", window, windowText}, {101, "grid list view", face, buttonText},
         {111, "trackbar", face, -1},            {300, "tree view", window, windowText},
         {301, "plain tree view", window, windowText},
     };
-    for (const Expect& e : expects) {
-        const std::map<int, int> counts = Histogram(system, GetDlgItem(parent, e.id));
-        EXPECT_EQ(MostFrequent(counts), e.ground) << scheme << ": ground of the " << e.name;
-        if (e.text >= 0) {
-            EXPECT_GT(counts.count(e.text) ? counts.at(e.text) : 0, 5) << scheme << ": text of the " << e.name;
-        }
-    }
+    ExpectControlColours(system, parent, expects, scheme);
 }
 
 void Gallery(TestWindowSystem& system, const std::string& path) {

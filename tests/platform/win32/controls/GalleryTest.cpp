@@ -224,29 +224,14 @@ void ExpectSchemeReachesControls(const TestWindowSystem& system, HWND dialog, co
     const int window = IndexOf(GetSysColor(COLOR_WINDOW));
     const int buttonText = IndexOf(GetSysColor(COLOR_BTNTEXT));
     const int windowText = IndexOf(GetSysColor(COLOR_WINDOWTEXT));
-    struct Expect {
-        int id;
-        const char* name;
-        int ground;
-        int text;
-    } expects[] = {
+    const ControlColours expects[] = {
         {kCancel, "push button", face, buttonText},   {kCheck, "check box", face, buttonText},
         {kLabel, "label", face, buttonText},          {kEdit, "edit", window, windowText},
         {kList, "list box", window, windowText},      {kListView, "list view", window, windowText},
         {kTree, "tree view", window, windowText},     {kRich, "rich edit", face, -1},
         {kLat, "position entry", window, windowText}, {kDate, "date entry", window, windowText},
     };
-    for (const Expect& e : expects) {
-        HWND control = GetDlgItem(dialog, e.id);
-        if (!control)
-            continue; // a class that is not there yet
-        const std::map<int, int> counts = Histogram(system, control);
-        EXPECT_EQ(MostFrequent(counts), e.ground) << scheme << ": ground of the " << e.name;
-        if (e.text >= 0) {
-            EXPECT_GT(counts.count(e.text) ? counts.at(e.text) : 0, 5)
-                << scheme << ": text of the " << e.name;
-        }
-    }
+    ExpectControlColours(system, dialog, expects, scheme);
     RECT face1{};
     GetClientRect(dialog, &face1);
     POINT corner{face1.right - 3, 3};

@@ -6,7 +6,11 @@
 #include "tests/support/WindowTest.h"
 
 #include <algorithm>
+#include <gtest/gtest.h>
+
 #include <map>
+#include <span>
+#include <string>
 
 // The screen index of a system colour: the scheme's colours are static ones, the first ten of
 // the default palette at the bottom of the system palette and the last ten at its top.
@@ -35,3 +39,27 @@ inline int MostFrequent(const std::map<int, int>& counts) {
         ->first;
 }
 
+// A control of a gallery by its id, with the ground and text colours (screen indices, -1 for a
+// control without text) it must show.
+struct ControlColours {
+    int id;
+    const char* name;
+    int ground;
+    int text;
+};
+
+// Each control's ground is the most frequent colour of its client area, and its text colour is
+// on more than a few pixels; controls a gallery does not have yet are passed over.
+inline void ExpectControlColours(const TestWindowSystem& system, HWND parent, std::span<const ControlColours> expects,
+                                 const std::string& scheme) {
+    for (const ControlColours& e : expects) {
+        HWND control = GetDlgItem(parent, e.id);
+        if (!control)
+            continue;
+        const std::map<int, int> counts = Histogram(system, control);
+        EXPECT_EQ(MostFrequent(counts), e.ground) << scheme << ": ground of the " << e.name;
+        if (e.text >= 0) {
+            EXPECT_GT(counts.count(e.text) ? counts.at(e.text) : 0, 5) << scheme << ": text of the " << e.name;
+        }
+    }
+}
