@@ -8,6 +8,7 @@
 #include "tools/chart-import/ChartImporter.h"
 
 #include <gdal_priv.h>
+#include "tests/support/SharedData.h"
 #include <gtest/gtest.h>
 #include <ogrsf_frmts.h>
 
@@ -31,7 +32,7 @@ const char* kCells[] = {"US1AK90M", "US3DE01M", "US4AK3SB", "US4MD81M", "US5AK3M
 #define REQUIRE_CHARTS()                                                      \
     const TImportedCharts& charts = ImportedCharts();                         \
     if (!charts.Available)                                                    \
-        GTEST_SKIP() << "the NOAA cells are not in " << SharedS57Dir();
+        ZEV_SHARED_DATA_ABSENT() << "the NOAA cells are not in " << SharedS57Dir();
 
 const TPv50Dictionary& Dictionary() {
     static auto dictionary = [] {
@@ -248,7 +249,7 @@ TEST(ChartImport, ChartInformationCarriesTheLegendTexts) {
 
 TEST(ChartImport, BrokenCellIsReportedByNameAndTheOthersAreImported) {
     if (!fs::exists(SharedS57Dir() + "/US6LGBDE/US6LGBDE.000"))
-        GTEST_SKIP() << "the NOAA cells are not in " << SharedS57Dir();
+        ZEV_SHARED_DATA_ABSENT() << "the NOAA cells are not in " << SharedS57Dir();
     fs::path work = fs::temp_directory_path() / ("zev-broken-" + std::to_string(getpid()));
     fs::remove_all(work);
     fs::create_directories(work / "src" / "BROKEN01");
