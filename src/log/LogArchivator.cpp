@@ -33,6 +33,10 @@ TLogBook::TLogArchivator::TLogArchivator(TLogBook* logbook, TMode mode)
         errorText = std::string("Unable to start archivation task.\nReason : ") + text;
         failed = true;
         startFailed = true;
+    } catch (const TLogFileFailure& failure) {
+        errorText = std::string("Unable to start archivation task.\nReason : ") + failure.what();
+        failed = true;
+        startFailed = true;
     } catch (...) {
         // The thread is running: a failure must not leave the constructor, or nothing would
         // stop it.
@@ -94,6 +98,9 @@ TTime::ClockTy TLogBook::TLogArchivator::Pass() {
     } catch (const char* text) {
         if (host)
             host->ShowMessage((std::string("Unable to save log. Reason : ") + text).c_str(), "Logbook", true);
+    } catch (const TLogFileFailure& failure) {
+        if (host)
+            host->ShowMessage((std::string("Unable to save log. Reason : ") + failure.what()).c_str(), "Logbook", true);
     } catch (...) {
         if (host)
             host->ShowMessage("Unable to save log.", "Logbook", true);
@@ -172,8 +179,8 @@ void TLogBook::TLogArchivator::SaveLog() {
     if (!LogFileExists(m_currentFile)) {
         try {
             CreateLogFile(m_currentFile.c_str());
-        } catch (const char*) {
-            throw "Unable to write logbook file";
+        } catch (const TLogFileFailure& failure) {
+            throw TLogFileFailure("Unable to write logbook file", m_currentFile, failure.Cause());
         }
     }
     HANDLE file = CreateFile(m_currentFile.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,

@@ -1,10 +1,14 @@
 #include "src/log/LogDataFile.h"
 
+#include "platform/win32/kernel/AtomicFile.h"
 #include "platform/win32/kernel/Files.h"
 #include "platform/win32/kernel/KernelObjects.h"
+#include "platform/win32/kernel/LastError.h"
+#include "platform/win32/kernel/PathMap.h"
 #include "src/log/Log.h"
 #include "src/log/LogFileIo.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -18,6 +22,20 @@ public:
 private:
     HANDLE m_file;
 };
+// Why the last file operation of this thread failed, in words.
+std::string LastErrorCause() {
+    const DWORD code = GetLastError();
+    switch (code) {
+    case ERROR_FILE_NOT_FOUND: return "no such file";
+    case ERROR_PATH_NOT_FOUND: return "no such folder";
+    case ERROR_ACCESS_DENIED: return "access denied";
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS: return "a file of that name exists";
+    case 112: return "the disk is full"; // ERROR_DISK_FULL
+    default: return "error code " + std::to_string(code);
+    }
+}
+
 } // namespace
 
 bool ReadLogSignature(HANDLE file) {
@@ -25,26 +43,35 @@ bool ReadLogSignature(HANDLE file) {
     return ReadExact(file, bytes, sizeof bytes) > 0 && std::memcmp(bytes, kLogSignature, sizeof bytes) == 0;
 }
 
+TLogFileFailure::TLogFileFailure(const char* text, const std::string& path, const std::string& cause)
+    : std::runtime_error(std::string(text) + "\n" + path + ": " + cause), m_cause(cause) {
+    std::fprintf(stderr, "logbook: %s\n", what());
+}
+
 void LoadLogFile(const char* path, TLog& log) {
     HANDLE file = CreateFile(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                              FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
-        throw "Unable to open logbook file.";
+        throw TLogFileFailure("Unable to open logbook file.", path, LastErrorCause());
     FileCloser closer(file);
     if (!ReadLogSignature(file))
-        throw "Logbook file is corrupted.";
+        throw TLogFileFailure("Logbook file is corrupted.", path, "it does not begin with the logbook signature");
     const int result = log.ReadPages(file);
     if (result == kLogReadError)
-        throw 0;
+        throw TLogFileFailure("Logbook file is corrupted.", path, "reading failed: " + LastErrorCause());
     if (result == kLogReadBad)
-        throw "Logbook file is corrupted.";
+        throw TLogFileFailure("Logbook file is corrupted.", path,
+                              "a damaged record after the " + std::to_string(log.count()) + " events read before it");
 }
 
 void CreateLogFile(const char* path) {
     HANDLE file = CreateFile(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
-        throw "Unable to create logbook file.";
+        throw TLogFileFailure("Unable to create logbook file.", path, LastErrorCause());
     FileCloser closer(file);
     if (!WriteExact(file, kLogSignature, sizeof kLogSignature) || !FlushFileBuffers(file))
-        throw "Unable to write logbook file";
+        throw TLogFileFailure("Unable to write logbook file", path, LastErrorCause());
+    // The new name lives in the folder: without syncing it a power loss could lose the file.
+    if (auto synced = SyncDirectoryOf(HostPath(path)); !synced)
+        throw TLogFileFailure("Unable to write logbook file", path, synced.ErrorMessage());
 }

@@ -3,6 +3,9 @@
 #pragma once
 #include "platform/win32/WinTypes.h"
 
+#include <stdexcept>
+#include <string>
+
 class TLog;
 
 inline constexpr char kLogSignature[9] = {'P', 'V', 'L', 'O', 'G', 'B', 'O', 'O', 'K'};
@@ -10,12 +13,23 @@ inline constexpr char kLogSignature[9] = {'P', 'V', 'L', 'O', 'G', 'B', 'O', 'O'
 // The signature at the current position; false on a short read, an error or other bytes.
 bool ReadLogSignature(HANDLE file);
 
-// Reads the data file at path into log (which is not emptied first). Throws "Unable to open
-// logbook file." and "Logbook file is corrupted." (a bad signature or a damaged record: the
-// records before it stay in log), and the integer 0 on a read error. A file cut short loads as
-// far as its last whole record without error.
+// A data file that cannot be read or made: what() is the system's text, then on a line of its own
+// the file and the cause, which is also logged.
+class TLogFileFailure : public std::runtime_error {
+public:
+    TLogFileFailure(const char* text, const std::string& path, const std::string& cause);
+    const std::string& Cause() const { return m_cause; }
+
+private:
+    std::string m_cause;
+};
+
+// Reads the data file at path into log (which is not emptied first). Throws TLogFileFailure
+// with "Unable to open logbook file." or "Logbook file is corrupted." (a bad signature, a damaged
+// record or a read error: the records before it stay in log). A file cut short loads as far as
+// its last whole record without error.
 void LoadLogFile(const char* path, TLog& log);
 
 // Creates the data file at path holding only the signature; fails when a file of that name exists.
-// Throws "Unable to create logbook file." and "Unable to write logbook file".
+// Throws TLogFileFailure with "Unable to create logbook file." or "Unable to write logbook file".
 void CreateLogFile(const char* path);

@@ -17,6 +17,9 @@ enum TLegCheckStatus : std::uint32_t { LegCheckUnknown = 0, LegCheckSafe = 1, Le
 class TLeg : public virtual TStreamableBase {
 public:
     enum Corner { StartRight = 0, EndRight = 1, EndLeft = 2, StartLeft = 3 };
+    // The widest channel a leg may have on each side: 10 nautical miles, wider than any
+    // cross-track limit a passage is planned with; a file with more is damaged.
+    static constexpr std::int32_t kMaxHalfWidthM = 18520;
 
     // A template leg without ends.
     TLeg(std::uint32_t sailingMethod, int halfWidthM, int speedKn, const char* label);
@@ -52,7 +55,7 @@ public:
     bool CalcChannelLimits(bool reversed);
 
     std::uint32_t m_sailingMethod = 0; // 0 rhumb line, other great circle
-    std::int32_t m_halfWidthM = 0;     // 0: no channel
+    std::int32_t m_halfWidthM = 0;     // 0: no channel; at most kMaxHalfWidthM
     std::int32_t m_speedKn = 0;
     std::string m_label;
     bool m_onWay = false;

@@ -141,8 +141,11 @@ TRouteHandle* TRouteDb::GetRoute(const char* name) {
         return handle;
     }
     auto read = RouteFiles::ReadRoute(RoutePath(name));
-    if (read.IsError())
+    if (read.IsError()) {
+        m_lastReadError = read.ErrorMessage();
         return nullptr;
+    }
+    m_lastReadError.clear();
     std::unique_ptr<TRoute> route = read.ReleaseValue();
     // The file names the route: a file renamed by hand still loads under its file name.
     route->m_name = name;
@@ -278,7 +281,7 @@ void TRouteDb::SetVoyage(TVoyagePlan* plan) {
                                                                                : plan->m_routeName;
         handle = GetRoute(name.c_str());
         if (!handle)
-            ThrowRouteText("Route not found");
+            ThrowRouteNotFound();
     }
     if (m_voyage) {
         try {
@@ -325,6 +328,12 @@ void TRouteDb::WriteVoyageFile() {
         ThrowRouteText(written.ErrorMessage().c_str());
 }
 
+void TRouteDb::ThrowRouteNotFound() const {
+    if (m_lastReadError.empty())
+        ThrowRouteText("Route not found");
+    ThrowRouteText(("Route not found\n" + m_lastReadError).c_str());
+}
+
 std::unique_ptr<TVoyagePlan> TRouteDb::ReadVoyageFile(TRouteHandle*& handle) {
     auto read = RouteFiles::ReadVoyage(VoyagePath());
     if (read.IsError())
@@ -334,7 +343,7 @@ std::unique_ptr<TVoyagePlan> TRouteDb::ReadVoyageFile(TRouteHandle*& handle) {
         ThrowRouteText("Route name not defined");
     handle = GetRoute(plan->m_routeName.c_str());
     if (!handle)
-        ThrowRouteText("Route not found");
+        ThrowRouteNotFound();
     plan->m_route = handle->route;
     if (plan->m_endIndex >= 0) {
         plan->m_endWayPoint = handle->route->WayPointAt(plan->m_endIndex);

@@ -94,6 +94,8 @@ private:
     void Unload(TRouteHandle* handle);
     void WriteVoyageFile();
     std::unique_ptr<TVoyagePlan> ReadVoyageFile(TRouteHandle*& handle);
+    // "Route not found", with why the route's file could not be read when it was there.
+    [[noreturn]] void ThrowRouteNotFound() const;
 
     TRouteDbDictionary& m_dictionary;
     std::string m_directory; // ends with "\"
@@ -103,6 +105,7 @@ private:
     TVoyagePlan* m_voyage = nullptr;
     TRouteHandle* m_voyageHandle = nullptr;
     TCriticalSection m_lock;
+    std::string m_lastReadError; // of the last GetRoute that found a file it could not read
 };
 
 // The one route database of the application (null before start-up and after shut-down).

@@ -5,6 +5,9 @@
 #include "src/rps/RouteText.h"
 #include "src/rps/VoyagePlan.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <exception>
 
 namespace RouteFiles {
@@ -14,38 +17,51 @@ namespace {
 constexpr const char* kRouteSignature = "PVROUTE";
 constexpr const char* kVoyageSignature = "PVVOYAGE";
 
-// Reads the signature and one owned object of the class; null on any failure.
-template <typename T> std::unique_ptr<T> ReadSignedStream(ipstream& in, const char* signature) {
+// Reads the signature and one owned object of the class; the error says what is wrong and where.
+template <typename T>
+ErrorOr<std::unique_ptr<T>> ReadSignedStream(ipstream& in, const char* signature, const std::string& name) {
     try {
         if (in.readString() != signature)
-            return nullptr;
-        return in.template readOwnedObject<T>();
-    } catch (const std::exception&) {
-        return nullptr;
+            return Error(name + " does not begin with " + signature);
+        std::unique_ptr<T> object = in.template readOwnedObject<T>();
+        if (!object)
+            return Error(name + " holds no object");
+        return object;
+    } catch (const std::exception& failure) {
+        return Error(failure.what());
     }
 }
 
-template <typename T> std::unique_ptr<T> ReadSigned(const std::string& path, const char* signature, bool& opened) {
+template <typename T> ErrorOr<std::unique_ptr<T>> ReadSigned(const std::string& path, const char* signature, bool& opened) {
     ifpstream in(path.c_str(), fpbase::in | fpbase::binary);
+    const int openError = errno;
     opened = in.is_open();
-    return opened ? ReadSignedStream<T>(in, signature) : nullptr;
+    if (!opened)
+        return Error("cannot read " + path + ": " + std::strerror(openError));
+    return ReadSignedStream<T>(in, signature, path);
+}
+
+// The user's text, then on its own line the cause, which is also logged.
+Error WithCause(const char* text, const std::string& cause) {
+    std::fprintf(stderr, "%s: %s\n", text, cause.c_str());
+    return Error(std::string(text) + "\n" + cause);
 }
 
 template <typename T> ErrorOr<void> WriteSigned(const std::string& path, const char* signature, const T& object,
                                                 const char* openError, const char* writeError) {
     ofpstream out(path.c_str(), fpbase::out | fpbase::binary);
     if (!out.is_open())
-        return Error(openError);
+        return WithCause(openError, "cannot create " + path);
     try {
         out.writeString(signature);
         out.writeObjectPointer(&object);
     } catch (const TRouteFailure& failure) {
         return Error(failure.what());
-    } catch (const std::exception&) {
-        return Error(writeError);
+    } catch (const std::exception& failure) {
+        return WithCause(writeError, failure.what());
     }
     if (!out.close())
-        return Error(std::string(writeError) + ": " + out.LastError());
+        return WithCause(writeError, out.LastError());
     return Ok{};
 }
 
@@ -53,17 +69,17 @@ template <typename T> ErrorOr<void> WriteSigned(const std::string& path, const c
 
 ErrorOr<std::unique_ptr<TRoute>> ReadRoute(const std::string& path) {
     bool opened = false;
-    std::unique_ptr<TRoute> route = ReadSigned<TRoute>(path, kRouteSignature, opened);
+    auto route = ReadSigned<TRoute>(path, kRouteSignature, opened);
     if (!route)
-        return Error("Route file corrupted");
+        return WithCause("Route file corrupted", route.ErrorMessage());
     return route;
 }
 
 ErrorOr<std::unique_ptr<TRoute>> ParseRoute(std::string bytes) {
     ipstream in(std::move(bytes), "route");
-    std::unique_ptr<TRoute> route = ReadSignedStream<TRoute>(in, kRouteSignature);
+    auto route = ReadSignedStream<TRoute>(in, kRouteSignature, "route");
     if (!route)
-        return Error("Route file corrupted");
+        return WithCause("Route file corrupted", route.ErrorMessage());
     return route;
 }
 
@@ -86,11 +102,9 @@ bool IsRouteFile(const std::string& path) {
 
 ErrorOr<std::unique_ptr<TVoyagePlan>> ReadVoyage(const std::string& path) {
     bool opened = false;
-    std::unique_ptr<TVoyagePlan> plan = ReadSigned<TVoyagePlan>(path, kVoyageSignature, opened);
-    if (!opened)
-        return Error("Voyage file not found");
+    auto plan = ReadSigned<TVoyagePlan>(path, kVoyageSignature, opened);
     if (!plan)
-        return Error("Voyage file corrupted");
+        return WithCause(opened ? "Voyage file corrupted" : "Voyage file not found", plan.ErrorMessage());
     return plan;
 }
 

@@ -14,20 +14,24 @@ class TVoyagePlan;
 namespace RouteFiles {
 
 // "Route file corrupted" for a file that cannot be read, is not a route file or holds a route
-// that is not one acyclic selected way from its first to its last way point.
+// that is not one acyclic selected way from its first to its last way point, every way point on
+// a leg, no two legs between the same way points, each half-width within 0 to
+// TLeg::kMaxHalfWidthM. Every error but the first holds on its second line the cause, naming the
+// file (and the byte where it was found), which is also logged.
 ErrorOr<std::unique_ptr<TRoute>> ReadRoute(const std::string& path);
 // The same from the bytes of a route file.
 ErrorOr<std::unique_ptr<TRoute>> ParseRoute(std::string bytes);
-// Fails ("Route file corrupted" for a route without way points, otherwise the cause) leaving
-// the previous file as it was.
+// Fails ("Route file corrupted" for a route without way points, otherwise that text and on its
+// second line the cause) leaving the previous file as it was.
 ErrorOr<void> WriteRoute(const std::string& path, const TRoute& route);
 // True when the file begins as a route file.
 bool IsRouteFile(const std::string& path);
 
-// "Voyage file not found" or "Voyage file corrupted"; the plan has its stored fields only.
+// "Voyage file not found" or "Voyage file corrupted", then the cause on a line of its own; the
+// plan has its stored fields only.
 ErrorOr<std::unique_ptr<TVoyagePlan>> ReadVoyage(const std::string& path);
 // "Voyage file not found" when the file cannot be made, "Voyage writing error" when it cannot
-// be written.
+// be written, each followed by the cause on a line of its own.
 ErrorOr<void> WriteVoyage(const std::string& path, const TVoyagePlan& plan);
 
 } // namespace RouteFiles

@@ -92,6 +92,9 @@ void TLeg::Write(opstream& out) const {
 void TLeg::Read(ipstream& in, std::uint32_t) {
     m_sailingMethod = in.readWord32();
     m_halfWidthM = std::int32_t(in.readWord32());
+    if (m_halfWidthM < 0 || m_halfWidthM > kMaxHalfWidthM)
+        in.raise("leg half-width of " + std::to_string(m_halfWidthM) + " m, outside 0 to " +
+                 std::to_string(kMaxHalfWidthM) + " m");
     m_speedKn = std::int32_t(in.readWord32());
     in >> m_label;
     m_onWay = in.readWord32() != 0;
@@ -156,7 +159,11 @@ void TRoute::Read(ipstream& in, std::uint32_t) {
         wayPointList.push_back(wayPoint.release());
     for (auto& leg : legs)
         legList.push_back(leg.release());
-    AdoptGraph(std::move(wayPointList), std::move(legList), int(first), int(last));
+    try {
+        AdoptGraph(std::move(wayPointList), std::move(legList), int(first), int(last));
+    } catch (const TRouteFailure& failure) {
+        in.raise(failure.what());
+    }
     m_modified = false;
 }
 

@@ -209,28 +209,46 @@ bool TRoute::IsBefore(TWayPoint* a, TWayPoint* b, bool reversed) {
 }
 
 void TRoute::AdoptGraph(std::vector<TWayPoint*> wayPoints, std::vector<TLeg*> legs, int firstIndex, int lastIndex) {
-    auto fail = [&]() {
+    auto fail = [&](const std::string& why) {
         for (TWayPoint* wayPoint : wayPoints)
             delete wayPoint;
         for (TLeg* leg : legs)
             delete leg;
-        ThrowRouteText("Route file corrupted");
+        ThrowRouteText(why.c_str());
     };
     auto at = [&](int index) -> TWayPoint* {
         return index >= 0 && std::size_t(index) < wayPoints.size() ? wayPoints[std::size_t(index)] : nullptr;
     };
+    auto number = [&](const TWayPoint* wayPoint) {
+        return std::to_string(std::find(wayPoints.begin(), wayPoints.end(), wayPoint) - wayPoints.begin());
+    };
     TWayPoint* first = at(firstIndex);
     TWayPoint* last = at(lastIndex);
     if (!first || !last)
-        fail();
+        fail("the first or last way point is not one of the route's");
     const std::set<TWayPoint*> known(wayPoints.begin(), wayPoints.end());
-    for (TLeg* leg : legs)
-        if (!known.count(leg->m_from) || !known.count(leg->m_to) || leg->m_from == leg->m_to)
-            fail();
+    std::set<std::pair<TWayPoint*, TWayPoint*>> joined;
+    for (std::size_t i = 0; i < legs.size(); ++i) {
+        TLeg* leg = legs[i];
+        if (!known.count(leg->m_from) || !known.count(leg->m_to))
+            fail("leg " + std::to_string(i) + " ends outside the way points");
+        if (leg->m_from == leg->m_to)
+            fail("leg " + std::to_string(i) + " leads from way point " + number(leg->m_from) + " to itself");
+        if (!joined.insert({leg->m_from, leg->m_to}).second)
+            fail("leg " + std::to_string(i) + " repeats another leg from way point " + number(leg->m_from) +
+                 " to way point " + number(leg->m_to));
+    }
     for (TLeg* leg : legs) {
         leg->m_from->m_outgoing.push_back(leg);
         leg->m_to->m_incoming.push_back(leg);
     }
+    if (wayPoints.size() > 1)
+        for (TWayPoint* wayPoint : wayPoints)
+            if (wayPoint->m_outgoing.empty() && wayPoint->m_incoming.empty())
+                fail("way point " + number(wayPoint) + " is on no leg");
+    for (std::size_t i = 0; i < legs.size(); ++i)
+        if (legs[i]->m_onWay && Reaches(last, legs[i]->m_from))
+            fail("leg " + std::to_string(i) + " is on the way but leads past the last way point");
     // The legs stored on the way head their lists, so that the selected way survives the file
     // whatever the order the legs were added in; the walk below checks that they form one way.
     for (TLeg* leg : legs)
@@ -244,12 +262,14 @@ void TRoute::AdoptGraph(std::vector<TWayPoint*> wayPoints, std::vector<TLeg*> le
     TWayPoint* walk = first;
     while (walk && walk != last) {
         if (!onWay.insert(walk).second)
-            fail();
+            fail("the way comes back to way point " + number(walk));
         TLeg* leg = walk->FirstOutgoing();
         walk = leg ? leg->m_to : nullptr;
     }
-    if (walk != last || !first->m_incoming.empty())
-        fail();
+    if (walk != last)
+        fail("the way does not reach the last way point");
+    if (!first->m_incoming.empty())
+        fail("a leg leads into the first way point");
     // No cycle anywhere: a depth-first search with colours.
     std::vector<std::pair<TWayPoint*, std::size_t>> stack;
     std::set<TWayPoint*> grey, black;
@@ -263,7 +283,7 @@ void TRoute::AdoptGraph(std::vector<TWayPoint*> wayPoints, std::vector<TLeg*> le
             if (next < node->m_outgoing.size()) {
                 TWayPoint* child = node->m_outgoing[next++]->m_to;
                 if (grey.count(child))
-                    fail();
+                    fail("the legs come back to way point " + number(child));
                 if (!black.count(child)) {
                     grey.insert(child);
                     stack.push_back({child, 0});

@@ -2,9 +2,12 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,6 +37,33 @@ std::string DirectoryOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// A writer killed during a save leaves its temporary "<name>.~<pid>-<n>" behind. Those of the
+// target whose process is gone are removed before the next save of it, so that a folder saved
+// into for years never fills with them; a living process may still be writing its own.
+void RemoveStaleTemporaries(const std::string& hostPath) {
+    const std::string directory = DirectoryOf(hostPath);
+    const std::string prefix = hostPath.substr(hostPath.rfind('/') + 1) + ".~";
+    DIR* dir = ::opendir(directory.c_str());
+    if (!dir)
+        return;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name.size() <= prefix.size() || name.substr(0, prefix.size()) != prefix)
+            continue;
+        const std::string_view rest = name.substr(prefix.size());
+        const std::size_t dash = rest.find('-');
+        if (dash == 0 || dash == std::string_view::npos || dash + 1 == rest.size() ||
+            rest.find_first_not_of("0123456789-") != std::string_view::npos ||
+            rest.find('-', dash + 1) != std::string_view::npos || dash > 9)
+            continue;
+        const pid_t pid = static_cast<pid_t>(std::stol(std::string(rest.substr(0, dash))));
+        if (pid == ::getpid() || pid <= 0 || ::kill(pid, 0) == 0 || errno != ESRCH)
+            continue;
+        ::unlinkat(::dirfd(dir), entry->d_name, 0);
+    }
+    ::closedir(dir);
+}
+
 } // namespace
 
 void AtomicFileFaults::Install(std::function<bool(Step)> hook) {
@@ -43,6 +73,7 @@ void AtomicFileFaults::Install(std::function<bool(Step)> hook) {
 
 ErrorOr<void> WriteFileAtomically(const std::string& hostPath, std::string_view contents) {
     using AtomicFileFaults::Step;
+    RemoveStaleTemporaries(hostPath);
     std::string temporary = hostPath + ".~" + std::to_string(::getpid()) + "-" +
                             std::to_string(s_temporaryCounter.fetch_add(1));
     mode_t mode = 0644;
@@ -87,11 +118,15 @@ ErrorOr<void> WriteFileAtomically(const std::string& hostPath, std::string_view 
         ::unlink(temporary.c_str());
         return Failure(hostPath, "renaming", renameError);
     }
+    return SyncDirectoryOf(hostPath);
+}
+
+ErrorOr<void> SyncDirectoryOf(const std::string& hostPath) {
     std::string directory = DirectoryOf(hostPath);
     int dirFd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd < 0)
         return Failure(hostPath, "opening its directory", errno);
-    int syncError = !Allowed(Step::SyncDirectory) ? EIO : ::fsync(dirFd) != 0 ? errno : 0;
+    int syncError = !Allowed(AtomicFileFaults::Step::SyncDirectory) ? EIO : ::fsync(dirFd) != 0 ? errno : 0;
     ::close(dirFd);
     if (syncError != 0)
         return Failure(hostPath, "syncing its directory", syncError);

@@ -1,4 +1,6 @@
 #include "src/log/LogDataFile.h"
+
+#include "platform/win32/kernel/AtomicFile.h"
 #include "src/log/LogFileIo.h"
 #include "tests/platform/win32/kernel/TempDirectory.h"
 #include "tests/src/log/LogFixtures.h"
@@ -212,6 +214,23 @@ TEST(LogDataFileTest, CorruptFilesTable) {
     }
     TLog none;
     EXPECT_EQ(LoadError(dir / "missing.lbk", none), "Unable to open logbook file.");
+    // The cause follows on its own line, naming the file.
+    struct Cause {
+        std::string bytes;
+        const char* cause;
+    } causes[] = {{"PVLOGBOOX", "it does not begin with the logbook signature"},
+                  {hugeRemark, "a damaged record after the 2 events read before it"}};
+    for (const Cause& c : causes) {
+        dir.Write("bad.lbk", c.bytes);
+        TLog read;
+        try {
+            LoadLogFile((dir / "bad.lbk").c_str(), read);
+            ADD_FAILURE() << c.cause;
+        } catch (const TLogFileFailure& failure) {
+            EXPECT_NE(std::string(failure.what()).find("\n" + dir / "bad.lbk" + ": " + c.cause), std::string::npos)
+                << failure.what();
+        }
+    }
 }
 
 // An event added later with an earlier time than saved ones is written once, in the next page.
@@ -238,8 +257,27 @@ TEST(LogDataFileTest, CreateRefusesAnExistingFile) {
     try {
         CreateLogFile((dir / "x.lbk").c_str());
         FAIL();
-    } catch (const char* text) {
-        EXPECT_STREQ(text, "Unable to create logbook file.");
+    } catch (const TLogFileFailure& failure) {
+        EXPECT_EQ(std::string(failure.what()), "Unable to create logbook file.\n" + dir / "x.lbk" + ": a file of that name exists");
     }
     EXPECT_EQ(dir.Read("x.lbk"), "keep");
+}
+
+// A new data file's name is made durable too: its folder is synced, and a failure to is reported.
+TEST(LogDataFileTest, CreateSyncsTheFolder) {
+    TempDirectory dir;
+    int folderSyncs = 0;
+    AtomicFileFaults::Install([&](AtomicFileFaults::Step step) {
+        folderSyncs += step == AtomicFileFaults::Step::SyncDirectory;
+        return step != AtomicFileFaults::Step::SyncDirectory;
+    });
+    try {
+        CreateLogFile((dir / "new.lbk").c_str());
+        ADD_FAILURE();
+    } catch (const TLogFileFailure& failure) {
+        EXPECT_EQ(std::string(failure.what()).rfind("Unable to write logbook file\n" + dir / "new.lbk" + ": ", 0), 0u)
+            << failure.what();
+    }
+    AtomicFileFaults::Install(nullptr);
+    EXPECT_EQ(folderSyncs, 1);
 }

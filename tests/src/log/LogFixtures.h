@@ -36,14 +36,13 @@ inline HANDLE OpenForReading(const std::string& path) {
                       nullptr);
 }
 
-// What LoadLogFile throws as a text, or "" when it returns; "read error" for the integer.
+// The first line of what LoadLogFile throws (the user's text), or "" when it returns.
 inline std::string LoadError(const std::string& path, TLog& log) {
     try {
         LoadLogFile(path.c_str(), log);
         return "";
-    } catch (const char* text) {
-        return text;
-    } catch (int) {
-        return "read error";
+    } catch (const TLogFileFailure& failure) {
+        const std::string what = failure.what();
+        return what.substr(0, what.find('\n'));
     }
 }

@@ -246,9 +246,9 @@ TEST_F(RouteDbTest, VoyageFileFailures) {
         }
         return std::string("(restored)");
     };
-    EXPECT_EQ(restoreText(), "Voyage file not found");
+    EXPECT_EQ(restoreText().rfind("Voyage file not found\ncannot read ", 0), 0u);
     dir.Write("VOYAGE", "garbage");
-    EXPECT_EQ(restoreText(), "Voyage file corrupted");
+    EXPECT_EQ(restoreText().rfind("Voyage file corrupted\nobject stream ", 0), 0u);
     TVoyagePlan plan;
     ASSERT_TRUE(RouteFiles::WriteVoyage(dir / "VOYAGE", plan).HasValue());
     EXPECT_EQ(restoreText(), "Route name not defined");

@@ -108,11 +108,17 @@ TEST(RouteFilesTest, VoyageRoundTrip) {
     EXPECT_EQ(back.m_remark, "night passage");
     EXPECT_EQ(back.m_route, nullptr);
 
-    EXPECT_EQ(ErrorText(RouteFiles::ReadVoyage(dir / "missing")), "Voyage file not found");
+    // The user's text, then the cause naming the file.
+    EXPECT_EQ(ErrorText(RouteFiles::ReadVoyage(dir / "missing")),
+              "Voyage file not found\ncannot read " + dir / "missing" + ": No such file or directory");
     EXPECT_FALSE(RouteFiles::IsRouteFile(dir / "VOYAGE"));
-    EXPECT_EQ(ErrorText(RouteFiles::ReadRoute(dir / "VOYAGE")), "Route file corrupted");
+    EXPECT_EQ(ErrorText(RouteFiles::ReadRoute(dir / "VOYAGE")),
+              "Route file corrupted\n" + dir / "VOYAGE" + " does not begin with PVROUTE");
+    EXPECT_EQ(ErrorText(RouteFiles::ReadRoute(dir / "missing")),
+              "Route file corrupted\ncannot read " + dir / "missing" + ": No such file or directory");
     dir.Write("junk", "not a stream at all");
-    EXPECT_EQ(ErrorText(RouteFiles::ReadVoyage(dir / "junk")), "Voyage file corrupted");
+    EXPECT_EQ(ErrorText(RouteFiles::ReadVoyage(dir / "junk")).rfind("Voyage file corrupted\nobject stream " + dir / "junk", 0),
+              0u);
 }
 
 TEST(RouteFilesTest, TruncatedAtEveryByteIsRefused) {
@@ -124,7 +130,7 @@ TEST(RouteFilesTest, TruncatedAtEveryByteIsRefused) {
         dir.Write("cut", whole.substr(0, length));
         auto read = RouteFiles::ReadRoute(dir / "cut");
         ASSERT_TRUE(read.IsError()) << "read a route cut at byte " << length;
-        EXPECT_EQ(read.ErrorMessage(), "Route file corrupted");
+        EXPECT_EQ(read.ErrorMessage().rfind("Route file corrupted\n", 0), 0u) << read.ErrorMessage();
     }
 }
 
@@ -144,11 +150,12 @@ struct ForgedWayPoint : TStreamableBase {
 
 struct ForgedLeg : TStreamableBase {
     std::uint32_t from, to;
+    std::uint32_t halfWidthM = 500;
     ForgedLeg(std::uint32_t f, std::uint32_t t) : from(f), to(t) {}
     const char* streamableName() const override { return "TLeg"; }
     void Write(opstream& out) const override {
         out.writeWord32(0);
-        out.writeWord32(500);
+        out.writeWord32(halfWidthM);
         out.writeWord32(10);
         out << std::string();
         out.writeWord32(1);
@@ -192,34 +199,57 @@ void WriteForged(const std::string& path, const ForgedRoute& route) {
     ASSERT_TRUE(out.close());
 }
 
-TEST(RouteFilesTest, CorruptRoutesAreRefused) {
+// Each damaged route is refused with the user's text, then the file and what is wrong with it:
+// a graph that saving would not give back as it was read, or a place no course can be taken to.
+TEST(RouteFilesTest, CorruptRoutesAreRefusedSayingWhy) {
     struct Case {
         const char* name;
         void (*forge)(ForgedRoute&);
+        const char* cause;
     } cases[] = {
-        {"sound forgery reads (control)", [](ForgedRoute&) {}},
-        {"leg end one past the way points", [](ForgedRoute& r) { r.legs[1].to = 3; }},
-        {"leg end far outside", [](ForgedRoute& r) { r.legs[0].from = 0x80000000; }},
-        {"first way point outside", [](ForgedRoute& r) { r.first = 3; }},
-        {"last way point outside", [](ForgedRoute& r) { r.last = 0xFFFFFFFF; }},
-        {"way-point count beyond the file", [](ForgedRoute& r) { r.wayPointCount = 0x10000000; }},
-        {"string length beyond the file", [](ForgedRoute& r) { r.nameLength = 0x7FFFFFF0; }},
-        {"cycle on the selected way", [](ForgedRoute& r) { r.legs = {{0, 1}, {1, 0}, {1, 2}}; }},
+        {"sound forgery reads (control)", [](ForgedRoute&) {}, ""},
+        {"leg end one past the way points", [](ForgedRoute& r) { r.legs[1].to = 3; }, "leg 1 ends outside the way points"},
+        {"leg end far outside", [](ForgedRoute& r) { r.legs[0].from = 0x80000000; }, "leg 0 ends outside the way points"},
+        {"first way point outside", [](ForgedRoute& r) { r.first = 3; }, "first or last way point outside"},
+        {"last way point outside", [](ForgedRoute& r) { r.last = 0xFFFFFFFF; }, "first or last way point outside"},
+        {"way-point count beyond the file", [](ForgedRoute& r) { r.wayPointCount = 0x10000000; }, "cannot fit"},
+        {"string length beyond the file", [](ForgedRoute& r) { r.nameLength = 0x7FFFFFF0; }, "string length"},
+        {"cycle on the selected way", [](ForgedRoute& r) { r.legs = {{0, 1}, {1, 0}, {1, 2}}; },
+         "a leg leads into the first way point"},
         {"cycle off the selected way",
          [](ForgedRoute& r) {
              r.wayPoints.resize(5);
              r.legs = {{0, 1}, {1, 2}, {1, 3}, {3, 4}, {4, 3}};
-         }},
-        {"way that does not reach the last way point", [](ForgedRoute& r) { r.legs = {{0, 1}, {2, 1}}; }},
-        {"leg from a way point to itself", [](ForgedRoute& r) { r.legs.push_back({2, 2}); }},
-        {"first way point with a leg into it", [](ForgedRoute& r) { r.legs.push_back({2, 0}); }},
-        {"unreadable latitude text", [](ForgedRoute& r) { r.wayPoints[1].lat = "54 6x.0 N"; }},
-        {"unreadable longitude text", [](ForgedRoute& r) { r.wayPoints[2].lon = ""; }},
-        {"latitude letters on a longitude", [](ForgedRoute& r) { r.wayPoints[0].lon = "010 06.000000 N"; }},
+         },
+         "comes back to way point 3"},
+        {"way leaving the last way point", [](ForgedRoute& r) { r.legs = {{0, 1}, {2, 1}}; },
+         "leg 1 is on the way but leads past the last way point"},
+        {"leg from a way point to itself", [](ForgedRoute& r) { r.legs.push_back({2, 2}); },
+         "leg 2 leads from way point 2 to itself"},
+        {"leg on the way out of the last way point into the first", [](ForgedRoute& r) { r.legs.push_back({2, 0}); },
+         "leg 0 is on the way but leads past the last way point"},
+        {"leg on the way past the last way point",
+         [](ForgedRoute& r) {
+             r.wayPoints.resize(4);
+             r.legs.push_back({2, 3});
+         },
+         "leg 2 is on the way but leads past the last way point"},
+        {"two legs between the same way points", [](ForgedRoute& r) { r.legs = {{0, 1}, {0, 1}, {1, 2}}; },
+         "leg 1 repeats another leg from way point 0 to way point 1"},
+        {"way point on no leg", [](ForgedRoute& r) { r.wayPoints.resize(4); }, "way point 3 is on no leg"},
+        {"negative half-width", [](ForgedRoute& r) { r.legs[0].halfWidthM = std::uint32_t(-502); },
+         "half-width of -502 m, outside 0 to 18520 m"},
+        {"huge half-width", [](ForgedRoute& r) { r.legs[1].halfWidthM = 1593836020; }, "half-width of 1593836020 m"},
+        {"unreadable latitude text", [](ForgedRoute& r) { r.wayPoints[1].lat = "54 6x.0 N"; }, "unreadable latitude"},
+        {"unreadable longitude text", [](ForgedRoute& r) { r.wayPoints[2].lon = ""; }, "unreadable longitude"},
+        {"latitude letters on a longitude", [](ForgedRoute& r) { r.wayPoints[0].lon = "010 06.000000 N"; },
+         "unreadable longitude"},
         // Latitudes past a pole gave their legs a NaN course and the leg check a meaningless corridor.
-        {"latitude beyond 90 in degrees", [](ForgedRoute& r) { r.wayPoints[1].lat = " 99.45599998 N"; }},
-        {"latitude beyond 90 in degrees and minutes", [](ForgedRoute& r) { r.wayPoints[2].lat = " 0100.000001 N"; }},
-        {"longitude beyond 180", [](ForgedRoute& r) { r.wayPoints[0].lon = "180 00.000001 W"; }},
+        {"latitude beyond 90 in degrees", [](ForgedRoute& r) { r.wayPoints[1].lat = " 99.45599998 N"; },
+         "latitude \" 99.45599998 N\" is beyond 90 degrees"},
+        {"latitude beyond 90 in degrees and minutes", [](ForgedRoute& r) { r.wayPoints[2].lat = " 0100.000001 N"; },
+         "is beyond 90 degrees"},
+        {"longitude beyond 180", [](ForgedRoute& r) { r.wayPoints[0].lon = "180 00.000001 W"; }, "unreadable longitude"},
     };
     TempDirectory dir;
     for (const Case& c : cases) {
@@ -228,13 +258,15 @@ TEST(RouteFilesTest, CorruptRoutesAreRefused) {
         c.forge(forged);
         WriteForged(dir / "forged", forged);
         auto read = RouteFiles::ReadRoute(dir / "forged");
-        if (c.forge == cases[0].forge) {
-            ASSERT_TRUE(read.HasValue());
+        if (!*c.cause) {
+            ASSERT_TRUE(read.HasValue()) << read.ErrorMessage();
             EXPECT_EQ((*read)->WayPoints().size(), 3u);
             continue;
         }
         ASSERT_TRUE(read.IsError());
-        EXPECT_EQ(read.ErrorMessage(), "Route file corrupted");
+        const std::string& message = read.ErrorMessage();
+        EXPECT_EQ(message.rfind("Route file corrupted\nobject stream " + dir / "forged" + ", byte ", 0), 0u) << message;
+        EXPECT_NE(message.find(c.cause), std::string::npos) << message;
     }
 }
 

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -214,6 +215,43 @@ TEST_F(Profile, AWriterKilledBeforeTheRenameLeavesTheOldFile) {
         EXPECT_EQ(WEXITSTATUS(status), 3);
         EXPECT_EQ(m_dir.Read("classic.ini"), before);
     }
+}
+
+// Writers killed mid-save leave their temporaries; the next save of the same file removes those
+// of processes that are gone, and nothing else.
+TEST_F(Profile, TheNextSaveRemovesTheTemporariesOfKilledWriters) {
+    pid_t gone = 0;
+    for (int kill = 0; kill < 3; ++kill) {
+        pid_t child = gone = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            AtomicFileFaults::Install([](AtomicFileFaults::Step step) {
+                if (step == AtomicFileFaults::Step::Rename)
+                    ::_exit(3);
+                return true;
+            });
+            WritePrivateProfileString("Other", "key", "changed", m_file.c_str());
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3);
+    }
+    auto names = [&] {
+        std::set<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(m_dir.Path()))
+            found.insert(entry.path().filename().string());
+        return found;
+    };
+    // Each killed writer's save removed the temporary of the one before: the last one's is left.
+    ASSERT_EQ(names().size(), 2u);
+    const std::string living = "classic.ini.~" + std::to_string(::getppid()) + "-0"; // a writer still at work
+    const std::string otherFile = "other.ini.~" + std::to_string(gone) + "-0"; // another target's
+    m_dir.Write(living, "in flight");
+    m_dir.Write(otherFile, "not this file's");
+    m_dir.Write("classic.ini.~notes", "not a temporary");
+    EXPECT_TRUE(WritePrivateProfileString("Other", "key", "saved", m_file.c_str()));
+    EXPECT_EQ(names(), (std::set<std::string>{"classic.ini", living, otherFile, "classic.ini.~notes"}));
 }
 
 // What one write and one read of a settings file gave, in a child process that runs without
