@@ -1,6 +1,6 @@
-// The chart catalogue (chrlist.bin of the chart root): any file is read, and every lookup the
-// chart display makes on it (best chart of a point, scale of a level, walking the levels) stays
-// inside what it read.
+// The chart catalogue (chrlist.bin of the chart root): any file is read to no more entries than
+// it holds records, a cut file is named, and every lookup the chart display makes on it (best
+// chart of a point, scale of a level, walking the levels) stays inside what it read.
 #include "engine/chart/ChartList.h"
 #include "engine/geo/Angles.h"
 #include "src/zev/ChartCatalog.h"
@@ -28,21 +28,21 @@ TChartListEntry Entry(int level, double west, double south, double east, double 
     return e;
 }
 
-std::string Serialized(const std::vector<TChartListEntry>& entries) {
+std::string Bytes(const std::vector<TChartListEntry>& entries) {
     auto bytes = ChartList::Serialize(entries);
     if (!bytes)
         std::abort();
-    return bytes.ReleaseValue();
+    return bytes.Value();
 }
 
 std::vector<TFuzzInput> Seeds() {
-    return {{"one", Serialized({Entry(6, -76.5, 38.9, -76.4, 39.0, 12000, "US5MD1MC")})},
-            {"levels", Serialized({Entry(2, -80, 30, -70, 45, 1200000, "US2EC02M"),
-                                             Entry(4, -77, 38, -76, 39.5, 80000, "US4MD01M"),
-                                             Entry(5, -76.6, 38.8, -76.3, 39.1, 40000, "US5MD11M"),
-                                             Entry(6, -76.5, 38.9, -76.4, 39.0, 12000, "US5MD1MC"),
-                                             Entry(7, 179.5, -17, -179.5, -16, 5000, "FJ7DATEL")})},
-            {"empty", Serialized({})}};
+    return {{"one", Bytes({Entry(6, -76.5, 38.9, -76.4, 39.0, 12000, "US5MD1MC")})},
+            {"levels", Bytes({Entry(2, -80, 30, -70, 45, 1200000, "US2EC02M"),
+                              Entry(4, -77, 38, -76, 39.5, 80000, "US4MD01M"),
+                              Entry(5, -76.6, 38.8, -76.3, 39.1, 40000, "US5MD11M"),
+                              Entry(6, -76.5, 38.9, -76.4, 39.0, 12000, "US5MD1MC"),
+                              Entry(7, 179.5, -17, -179.5, -16, 5000, "FJ7DATEL")})},
+            {"empty", Bytes({})}};
 }
 ZEV_FUZZ_SEEDS(Seeds);
 
@@ -51,6 +51,19 @@ ZEV_FUZZ_SEEDS(Seeds);
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Scratch().Write("chrlist.bin", std::string(reinterpret_cast<const char*>(data), size));
     TChartCatalog catalog(Scratch().Path().c_str());
+    // Never more entries than the file has records.
+    std::size_t entries = 0;
+    for (int level = 2; level < TChartCatalog::kLevels; ++level)
+        entries += static_cast<std::size_t>(catalog.Count(level));
+    if (entries > size / 27)
+        std::abort();
+    // A file shorter than its header or than the records its header announces is named.
+    std::size_t announced = 0;
+    for (std::size_t i = 0; i + 1 < 12 && i + 1 < size; i += 2)
+        announced += data[i] | data[i + 1] << 8;
+    const bool cut = size < 12 || announced * 27 > size - 12;
+    if (cut && catalog.Problem().find("chrlist.bin") == std::string::npos)
+        std::abort();
     const GeoPoint probes[] = {{deg2nrm(-76.45), deg2nrm(38.95)}, {deg2nrm(180.0), deg2nrm(-16.5)},
                                {0, 0}, {INT32_MIN, deg2nrm(-90.0)}, {INT32_MAX, deg2nrm(90.0)}};
     for (const GeoPoint& point : probes) {

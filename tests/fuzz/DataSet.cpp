@@ -1,5 +1,5 @@
-// Mariner data sets (.gds): any bytes are refused or read to a set that, written again, reads
-// back the same.
+// Mariner data sets (.gds): any bytes are refused or read to a set of positions on the globe
+// that, written again, reads back the same.
 #include "src/mob/DataSetFile.h"
 #include "tests/fuzz/FuzzInputs.h"
 #include "tests/src/mob/MarinerFixtures.h"
@@ -54,6 +54,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (read.IsError())
         return 0;
     TGeoDataSet& dataSet = **read;
+    TGeoDataSet::TIterator walk(&dataSet);
+    while (TGeoObject* object = walk.Next()) {
+        for (const TLGeoPoint* node = object->Metrics().GetPoints().head(); node; node = TGeoPolygone::next(node))
+            if (!IsLatitude(node->point.lat))
+                std::abort(); // a position past a pole is no place
+        object->Release();
+    }
     if (DataSetFile::Write(Scratch() / "again.gds", dataSet).IsError())
         std::abort();
     auto again = DataSetFile::Read(Scratch() / "again.gds");

@@ -1,5 +1,6 @@
 // Logbook data files: any file loads as far as its last whole record or is refused with the
-// logbook's error, and what loaded is a list in time order, newest first, all of it saved.
+// logbook's error, and what loaded is a list in time order, newest first, all of it saved, its
+// positions on the globe or marked as none.
 #include "src/log/Log.h"
 #include "src/log/LogDataFile.h"
 #include "tests/fuzz/FuzzInputs.h"
@@ -60,9 +61,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const std::exception&) {
     } catch (int) {
     }
-    for (TLogEvent* e = log.head(); e && e->nextItem(); e = e->nextItem())
-        if (e->time.Seconds() < e->nextItem()->time.Seconds())
+    for (TLogEvent* e = log.head(); e; e = e->nextItem()) {
+        if (e->nextItem() && e->time.Seconds() < e->nextItem()->time.Seconds())
             std::abort();
+        if (!IsLatitude(e->position.lat) && e->position.lat != kLogNoPositionLat)
+            std::abort(); // a position past a pole is no place
+    }
     if (log.UnsavedCount() != 0)
         std::abort();
     return 0;

@@ -1,0 +1,5 @@
+#include "tests/fuzz/reproducers/ChartCellFaults.h"
+
+namespace {
+ZEV_FUZZ_REPRODUCERS(ChartCellFaults);
+} // namespace
