@@ -72,7 +72,7 @@ inline void StepMinor(long long& r, long long& v, long long step, long long d) {
 } // namespace
 
 PenStroke::PenStroke(DrawTarget& t)
-    : m_penPainter(t.surface, *t.clip, Paint{}), m_gapPainter(t.surface, *t.clip, Paint{}) {
+    : m_target(t), m_penPainter(t.surface, *t.clip, Paint{}), m_gapPainter(t.surface, *t.clip, Paint{}) {
     const auto& pen = t.dc->attr.penObject;
     if (!pen || pen->Kind() == PS_NULL)
         return;

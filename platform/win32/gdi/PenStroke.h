@@ -41,6 +41,7 @@ private:
     void Plot(int x, int y, long long styleIndex);
     void Run(int y, int x0, int x1, long long styleIndex);
 
+    DrawTarget& m_target;
     bool m_visible = false;
     int m_width = 1;
     int m_style = 0;
