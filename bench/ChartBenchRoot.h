@@ -1,9 +1,10 @@
 // The chart root of the six NOAA cells of the shared data, imported once per benchmark
-// program into a temporary folder. Empty when the shared data is absent.
+// program into a temporary folder that goes at exit. Empty when the shared data is absent.
 #pragma once
 
 #include "engine/chart/Pv50Db.h"
 #include "engine/chart/Pv50Dictionary.h"
+#include "tests/platform/win32/kernel/TempDirectory.h"
 #include "tools/chart-import/ChartImporter.h"
 
 #include <filesystem>
@@ -31,16 +32,16 @@ inline const TPv50Dictionary& BenchDictionary() {
     return *dictionary;
 }
 
+// The imported root, made at first use and removed at exit (after the database over it,
+// which is made later and so destroyed first).
 inline const std::string& BenchChartRoot() {
-    static std::string root = [] {
-        if (!std::filesystem::exists(BenchS57Dir() + "/US5MD1MC/US5MD1MC.000"))
-            return std::string();
-        std::string dir = (std::filesystem::temp_directory_path() / ("zev-bench-charts-" + std::to_string(getpid()))).string();
-        std::filesystem::remove_all(dir);
-        ImportCharts(BenchSources(), dir, BenchDictionary(), nullptr);
-        return dir;
-    }();
-    return root;
+    static const std::string kAbsent;
+    if (!std::filesystem::exists(BenchS57Dir() + "/US5MD1MC/US5MD1MC.000"))
+        return kAbsent;
+    static TempDirectory folder;
+    static const bool imported = (ImportCharts(BenchSources(), folder.Path(), BenchDictionary(), nullptr), true);
+    (void)imported;
+    return folder.Path();
 }
 
 // The chart database over the imported root, opened once; null when the shared data is absent.

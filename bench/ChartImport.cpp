@@ -1,8 +1,10 @@
-// chart-import of the six NOAA cells, against GDAL alone reading every feature of them with
-// the same open options, in the same run.
+// chart-import of the six NOAA cells with one worker and with one worker per core (jobs:0),
+// against GDAL alone reading every feature of them on one thread, in the same run.
 #include "bench/ChartBenchRoot.h"
 
 #include <benchmark/benchmark.h>
+#include <algorithm>
+#include <iterator>
 #include <gdal_priv.h>
 #include <ogrsf_frmts.h>
 
@@ -32,23 +34,25 @@ void BM_GdalReadsEveryFeature(benchmark::State& state) {
     state.counters["features"] = static_cast<double>(features) / static_cast<double>(state.iterations());
 }
 
+// The import with state.range(0) workers (0: one per core).
 void BM_ChartImportSixCells(benchmark::State& state) {
     if (!std::filesystem::exists(BenchS57Dir() + "/US5MD1MC/US5MD1MC.000")) {
         state.SkipWithError("the NOAA cells are not in ../shared/data/s57");
         return;
     }
-    std::string root = (std::filesystem::temp_directory_path() / ("zev-bench-import-" + std::to_string(getpid()))).string();
+    const int jobs = static_cast<int>(state.range(0));
+    TempDirectory root;
     int failures = 0;
     for (auto _ : state) {
-        TImportResult result = ImportCharts(BenchSources(), root, BenchDictionary(), nullptr);
+        TImportResult result = ImportCharts(BenchSources(), root.Path(), BenchDictionary(), nullptr, jobs);
         failures += result.Failures();
     }
-    std::filesystem::remove_all(root);
+    state.counters["workers"] = std::min<double>(ImportWorkers(jobs), std::size(kBenchCells));
     if (failures)
         state.SkipWithError("a cell did not import");
 }
 
-BENCHMARK(BM_GdalReadsEveryFeature)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ChartImportSixCells)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_GdalReadsEveryFeature)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_ChartImportSixCells)->ArgName("jobs")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Dialogs: building a dialog of thirty controls from its template and destroying it (as a
 // docked dialog is opened and closed), Tab through all of its stops (the focus and default
 // button bookkeeping of each key), and drawing a stock icon (message boxes, SS_ICON labels).
+#include "bench/ThirtyControlsDialog.h"
 #include "platform/win32/windows.h"
 #include "tests/support/WindowTest.h"
 
@@ -8,31 +9,9 @@
 
 namespace {
 
-constexpr int kControls = 30;
+constexpr int kControls = kThirtyControls;
 
-std::vector<std::uint8_t> ThirtyControls() {
-    DialogSpec spec;
-    spec.style = WS_POPUP | WS_CAPTION | WS_VISIBLE | DS_SETFONT;
-    spec.cx = 300;
-    spec.cy = 200;
-    spec.caption = "Route table";
-    spec.pointSize = 8;
-    spec.faceName = "MS Sans Serif";
-    for (int i = 0; i < kControls; ++i) {
-        DialogItemSpec item;
-        bool edit = i % 3 == 0;
-        item.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | (edit ? WS_BORDER : DWORD{BS_AUTOCHECKBOX});
-        item.x = static_cast<short>(4 + (i % 5) * 58);
-        item.y = static_cast<short>(4 + (i / 5) * 20);
-        item.cx = 54;
-        item.cy = 12;
-        item.id = static_cast<DWORD>(100 + i);
-        item.windowClass.ordinal = edit ? kDialogClassEdit : kDialogClassButton;
-        item.text.text = edit ? "0.5" : "&Check";
-        spec.items.push_back(item);
-    }
-    return BuildDialogTemplate(spec);
-}
+std::vector<std::uint8_t> ThirtyControls() { return BuildDialogTemplate(ThirtyControlsDialog()); }
 
 INT_PTR CALLBACK Quiet(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
 

@@ -43,9 +43,10 @@ void PolygonFill(benchmark::State& state) {
 }
 BENCHMARK(PolygonFill);
 
-void LinesXor(benchmark::State& state) {
+// 100 thin lines of 990 pixels each, mostly steep, with the raster operation rop2.
+void ThinLines(benchmark::State& state, int rop2) {
     ScreenDc screen;
-    SetROP2(screen.dc, R2_XORPEN);
+    SetROP2(screen.dc, rop2);
     long long pixels = 0;
     for (auto _ : state) {
         for (int i = 0; i < 100; ++i) {
@@ -57,7 +58,10 @@ void LinesXor(benchmark::State& state) {
     state.SetItemsProcessed(pixels);
     state.SetLabel("items = pixels");
 }
+void LinesXor(benchmark::State& state) { ThinLines(state, R2_XORPEN); }
+void LinesCopyPen(benchmark::State& state) { ThinLines(state, R2_COPYPEN); }
 BENCHMARK(LinesXor);
+BENCHMARK(LinesCopyPen);
 
 void TextOutLine(benchmark::State& state) {
     ScreenDc screen;

@@ -1,7 +1,7 @@
 // Whole 1280 x 1024 chart frames, query and drawing, as the map painter draws them on one
 // core: the harbour (US5MD1MC at 1:12,000 and 1:5,000) and approach (US4MD81M at 1:80,000)
 // views of the NOAA cells, and the densest demo view (harbour level, every category, full
-// detail). Counters give the query and the drawing time per frame apart.
+// detail). Counters give the query, the drawing and the label time per frame apart.
 #include "src/PaletteManager.h"
 
 #include "engine/chart/Pv50Db.h"
@@ -73,17 +73,22 @@ void RunFrames(benchmark::State& state, TPv50Db* db, const TFrameView& view) {
         return;
     }
     TChartFrame frame(1280, 1024, GetApplicationPalette());
-    double queryNs = 0, drawNs = 0;
-    int objects = 0;
+    double queryNs = 0, drawNs = 0, labelsNs = 0;
+    int objects = 0, labels = 0;
     for (auto _ : state) {
         frame.Draw(*db, view);
         queryNs += static_cast<double>(frame.queryNs);
         drawNs += static_cast<double>(frame.drawNs);
+        labelsNs += static_cast<double>(frame.labelsNs);
         objects = frame.objects;
+        labels = static_cast<int>(frame.labels.size());
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["query_ms"] = queryNs / n / 1e6;
     state.counters["draw_ms"] = drawNs / n / 1e6;
+    // Placing the frame's labels and writing them, after the objects are drawn.
+    state.counters["labels_ms"] = labelsNs / n / 1e6;
+    state.counters["labels"] = labels;
     state.counters["objects"] = objects;
     state.counters["fps"] = benchmark::Counter(n, benchmark::Counter::kIsRate);
 }
@@ -107,17 +112,53 @@ void ApproachFrame80000(benchmark::State& state) {
     Charts& c = TheCharts();
     RunFrames(state, c.noaa.get(), c.noaa ? NoaaView("US4MD81M", 80000) : TFrameView{});
 }
-void DemoDensestFrame(benchmark::State& state) {
-    Charts& c = TheCharts();
-    if (!c.demo) {
-        state.SkipWithError("demo chart not written");
-        return;
-    }
+// The demo's harbour level with every category in full detail.
+TFrameView DemoDensestView(TPv50Db& demo) {
     int level = TGeoDb::kLevels - 1;
     GeoCover cover;
-    while (level > 0 && !(c.demo->getCover(level, cover) && !cover.isEmpty()))
+    while (level > 0 && !(demo.getCover(level, cover) && !cover.isEmpty()))
         --level;
-    RunFrames(state, c.demo.get(), {Centre(cover.bounds()), c.demo->getScale(level), level, 7, true});
+    return {Centre(cover.bounds()), demo.getScale(level), level, 7, true};
+}
+void DemoDensestFrame(benchmark::State& state) {
+    Charts& c = TheCharts();
+    RunFrames(state, c.demo.get(), c.demo ? DemoDensestView(*c.demo) : TFrameView{});
+}
+
+// The placement alone of one frame's labels (no drawing): the labels and symbol boxes the
+// rules handed in for the frame, placed again and again.
+void PlaceLabels(benchmark::State& state, TPv50Db* db, const TFrameView& view) {
+    if (!db) {
+        state.SkipWithError("chart data absent");
+        return;
+    }
+    TChartFrame frame(1280, 1024, GetApplicationPalette());
+    frame.keepPendingLabels = true;
+    frame.Draw(*db, view);
+    TLabelPlacement placement;
+    int placed = 0, leftOut = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        placement = frame.pendingLabels;
+        state.ResumeTiming();
+        placement.place(frame.FrameBox());
+        placed = static_cast<int>(placement.placed().size());
+        leftOut = placement.leftOut();
+    }
+    state.counters["labels"] = placed;
+    state.counters["left_out"] = leftOut;
+}
+void HarbourLabels12000(benchmark::State& state) {
+    Charts& c = TheCharts();
+    PlaceLabels(state, c.noaa.get(), c.noaa ? NoaaView("US5MD1MC", 12000) : TFrameView{});
+}
+void ApproachLabels80000(benchmark::State& state) {
+    Charts& c = TheCharts();
+    PlaceLabels(state, c.noaa.get(), c.noaa ? NoaaView("US4MD81M", 80000) : TFrameView{});
+}
+void DemoDensestLabels(benchmark::State& state) {
+    Charts& c = TheCharts();
+    PlaceLabels(state, c.demo.get(), c.demo ? DemoDensestView(*c.demo) : TFrameView{});
 }
 
 // Median of five runs per view, each run as many frames as fit the minimum time.
@@ -125,5 +166,8 @@ BENCHMARK(HarbourFrame12000)->Unit(benchmark::kMillisecond)->UseRealTime()->Repe
 BENCHMARK(HarbourFrame5000)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(ApproachFrame80000)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(DemoDensestFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(HarbourLabels12000)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(ApproachLabels80000)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(DemoDensestLabels)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace

@@ -2,6 +2,7 @@
 // tide dialog does (points every 0.3 h, high and low waters, sun times).
 #include "engine/tide/TideData.h"
 #include "engine/tide/TideWave.h"
+#include "tests/platform/win32/kernel/TempDirectory.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -17,9 +18,8 @@ const char* const kTideDataFile = "/usr/share/xtide/harmonics-dwf-20191229-free.
 // A dictionary file naming the tide data, in a folder of its own.
 const std::string& dictionaryFile() {
     static const std::string path = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zev-tide-bench-XXXXXX").string();
-        const std::string dir = mkdtemp(pattern.data());
-        const std::string file = dir + "/PV50ATTR.DIC";
+        static TempDirectory dir; // removed at exit
+        const std::string file = dir / "PV50ATTR.DIC";
         std::ofstream(file) << "TIDEDATA " << kTideDataFile << "\n";
         return file;
     }();

@@ -20,31 +20,7 @@ constexpr double kDepthLimits[4] = {5, 10, 20, 30};
 
 } // namespace
 
-ErrorOr<std::unique_ptr<TDemoChartView>> TDemoChartView::Open(const std::string& dictionaryFile,
-                                                                const std::string& chartRoot,
-                                                                const std::string& dataDirectory) {
-    std::unique_ptr<TDemoChartView> view(new TDemoChartView);
-    auto dictionary = TPv50Dictionary::Create("PV50", dictionaryFile);
-    if (dictionary.IsError())
-        return Error(dictionary.ErrorMessage());
-    view->m_dictionary = dictionary.ReleaseValue();
-    view->m_presentation.reset(TPresLib::Create(*view->m_dictionary, "ROV1Pres", dataDirectory.c_str()));
-    if (!view->m_presentation)
-        return Error("cannot load the chart presentation of " + dataDirectory);
-    view->m_dictionary->SetPresentation(view->m_presentation.get());
-    auto db = TPv50Db::Create(*view->m_dictionary, chartRoot, 0);
-    if (db.IsError())
-        return Error(db.ErrorMessage());
-    view->m_db = db.ReleaseValue();
-    return view;
-}
-
-TDemoChartView::~TDemoChartView() {
-    FreeFrame();
-    m_db.reset();
-    if (m_dictionary)
-        m_dictionary->SetPresentation(nullptr);
-}
+TDemoChartView::~TDemoChartView() { FreeFrame(); }
 
 void TDemoChartView::FreeFrame() {
     if (!m_dc)
@@ -127,6 +103,7 @@ bool TDemoChartView::Draw(const GeoPoint& centre, int width, int height) {
     while (TGdbObject* object = query.next())
         context.Draw(object);
     query.close();
+    context.drawLabels();
     return true;
 }
 

@@ -5,24 +5,19 @@
 #pragma once
 
 #include "engine/chart/Pv50Db.h"
-#include "engine/chart/Pv50Dictionary.h"
 #include "engine/map/Map.h"
-#include "engine/pres/PresLib.h"
-#include "platform/classlib/ErrorOr.h"
 #include "platform/win32/WinTypes.h"
 
 #include <memory>
 #include <optional>
-#include <string>
 
 class TDemoChartView {
 public:
     // 1:50,000: the demo chart's approach cell fills the view.
     static constexpr long kScale = 50000;
 
-    // Opens the dictionary, the presentation and the chart database of the chart root.
-    static ErrorOr<std::unique_ptr<TDemoChartView>> Open(const std::string& dictionaryFile, const std::string& chartRoot,
-                                                         const std::string& dataDirectory);
+    // Draws the chart database's objects with its dictionary's presentation.
+    explicit TDemoChartView(TPv50Db& db) : m_db(&db) {}
     ~TDemoChartView();
     TDemoChartView(const TDemoChartView&) = delete;
     TDemoChartView& operator=(const TDemoChartView&) = delete;
@@ -37,13 +32,10 @@ public:
     bool PixelOf(const GeoPoint& p, int& column, int& row) const;
 
 private:
-    TDemoChartView() = default;
     bool Draw(const GeoPoint& centre, int width, int height);
     void FreeFrame();
 
-    std::unique_ptr<TPv50Dictionary> m_dictionary;
-    std::unique_ptr<TPresLib> m_presentation;
-    std::unique_ptr<TPv50Db> m_db;
+    TPv50Db* m_db;
     std::unique_ptr<Geo::TMap> m_map;
     HDC m_dc = nullptr;
     HBITMAP m_bitmap = nullptr;

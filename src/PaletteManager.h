@@ -47,8 +47,7 @@ int GetChartColorCount();
 // A chart colour of a scheme as the file gave it (black when not given or out of range).
 COLORREF GetChartColor(int colour, int scheme);
 
-// The message box of the refusal to run; tests install a recorder, null restores the default.
-// FIXME: the window system's MessageBox takes over once it exists; until then the default
-// writes the text to the standard error stream.
+// The message box of the refusal to run (by default MessageBox without an owner); tests install
+// a recorder, null restores the default.
 using TPaletteMessageBox = int (*)(const char* text, const char* caption, UINT flags);
 void SetPaletteMessageBox(TPaletteMessageBox box);

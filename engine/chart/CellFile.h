@@ -8,9 +8,11 @@
 #include "engine/chart/CellFormat.h"
 #include "engine/chart/CellPlane.h"
 #include "engine/gdb/GdbValueType.h"
-#include "platform/classlib/ErrorOr.h"
+#include "platform/base/ErrorOr.h"
 
+#include <cassert>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -58,6 +60,20 @@ public:
     uint32_t PartPointCount(uint32_t object, uint32_t part) const;
     uint32_t PointCount(uint32_t object) const { return ObjU32(object, CellFormat::Object::PointCount); }
     TPlanePoint Point(uint32_t object, uint32_t i) const;
+    // All PointCount(object) points of an object into out, as any {x, y} point type of two
+    // 32-bit integers, in one pass over the file.
+    template <typename P> void CopyPoints(uint32_t object, P* out) const {
+        const uint32_t count = PointCount(object);
+        const uint64_t at = m_sections[CellFormat::kPoints].offset +
+                            uint64_t{ObjU32(object, CellFormat::Object::FirstPoint)} * CellFormat::kPointSize;
+        assert(m_view.Has(at, uint64_t{count} * CellFormat::kPointSize));
+        const uint8_t* bytes = m_view.Data() + at;
+        for (uint32_t i = 0; i < count; ++i, bytes += CellFormat::kPointSize) {
+            int32_t xy[2];
+            std::memcpy(xy, bytes, sizeof xy);
+            out[i] = {xy[0], xy[1]};
+        }
+    }
     uint32_t AttrCount(uint32_t object) const { return ObjU32(object, CellFormat::Object::AttrCount); }
     // The attributes of an object in ascending code order; fills at most max records.
     uint32_t Attributes(uint32_t object, TCellAttrRef* out, uint32_t max) const;

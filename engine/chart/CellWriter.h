@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/chart/CellData.h"
-#include "platform/classlib/ErrorOr.h"
+#include "platform/base/ErrorOr.h"
 
 #include <string>
 

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "engine/chart/CellPlane.h"
-#include "platform/classlib/ErrorOr.h"
+#include "platform/base/ErrorOr.h"
 
 #include <cstdint>
 #include <string>

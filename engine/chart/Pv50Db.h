@@ -7,7 +7,7 @@
 #include "engine/chart/CellFile.h"
 #include "engine/chart/Pv50Dictionary.h"
 #include "engine/gdb/GeoDb.h"
-#include "platform/classlib/ErrorOr.h"
+#include "platform/base/ErrorOr.h"
 
 #include <memory>
 #include <string>

@@ -5,7 +5,7 @@
 
 #include "engine/gdb/GdbDictionary.h"
 #include "engine/gdb/GdbValueType.h"
-#include "platform/classlib/ErrorOr.h"
+#include "platform/base/ErrorOr.h"
 
 #include <cstdint>
 #include <map>

@@ -237,10 +237,7 @@ Geo::MapObject* TPv50Object::newMapObject(Geo::TMap* map, const GeoRect& view, G
     if (direct) {
         uint32_t n = m_cell->PointCount(m_index);
         m_cellPoints.resize(n);
-        for (uint32_t i = 0; i < n; ++i) {
-            TPlanePoint p = m_cell->Point(m_index, i);
-            m_cellPoints[i] = {p.x, p.y};
-        }
+        m_cell->CopyPoints(m_index, m_cellPoints.data());
     } else {
         LoadGeoPoints();
     }

@@ -166,13 +166,14 @@ bool MapObject::buildFromPlane(const TMap& map, const GeoRect& area, std::int32_
         return false;
     std::vector<bool>& outline = t_scratch.outline;
     outline.clear();
-    for (std::size_t i = 0; i <= clipped.size(); ++i) {
-        const PlanePoint& vertex = clipped[i % clipped.size()];
+    const std::size_t vertices = clipped.size();
+    for (std::size_t i = 0; i <= vertices; ++i) {
+        const PlanePoint& vertex = clipped[i == vertices ? 0 : i];
         const POINT device = rounded(vertex);
         if (!part.empty() && part.back().x == device.x && part.back().y == device.y)
             continue;
         if (!part.empty()) {
-            const PlanePoint& before = clipped[(i + clipped.size() - 1) % clipped.size()];
+            const PlanePoint& before = clipped[i == 0 ? vertices - 1 : i - 1];
             outline.push_back(!isBoxEdge(before, vertex, box));
         }
         part.push_back(device);

@@ -86,22 +86,54 @@ void clipRing(const std::vector<PlanePoint>& ring, const PlaneBox& box, std::vec
     out.clear();
     if (box.isEmpty() || ring.size() < 3)
         return;
+    std::size_t count = ring.size();
+    if (ring.front().x == ring.back().x && ring.front().y == ring.back().y)
+        --count;
+    // Every vertex a side makes lies within the ring's bounding box (crossings are clamped to
+    // their edge's ends), so a side the box of the ring lies within leaves the ring as it is,
+    // and a side it lies wholly outside leaves nothing.
+    PlaneBox bounds{ring[0].x, ring[0].y, ring[0].x, ring[0].y};
+    for (std::size_t i = 1; i < count; ++i) {
+        bounds.left = std::min(bounds.left, ring[i].x);
+        bounds.right = std::max(bounds.right, ring[i].x);
+        bounds.bottom = std::min(bounds.bottom, ring[i].y);
+        bounds.top = std::max(bounds.top, ring[i].y);
+    }
+    if (bounds.right < box.left || bounds.left > box.right || bounds.top < box.bottom || bounds.bottom > box.top)
+        return;
+    const bool keeps[4] = {bounds.left >= box.left, bounds.right <= box.right, bounds.bottom >= box.bottom,
+                           bounds.top <= box.top};
+    if (keeps[0] && keeps[1] && keeps[2] && keeps[3]) {
+        out.assign(ring.begin(), ring.begin() + static_cast<std::ptrdiff_t>(count));
+        if (out.size() < 3)
+            out.clear();
+        return;
+    }
     std::vector<PlanePoint>& input = work;
-    input.assign(ring.begin(), ring.end());
-    if (input.front().x == input.back().x && input.front().y == input.back().y)
-        input.pop_back();
+    input.assign(ring.begin(), ring.begin() + static_cast<std::ptrdiff_t>(count));
+    int sideIndex = 0;
     for (Side side : {Side::Left, Side::Right, Side::Bottom, Side::Top}) {
+        if (keeps[sideIndex++]) {
+            if (input.size() < 3) {
+                out.clear();
+                return;
+            }
+            continue;
+        }
         out.clear();
         const std::size_t n = input.size();
+        if (n == 0)
+            return;
+        bool previousIn = inside(input[n - 1], side, box);
         for (std::size_t i = 0; i < n; ++i) {
             const PlanePoint& current = input[i];
-            const PlanePoint& previous = input[(i + n - 1) % n];
+            const PlanePoint& previous = input[i == 0 ? n - 1 : i - 1];
             const bool currentIn = inside(current, side, box);
-            const bool previousIn = inside(previous, side, box);
             if (currentIn != previousIn)
                 out.push_back(crossing(previous, current, side, box));
             if (currentIn)
                 out.push_back(current);
+            previousIn = currentIn;
         }
         if (out.size() < 3) {
             out.clear();

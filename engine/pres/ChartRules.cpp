@@ -43,6 +43,8 @@ constexpr std::array kRules = {
     RuleEntry{"LIGHTS", Rules::Light},           RuleEntry{"LNDMRK", Rules::Landmark},
     RuleEntry{"BUISGL", Rules::Landmark},        RuleEntry{"SILTNK", Rules::Landmark},
     RuleEntry{"SEAARE", Rules::PlaceName},       RuleEntry{"LNDRGN", Rules::PlaceName},
+    RuleEntry{"PONTON", Rules::FloatingStructure}, RuleEntry{"FLODOC", Rules::FloatingStructure},
+    RuleEntry{"HULKES", Rules::FloatingStructure}, RuleEntry{"UNSARE", Rules::UnsurveyedArea},
 };
 
 constexpr std::int32_t kDepthContourClass = 45;

@@ -31,6 +31,8 @@ constexpr std::array<FontSpec, 4> kFonts = {{
 
 std::once_flag s_fontsMade;
 std::array<HFONT, kFonts.size()> s_fonts{};
+std::once_flag s_ascentsMeasured;
+std::array<int, kFonts.size()> s_ascents{};
 
 void MakeFonts() {
     for (std::size_t i = 0; i < kFonts.size(); ++i) {
@@ -150,6 +152,27 @@ void GD_DrawLongString(POINT origin, const char* text, int lineChars, int colour
         rest.remove_prefix(cut);
         y += step;
     }
+}
+
+int GD_TextAscent(int font) {
+    std::call_once(s_fontsMade, MakeFonts);
+    // Measured once on a device of its own: the fonts keep their pixel size on every device.
+    std::call_once(s_ascentsMeasured, [] {
+        HDC dc = CreateCompatibleDC(nullptr);
+        HGDIOBJ old = SelectObject(dc, s_fonts[0]);
+        for (std::size_t i = 0; i < kFonts.size(); ++i) {
+            SelectObject(dc, s_fonts[i]);
+            TEXTMETRICA metrics{};
+            GetTextMetrics(dc, &metrics);
+            s_ascents[i] = static_cast<int>(metrics.tmAscent);
+        }
+        SelectObject(dc, old);
+        DeleteDC(dc);
+    });
+    for (std::size_t i = 0; i < kFonts.size(); ++i)
+        if (kFonts[i].number == font)
+            return s_ascents[i];
+    return s_ascents[1];
 }
 
 SIZE GD_TextExtent(int font, const char* text) {

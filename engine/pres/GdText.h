@@ -30,6 +30,8 @@ void GD_WriteXY(int colour, int x, int y, const char* text);
 void GD_DrawLongString(POINT origin, const char* text, int lineChars, int colour, int flags);
 // The size of text in a font (for label placement).
 SIZE GD_TextExtent(int font, const char* text);
+// The ascent of a font in pixels: how far its baseline lies below the top of its cell.
+int GD_TextAscent(int font);
 
 // The process's font of a font number (the default text font for unknown numbers).
 HFONT GD_GetFont(int font);

@@ -22,6 +22,7 @@ TMapContext::TMapContext(HDC dc, Geo::TMap* map, const GeoRect& area, int zoom, 
 }
 
 TMapContext::~TMapContext() {
+    drawLabels();
     for (const PenKey& p : m_pens)
         DeleteObject(p.pen);
     for (const BrushKey& b : m_brushes)
@@ -40,6 +41,22 @@ int TMapContext::upSign() {
         m_upSign = p[1].y < p[0].y ? 1 : -1;
     }
     return m_upSign;
+}
+
+void TMapContext::drawLabels() {
+    if (!m_labels.pending())
+        return;
+    RECT clip{};
+    if (!m_dc || GetClipBox(m_dc, &clip) == ERROR) {
+        m_labels.place({});
+        return;
+    }
+    // Frame pixels have y down the screen: logical y turned by the mapping's sign.
+    const int up = upSign();
+    const TLabelBox frame = up > 0 ? TLabelBox{clip.left, -clip.bottom, clip.right, -clip.top}
+                                   : TLabelBox{clip.left, clip.top, clip.right, clip.bottom};
+    m_labels.place(frame);
+    DrawPlacedLabels(*this);
 }
 
 void TMapContext::setDepthTable(int count, const double* depthsM) {

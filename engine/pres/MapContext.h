@@ -13,6 +13,7 @@
 #include "engine/geo/GeoRect.h"
 #include "engine/map/MapObject.h"
 #include "engine/pres/ColorsMap.h"
+#include "engine/pres/LabelPlacement.h"
 #include "platform/win32/WinTypes.h"
 
 #include <array>
@@ -47,12 +48,17 @@ public:
     static constexpr int kMaxPartDepth = 8;
 
     HDC getDC() const { return m_dc; }
+    // The labels pending for the old device context are written into it first.
     void setDC(HDC dc) {
+        drawLabels();
         m_dc = dc;
         m_upSign = 0;
     }
     Geo::TMap* getMap() const { return m_map; }
-    void setMap(Geo::TMap* map) { m_map = map; }
+    void setMap(Geo::TMap* map) {
+        drawLabels();
+        m_map = map;
+    }
     const GeoRect& getArea() const { return m_area; }
     void setArea(const GeoRect& area) { m_area = area; }
     int getZoom() const { return m_zoom; }
@@ -88,6 +94,14 @@ public:
     // +1 when logical y grows up the screen (the chart's centre-origin mapping), -1 otherwise:
     // symbols are drawn with their top towards +upSign().
     int upSign();
+    // The labels and symbol boxes the chart rules handed in since the last drawLabels, and the
+    // labels that call placed (LabelPlacement.h).
+    TLabelPlacement& labels() { return m_labels; }
+    const TLabelPlacement& labels() const { return m_labels; }
+    // Places the pending labels within the device context's clip box and writes them over what
+    // the frame holds. The frame's owner calls it once the frame's objects are drawn; the
+    // context calls it itself before its device context or map change and when it ends.
+    void drawLabels();
     // A second geometry for routines that build one of their own (a light's sector arcs...).
     Geo::MapObject& scratchGeometry() { return m_scratch; }
 
@@ -109,6 +123,7 @@ private:
     std::array<double, kMaxDepths> m_depthsM{};
     Geo::MapObject m_geometry;
     Geo::MapObject m_scratch;
+    TLabelPlacement m_labels;
     TMapContext* m_previousCurrent;
     struct PenKey {
         COLORREF colour;

@@ -6,6 +6,9 @@
 #include "platform/win32/windows.h"
 
 #include <cmath>
+#include <cstdio>
+#include <iterator>
+#include <string>
 
 namespace Rules {
 
@@ -25,6 +28,48 @@ constexpr POINT kSpar[] = {{-1, 0}, {2, 0}, {2, 12}, {-1, 12}};
 constexpr POINT kBarrel[] = {{-6, 0}, {6, 0}, {7, 3}, {6, 6}, {-6, 6}, {-7, 3}};
 constexpr POINT kSuper[] = {{-8, 0}, {8, 0}, {6, 6}, {-6, 6}};
 
+// A light's description as the chart abbreviates it: character, group, colours, period and
+// nominal range ("Fl(2)R 6s 4M").
+std::string LightDescription(const TGdbObject* o) {
+    static constexpr const char* kCharacters[] = {"",      "F",     "Fl",      "LFl",   "Q",     "VQ",
+                                                  "UQ",    "Iso",   "Oc",      "IQ",    "IVQ",   "IUQ",
+                                                  "Mo",    "FFl",   "FlLFl",   "OcFl",  "FLFl",  "Al.Oc",
+                                                  "Al.LFl", "Al.Fl", "Al.Gr",  "",      "",      "",
+                                                  "",      "Q+LFl", "VQ+LFl", "UQ+LFl", "Al",    "Al.FFl"};
+    const int character = Code(o, kLitChr).value_or(0);
+    std::string text = character > 0 && character < static_cast<int>(std::size(kCharacters)) ? kCharacters[character] : "";
+    if (text.empty())
+        return text;
+    const std::string group = Text(o, kSigGrp);
+    if (group.size() > 2 && group.front() == '(' && group.back() == ')')
+        text += group;
+    int colours[8];
+    const int n = List(o, kColour, colours, 8);
+    for (int i = 0; i < n; ++i)
+        switch (colours[i]) {
+        case 1: text += 'W'; break;
+        case 3: text += 'R'; break;
+        case 4: text += 'G'; break;
+        case 6: text += 'Y'; break;
+        default: break;
+        }
+    char number[32];
+    if (const auto periodS = Number(o, kSigPer); periodS && *periodS > 0) {
+        std::snprintf(number, sizeof number, " %gs", *periodS);
+        text += number;
+    }
+    if (const auto rangeNm = Number(o, kValNmr); rangeNm && *rangeNm > 0) {
+        std::snprintf(number, sizeof number, " %gM", *rangeNm);
+        text += number;
+    }
+    return text;
+}
+
+void DescribeLight(TMapContext* c, const TGdbObject* o, const TLabelBox& symbol) {
+    if (c->isFullDetail() && !c->isXor())
+        LabelBeside(c, symbol, ELabelPriority::LightDescription, LightDescription(o), Colour::kBlack, kGdRemarkFont);
+}
+
 } // namespace
 
 void Buoy(TMapContext* c, TGdbObject* o, Geo::MapObject* g) {
@@ -42,7 +87,7 @@ void Buoy(TMapContext* c, TGdbObject* o, Geo::MapObject* g) {
     default: DrawShape(c, at, kPillar, fill, Colour::kBlack); break;
     }
     DrawCircle(c, at, 1, Colour::kBlack);
-    ObjectName(c, o, g);
+    ObjectName(c, o, g, TakeSymbol(c, at, -8, -2, 8, 12), ELabelPriority::AidName);
 }
 
 void Beacon(TMapContext* c, TGdbObject* o, Geo::MapObject* g) {
@@ -59,7 +104,7 @@ void Beacon(TMapContext* c, TGdbObject* o, Geo::MapObject* g) {
     else
         DrawStroke(c, at, kStake, colour == Colour::kWhite ? Colour::kBlack : colour, 3);
     DrawStroke(c, at, kBase, Colour::kBlack);
-    ObjectName(c, o, g);
+    ObjectName(c, o, g, TakeSymbol(c, at, -5, -1, 6, 12), ELabelPriority::AidName);
 }
 
 void Topmark(TMapContext* c, TGdbObject* o, Geo::MapObject* g) {
@@ -87,6 +132,7 @@ void Topmark(TMapContext* c, TGdbObject* o, Geo::MapObject* g) {
         break;
     default: DrawShape(c, at, kBoard, colour, colour); break;
     }
+    TakeSymbol(c, at, -4, -4, 4, 9);
 }
 
 // A light: a coloured flare from the point; a sectored light also its arc, and in full detail
@@ -131,25 +177,30 @@ void Light(TMapContext* c, TGdbObject* o, Geo::MapObject* g) {
             SetBkMode(dc, bk);
             SelectObject(dc, old);
         }
+        // Beside the structure the light stands on, whose symbol is about as wide.
+        DescribeLight(c, o, TakeSymbol(c, at, -7, -7, 7, 7));
         return;
     }
     // The flare: a teardrop from the point towards 135 degrees (down right... mirrored for y up).
     static constexpr POINT kFlare[] = {{0, 0}, {5, -10}, {7, -15}, {5, -18}, {2, -17}, {1, -12}};
     DrawShape(c, at, kFlare, colour, Colour::kBlack);
+    DescribeLight(c, o, TakeSymbol(c, at, 0, -18, 7, 0));
 }
 
 void Landmark(TMapContext* c, TGdbObject* o, Geo::MapObject* g) {
     if (!Visible(c, o))
         return;
-    if (g->type() == Geo::MapObject::Area) {
-        prArea(c, g, Colour::kBuilding, kFillSolid);
-    } else if (g->type() == Geo::MapObject::Point) {
+    if (g->type() == Geo::MapObject::Point) {
         // A position circle with a dot: a conspicuous landmark or building.
         DrawCircle(c, g->point(), 5, Colour::kBuilding, 2);
         DrawDisc(c, g->point(), 1, Colour::kBuilding, Colour::kBuilding);
-    } else {
-        DrawLines(c, g, Colour::kBuilding, 1, PS_SOLID);
+        ObjectName(c, o, g, TakeSymbol(c, g->point(), -6, -6, 6, 6), ELabelPriority::OtherName);
+        return;
     }
+    if (g->type() == Geo::MapObject::Area)
+        prArea(c, g, Colour::kBuilding, kFillSolid);
+    else
+        DrawLines(c, g, Colour::kBuilding, 1, PS_SOLID);
     ObjectName(c, o, g);
 }
 

@@ -52,14 +52,20 @@ void BuiltUpArea(TMapContext* c, TGdbObject* o, Geo::MapObject* g) {
     ObjectName(c, o, g);
 }
 
+// The marks at the centre of regulated areas: two-pixel strokes about 15 pixels high, so that
+// they read at 96 dpi against every water shade, the dim ones of Dusk and Night too.
 void RestrictedArea(TMapContext* c, TGdbObject* o, Geo::MapObject* g) {
     if (!Visible(c, o))
         return;
     MagentaBoundary(c, g);
     if (g->type() == Geo::MapObject::Area && c->scale() <= 50000) {
         // A "T" bar inside the boundary marks the restriction.
-        static constexpr POINT kT[] = {{-4, 3}, {4, 3}, {0, 3}, {0, -5}};
-        DrawStroke(c, CentreOf(g), kT, Colour::kMagenta, 1);
+        static constexpr POINT kBar[] = {{-6, 7}, {7, 7}};
+        static constexpr POINT kStem[] = {{0, 7}, {0, -7}};
+        const POINT at = CentreOf(g);
+        DrawStroke(c, at, kBar, Colour::kMagenta, 2);
+        DrawStroke(c, at, kStem, Colour::kMagenta, 2);
+        TakeSymbol(c, at, -7, -8, 8, 8);
     }
 }
 
@@ -67,8 +73,14 @@ void CautionArea(TMapContext* c, TGdbObject* o, Geo::MapObject* g) {
     if (!Visible(c, o))
         return;
     MagentaBoundary(c, g);
-    if (g->type() == Geo::MapObject::Area && c->scale() <= 50000)
-        DrawLabel(c, CentreOf(g), -2, -4, "!", Colour::kMagenta, kGdDefaultFont);
+    if (g->type() == Geo::MapObject::Area && c->scale() <= 50000) {
+        // An exclamation mark: a bar over a dot.
+        static constexpr POINT kBar[] = {{0, 8}, {0, -1}};
+        const POINT at = CentreOf(g);
+        DrawStroke(c, at, kBar, Colour::kMagenta, 2);
+        DrawDisc(c, {at.x, at.y - c->upSign() * 7}, 1, Colour::kMagenta, Colour::kMagenta);
+        TakeSymbol(c, at, -3, -9, 3, 9);
+    }
 }
 
 void AnchorageArea(TMapContext* c, TGdbObject* o, Geo::MapObject* g) {
@@ -84,6 +96,29 @@ void AnchorageArea(TMapContext* c, TGdbObject* o, Geo::MapObject* g) {
     DrawStroke(c, at, kShank, Colour::kMagenta);
     DrawStroke(c, at, kStock, Colour::kMagenta);
     DrawStroke(c, at, kArms, Colour::kMagenta);
+    TakeSymbol(c, at, -6, -7, 6, 7);
+}
+
+// Pontoons, floating docks and hulks: structures afloat that the depth areas leave out, filled
+// as buildings and outlined as the coast.
+void FloatingStructure(TMapContext* c, TGdbObject* o, Geo::MapObject* g) {
+    if (!Visible(c, o))
+        return;
+    if (g->type() == Geo::MapObject::Area)
+        prArea(c, g, Colour::kBuilding, kFillSolid);
+    if (g->type() == Geo::MapObject::Point)
+        DrawDisc(c, g->point(), 3, Colour::kBuilding, Colour::kCoast);
+    else
+        DrawLines(c, g, Colour::kCoast, 1, PS_SOLID);
+}
+
+// Unsurveyed areas have no depths: the colour of no chart, hatched and outlined in grey so the
+// area reads as charted and unsurveyed, not as a gap in the chart.
+void UnsurveyedArea(TMapContext* c, TGdbObject* o, Geo::MapObject* g) {
+    if (!Visible(c, o) || g->type() != Geo::MapObject::Area)
+        return;
+    prArea(c, g, Colour::kNoChart, kFillSolid);
+    prArea(c, g, Colour::kGrey, kFillTransparent);
 }
 
 void CableOrPipeArea(TMapContext* c, TGdbObject* o, Geo::MapObject* g) {

@@ -5,7 +5,7 @@
 
 namespace Rules {
 
-void WriteDangerDepth(TMapContext* c, POINT at, double depthM);
+void WriteDangerDepth(TMapContext* c, const TLabelBox& symbol, double depthM);
 
 namespace {
 
@@ -27,12 +27,18 @@ bool IsolatedDanger(const TMapContext* c, const TGdbObject* o) {
     return level && (*level == 4 || *level == 5);
 }
 
-void DrawIsolatedDanger(TMapContext* c, POINT at) {
+TLabelBox DrawIsolatedDanger(TMapContext* c, POINT at) {
     DrawCircle(c, at, 7, Colour::kMagenta, 2);
     static constexpr POINT kA[] = {{-4, -4}, {5, 5}};
     static constexpr POINT kB[] = {{-4, 4}, {5, -5}};
     DrawStroke(c, at, kA, Colour::kMagenta, 2);
     DrawStroke(c, at, kB, Colour::kMagenta, 2);
+    return TakeSymbol(c, at, -8, -8, 8, 8);
+}
+
+void WriteDepthOf(TMapContext* c, const TGdbObject* o, const TLabelBox& symbol) {
+    if (const auto depthM = Number(o, kValSou); depthM && !c->isXor())
+        WriteDangerDepth(c, symbol, *depthM);
 }
 
 bool PointOf(const Geo::MapObject* g, POINT& at) {
@@ -50,9 +56,11 @@ void Rock(TMapContext* c, TGdbObject* o, Geo::MapObject* g) {
     POINT at;
     if (!PointOf(g, at))
         return;
+    TLabelBox symbol;
     if (IsolatedDanger(c, o)) {
-        DrawIsolatedDanger(c, at);
+        symbol = DrawIsolatedDanger(c, at);
     } else {
+        symbol = TakeSymbol(c, at, -6, -6, 6, 6);
         // An underwater rock: a cross with dots in its quarters; a rock that dries a star.
         static constexpr POINT kH[] = {{-5, 0}, {6, 0}};
         static constexpr POINT kV[] = {{0, -5}, {0, 6}};
@@ -68,8 +76,7 @@ void Rock(TMapContext* c, TGdbObject* o, Geo::MapObject* g) {
             DrawStroke(c, at, kD2, Colour::kBlack);
         }
     }
-    if (const auto depthM = Number(o, kValSou); depthM && !c->isXor())
-        WriteDangerDepth(c, at, *depthM);
+    WriteDepthOf(c, o, symbol);
 }
 
 void Wreck(TMapContext* c, TGdbObject* o, Geo::MapObject* g) {
@@ -78,9 +85,11 @@ void Wreck(TMapContext* c, TGdbObject* o, Geo::MapObject* g) {
         return;
     if (g->type() == Geo::MapObject::Area)
         DrawLines(c, g, Colour::kBlack, 1, PS_DOT);
+    TLabelBox symbol;
     if (IsolatedDanger(c, o)) {
-        DrawIsolatedDanger(c, at);
+        symbol = DrawIsolatedDanger(c, at);
     } else {
+        symbol = TakeSymbol(c, at, -8, -4, 9, 5);
         // A hull with three masts; S-57 category 4 (showing hull) and 5 (showing mast) alike.
         static constexpr POINT kHull[] = {{-8, 0}, {9, 0}};
         static constexpr POINT kMast1[] = {{-4, -3}, {-4, 4}};
@@ -91,8 +100,7 @@ void Wreck(TMapContext* c, TGdbObject* o, Geo::MapObject* g) {
         DrawStroke(c, at, kMast2, Colour::kBlack);
         DrawStroke(c, at, kMast3, Colour::kBlack);
     }
-    if (const auto depthM = Number(o, kValSou); depthM && !c->isXor())
-        WriteDangerDepth(c, at, *depthM);
+    WriteDepthOf(c, o, symbol);
 }
 
 void Obstruction(TMapContext* c, TGdbObject* o, Geo::MapObject* g) {
@@ -104,12 +112,14 @@ void Obstruction(TMapContext* c, TGdbObject* o, Geo::MapObject* g) {
         if (!IsolatedDanger(c, o))
             return;
     }
-    if (IsolatedDanger(c, o))
-        DrawIsolatedDanger(c, at);
-    else
+    TLabelBox symbol;
+    if (IsolatedDanger(c, o)) {
+        symbol = DrawIsolatedDanger(c, at);
+    } else {
         DrawCircle(c, at, 5, Colour::kBlack);
-    if (const auto depthM = Number(o, kValSou); depthM && !c->isXor())
-        WriteDangerDepth(c, at, *depthM);
+        symbol = TakeSymbol(c, at, -6, -6, 6, 6);
+    }
+    WriteDepthOf(c, o, symbol);
 }
 
 } // namespace Rules

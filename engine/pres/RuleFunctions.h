@@ -1,6 +1,7 @@
 // The draw routines of the chart rules, by kind (see ChartRules.h).
 #pragma once
 
+#include "engine/pres/LabelPlacement.h"
 #include "engine/pres/PresLib.h"
 
 namespace Rules {
@@ -15,6 +16,8 @@ void CableOrPipeArea(TMapContext*, TGdbObject*, Geo::MapObject*);
 void Fairway(TMapContext*, TGdbObject*, Geo::MapObject*);
 void TrafficZone(TMapContext*, TGdbObject*, Geo::MapObject*);
 void TrafficLane(TMapContext*, TGdbObject*, Geo::MapObject*);
+void FloatingStructure(TMapContext*, TGdbObject*, Geo::MapObject*);
+void UnsurveyedArea(TMapContext*, TGdbObject*, Geo::MapObject*);
 // Lines (RuleLines.cpp).
 void Coastline(TMapContext*, TGdbObject*, Geo::MapObject*);
 void DepthContour(TMapContext*, TGdbObject*, Geo::MapObject*);
@@ -37,6 +40,8 @@ void Light(TMapContext*, TGdbObject*, Geo::MapObject*);
 void Landmark(TMapContext*, TGdbObject*, Geo::MapObject*);
 // Names (RuleTexts.cpp).
 void PlaceName(TMapContext*, TGdbObject*, Geo::MapObject*);
-// The object's name beside it, in full detail only.
+// The object's name beside its symbol's box (in frame pixels; an area's names go beside its
+// centre), in full detail only.
+void ObjectName(TMapContext*, TGdbObject*, Geo::MapObject*, const TLabelBox& symbol, ELabelPriority priority);
 void ObjectName(TMapContext*, TGdbObject*, Geo::MapObject*);
 } // namespace Rules

@@ -31,8 +31,8 @@ void DepthContour(TMapContext* c, TGdbObject* o, Geo::MapObject* g) {
     if (valueM && c->isFullDetail() && g->type() == Geo::MapObject::Line && g->pointCount() > 1) {
         char text[16];
         std::snprintf(text, sizeof text, "%g", *valueM);
-        const POINT at = g->points()[g->pointCount() / 2];
-        DrawLabel(c, at, 2, 2, text, Colour::kGrey, kGdRemarkFont);
+        const POINT at = FramePixel(c, g->points()[g->pointCount() / 2]);
+        LabelBeside(c, {at.x, at.y, at.x, at.y}, ELabelPriority::ContourValue, text, Colour::kGrey, kGdRemarkFont);
     }
 }
 

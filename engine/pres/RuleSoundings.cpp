@@ -6,6 +6,7 @@
 #include "platform/win32/gdi/Text.h"
 #include "platform/win32/windows.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -15,8 +16,9 @@ namespace Rules {
 namespace {
 
 // A sounding as the chart writes it: whole metres, and decimetres as a subscript below 31 m
-// (deeper water has no use for them); a drying height is underlined.
-void WriteDepth(TMapContext* c, POINT at, double depthM, int colour) {
+// (deeper water has no use for them); a drying height is underlined. The pieces go into the
+// label being built; returns the label's size and, in wholeSize, the whole metres' own.
+SIZE DepthPieces(TLabelPlacement& labels, double depthM, int colour, SIZE& wholeSize) {
     const bool drying = depthM < 0;
     const double shown = std::fabs(depthM);
     int metres = static_cast<int>(std::floor(shown + (shown >= 31 ? 0.5 : 0.0)));
@@ -27,23 +29,34 @@ void WriteDepth(TMapContext* c, POINT at, double depthM, int colour) {
     }
     char whole[16];
     std::snprintf(whole, sizeof whole, "%d", metres);
-    HDC dc = c->getDC();
-    const SIZE size = GD_TextExtent(kGdDefaultFont, whole);
-    const int up = c->upSign();
-    // Centred on the point: half the height above, half below.
-    const POINT origin{at.x - size.cx / 2, at.y - up * (size.cy / 2 - 2)};
-    DrawLabel(c, origin, 0, 0, whole, colour, kGdDefaultFont);
+    wholeSize = GD_TextExtent(kGdDefaultFont, whole);
+    const int ascent = GD_TextAscent(kGdDefaultFont);
+    labels.addText(0, 0, kGdDefaultFont, colour, whole);
+    SIZE size = wholeSize;
     if (decimetres > 0) {
         char fraction[16];
         std::snprintf(fraction, sizeof fraction, "%d", decimetres);
-        DrawLabel(c, origin, size.cx, -3, fraction, colour, kGdRemarkFont);
+        const SIZE fractionSize = GD_TextExtent(kGdRemarkFont, fraction);
+        // Its baseline 3 pixels below the metres'.
+        const int top = ascent + 3 - GD_TextAscent(kGdRemarkFont);
+        labels.addText(wholeSize.cx, top, kGdRemarkFont, colour, fraction);
+        size.cx += fractionSize.cx;
+        size.cy = std::max<LONG>(size.cy, top + fractionSize.cy);
     }
     if (drying) {
-        HGDIOBJ old = SelectObject(dc, c->pen(colour, 1));
-        MoveToEx(dc, origin.x, origin.y - up * 2, nullptr);
-        LineTo(dc, origin.x + size.cx, origin.y - up * 2);
-        SelectObject(dc, old);
+        labels.addRule(0, ascent + 2, wholeSize.cx, colour);
+        size.cy = std::max<LONG>(size.cy, ascent + 3);
     }
+    return size;
+}
+
+void WriteDepth(TMapContext* c, POINT at, double depthM, int colour, ELabelPriority priority) {
+    SIZE whole{};
+    const SIZE size = DepthPieces(c->labels(), depthM, colour, whole);
+    // The metres centred on the point: half their height above, half below.
+    const POINT p = FramePixel(c, at);
+    const POINT place{p.x - whole.cx / 2, p.y + whole.cy / 2 - 2 - GD_TextAscent(kGdDefaultFont)};
+    c->labels().endLabel(priority, size.cx, size.cy, std::span<const POINT>(&place, 1));
 }
 
 } // namespace
@@ -57,11 +70,18 @@ void Sounding(TMapContext* c, TGdbObject* o, Geo::MapObject* g) {
     if (*depthM > c->soundingLimitM() && !c->isFullDetail())
         return;
     // Shallower than the safety depth in black, deeper in grey: the eye finds the danger.
-    const int colour = *depthM <= c->safetyContourM() ? Colour::kBlack : Colour::kGrey;
-    WriteDepth(c, g->point(), *depthM, colour);
+    const bool shallow = *depthM <= c->safetyContourM();
+    WriteDepth(c, g->point(), *depthM, shallow ? Colour::kBlack : Colour::kGrey,
+               shallow ? ELabelPriority::ShallowSounding : ELabelPriority::DeepSounding);
 }
 
-// Shared with the dangers: a danger's depth beside its symbol.
-void WriteDangerDepth(TMapContext* c, POINT at, double depthM) { WriteDepth(c, {at.x + 12, at.y}, depthM, Colour::kBlack); }
+void WriteDangerDepth(TMapContext* c, const TLabelBox& symbol, double depthM) {
+    if (c->isXor())
+        return;
+    SIZE whole{};
+    const SIZE size = DepthPieces(c->labels(), depthM, Colour::kBlack, whole);
+    c->labels().endLabel(ELabelPriority::DangerDepth, size.cx, size.cy,
+                         TLabelPlacement::PlacesAround(symbol, size.cx, size.cy));
+}
 
 } // namespace Rules

@@ -138,18 +138,46 @@ void DrawStroke(TMapContext* context, POINT at, std::span<const POINT> line, int
     SelectObject(dc, oldPen);
 }
 
-void DrawLabel(TMapContext* context, POINT at, int dx, int dy, const char* text, int colour, int font) {
-    if (!text || !*text || context->isXor())
+POINT FramePixel(TMapContext* context, POINT at) { return {at.x, -context->upSign() * at.y}; }
+
+TLabelBox TakeSymbol(TMapContext* context, POINT at, int left, int bottom, int right, int top) {
+    const POINT p = FramePixel(context, at);
+    const TLabelBox box{static_cast<int>(p.x) + left, static_cast<int>(p.y) - top, static_cast<int>(p.x) + right + 1,
+                        static_cast<int>(p.y) - bottom + 1};
+    if (!context->isXor())
+        context->labels().takeSymbol(box);
+    return box;
+}
+
+namespace {
+SIZE TextSize(int font, std::string_view text, std::string& scratch) {
+    scratch.assign(text);
+    return GD_TextExtent(font, scratch.c_str());
+}
+} // namespace
+
+void LabelBeside(TMapContext* context, const TLabelBox& symbol, ELabelPriority priority, std::string_view text,
+                 int colour, int font) {
+    if (text.empty() || context->isXor())
         return;
-    HDC dc = context->getDC();
-    HGDIOBJ oldFont = SelectObject(dc, GD_GetFont(font));
-    SetTextColor(dc, context->colour(colour));
-    const int bk = SetBkMode(dc, TRANSPARENT);
-    const UINT align = SetTextAlign(dc, TA_LEFT | TA_BASELINE);
-    TextOut(dc, at.x + dx, at.y + context->upSign() * dy, text, static_cast<int>(std::strlen(text)));
-    SetTextAlign(dc, align);
-    SetBkMode(dc, bk);
-    SelectObject(dc, oldFont);
+    std::string scratch;
+    const SIZE size = TextSize(font, text, scratch);
+    TLabelPlacement& labels = context->labels();
+    labels.addText(0, 0, font, colour, text);
+    const auto places = TLabelPlacement::PlacesAround(symbol, size.cx, size.cy);
+    labels.endLabel(priority, size.cx, size.cy, places);
+}
+
+void LabelCentred(TMapContext* context, POINT at, ELabelPriority priority, std::string_view text, int colour, int font) {
+    if (text.empty() || context->isXor())
+        return;
+    std::string scratch;
+    const SIZE size = TextSize(font, text, scratch);
+    const POINT p = FramePixel(context, at);
+    TLabelPlacement& labels = context->labels();
+    labels.addText(0, 0, font, colour, text);
+    const POINT place{p.x - size.cx / 2, p.y - size.cy / 2};
+    labels.endLabel(priority, size.cx, size.cy, std::span<const POINT>(&place, 1));
 }
 
 void DrawLines(TMapContext* context, const Geo::MapObject* geometry, int colour, int width, int style) {

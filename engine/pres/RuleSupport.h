@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/map/MapObject.h"
+#include "engine/pres/LabelPlacement.h"
 #include "engine/pres/MapContext.h"
 #include "platform/win32/WinTypes.h"
 
@@ -10,20 +11,21 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 class TGdbObject;
 
 namespace Rules {
 
 // Attribute codes of the chart dictionary that the rules read.
-constexpr std::uint32_t kCatLit = 25, kCatObs = 30, kCatWrk = 57, kColour = 59, kDrval1 = 66, kDrval2 = 67,
+constexpr std::uint32_t kCatLit = 25, kCatObs = 30, kCatWrk = 57, kLitChr = 58, kColour = 59, kSigGrp = 72, kSigPer = 86, kDrval1 = 66, kDrval2 = 67,
                         kObjNam = 80, kOrient = 85, kScamin = 97, kSectr1 = 100, kSectr2 = 101, kBcnShp = 103,
                         kBoyShp = 105, kTopShp = 106, kValDco = 113, kValNmr = 115, kValSou = 116, kWatLev = 124;
 
 // Chart colour numbers by role (data/ECPALETT.INI).
 namespace Colour {
 constexpr int kBlack = 0, kWhite = 1, kRoute = 2, kLand = 5, kCoast = 7, kDrying = 8, kVeryShallow = 9,
-              kShallow = 10, kMediumDeep = 12, kDeep = 13, kMagenta = 14, kSafetyContour = 15, kGrey = 17, kRed = 18,
+              kShallow = 10, kMediumDeep = 12, kDeep = 13, kMagenta = 14, kSafetyContour = 15, kNoChart = 16, kGrey = 17, kRed = 18,
               kGreen = 19, kYellow = 20, kBuilding = 21;
 } // namespace Colour
 
@@ -47,8 +49,18 @@ void DrawDisc(TMapContext* context, POINT at, int radius, int fill, int outline)
 // A polygon given in symbol units (pixels, y up) around a point.
 void DrawShape(TMapContext* context, POINT at, std::span<const POINT> shape, int fill, int outline);
 void DrawStroke(TMapContext* context, POINT at, std::span<const POINT> line, int colour, int width = 1);
-// A text centred under, over or beside a point, in an engine font.
-void DrawLabel(TMapContext* context, POINT at, int dx, int dy, const char* text, int colour, int font);
+// Labels go through the context's placement (LabelPlacement.h) and are written once the
+// frame's objects are drawn; in XOR mode there are none. Symbols say which box they cover, so
+// that no label is placed over them: left, bottom, right and top in symbol units (pixels, y up)
+// around the point; the box is returned in frame pixels.
+TLabelBox TakeSymbol(TMapContext* context, POINT at, int left, int bottom, int right, int top);
+// Frame pixels of a point of the context's plane.
+POINT FramePixel(TMapContext* context, POINT at);
+// A one-line label in an engine font beside a symbol's box (right, left, above or below).
+void LabelBeside(TMapContext* context, const TLabelBox& symbol, ELabelPriority priority, std::string_view text,
+                 int colour, int font);
+// A one-line label in an engine font centred on a point, there or nowhere.
+void LabelCentred(TMapContext* context, POINT at, ELabelPriority priority, std::string_view text, int colour, int font);
 // Polylines of a line or an area's own boundary with a pen of the context.
 void DrawLines(TMapContext* context, const Geo::MapObject* geometry, int colour, int width, int style);
 // The view's rotation in radians (course-up display): a true bearing b shows at b minus it.

@@ -12,16 +12,20 @@ void PlaceName(TMapContext* c, TGdbObject* o, Geo::MapObject* g) {
     const std::string name = Text(o, kObjNam);
     if (name.empty())
         return;
-    const SIZE size = GD_TextExtent(kGdNoteFont, name.c_str());
-    DrawLabel(c, CentreOf(g), -size.cx / 2, 0, name.c_str(), Colour::kBlack, kGdNoteFont);
+    LabelCentred(c, CentreOf(g), ELabelPriority::OtherName, name, Colour::kBlack, kGdNoteFont);
 }
 
-void ObjectName(TMapContext* c, TGdbObject* o, Geo::MapObject* g) {
+void ObjectName(TMapContext* c, TGdbObject* o, Geo::MapObject*, const TLabelBox& symbol, ELabelPriority priority) {
     if (!c->isFullDetail() || c->isXor())
         return;
     const std::string name = Text(o, kObjNam);
     if (!name.empty())
-        DrawLabel(c, CentreOf(g), 10, -4, name.c_str(), Colour::kBlack, kGdRemarkFont);
+        LabelBeside(c, symbol, priority, name, Colour::kBlack, kGdRemarkFont);
+}
+
+void ObjectName(TMapContext* c, TGdbObject* o, Geo::MapObject* g) {
+    const POINT centre = FramePixel(c, CentreOf(g));
+    ObjectName(c, o, g, {centre.x, centre.y, centre.x, centre.y}, ELabelPriority::OtherName);
 }
 
 } // namespace Rules

@@ -5,7 +5,7 @@
 
 #include "engine/tide/ConstituentTable.h"
 #include "engine/tide/HarmonicPredictor.h"
-#include "platform/classlib/ErrorOr.h"
+#include "platform/base/ErrorOr.h"
 
 #include <cstdint>
 #include <memory>

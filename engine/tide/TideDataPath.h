@@ -5,7 +5,7 @@
 // belongs to the chart dictionary and is ignored here.
 #pragma once
 
-#include "platform/classlib/ErrorOr.h"
+#include "platform/base/ErrorOr.h"
 
 #include <string>
 #include <string_view>

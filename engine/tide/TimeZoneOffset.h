@@ -3,7 +3,7 @@
 // time is ignored on purpose.
 #pragma once
 
-#include "platform/classlib/ErrorOr.h"
+#include "platform/base/ErrorOr.h"
 
 #include <string>
 #include <string_view>

@@ -8,6 +8,8 @@
 //   EuropeanNumbers    "17.12.2026"
 #pragma once
 
+#include "platform/base/Calendar.h"
+
 #include <cstdint>
 #include <iosfwd>
 #include <string>
@@ -63,16 +65,3 @@ private:
 };
 
 std::ostream& operator<<(std::ostream& out, const TDate& date);
-
-// Calendar arithmetic shared with the time conversions of the window system.
-struct CivilDate {
-    int year;
-    unsigned month; // 1..12
-    unsigned day;   // 1..31
-};
-// Days since 1970-01-01 of a date, and back (H. Hinnant, "chrono-Compatible Low-Level Date
-// Algorithms", days_from_civil and civil_from_days).
-std::int64_t DaysFromCivil(int year, unsigned month, unsigned day);
-CivilDate CivilFromDays(std::int64_t days);
-bool IsLeapYear(int year);
-unsigned DaysInMonth(int year, unsigned month);

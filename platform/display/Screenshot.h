@@ -2,7 +2,7 @@
 // PNG (libpng), written to a temporary file and renamed, so a crash never leaves half a file.
 #pragma once
 
-#include "platform/classlib/ErrorOr.h"
+#include "platform/base/ErrorOr.h"
 
 #include <cstdint>
 #include <span>

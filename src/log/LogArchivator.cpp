@@ -62,18 +62,18 @@ int TLogBook::TLogArchivator::Run() {
         m_wake.Wait();
         if (failed)
             return 0;
-        m_lastPassed = Pass();
+        const bool stopping = ShouldTerminate(); // the owner sets force before it asks to stop
+        m_lastPassed = Pass(stopping);
         if (ShouldTerminate()) {
-            // The owner sets force before it asks to stop; a pass that began before then did
-            // not see it.
-            if (force && !failed)
-                Pass();
+            // A pass that began before the stop did not see force: one more, the last.
+            if (!stopping && force && !failed)
+                Pass(true);
             return 0;
         }
     }
 }
 
-TTime::ClockTy TLogBook::TLogArchivator::Pass() {
+TTime::ClockTy TLogBook::TLogArchivator::Pass(bool lastPass) {
     TTime newest(0u);
     {
         TSWMRReadLock lock(m_logbook->m_guard, kLockWaitMs);
@@ -89,21 +89,27 @@ TTime::ClockTy TLogBook::TLogArchivator::Pass() {
         return newest.Seconds();
     force = false;
     TLogBookHost* host = LogBookHost();
+    // One message box per episode of failing saves (a full disk fails every pass until space
+    // returns), and the last pass at the end always says when it failed: the events not saved
+    // stay in the logbook, and every pass tries them again.
+    auto report = [&](const std::string& text) {
+        if (host && (!m_saveFailing || lastPass))
+            host->ShowMessage(text.c_str(), "Logbook", true);
+        m_saveFailing = true;
+    };
     try {
         if (m_logbook->m_directoryReady)
             SaveLog();
         m_lastSave = newest;
+        m_saveFailing = false;
         if (dayChange && m_logbook->m_directoryReady)
             NewFile(TTime());
     } catch (const char* text) {
-        if (host)
-            host->ShowMessage((std::string("Unable to save log. Reason : ") + text).c_str(), "Logbook", true);
+        report(std::string("Unable to save log. Reason : ") + text);
     } catch (const TLogFileFailure& failure) {
-        if (host)
-            host->ShowMessage((std::string("Unable to save log. Reason : ") + failure.what()).c_str(), "Logbook", true);
+        report(std::string("Unable to save log. Reason : ") + failure.what());
     } catch (...) {
-        if (host)
-            host->ShowMessage("Unable to save log.", "Logbook", true);
+        report("Unable to save log.");
     }
     return newest.Seconds();
 }
@@ -137,12 +143,27 @@ void TLogBook::TLogArchivator::NewFile(const TTime& now) {
 
 void TLogBook::TLogArchivator::ReloadLastFile() {
     TLogBook& book = *m_logbook;
-    const int n = LogIndexFileCount(book.m_indexPath);
-    if (n == 0)
+    if (!LogFileExists(book.m_indexPath))
         throw "Unable to restore logbook file.";
-    const std::string path = LogIndexFile(book.m_indexPath, n);
-    if (path.empty())
-        throw "Unable to open logbook file.";
+    // An index without a data file to go on in (one a crash left without its file list, or whose
+    // last file is gone): the log goes on in a new data file, and the user is told.
+    auto tell = [](const std::string& file) {
+        if (TLogBookHost* host = LogBookHost())
+            host->ShowMessage(("The logbook file was not found; the log goes on in a new file.\n" + file).c_str(),
+                              "Logbook", false);
+    };
+    const int n = LogIndexFileCount(book.m_indexPath);
+    const std::string path = n > 0 ? LogIndexFile(book.m_indexPath, n) : std::string();
+    if (path.empty()) {
+        m_continue = false;
+        NewFile(TTime());
+        tell(m_currentFile);
+        return;
+    }
+    if (!LogFileExists(path)) { // begun again under its name, so that the index stays whole
+        CreateLogFile(path.c_str());
+        tell(path);
+    }
     HANDLE file = CreateFile(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)

@@ -45,8 +45,9 @@ protected:
     int Run() override;
 
 private:
-    // Returns the newest event time it looked at, 0 when there was none.
-    TTime::ClockTy Pass();
+    // Returns the newest event time it looked at, 0 when there was none. The last pass, at the
+    // owner's stop, shows its failure even within an episode of failing saves.
+    TTime::ClockTy Pass(bool lastPass = false);
     void ReloadLastFile();
 
     TEventSemaphore m_wake{TEventSemaphore::AutoReset, false};
@@ -57,4 +58,5 @@ private:
     bool m_continue;
     TDate m_fileDate; // local date the current data file holds
     std::string m_currentFile;
+    bool m_saveFailing = false; // since the last save that failed; reset by one that succeeds
 };

@@ -3,7 +3,7 @@
 #include "platform/classlib/TDate.h"
 #include "platform/win32/kernel/Files.h"
 #include "platform/win32/window/Timers.h"
-#include "src/SafeFileName.h"
+#include "src/framework/SafeFileName.h"
 #include "src/log/LogArchivator.h"
 #include "src/log/LogBookHost.h"
 #include "src/log/LogDataFile.h"

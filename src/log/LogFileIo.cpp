@@ -7,7 +7,12 @@
 
 namespace {
 std::atomic<int> s_writesBeforeFailure{0}; // 0: no failure pending
+std::atomic<bool> s_diskFull{false};
 } // namespace
+
+void LogWriteFaults::FailEveryWrite(bool on) {
+    s_diskFull = on;
+}
 
 void LogWriteFaults::FailWrite(int n) {
     s_writesBeforeFailure = n;
@@ -17,7 +22,7 @@ bool WriteExact(HANDLE file, const void* data, std::size_t size) {
     int left = s_writesBeforeFailure.load();
     while (left > 0 && !s_writesBeforeFailure.compare_exchange_weak(left, left - 1)) {
     }
-    if (left == 1)
+    if (left == 1 || s_diskFull)
         return false;
     DWORD written = 0;
     return WriteFile(file, data, static_cast<DWORD>(size), &written, nullptr) && written == size;

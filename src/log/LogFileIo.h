@@ -23,6 +23,8 @@ bool WriteExact(HANDLE file, const void* data, std::size_t size);
 // every WriteExact in any thread) fails as an I/O error would; 0 removes a pending failure.
 namespace LogWriteFaults {
 void FailWrite(int n);
+// Every write fails while on, as on a full disk.
+void FailEveryWrite(bool on);
 } // namespace LogWriteFaults
 // 1 when size bytes were read; kLogReadEnd when the file ended first, kLogReadError on error.
 int ReadExact(HANDLE file, void* data, std::size_t size);

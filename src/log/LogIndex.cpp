@@ -6,6 +6,8 @@
 #include "src/log/LogFileIo.h"
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 namespace {
 constexpr const char* kGeneral = "General";
@@ -71,13 +73,16 @@ bool AddLogIndexFile(const std::string& indexPath, const std::string& dataPath, 
                      const std::string& remark, int* number) {
     const int n = LogIndexFileCount(indexPath);
     const char* index = indexPath.c_str();
-    if (n == 0 && !(WritePrivateProfileString(kGeneral, "Remark", remark.c_str(), index) &&
-                    WritePrivateProfileString(kGeneral, "DateTime", stamp.c_str(), index) &&
-                    WritePrivateProfileString(kGeneral, "FileName", index, index)))
-        return false;
-    // The file key first: a reader that sees the new count always finds its file.
-    if (!WritePrivateProfileString(kFiles, ("File" + std::to_string(n + 1)).c_str(), dataPath.c_str(), index) ||
-        !WritePrivateProfileString(kFiles, "NumFiles", std::to_string(n + 1).c_str(), index))
+    const std::string fileKey = "File" + std::to_string(n + 1), count = std::to_string(n + 1);
+    // One save for the whole step, so that a crash leaves the index as it was or with the new
+    // file, never with the general keys but no file list.
+    std::vector<ProfileValue> values;
+    if (n == 0)
+        values = {{kGeneral, "Remark", remark.c_str()}, {kGeneral, "DateTime", stamp.c_str()},
+                  {kGeneral, "FileName", index}};
+    values.push_back({kFiles, fileKey.c_str(), dataPath.c_str()});
+    values.push_back({kFiles, "NumFiles", count.c_str()});
+    if (!WritePrivateProfileValues(values, index))
         return false;
     *number = n + 1;
     return true;

@@ -7,7 +7,7 @@
 //   [Files]   NumFiles  number of data files
 //             File1..   full path of each data file
 //
-// The [General] keys are written once, with the first data file.
+// The [General] keys are written once, with the first data file, in the same save as it.
 #pragma once
 #include "platform/classlib/TTime.h"
 
@@ -37,6 +37,6 @@ std::string LogIndexFile(const std::string& indexPath, int n);
 std::string LogIndexRemark(const std::string& indexPath);
 
 // Registers dataPath as the next data file and returns its number; with the first file also
-// writes the [General] keys. False when the index cannot be written.
+// writes the [General] keys; all in one save. False when the index cannot be written.
 bool AddLogIndexFile(const std::string& indexPath, const std::string& dataPath, const std::string& stamp,
                      const std::string& remark, int* number);

@@ -1,7 +1,7 @@
 #include "src/mob/DataSetFile.h"
 
 #include "platform/classlib/FileObjectStream.h"
-#include "src/SafeFileName.h"
+#include "src/framework/SafeFileName.h"
 #include "src/mob/GeoDataSet.h"
 
 #include <exception>

@@ -7,7 +7,7 @@
 // name the directory can hold safely.
 #pragma once
 
-#include "platform/classlib/ErrorOr.h"
+#include "platform/base/ErrorOr.h"
 
 #include <memory>
 #include <string>

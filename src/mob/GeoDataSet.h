@@ -20,7 +20,7 @@
 
 #include "engine/core/DList.h"
 #include "engine/geo/GeoCover.h"
-#include "platform/classlib/ErrorOr.h"
+#include "platform/base/ErrorOr.h"
 #include "platform/classlib/StreamableClass.h"
 #include "platform/win32/WinTypes.h"
 #include "src/SWMRG.h"

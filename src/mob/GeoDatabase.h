@@ -6,7 +6,7 @@
 // named set for the caller, which ReleaseDataSets gives back.
 #pragma once
 
-#include "platform/classlib/ErrorOr.h"
+#include "platform/base/ErrorOr.h"
 #include "platform/win32/WinTypes.h"
 #include "src/mob/PVString.h"
 

@@ -33,31 +33,33 @@ inline GeoPoint Corrected(const GeoPoint& p, const TGeoDelta& d) {
 }
 
 struct TNaviParams {
+    // Item bits (NP_*): the items with a value, those whose source went silent, and those the
+    // last sentence or record changed. Every ...Tick is a GetTickCount tick in milliseconds.
     DWORD valid = 0;
     DWORD lost = 0;
     DWORD updated = 0;
-    GeoPoint position{};
+    GeoPoint position{}; // engine angle units
     DWORD positionTick = 0;
-    float courseRad = 0; // true
+    float courseRad = 0; // over ground, true, radians
     DWORD courseTick = 0;
-    float speedKn = 0;
+    float speedKn = 0; // over ground, knots
     DWORD speedTick = 0;
-    float headingRad = 0; // true
+    float headingRad = 0; // true, radians
     DWORD headingTick = 0;
-    float logSpeedKn = 0;
+    float logSpeedKn = 0; // through the water, knots
     DWORD logSpeedTick = 0;
-    float driftSetRad = 0;
+    float driftSetRad = 0; // the direction the current sets towards, true, radians
     DWORD driftSetTick = 0;
-    float driftRateKn = 0;
+    float driftRateKn = 0; // knots
     DWORD driftRateTick = 0;
     DWORD time = 0; // seconds since 1970 (or a reception tick for the network input)
     DWORD timeTick = 0;
     TGeoDelta correction{};
 
-    // The float value of one of the items 0x02..0x40; null for the others.
+    // The float value of one of the items NP_COURSE..NP_DRIFTRATE; null for the others.
     float* FloatItem(DWORD bit);
     const float* FloatItem(DWORD bit) const { return const_cast<TNaviParams*>(this)->FloatItem(bit); }
-    // The tick of any single item bit 0x01..0x80.
+    // The tick of any single item bit NP_POSITION..NP_TIME.
     DWORD* ItemTick(DWORD bit);
     const DWORD* ItemTick(DWORD bit) const { return const_cast<TNaviParams*>(this)->ItemTick(bit); }
 

@@ -22,7 +22,7 @@ void TNmeaData::Store(const TItems& items) {
     {
         std::lock_guard guard(source->Locker());
         TNaviParams& p = source->params;
-        p.updated &= ~0xFFu;
+        p.updated &= ~NP_ALL;
         auto write = [&](DWORD bit) {
             *p.ItemTick(bit) = tick;
             p.valid |= bit;

@@ -28,19 +28,19 @@ public:
     virtual int Parse(std::string_view text);
 
     DWORD formatter; // three letters packed little-endian ("RMC" = 0x434D52)
-    DWORD mask = 0;  // fields parsed from the last sentence
-    DWORD tick = 0;  // reception tick of the last sentence
+    DWORD mask = 0;  // fields parsed from the last sentence: the handler's k...Field bits
+    DWORD tick = 0;  // reception tick of the last sentence, milliseconds (GetTickCount)
     TNaviSource* source;
 
 protected:
     // The items a sentence delivers, written into the source in one locked step.
     struct TItems {
-        DWORD bits = 0; // TNaviParams item bits
-        GeoPoint position{};
-        float courseRad = 0;
-        float speedKn = 0;
-        float headingRad = 0;
-        float logSpeedKn = 0;
+        DWORD bits = 0;       // TNaviParams item bits (NP_*) of the values given
+        GeoPoint position{};  // engine angle units
+        float courseRad = 0;  // over ground, true, radians
+        float speedKn = 0;    // over ground, knots
+        float headingRad = 0; // true, radians
+        float logSpeedKn = 0; // through the water, knots
     };
     // Writes the items with the reception tick (valid, updated, not lost) after clearing the
     // low byte of the updated mask, then publishes the source. Nothing without a source or

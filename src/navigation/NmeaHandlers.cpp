@@ -97,18 +97,19 @@ int T__RMA::Parse(std::string_view text) {
     FieldRun run(c, mask);
     // An empty status is void, like any status other than "A".
     status = false;
-    if (!run.Field(0x01, c.Status(status)) || !status) {
+    if (!run.Field(kStatusField, c.Status(status)) || !status) {
         if (!status)
-            mask = 0x01;
-    } else if (run.Field(0x02, c.Position(position)) && run.Field(0x04, c.Float(timeDifferenceA)) &&
-               run.Field(0x08, c.Float(timeDifferenceB)) && run.Field(0x10, c.Float(speedKn)) &&
-               run.Field(0x20, c.Float(courseDeg))) {
+            mask = kStatusField;
+    } else if (run.Field(kPositionField, c.Position(position)) &&
+               run.Field(kTimeDifferenceAField, c.Float(timeDifferenceA)) &&
+               run.Field(kTimeDifferenceBField, c.Float(timeDifferenceB)) &&
+               run.Field(kSpeedField, c.Float(speedKn)) && run.Field(kCourseField, c.Float(courseDeg))) {
         int result = c.Float(variationDeg);
         if (result == FIELD_OK)
             result = SignedByLetter(c, variationDeg);
-        run.Field(0x40, result);
+        run.Field(kVariationField, result);
     }
-    StoreFix(status, position, courseDeg, speedKn, 0x02, 0x20, 0x10);
+    StoreFix(status, position, courseDeg, speedKn, kPositionField, kCourseField, kSpeedField);
     return run.Last();
 }
 
@@ -118,24 +119,25 @@ int T__RMC::Parse(std::string_view text) {
     TNmeaFieldCursor c(Fields(text));
     FieldRun run(c, mask);
     status = false;
-    if (run.Field(0x10, c.Time(time))) {
-        bool more = run.Field(0x01, c.Status(status));
+    if (run.Field(kTimeField, c.Time(time))) {
+        bool more = run.Field(kStatusField, c.Status(status));
         if (!status) {
-            mask = 0x01;
-        } else if (more && run.Field(0x02, c.Position(position)) && run.Field(0x04, c.Float(speedKn)) &&
-                   run.Field(0x08, c.Float(courseDeg)) && run.Field(0x20, c.Date(time))) {
+            mask = kStatusField;
+        } else if (more && run.Field(kPositionField, c.Position(position)) &&
+                   run.Field(kSpeedField, c.Float(speedKn)) && run.Field(kCourseField, c.Float(courseDeg)) &&
+                   run.Field(kDateField, c.Date(time))) {
             int result = c.Float(variationDeg);
             if (result == FIELD_OK)
                 result = SignedByLetter(c, variationDeg);
-            run.Field(0x40, result);
+            run.Field(kVariationField, result);
         }
     }
-    StoreFix(status, position, courseDeg, speedKn, 0x02, 0x08, 0x04);
+    StoreFix(status, position, courseDeg, speedKn, kPositionField, kCourseField, kSpeedField);
     return run.Last();
 }
 
-void TNmeaData::StoreFix(bool valid, const GeoPoint& position, float courseDeg, float speedKn, DWORD positionField,
-                         DWORD courseField, DWORD speedField) {
+void TNmeaData::StoreFix(bool valid, const GeoPoint& position, float courseDeg, float speedKn,
+                         DWORD positionField, DWORD courseField, DWORD speedField) {
     TItems items;
     if (valid) {
         items.position = position;
@@ -153,15 +155,15 @@ int T__GLL::Parse(std::string_view text) {
     time = NowUtc(); // the sentence has no date: today's
     TNmeaFieldCursor c(Fields(text));
     FieldRun run(c, mask);
-    if (run.Field(0x02, c.Position(position)) && run.Field(0x04, c.Time(time))) {
+    if (run.Field(kPositionField, c.Position(position)) && run.Field(kTimeField, c.Time(time))) {
         int result = c.Status(status);
-        run.Field(0x01, result);
+        run.Field(kStatusField, result);
         if (result == FIELD_OK && !status)
-            mask = 0x01;
+            mask = kStatusField;
     }
     TItems items;
     items.position = position;
-    items.bits = mask & 0x02 ? NP_POSITION : 0;
+    items.bits = mask & kPositionField ? NP_POSITION : 0;
     Store(items);
     return run.Last();
 }
@@ -177,13 +179,15 @@ int T__HDG::Parse(std::string_view text) {
             return c.SkipFields(1) == 1 || c.Exhausted() ? FIELD_EMPTY : FIELD_BAD; // its empty letter
         return result == FIELD_OK ? SignedByLetter(c, value) : result;
     };
-    if (run.Field(0x01, c.Float(headingDeg)) && run.Field(0x02, signedField(deviationDeg)))
-        run.Field(0x04, signedField(variationDeg));
+    if (run.Field(kHeadingField, c.Float(headingDeg)) &&
+        run.Field(kDeviationField, signedField(deviationDeg)))
+        run.Field(kVariationField, signedField(variationDeg));
     TItems items;
     // The true heading is the sensor heading corrected by deviation (none when not given)
     // and variation; without the variation it is not known.
-    if ((mask & 0x05) == 0x05) {
-        double deviation = mask & 0x02 ? deviationDeg : 0.0;
+    constexpr DWORD kNeeded = kHeadingField | kVariationField;
+    if ((mask & kNeeded) == kNeeded) {
+        double deviation = mask & kDeviationField ? deviationDeg : 0.0;
         items.headingRad = Radians(Normalised360(headingDeg + deviation + variationDeg));
         items.bits = NP_HEADING;
     }
@@ -196,7 +200,7 @@ int T__HDM::Parse(std::string_view text) {
         return NMEA_BAD;
     TNmeaFieldCursor c(Fields(text));
     FieldRun run(c, mask);
-    run.Field(0x01, c.Float(headingDeg));
+    run.Field(kHeadingField, c.Float(headingDeg));
     Store(TItems{}); // a magnetic heading alone never overwrites the true heading
     return run.Last();
 }
@@ -206,10 +210,10 @@ int T__HDT::Parse(std::string_view text) {
         return NMEA_BAD;
     TNmeaFieldCursor c(Fields(text));
     FieldRun run(c, mask);
-    run.Field(0x01, c.Float(headingDeg));
+    run.Field(kHeadingField, c.Float(headingDeg));
     TItems items;
     items.headingRad = Radians(headingDeg);
-    items.bits = mask & 0x01 ? NP_HEADING : 0;
+    items.bits = mask & kHeadingField ? NP_HEADING : 0;
     Store(items);
     return run.Last();
 }
@@ -219,13 +223,14 @@ int T__VTG::Parse(std::string_view text) {
         return NMEA_BAD;
     TNmeaFieldCursor c(Fields(text));
     FieldRun run(c, mask);
-    (void)(run.Field(0x01, c.Float(courseTrueDeg)) && run.Unit() &&
-           run.Field(0x02, c.Float(courseMagneticDeg)) && run.Unit() && run.Field(0x04, c.Float(speedKn)) &&
-           run.Unit() && run.Field(0x08, c.Float(speedKmh)));
+    (void)(run.Field(kCourseTrueField, c.Float(courseTrueDeg)) && run.Unit() &&
+           run.Field(kCourseMagneticField, c.Float(courseMagneticDeg)) && run.Unit() &&
+           run.Field(kSpeedKnField, c.Float(speedKn)) && run.Unit() &&
+           run.Field(kSpeedKmhField, c.Float(speedKmh)));
     TItems items;
     items.courseRad = Radians(courseTrueDeg);
     items.speedKn = speedKn;
-    items.bits = (mask & 0x01 ? NP_COURSE : 0) | (mask & 0x04 ? NP_SPEED : 0);
+    items.bits = (mask & kCourseTrueField ? NP_COURSE : 0) | (mask & kSpeedKnField ? NP_SPEED : 0);
     Store(items);
     return run.Last();
 }
@@ -235,13 +240,15 @@ int T__VHW::Parse(std::string_view text) {
         return NMEA_BAD;
     TNmeaFieldCursor c(Fields(text));
     FieldRun run(c, mask);
-    (void)(run.Field(0x01, c.Float(headingTrueDeg)) && run.Unit() &&
-           run.Field(0x02, c.Float(headingMagneticDeg)) && run.Unit() && run.Field(0x04, c.Float(speedKn)) &&
-           run.Unit() && run.Field(0x08, c.Float(speedKmh)));
+    (void)(run.Field(kHeadingTrueField, c.Float(headingTrueDeg)) && run.Unit() &&
+           run.Field(kHeadingMagneticField, c.Float(headingMagneticDeg)) && run.Unit() &&
+           run.Field(kSpeedKnField, c.Float(speedKn)) && run.Unit() &&
+           run.Field(kSpeedKmhField, c.Float(speedKmh)));
     TItems items;
     items.headingRad = Radians(headingTrueDeg);
-    items.logSpeedKn = mask & 0x04 ? speedKn : static_cast<float>(speedKmh / 1.852);
-    items.bits = (mask & 0x01 ? NP_HEADING : 0) | (mask & 0x0C ? NP_LOGSPEED : 0);
+    items.logSpeedKn = mask & kSpeedKnField ? speedKn : static_cast<float>(speedKmh / 1.852);
+    items.bits = (mask & kHeadingTrueField ? NP_HEADING : 0) |
+                 (mask & (kSpeedKnField | kSpeedKmhField) ? NP_LOGSPEED : 0);
     Store(items);
     return run.Last();
 }

@@ -3,7 +3,7 @@
 // construction, so missed wake-ups change the sampling, not the track.
 #pragma once
 
-#include "platform/classlib/ErrorOr.h"
+#include "platform/base/ErrorOr.h"
 #include "src/navigation/NaviThread.h"
 
 #include <memory>

@@ -134,6 +134,7 @@ TRouteHandle* TRouteDb::GetRoute(const char* name) {
     if (!Named(name))
         return nullptr;
     TCriticalSection::Lock lock(m_lock);
+    m_lastFileError.clear(); // says why this call found no route, when it was the file
     if (!IsRouteName(name))
         return nullptr;
     if (TRouteHandle* handle = Loaded(name)) {
@@ -142,10 +143,9 @@ TRouteHandle* TRouteDb::GetRoute(const char* name) {
     }
     auto read = RouteFiles::ReadRoute(RoutePath(name));
     if (read.IsError()) {
-        m_lastReadError = read.ErrorMessage();
+        m_lastFileError = read.ErrorMessage();
         return nullptr;
     }
-    m_lastReadError.clear();
     std::unique_ptr<TRoute> route = read.ReleaseValue();
     // The file names the route: a file renamed by hand still loads under its file name.
     route->m_name = name;
@@ -220,9 +220,12 @@ bool TRouteDb::Save(TRouteHandle& handle, Completion completion) {
     // Written under the route's read lock, so that an edit cannot change it half-way.
     try {
         TRouteReadAccess access(route);
-        if (RouteFiles::WriteRoute(RoutePath(route.m_name), route).IsError())
+        if (auto written = RouteFiles::WriteRoute(RoutePath(route.m_name), route); written.IsError()) {
+            m_lastFileError = written.ErrorMessage();
             return false;
-    } catch (const std::exception&) {
+        }
+    } catch (const std::exception& failure) {
+        m_lastFileError = failure.what();
         return false;
     }
     route.m_modified = false;
@@ -329,9 +332,9 @@ void TRouteDb::WriteVoyageFile() {
 }
 
 void TRouteDb::ThrowRouteNotFound() const {
-    if (m_lastReadError.empty())
+    if (m_lastFileError.empty())
         ThrowRouteText("Route not found");
-    ThrowRouteText(("Route not found\n" + m_lastReadError).c_str());
+    ThrowRouteText(("Route not found\n" + m_lastFileError).c_str());
 }
 
 std::unique_ptr<TVoyagePlan> TRouteDb::ReadVoyageFile(TRouteHandle*& handle) {

@@ -63,6 +63,9 @@ public:
     // for a route that is not loaded or has no way points, or when the file cannot be written
     // (the route then stays modified).
     bool SaveRoute(const char* name);
+    // Why the last route file that could not be read or written failed ("Route file corrupted",
+    // then the file and the cause); empty before any failure.
+    const std::string& LastFileError() const { return m_lastFileError; }
     // Removes the route, its name and its file; false for an unlisted name or when the file
     // could not be deleted.
     bool DeleteRoute(const char* name);
@@ -105,7 +108,7 @@ private:
     TVoyagePlan* m_voyage = nullptr;
     TRouteHandle* m_voyageHandle = nullptr;
     TCriticalSection m_lock;
-    std::string m_lastReadError; // of the last GetRoute that found a file it could not read
+    std::string m_lastFileError; // why the last route file read or write that failed did
 };
 
 // The one route database of the application (null before start-up and after shut-down).

@@ -3,7 +3,7 @@
 // a failure or a crash while saving keeps the previous file.
 #pragma once
 
-#include "platform/classlib/ErrorOr.h"
+#include "platform/base/ErrorOr.h"
 
 #include <memory>
 #include <string>

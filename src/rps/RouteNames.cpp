@@ -1,6 +1,6 @@
 #include "src/rps/RouteNames.h"
 
-#include "src/SafeFileName.h"
+#include "src/framework/SafeFileName.h"
 
 #include <algorithm>
 #include <cctype>

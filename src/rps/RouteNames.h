@@ -3,7 +3,7 @@
 // data set or a save in progress, or that the file system cannot hold, is refused.
 #pragma once
 
-#include "platform/classlib/ErrorOr.h"
+#include "platform/base/ErrorOr.h"
 
 #include <string_view>
 

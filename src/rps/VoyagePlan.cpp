@@ -59,6 +59,9 @@ void TVoyagePlan::SetSteering(const IVoyageSteering* steering) {
     s_steering = steering;
 }
 
+const IVesselFixSource* TVoyagePlan::GetFixSource() { return s_fixSource; }
+const IVoyageSteering* TVoyagePlan::GetSteering() { return s_steering; }
+
 TVoyagePlan::TVoyagePlan(TRoute* route, const TTime& startTime, int reversed, TWayPoint* start, TWayPoint* end)
     : m_startTime(startTime), m_eta(TTime()), m_reversed(reversed ? 1 : 0) {
     StartStep(m_endWayPoint, [&] { Start(route, reversed, start, end); });

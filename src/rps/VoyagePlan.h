@@ -43,6 +43,8 @@ public:
     // waiting, with ship constant 0.
     static void SetFixSource(const IVesselFixSource* source);
     static void SetSteering(const IVoyageSteering* steering);
+    static const IVesselFixSource* GetFixSource();
+    static const IVoyageSteering* GetSteering();
 
     void Start(TRoute* route, int reversed, TWayPoint* start, TWayPoint* end);
     // Sets the next way point and current leg from the given way point, or (null) from the own

@@ -89,6 +89,10 @@ bool ConvertAttr(const TPv50AttrInfo& info, const TS57Field& field, TCellAttr& o
             if (end == text.c_str())
                 return false;
         }
+        // "NaN", "inf" or a number past a float's range: no value a reader can use (it refuses
+        // the cell), so the attribute is left out as one without a value is.
+        if (!std::isfinite(static_cast<float>(value)))
+            return false;
         out = TCellAttr::Number(info.Code, static_cast<float>(value));
         return true;
     }

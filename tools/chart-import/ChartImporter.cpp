@@ -1,13 +1,18 @@
 #include "tools/chart-import/ChartImporter.h"
 
 #include "engine/chart/CellFile.h"
+#include "engine/chart/CellFormat.h"
 #include "engine/chart/CellWriter.h"
 #include "engine/chart/ChartList.h"
+#include "tools/chart-import/ImportProgress.h"
 #include "tools/chart-import/S57Source.h"
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
+#include <map>
 #include <ostream>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -18,13 +23,42 @@ bool IsBaseCell(const fs::path& path) {
     return ext == ".000";
 }
 
-void ShowProgress(std::ostream* progress, size_t done, size_t total, const std::string& name) {
-    if (!progress)
-        return;
-    constexpr int kWidth = 30;
-    int filled = total ? static_cast<int>(done * kWidth / total) : kWidth;
-    *progress << "\r[" << std::string(filled, '#') << std::string(kWidth - filled, ' ') << "] " << done << "/" << total
-              << " " << name << std::string(12, ' ') << std::flush;
+// One base cell read, mapped and written to its cell file in the root.
+TCellOutcome ImportCell(const std::string& cellPath, const std::string& chartRoot, const TPv50Dictionary& dictionary,
+                        TImportProgress& progress) {
+    TCellOutcome outcome;
+    outcome.Name = fs::path(cellPath).stem().string();
+    progress.CellStarted(outcome.Name);
+    auto source = ReadS57Cell(cellPath, [&progress] { progress.ObjectRead(); });
+    if (!source) {
+        outcome.Failure = source.ErrorMessage();
+    } else {
+        outcome.Messages = source.Value().Messages;
+        TCellData cell = BuildCell(source.Value(), dictionary, outcome.Report);
+        std::string path = CellFilePath(chartRoot, cell.Name);
+        if (auto written = TCellWriter::Write(cell, path); !written)
+            outcome.Failure = "cell " + outcome.Name + ": " + written.ErrorMessage();
+        else
+            outcome.CellPath = path;
+    }
+    progress.CellFinished(outcome.Name);
+    return outcome;
+}
+
+// The cells in groups that write the same cell file (the same name in two sources), each
+// group in source order: a group goes to one worker, so the last source of a name wins as
+// it does in a one-worker import.
+std::vector<std::vector<size_t>> GroupsBySameCellFile(const std::vector<std::string>& cells) {
+    std::vector<std::vector<size_t>> groups;
+    std::map<std::string, size_t> groupOfName;
+    for (size_t i = 0; i < cells.size(); ++i) {
+        std::string name = fs::path(cells[i]).stem().string().substr(0, CellFormat::kNameSize);
+        auto [it, added] = groupOfName.emplace(name, groups.size());
+        if (added)
+            groups.emplace_back();
+        groups[it->second].push_back(i);
+    }
+    return groups;
 }
 
 }  // namespace
@@ -63,35 +97,39 @@ ErrorOr<void> WriteCatalogue(const std::string& chartRoot, std::vector<std::stri
     return ChartList::WriteForRoot(chartRoot, problems);
 }
 
+int ImportWorkers(int jobs) {
+    if (jobs > 0)
+        return jobs;
+    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
+
 TImportResult ImportCharts(const std::vector<std::string>& sources, const std::string& chartRoot,
-                           const TPv50Dictionary& dictionary, std::ostream* progress) {
+                           const TPv50Dictionary& dictionary, std::ostream* progress, int jobs) {
     TImportResult result;
     std::error_code error;
     fs::create_directories(chartRoot, error);
-    std::vector<std::string> cells = FindBaseCells(sources);
-    for (size_t i = 0; i < cells.size(); ++i) {
-        TCellOutcome outcome;
-        outcome.Name = fs::path(cells[i]).stem().string();
-        ShowProgress(progress, i, cells.size(), outcome.Name);
-        auto source = ReadS57Cell(cells[i]);
-        if (!source) {
-            outcome.Failure = source.ErrorMessage();
-        } else {
-            outcome.Messages = source.Value().Messages;
-            TCellData cell = BuildCell(source.Value(), dictionary, outcome.Report);
-            std::string path = CellFilePath(chartRoot, cell.Name);
-            if (auto written = TCellWriter::Write(cell, path); !written) {
-                outcome.Failure = "cell " + outcome.Name + ": " + written.ErrorMessage();
-            } else {
-                outcome.CellPath = path;
-                result.Total.Add(outcome.Report);
-            }
-        }
-        result.Cells.push_back(std::move(outcome));
+    const std::vector<std::string> cells = FindBaseCells(sources);
+    const std::vector<std::vector<size_t>> groups = GroupsBySameCellFile(cells);
+    result.Cells.resize(cells.size());
+    TImportProgress bar(progress, cells.size());
+    std::atomic<size_t> nextGroup{0};
+    auto work = [&] {
+        for (size_t g = nextGroup++; g < groups.size(); g = nextGroup++)
+            for (size_t i : groups[g])
+                result.Cells[i] = ImportCell(cells[i], chartRoot, dictionary, bar);
+    };
+    const size_t workers = std::min(static_cast<size_t>(ImportWorkers(jobs)), groups.size());
+    if (workers <= 1) {
+        work();
+    } else {
+        std::vector<std::jthread> threads;
+        for (size_t w = 0; w < workers; ++w)
+            threads.emplace_back(work);
     }
-    ShowProgress(progress, cells.size(), cells.size(), "done");
-    if (progress)
-        *progress << "\n";
+    bar.Finish();
+    for (const TCellOutcome& outcome : result.Cells)
+        if (outcome.Failure.empty())
+            result.Total.Add(outcome.Report);
     if (auto written = WriteCatalogue(chartRoot, result.CatalogueProblems); !written)
         result.CatalogueProblems.push_back(written.ErrorMessage());
     return result;

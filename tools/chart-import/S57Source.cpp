@@ -108,14 +108,13 @@ void ReadGeometry(const OGRGeometry* geometry, TS57Feature& out) {
     }
 }
 
-std::vector<std::string>* g_messages = nullptr;
-
+// GDAL keeps a stack of error handlers per thread, so each worker collects its own cell's
+// messages through the handler's user data.
 void CPL_STDCALL CollectMessage(CPLErr level, CPLErrorNum, const char* message) {
-    if (level >= CE_Warning && g_messages)
-        g_messages->push_back(std::string(level == CE_Warning ? "warning: " : "error: ") + message);
+    auto* messages = static_cast<std::vector<std::string>*>(CPLGetErrorHandlerUserData());
+    if (level >= CE_Warning && messages)
+        messages->push_back(std::string(level == CE_Warning ? "warning: " : "error: ") + message);
 }
-
-std::mutex g_gdalLock;   // the message hook is process-wide
 
 GDALDataset* OpenCell(const std::string& path, bool applyUpdates) {
     const char* options[] = {applyUpdates ? "UPDATES=APPLY" : "UPDATES=IGNORE", "SPLIT_MULTIPOINT=ON",
@@ -170,18 +169,16 @@ bool TS57Field::IsEmpty() const {
     }
 }
 
-ErrorOr<TS57Cell> ReadS57Cell(const std::string& path) {
-    std::lock_guard lock(g_gdalLock);
-    GDALAllRegister();
+ErrorOr<TS57Cell> ReadS57Cell(const std::string& path, const std::function<void()>& onFeature) {
+    static std::once_flag registered;
+    std::call_once(registered, [] { GDALAllRegister(); });
     TS57Cell cell;
     cell.Path = path;
     cell.Name = std::filesystem::path(path).stem().string();
-    g_messages = &cell.Messages;
-    CPLPushErrorHandler(CollectMessage);
+    CPLPushErrorHandlerEx(CollectMessage, &cell.Messages);
     std::unique_ptr<GDALDataset> dataset(OpenCell(path, true));
     if (!dataset) {
         CPLPopErrorHandler();
-        g_messages = nullptr;
         std::string why = cell.Messages.empty() ? "GDAL cannot read it" : cell.Messages.back();
         // When the base cell reads alone, an update is what fails; the cell is not imported
         // without it, since the update may carry a new danger.
@@ -201,6 +198,8 @@ ErrorOr<TS57Cell> ReadS57Cell(const std::string& path) {
                         cell.Dsid[feature->GetFieldDefnRef(i)->GetNameRef()] = ReadField(*feature, i);
                 continue;
             }
+            if (onFeature)
+                onFeature();
             TS57Feature out;
             out.Class = name;
             for (int i = 0; i < feature->GetFieldCount(); ++i) {
@@ -246,6 +245,5 @@ ErrorOr<TS57Cell> ReadS57Cell(const std::string& path) {
         }
     }
     CPLPopErrorHandler();
-    g_messages = nullptr;
     return cell;
 }

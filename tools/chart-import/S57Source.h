@@ -3,9 +3,10 @@
 // raised while the cell is read are kept, named by the cell.
 #pragma once
 
-#include "platform/classlib/ErrorOr.h"
+#include "platform/base/ErrorOr.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -48,5 +49,6 @@ struct TS57Cell {
     std::vector<std::string> Messages;       // GDAL warnings and errors while reading
 };
 
-// Reads the cell at path (its .000 file); updates .001... beside it are applied.
-ErrorOr<TS57Cell> ReadS57Cell(const std::string& path);
+// Reads the cell at path (its .000 file); updates .001... beside it are applied. onFeature,
+// when given, is called for every feature read into Features. Threads may read different cells at once.
+ErrorOr<TS57Cell> ReadS57Cell(const std::string& path, const std::function<void()>& onFeature = {});

@@ -8,7 +8,7 @@
 
 #include "engine/chart/CellData.h"
 #include "engine/chart/Pv50Dictionary.h"
-#include "platform/classlib/ErrorOr.h"
+#include "platform/base/ErrorOr.h"
 
 #include <string>
 #include <vector>

@@ -52,6 +52,36 @@ BOOL Invalid() {
     return FALSE;
 }
 
+// What ReadFile and WriteFile on a port start with: the port of the handle, the count done set
+// to 0, the buffer checked and the time-outs this call runs by. Null, with the last error set,
+// when the call cannot go on.
+std::shared_ptr<CommPort> BeginTransfer(HANDLE handle, const void* buffer, DWORD size, LPDWORD done,
+                                        COMMTIMEOUTS& timeouts) {
+    auto port = Port(handle);
+    if (!port)
+        return nullptr;
+    if (done)
+        *done = 0;
+    if (!buffer && size) {
+        Invalid();
+        return nullptr;
+    }
+    std::lock_guard guard(port->lock);
+    timeouts = port->timeouts;
+    return port;
+}
+
+// CancelCommIo stopped a transfer: takes the cancel and fails with ERROR_OPERATION_ABORTED,
+// answering the count done so far.
+BOOL Aborted(const CommPort& port, DWORD doneSoFar, LPDWORD done) {
+    std::uint64_t count;
+    (void)!::read(port.cancelFd, &count, sizeof count);
+    if (done)
+        *done = doneSoFar;
+    SetLastError(ERROR_OPERATION_ABORTED);
+    return FALSE;
+}
+
 struct BaudRow {
     DWORD baud;
     speed_t speed;
@@ -499,18 +529,10 @@ void InstallCommDevices() {
 }
 
 BOOL ReadCommFile(HANDLE handle, LPVOID buffer, DWORD size, LPDWORD read) {
-    auto port = Port(handle);
+    COMMTIMEOUTS t;
+    auto port = BeginTransfer(handle, buffer, size, read, t);
     if (!port)
         return FALSE;
-    if (read)
-        *read = 0;
-    if (!buffer && size)
-        return Invalid();
-    COMMTIMEOUTS t;
-    {
-        std::lock_guard guard(port->lock);
-        t = port->timeouts;
-    }
     using Clock = std::chrono::steady_clock;
     auto start = Clock::now();
     // MAXDWORD interval with no totals: return at once with what is there.
@@ -552,14 +574,8 @@ BOOL ReadCommFile(HANDLE handle, LPVOID buffer, DWORD size, LPDWORD read) {
             SetLastError(ERROR_READ_FAULT);
             return FALSE;
         }
-        if (fds[1].revents & POLLIN) {
-            std::uint64_t count;
-            (void)!::read(port->cancelFd, &count, sizeof count);
-            if (read)
-                *read = got;
-            SetLastError(ERROR_OPERATION_ABORTED);
-            return FALSE;
-        }
+        if (fds[1].revents & POLLIN)
+            return Aborted(*port, got, read);
         if (ready == 0) {
             if (immediate)
                 break;
@@ -588,18 +604,10 @@ BOOL ReadCommFile(HANDLE handle, LPVOID buffer, DWORD size, LPDWORD read) {
 }
 
 BOOL WriteCommFile(HANDLE handle, LPCVOID buffer, DWORD size, LPDWORD written) {
-    auto port = Port(handle);
+    COMMTIMEOUTS t;
+    auto port = BeginTransfer(handle, buffer, size, written, t);
     if (!port)
         return FALSE;
-    if (written)
-        *written = 0;
-    if (!buffer && size)
-        return Invalid();
-    COMMTIMEOUTS t;
-    {
-        std::lock_guard guard(port->lock);
-        t = port->timeouts;
-    }
     using Clock = std::chrono::steady_clock;
     bool hasTotal = t.WriteTotalTimeoutMultiplier != 0 || t.WriteTotalTimeoutConstant != 0;
     auto deadline = Clock::now() + std::chrono::milliseconds(
@@ -622,14 +630,8 @@ BOOL WriteCommFile(HANDLE handle, LPCVOID buffer, DWORD size, LPDWORD written) {
             continue;
         if (ready <= 0)
             break;
-        if (fds[1].revents & POLLIN) {
-            std::uint64_t count;
-            (void)!::read(port->cancelFd, &count, sizeof count);
-            SetLastError(ERROR_OPERATION_ABORTED);
-            if (written)
-                *written = sent;
-            return FALSE;
-        }
+        if (fds[1].revents & POLLIN)
+            return Aborted(*port, sent, written);
         ssize_t n = ::write(port->fd, bytes + sent, size - sent);
         if (n > 0)
             sent += static_cast<DWORD>(n);

@@ -10,10 +10,10 @@
 
 #include "platform/win32/controls/ButtonPainting.h"
 #include "platform/win32/controls/ControlSupport.h"
-#include "platform/win32/dialogs/DialogConstants.h"
 #include "platform/win32/gdi/BmpFiles.h"
 #include "platform/win32/window/Cursors.h"
 #include "platform/win32/window/DefWindowProc.h"
+#include "platform/win32/window/DialogConstants.h"
 #include "platform/win32/window/Focus.h"
 #include "platform/win32/window/Input.h"
 #include "platform/win32/window/Messages.h"
@@ -317,11 +317,5 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
 } // namespace
 
 void RegisterButtonClass() {
-    WNDCLASSA wc{};
-    wc.style = CS_GLOBALCLASS | CS_DBLCLKS | CS_PARENTDC | CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = ButtonProc;
-    wc.cbWndExtra = sizeof(ButtonData*);
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.lpszClassName = "BUTTON";
-    RegisterClassA(&wc);
+    RegisterControlClass("BUTTON", ButtonProc, CS_PARENTDC | CS_HREDRAW | CS_VREDRAW, sizeof(ButtonData*));
 }

@@ -15,7 +15,6 @@
 #include "platform/win32/controls/Edit.h"
 #include "platform/win32/controls/ListBox.h"
 #include "platform/win32/controls/OwnerDraw.h"
-#include "platform/win32/dialogs/DialogConstants.h"
 #include "platform/win32/gdi/Brushes.h"
 #include "platform/win32/gdi/Clipping.h"
 #include "platform/win32/gdi/DeviceContext.h"
@@ -28,6 +27,7 @@
 #include "platform/win32/gdi/Text.h"
 #include "platform/win32/window/Cursors.h"
 #include "platform/win32/window/DefWindowProc.h"
+#include "platform/win32/window/DialogConstants.h"
 #include "platform/win32/window/Focus.h"
 #include "platform/win32/window/Input.h"
 #include "platform/win32/window/Messages.h"
@@ -77,6 +77,21 @@ private:
     }
 
     void OnCreate(const CREATESTRUCTA* cs);
+    void OnDestroy();
+    void OnSetFont(WPARAM wParam, LPARAM lParam);
+    void OnEnable(bool enable);
+    void OnSetFocus();
+    void OnChar(UINT message, WPARAM key);
+    void OnLButtonDown(POINT pt);
+    void OnCommand(WORD code, HWND from);
+    LRESULT OnSetText(LPARAM text);
+    LRESULT OnGetText(WPARAM size, LPSTR buffer);
+    LRESULT HandleComboMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnDeleteString(WPARAM index);
+    LRESULT OnSelectString(WPARAM start, LPARAM text);
+    LRESULT OnGetDroppedControlRect(RECT* rect) const;
+    LRESULT OnEditSelection(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnItemHeight(UINT message, WPARAM wParam, LPARAM lParam);
     void SetFont(HFONT font);
     RECT ButtonRect() const;
     void Layout();
@@ -479,78 +494,26 @@ void ComboBoxControl::Paint() {
 }
 
 LRESULT ComboBoxControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
-    auto index = static_cast<WPARAM>(wParam);
     switch (message) {
     case WM_CREATE: OnCreate(reinterpret_cast<const CREATESTRUCTA*>(lParam)); return 0;
-    case WM_DESTROY:
-        if (m_list && !Simple())
-            DestroyWindow(m_list);
-        m_list = nullptr;
-        return 0;
-    case WM_SETFONT: {
-        SetFont(reinterpret_cast<HFONT>(wParam));
-        if (m_edit)
-            SendMessageA(m_edit, WM_SETFONT, wParam, lParam);
-        List(WM_SETFONT, wParam, lParam);
-        if (!Simple()) {
-            RECT window{};
-            GetWindowRect(m_hwnd, &window);
-            SetWindowPos(m_hwnd, nullptr, 0, 0, window.right - window.left, m_fieldHeight,
-                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-        }
-        Layout();
-        if (LOWORD(lParam))
-            Redraw();
-        return 0;
-    }
+    case WM_DESTROY: OnDestroy(); return 0;
+    case WM_SETFONT: OnSetFont(wParam, lParam); return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(m_font);
     case WM_SIZE: Layout(); Redraw(); return 0;
-    case WM_ENABLE:
-        if (m_edit)
-            EnableWindow(m_edit, wParam != 0);
-        EnableWindow(m_list, wParam != 0);
-        if (!wParam)
-            CloseUp(false);
-        Redraw();
-        return 0;
+    case WM_ENABLE: OnEnable(wParam != 0); return 0;
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: Paint(); return 0;
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS | (m_dropped ? DLGC_WANTALLKEYS : 0);
-    case WM_SETFOCUS:
-        if (m_edit) {
-            SetFocus(m_edit); // the edit tells us through EN_SETFOCUS
-            return 0;
-        }
-        GainFocus();
-        return 0;
+    case WM_SETFOCUS: OnSetFocus(); return 0;
     case WM_KILLFOCUS: LoseFocus(reinterpret_cast<HWND>(wParam)); return 0;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
         if (EditKey(message, wParam))
             return 0;
         break;
-    case WM_CHAR:
-        if (DropList() && !EditKey(message, wParam) && wParam > ' ') {
-            // Type-ahead on the closed list, as the list does it.
-            char letter[2] = {static_cast<char>(wParam), '\0'};
-            LRESULT found = List(LB_FINDSTRING, static_cast<WPARAM>(m_selection), reinterpret_cast<LPARAM>(letter));
-            if (found != LB_ERR && found != m_selection) {
-                List(LB_SETCURSEL, static_cast<WPARAM>(found));
-                SyncFromList();
-            }
-        }
-        return 0;
+    case WM_CHAR: OnChar(message, wParam); return 0;
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: {
-        POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        RECT button = ButtonRect();
-        bool onButton = pt.x >= button.left && pt.x < button.right && pt.y >= button.top && pt.y < button.bottom;
-        if (!OwnsFocus(GetFocus()))
-            SetFocus(m_edit ? m_edit : m_hwnd);
-        if (!Simple() && (DropList() || onButton))
-            Toggle();
-        return 0;
-    }
+    case WM_LBUTTONDBLCLK: OnLButtonDown(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}); return 0;
     case WM_MOUSEWHEEL:
         if (!m_dropped) {
             Move(static_cast<SHORT>(HIWORD(wParam)) > 0 ? -1 : 1, false);
@@ -558,84 +521,144 @@ LRESULT ComboBoxControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         return List(message, wParam, lParam);
     case WM_CANCELMODE: CloseUp(false); return 0;
-    case WM_COMMAND: {
-        HWND from = reinterpret_cast<HWND>(lParam);
-        WORD code = HIWORD(wParam);
-        if (from == m_edit && m_edit) {
-            switch (code) {
-            case EN_SETFOCUS: GainFocus(); break;
-            case EN_KILLFOCUS: LoseFocus(GetFocus()); break;
-            case EN_CHANGE:
-                if (!m_settingText)
-                    NotifyParent(m_hwnd, CBN_EDITCHANGE);
-                break;
-            case EN_UPDATE:
-                if (!m_settingText)
-                    NotifyParent(m_hwnd, CBN_EDITUPDATE);
-                break;
-            default: break;
-            }
-            return 0;
-        }
-        if (from == m_list && m_list) {
-            switch (code) {
-            case LBN_SELCHANGE: SyncFromList(); break;
-            case LBN_DBLCLK:
-                if (Simple())
-                    NotifyParent(m_hwnd, CBN_DBLCLK);
-                break;
-            case kComboListPicked: CloseUp(true); break;
-            case kComboListDismissed: CloseUp(false); break;
-            default: break;
-            }
-            return 0;
-        }
-        return 0;
-    }
+    case WM_COMMAND: OnCommand(HIWORD(wParam), reinterpret_cast<HWND>(lParam)); return 0;
     case WM_DRAWITEM:
     case WM_MEASUREITEM:
     case WM_DELETEITEM: return ForwardOwnerDraw(message, lParam);
-    case WM_SETTEXT:
-        if (m_edit) {
-            m_settingText = true;
-            LRESULT result = SendMessageA(m_edit, WM_SETTEXT, 0, lParam);
-            m_settingText = false;
-            return result;
-        }
-        {
-            LRESULT found = List(LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), lParam);
-            if (found == LB_ERR)
-                return CB_ERR;
-            Select(static_cast<int>(found));
-            return TRUE;
-        }
-    case WM_GETTEXT:
-        if (m_edit)
-            return SendMessageA(m_edit, WM_GETTEXT, wParam, lParam);
-        {
-            auto* buffer = reinterpret_cast<LPSTR>(lParam);
-            if (!buffer || wParam == 0)
-                return 0;
-            std::string text = m_selection >= 0 ? ItemText(m_selection) : std::string();
-            std::size_t count = std::min<std::size_t>(text.size(), wParam - 1);
-            text.copy(buffer, count);
-            buffer[count] = '\0';
-            return static_cast<LRESULT>(count);
-        }
+    case WM_SETTEXT: return OnSetText(lParam);
+    case WM_GETTEXT: return OnGetText(wParam, reinterpret_cast<LPSTR>(lParam));
     case WM_GETTEXTLENGTH:
         if (m_edit)
             return SendMessageA(m_edit, WM_GETTEXTLENGTH, 0, 0);
         return m_selection >= 0 ? static_cast<LRESULT>(ItemText(m_selection).size()) : 0;
+    default: break;
+    }
+    return HandleComboMessage(message, wParam, lParam);
+}
 
-    case CB_ADDSTRING: return List(LB_ADDSTRING, 0, lParam);
-    case CB_INSERTSTRING: return List(LB_INSERTSTRING, wParam, lParam);
-    case CB_DELETESTRING: {
-        LRESULT result = List(LB_DELETESTRING, wParam);
-        LRESULT current = List(LB_GETCURSEL);
-        m_selection = current == LB_ERR ? -1 : static_cast<int>(current);
+void ComboBoxControl::OnDestroy() {
+    if (m_list && !Simple())
+        DestroyWindow(m_list);
+    m_list = nullptr;
+}
+
+void ComboBoxControl::OnSetFont(WPARAM wParam, LPARAM lParam) {
+    SetFont(reinterpret_cast<HFONT>(wParam));
+    if (m_edit)
+        SendMessageA(m_edit, WM_SETFONT, wParam, lParam);
+    List(WM_SETFONT, wParam, lParam);
+    if (!Simple()) {
+        RECT window{};
+        GetWindowRect(m_hwnd, &window);
+        SetWindowPos(m_hwnd, nullptr, 0, 0, window.right - window.left, m_fieldHeight,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    Layout();
+    if (LOWORD(lParam))
         Redraw();
+}
+
+void ComboBoxControl::OnEnable(bool enable) {
+    if (m_edit)
+        EnableWindow(m_edit, enable);
+    EnableWindow(m_list, enable);
+    if (!enable)
+        CloseUp(false);
+    Redraw();
+}
+
+void ComboBoxControl::OnSetFocus() {
+    if (m_edit) {
+        SetFocus(m_edit); // the edit tells us through EN_SETFOCUS
+        return;
+    }
+    GainFocus();
+}
+
+void ComboBoxControl::OnChar(UINT message, WPARAM key) {
+    if (!DropList() || EditKey(message, key) || key <= ' ')
+        return;
+    // Type-ahead on the closed list, as the list does it.
+    char letter[2] = {static_cast<char>(key), '\0'};
+    LRESULT found = List(LB_FINDSTRING, static_cast<WPARAM>(m_selection), reinterpret_cast<LPARAM>(letter));
+    if (found != LB_ERR && found != m_selection) {
+        List(LB_SETCURSEL, static_cast<WPARAM>(found));
+        SyncFromList();
+    }
+}
+
+void ComboBoxControl::OnLButtonDown(POINT pt) {
+    RECT button = ButtonRect();
+    bool onButton = pt.x >= button.left && pt.x < button.right && pt.y >= button.top && pt.y < button.bottom;
+    if (!OwnsFocus(GetFocus()))
+        SetFocus(m_edit ? m_edit : m_hwnd);
+    if (!Simple() && (DropList() || onButton))
+        Toggle();
+}
+
+// Notices of the edit and the list children.
+void ComboBoxControl::OnCommand(WORD code, HWND from) {
+    if (from == m_edit && m_edit) {
+        switch (code) {
+        case EN_SETFOCUS: GainFocus(); break;
+        case EN_KILLFOCUS: LoseFocus(GetFocus()); break;
+        case EN_CHANGE:
+            if (!m_settingText)
+                NotifyParent(m_hwnd, CBN_EDITCHANGE);
+            break;
+        case EN_UPDATE:
+            if (!m_settingText)
+                NotifyParent(m_hwnd, CBN_EDITUPDATE);
+            break;
+        default: break;
+        }
+    } else if (from == m_list && m_list) {
+        switch (code) {
+        case LBN_SELCHANGE: SyncFromList(); break;
+        case LBN_DBLCLK:
+            if (Simple())
+                NotifyParent(m_hwnd, CBN_DBLCLK);
+            break;
+        case kComboListPicked: CloseUp(true); break;
+        case kComboListDismissed: CloseUp(false); break;
+        default: break;
+        }
+    }
+}
+
+LRESULT ComboBoxControl::OnSetText(LPARAM text) {
+    if (m_edit) {
+        m_settingText = true;
+        LRESULT result = SendMessageA(m_edit, WM_SETTEXT, 0, text);
+        m_settingText = false;
         return result;
     }
+    LRESULT found = List(LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), text);
+    if (found == LB_ERR)
+        return CB_ERR;
+    Select(static_cast<int>(found));
+    return TRUE;
+}
+
+LRESULT ComboBoxControl::OnGetText(WPARAM size, LPSTR buffer) {
+    if (m_edit)
+        return SendMessageA(m_edit, WM_GETTEXT, size, reinterpret_cast<LPARAM>(buffer));
+    if (!buffer || size == 0)
+        return 0;
+    std::string text = m_selection >= 0 ? ItemText(m_selection) : std::string();
+    std::size_t count = std::min<std::size_t>(text.size(), size - 1);
+    text.copy(buffer, count);
+    buffer[count] = '\0';
+    return static_cast<LRESULT>(count);
+}
+
+// The CB_* messages: most go on to the list as their LB_* twins.
+LRESULT ComboBoxControl::HandleComboMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    auto index = static_cast<WPARAM>(wParam);
+    switch (message) {
+    case CB_ADDSTRING: return List(LB_ADDSTRING, 0, lParam);
+    case CB_INSERTSTRING: return List(LB_INSERTSTRING, wParam, lParam);
+    case CB_DELETESTRING: return OnDeleteString(wParam);
     case CB_RESETCONTENT:
         List(LB_RESETCONTENT);
         m_selection = -1;
@@ -653,13 +676,7 @@ LRESULT ComboBoxControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case CB_GETITEMDATA: return List(LB_GETITEMDATA, index);
     case CB_FINDSTRING: return List(LB_FINDSTRING, index, lParam);
     case CB_FINDSTRINGEXACT: return List(LB_FINDSTRINGEXACT, index, lParam);
-    case CB_SELECTSTRING: {
-        LRESULT found = List(LB_FINDSTRING, index, lParam);
-        if (found == LB_ERR)
-            return CB_ERR;
-        Select(static_cast<int>(found));
-        return found;
-    }
+    case CB_SELECTSTRING: return OnSelectString(index, lParam);
     case CB_SHOWDROPDOWN:
         if (wParam)
             Drop();
@@ -667,38 +684,15 @@ LRESULT ComboBoxControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             CloseUp(false);
         return TRUE;
     case CB_GETDROPPEDSTATE: return m_dropped ? TRUE : FALSE;
-    case CB_GETDROPPEDCONTROLRECT: {
-        auto* rect = reinterpret_cast<RECT*>(lParam);
-        if (!rect)
-            return CB_ERR;
-        RECT window{};
-        GetWindowRect(m_hwnd, &window);
-        *rect = RECT{window.left, window.top, std::max(window.right, window.left + m_droppedWidth),
-                     window.bottom + m_listHeight};
-        return TRUE;
-    }
+    case CB_GETDROPPEDCONTROLRECT: return OnGetDroppedControlRect(reinterpret_cast<RECT*>(lParam));
     case CB_LIMITTEXT:
         if (m_edit)
             SendMessageA(m_edit, EM_LIMITTEXT, wParam, 0);
         return TRUE;
     case CB_SETEDITSEL:
-        if (!m_edit)
-            return CB_ERR;
-        CallWindowProcA(m_editProc, m_edit, EM_SETSEL, static_cast<WPARAM>(static_cast<SHORT>(LOWORD(lParam))),
-                        static_cast<LPARAM>(static_cast<SHORT>(HIWORD(lParam))));
-        return TRUE;
-    case CB_GETEDITSEL:
-        if (!m_edit)
-            return CB_ERR;
-        return CallWindowProcA(m_editProc, m_edit, EM_GETSEL, wParam, lParam);
+    case CB_GETEDITSEL: return OnEditSelection(message, wParam, lParam);
     case CB_SETITEMHEIGHT:
-        if (static_cast<int>(static_cast<LONG>(wParam)) == -1)
-            return CB_ERR; // the field follows the font
-        return List(LB_SETITEMHEIGHT, 0, lParam);
-    case CB_GETITEMHEIGHT:
-        if (static_cast<int>(static_cast<LONG>(wParam)) == -1)
-            return m_fieldHeight;
-        return List(LB_GETITEMHEIGHT);
+    case CB_GETITEMHEIGHT: return OnItemHeight(message, wParam, lParam);
     case CB_GETTOPINDEX: return List(LB_GETTOPINDEX);
     case CB_SETTOPINDEX: return List(LB_SETTOPINDEX, wParam);
     case CB_SETDROPPEDWIDTH: m_droppedWidth = static_cast<int>(wParam); return m_droppedWidth;
@@ -712,6 +706,51 @@ LRESULT ComboBoxControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     default: break;
     }
     return DefWindowProcA(m_hwnd, message, wParam, lParam);
+}
+
+LRESULT ComboBoxControl::OnDeleteString(WPARAM index) {
+    LRESULT result = List(LB_DELETESTRING, index);
+    LRESULT current = List(LB_GETCURSEL);
+    m_selection = current == LB_ERR ? -1 : static_cast<int>(current);
+    Redraw();
+    return result;
+}
+
+LRESULT ComboBoxControl::OnSelectString(WPARAM start, LPARAM text) {
+    LRESULT found = List(LB_FINDSTRING, start, text);
+    if (found == LB_ERR)
+        return CB_ERR;
+    Select(static_cast<int>(found));
+    return found;
+}
+
+LRESULT ComboBoxControl::OnGetDroppedControlRect(RECT* rect) const {
+    if (!rect)
+        return CB_ERR;
+    RECT window{};
+    GetWindowRect(m_hwnd, &window);
+    *rect = RECT{window.left, window.top, std::max(window.right, window.left + m_droppedWidth),
+                 window.bottom + m_listHeight};
+    return TRUE;
+}
+
+// CB_SETEDITSEL and CB_GETEDITSEL, on the edit child.
+LRESULT ComboBoxControl::OnEditSelection(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (!m_edit)
+        return CB_ERR;
+    if (message == CB_GETEDITSEL)
+        return CallWindowProcA(m_editProc, m_edit, EM_GETSEL, wParam, lParam);
+    CallWindowProcA(m_editProc, m_edit, EM_SETSEL, static_cast<WPARAM>(static_cast<SHORT>(LOWORD(lParam))),
+                    static_cast<LPARAM>(static_cast<SHORT>(HIWORD(lParam))));
+    return TRUE;
+}
+
+// CB_SETITEMHEIGHT and CB_GETITEMHEIGHT: index -1 is the field, which follows the font.
+LRESULT ComboBoxControl::OnItemHeight(UINT message, WPARAM wParam, LPARAM lParam) {
+    const bool field = static_cast<int>(static_cast<LONG>(wParam)) == -1;
+    if (message == CB_SETITEMHEIGHT)
+        return field ? CB_ERR : List(LB_SETITEMHEIGHT, 0, lParam);
+    return field ? m_fieldHeight : List(LB_GETITEMHEIGHT);
 }
 
 LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -735,11 +774,6 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
 } // namespace
 
 void RegisterComboBoxClass() {
-    WNDCLASSA wc{};
-    wc.style = CS_GLOBALCLASS | CS_DBLCLKS | CS_PARENTDC | CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = ComboBoxProc;
-    wc.cbWndExtra = sizeof(ComboBoxControl*);
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.lpszClassName = "COMBOBOX";
-    RegisterClassA(&wc);
+    RegisterControlClass("COMBOBOX", ComboBoxProc, CS_PARENTDC | CS_HREDRAW | CS_VREDRAW,
+                         sizeof(ComboBoxControl*));
 }

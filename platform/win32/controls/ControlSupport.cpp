@@ -6,9 +6,11 @@
 #include "platform/win32/gdi/GdiObjects.h"
 #include "platform/win32/gdi/Rectangles.h"
 #include "platform/win32/gdi/Text.h"
+#include "platform/win32/window/Cursors.h"
 #include "platform/win32/window/DefWindowProc.h"
 #include "platform/win32/window/Messages.h"
 #include "platform/win32/window/UserConstants.h"
+#include "platform/win32/window/WindowClass.h"
 #include "platform/win32/window/WindowData.h"
 #include "platform/win32/window/WindowTree.h"
 
@@ -20,15 +22,6 @@ void NotifyParent(HWND control, WORD code) {
         return;
     auto id = static_cast<WORD>(GetWindowLongPtrA(control, GWLP_ID));
     SendMessageA(parent, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(control));
-}
-
-HBRUSH ControlBrush(HWND control, HDC hdc, UINT ctlColorMessage) {
-    auto hdcParam = reinterpret_cast<WPARAM>(hdc);
-    auto controlParam = reinterpret_cast<LPARAM>(control);
-    if (HWND parent = GetParent(control))
-        if (LRESULT brush = SendMessageA(parent, ctlColorMessage, hdcParam, controlParam))
-            return reinterpret_cast<HBRUSH>(brush);
-    return reinterpret_cast<HBRUSH>(DefWindowProcA(control, ctlColorMessage, hdcParam, controlParam));
 }
 
 char MnemonicOf(std::string_view label) {
@@ -75,4 +68,14 @@ int ScrollRequestPosition(HWND hwnd, int bar, int code, int position, int line, 
     }
     default: return position;
     }
+}
+
+void RegisterControlClass(LPCSTR name, WNDPROC proc, UINT style, std::size_t extraBytes, LPCSTR cursor) {
+    WNDCLASSA windowClass{};
+    windowClass.style = CS_GLOBALCLASS | CS_DBLCLKS | style;
+    windowClass.lpfnWndProc = proc;
+    windowClass.cbWndExtra = static_cast<int>(extraBytes);
+    windowClass.hCursor = LoadCursorA(nullptr, cursor);
+    windowClass.lpszClassName = name;
+    RegisterClassA(&windowClass);
 }

@@ -9,14 +9,11 @@
 #include "platform/win32/window/UserConstants.h"
 #include "platform/win32/window/WindowData.h"
 
+#include <cstddef>
 #include <string_view>
 
 // Sends WM_COMMAND (control id, code) with the control's handle to the control's parent.
 void NotifyParent(HWND control, WORD code);
-
-// Sends `ctlColorMessage` to the control's parent, which sets the text and background colours
-// of `hdc` and answers the brush to fill with; a parent that answers none gets the defaults.
-HBRUSH ControlBrush(HWND control, HDC hdc, UINT ctlColorMessage);
 
 // The character after the first single '&' of a label, lower-cased ("&&" is a literal '&'),
 // or 0 when the label has none.
@@ -32,6 +29,11 @@ TEXTMETRICA FontMetricsOn(HWND hwnd, HFONT font);
 // or a page from `position`, 0 or `end`, or the thumb's track position. Other codes keep the
 // position. The caller clamps.
 int ScrollRequestPosition(HWND hwnd, int bar, int code, int position, int line, int page, int end);
+
+// Registers a control class: global (CS_GLOBALCLASS), told of double clicks (CS_DBLCLKS), with
+// the further class styles `style`, `extraBytes` window bytes and `cursor`.
+void RegisterControlClass(LPCSTR name, WNDPROC proc, UINT style, std::size_t extraBytes,
+                          LPCSTR cursor = IDC_ARROW);
 
 // The window procedure of a control kept as one object per window in the first extra bytes:
 // made at WM_NCCREATE and deleted at WM_NCDESTROY. WM_DESTROY reaches the object's OnDestroy

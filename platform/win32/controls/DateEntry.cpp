@@ -5,8 +5,6 @@
 
 #include "platform/win32/controls/ControlSupport.h"
 #include "platform/win32/controls/DateFields.h"
-#include "platform/win32/dialogs/DialogConstants.h"
-#include "platform/win32/dialogs/MessageBox.h"
 #include "platform/win32/gdi/Brushes.h"
 #include "platform/win32/gdi/DeviceContext.h"
 #include "platform/win32/gdi/GdiObjects.h"
@@ -18,6 +16,7 @@
 #include "platform/win32/sound/Sound.h"
 #include "platform/win32/window/Cursors.h"
 #include "platform/win32/window/DefWindowProc.h"
+#include "platform/win32/window/DialogConstants.h"
 #include "platform/win32/window/Focus.h"
 #include "platform/win32/window/Messages.h"
 #include "platform/win32/window/Painting.h"
@@ -347,11 +346,5 @@ LRESULT CALLBACK DateEntryProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
 } // namespace
 
 void RegisterDateEntryClass() {
-    WNDCLASSA wc{};
-    wc.style = CS_GLOBALCLASS | CS_DBLCLKS | CS_PARENTDC;
-    wc.lpfnWndProc = DateEntryProc;
-    wc.cbWndExtra = sizeof(DateEntry*);
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.lpszClassName = DATEENTRY_CLASS;
-    RegisterClassA(&wc);
+    RegisterControlClass(DATEENTRY_CLASS, DateEntryProc, CS_PARENTDC, sizeof(DateEntry*));
 }

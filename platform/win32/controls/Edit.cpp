@@ -9,8 +9,6 @@
 #include "platform/win32/controls/EditBuffer.h"
 #include "platform/win32/controls/EditLayout.h"
 #include "platform/win32/controls/ScrollBar.h"
-#include "platform/win32/dialogs/DialogConstants.h"
-#include "platform/win32/dialogs/MessageBox.h"
 #include "platform/win32/gdi/Brushes.h"
 #include "platform/win32/gdi/Clipping.h"
 #include "platform/win32/gdi/DeviceContext.h"
@@ -25,6 +23,7 @@
 #include "platform/win32/window/Clipboard.h"
 #include "platform/win32/window/Cursors.h"
 #include "platform/win32/window/DefWindowProc.h"
+#include "platform/win32/window/DialogConstants.h"
 #include "platform/win32/window/Focus.h"
 #include "platform/win32/window/Input.h"
 #include "platform/win32/window/Messages.h"
@@ -104,6 +103,18 @@ private:
     void SetText(std::string_view text);
 
     void MoveCaret(std::size_t pos, bool extend);
+    void OnCreate(const CREATESTRUCTA* cs);
+    LRESULT OnGetText(WPARAM size, LPSTR buffer) const;
+    void OnSetFont(HFONT font, bool redraw);
+    void OnSize();
+    void OnSetFocus();
+    void OnKillFocus();
+    LRESULT OnUndo();
+    LRESULT HandleEditMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnGetSel(DWORD* startOut, DWORD* endOut) const;
+    void OnSetSel(long start, long end);
+    void OnSetReadOnly(bool readOnly);
+    void OnSetPasswordChar(char passwordChar);
     void OnKeyDown(int vk);
     void OnChar(unsigned char c);
     void OnMouse(UINT message, POINT pt);
@@ -681,51 +692,15 @@ LRESULT EditControl::LineLength(LPARAM pos) const {
 
 LRESULT EditControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_CREATE: {
-        auto* cs = reinterpret_cast<const CREATESTRUCTA*>(lParam);
-        m_vscroll = cs && (cs->style & WS_VSCROLL);
-        if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName)) {
-            m_buffer.SetText(cs->lpszName);
-            Relayout();
-        }
-        UpdateScrollBars();
-        return 0;
-    }
+    case WM_CREATE: OnCreate(reinterpret_cast<const CREATESTRUCTA*>(lParam)); return 0;
     case WM_SETTEXT:
         SetText(lParam ? reinterpret_cast<LPCSTR>(lParam) : "");
         return TRUE;
-    case WM_GETTEXT: {
-        auto* buffer = reinterpret_cast<LPSTR>(lParam);
-        if (!buffer || wParam == 0)
-            return 0;
-        std::size_t count = std::min<std::size_t>(m_buffer.Size(), wParam - 1);
-        std::memcpy(buffer, m_buffer.Text().data(), count);
-        buffer[count] = '\0';
-        return static_cast<LRESULT>(count);
-    }
+    case WM_GETTEXT: return OnGetText(wParam, reinterpret_cast<LPSTR>(lParam));
     case WM_GETTEXTLENGTH: return static_cast<LRESULT>(m_buffer.Size());
-    case WM_SETFONT:
-        SetFont(reinterpret_cast<HFONT>(wParam));
-        Relayout();
-        ScrollToCaret();
-        UpdateScrollBars();
-        if (m_focused) {
-            DestroyCaret();
-            CreateCaret(m_hwnd, nullptr, 1, m_lineHeight);
-            PlaceCaret();
-            ShowCaret(m_hwnd);
-        }
-        if (LOWORD(lParam))
-            Redraw();
-        return 0;
+    case WM_SETFONT: OnSetFont(reinterpret_cast<HFONT>(wParam), LOWORD(lParam) != 0); return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(m_font);
-    case WM_SIZE:
-        Relayout();
-        ScrollToCaret();
-        UpdateScrollBars();
-        PlaceCaret();
-        Redraw();
-        return 0;
+    case WM_SIZE: OnSize(); return 0;
     case WM_STYLECHANGED:
     case WM_ENABLE: Relayout(); Redraw(); return 0;
     case WM_ERASEBKGND: return 1; // WM_PAINT fills the whole client area
@@ -736,24 +711,8 @@ LRESULT EditControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             code |= DLGC_WANTALLKEYS;
         return code;
     }
-    case WM_SETFOCUS: {
-        m_focused = true;
-        CreateCaret(m_hwnd, nullptr, 1, m_lineHeight);
-        PlaceCaret();
-        ShowCaret(m_hwnd);
-        if (m_buffer.HasSelection())
-            Redraw();
-        NotifyParent(m_hwnd, EN_SETFOCUS);
-        return 0;
-    }
-    case WM_KILLFOCUS:
-        m_focused = false;
-        m_buffer.EndTyping();
-        DestroyCaret();
-        if (m_buffer.HasSelection())
-            Redraw();
-        NotifyParent(m_hwnd, EN_KILLFOCUS);
-        return 0;
+    case WM_SETFOCUS: OnSetFocus(); return 0;
+    case WM_KILLFOCUS: OnKillFocus(); return 0;
     case WM_KEYDOWN: OnKeyDown(static_cast<int>(wParam)); return 0;
     case WM_CHAR: OnChar(static_cast<unsigned char>(wParam)); return 0;
     case WM_LBUTTONDOWN:
@@ -763,11 +722,7 @@ LRESULT EditControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         OnMouse(message, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         return 0;
     case WM_CAPTURECHANGED: m_selecting = false; return 0;
-    case WM_MOUSEWHEEL: {
-        int notches = static_cast<SHORT>(HIWORD(wParam)) / WHEEL_DELTA;
-        ScrollLines(-notches * kWheelLines);
-        return 0;
-    }
+    case WM_MOUSEWHEEL: ScrollLines(-(static_cast<SHORT>(HIWORD(wParam)) / WHEEL_DELTA) * kWheelLines); return 0;
     case WM_VSCROLL: OnVScroll(LOWORD(wParam)); return 0;
     case WM_SETCURSOR:
         if (LOWORD(lParam) == HTCLIENT) {
@@ -782,30 +737,87 @@ LRESULT EditControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         if (m_buffer.HasSelection())
             EraseAt(EditBuffer::Direction::Forward);
         return 0;
+    case WM_UNDO: return OnUndo();
+    default: return HandleEditMessage(message, wParam, lParam);
+    }
+    return DefWindowProcA(m_hwnd, message, wParam, lParam);
+}
 
-    case EM_GETSEL: {
-        auto start = static_cast<DWORD>(m_buffer.SelectionStart());
-        auto end = static_cast<DWORD>(m_buffer.SelectionEnd());
-        if (wParam)
-            *reinterpret_cast<DWORD*>(wParam) = start;
-        if (lParam)
-            *reinterpret_cast<DWORD*>(lParam) = end;
-        return static_cast<LRESULT>(MAKELONG(std::min<DWORD>(start, 0xFFFF), std::min<DWORD>(end, 0xFFFF)));
+void EditControl::OnCreate(const CREATESTRUCTA* cs) {
+    m_vscroll = cs && (cs->style & WS_VSCROLL);
+    if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName)) {
+        m_buffer.SetText(cs->lpszName);
+        Relayout();
     }
-    case EM_SETSEL: {
-        bool hadSelection = m_buffer.HasSelection();
-        auto start = static_cast<long>(static_cast<LONG>(wParam));
-        auto end = static_cast<long>(static_cast<LONG>(lParam));
-        std::size_t size = m_buffer.Size();
-        if (start == -1) {
-            m_buffer.Select(m_buffer.Caret(), m_buffer.Caret());
-        } else {
-            auto at = [size](long v) { return v < 0 ? size : std::min(static_cast<std::size_t>(v), size); };
-            m_buffer.Select(at(start), at(end));
-        }
-        AfterSelection(hadSelection);
+    UpdateScrollBars();
+}
+
+LRESULT EditControl::OnGetText(WPARAM size, LPSTR buffer) const {
+    if (!buffer || size == 0)
         return 0;
+    std::size_t count = std::min<std::size_t>(m_buffer.Size(), size - 1);
+    std::memcpy(buffer, m_buffer.Text().data(), count);
+    buffer[count] = '\0';
+    return static_cast<LRESULT>(count);
+}
+
+void EditControl::OnSetFont(HFONT font, bool redraw) {
+    SetFont(font);
+    Relayout();
+    ScrollToCaret();
+    UpdateScrollBars();
+    if (m_focused) {
+        DestroyCaret();
+        CreateCaret(m_hwnd, nullptr, 1, m_lineHeight);
+        PlaceCaret();
+        ShowCaret(m_hwnd);
     }
+    if (redraw)
+        Redraw();
+}
+
+void EditControl::OnSize() {
+    Relayout();
+    ScrollToCaret();
+    UpdateScrollBars();
+    PlaceCaret();
+    Redraw();
+}
+
+void EditControl::OnSetFocus() {
+    m_focused = true;
+    CreateCaret(m_hwnd, nullptr, 1, m_lineHeight);
+    PlaceCaret();
+    ShowCaret(m_hwnd);
+    if (m_buffer.HasSelection())
+        Redraw();
+    NotifyParent(m_hwnd, EN_SETFOCUS);
+}
+
+void EditControl::OnKillFocus() {
+    m_focused = false;
+    m_buffer.EndTyping();
+    DestroyCaret();
+    if (m_buffer.HasSelection())
+        Redraw();
+    NotifyParent(m_hwnd, EN_KILLFOCUS);
+}
+
+// WM_UNDO and EM_UNDO.
+LRESULT EditControl::OnUndo() {
+    if (ReadOnly() || !m_buffer.Undo())
+        return FALSE;
+    m_modified = true;
+    Relayout();
+    AfterChange(false);
+    return TRUE;
+}
+
+// The EM_* messages.
+LRESULT EditControl::HandleEditMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case EM_GETSEL: return OnGetSel(reinterpret_cast<DWORD*>(wParam), reinterpret_cast<DWORD*>(lParam));
+    case EM_SETSEL: OnSetSel(static_cast<LONG>(wParam), static_cast<LONG>(lParam)); return 0;
     case EM_REPLACESEL:
         Insert(lParam ? reinterpret_cast<LPCSTR>(lParam) : "", Source::Replaced, wParam != 0);
         return 0;
@@ -831,38 +843,17 @@ LRESULT EditControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case EM_LINESCROLL: ScrollLines(static_cast<int>(static_cast<LONG>(lParam))); return TRUE;
     case EM_SCROLL: OnVScroll(static_cast<int>(wParam)); return TRUE;
     case EM_GETFIRSTVISIBLELINE: return static_cast<LRESULT>(m_firstLine);
-    case EM_SETREADONLY: {
-        DWORD style = Style();
-        style = wParam ? (style | ES_READONLY) : (style & ~ES_READONLY);
-        SetWindowLongPtrA(m_hwnd, GWL_STYLE, static_cast<LONG_PTR>(style));
-        Redraw();
-        return TRUE;
-    }
+    case EM_SETREADONLY: OnSetReadOnly(wParam != 0); return TRUE;
     case EM_GETMODIFY: return m_modified ? TRUE : FALSE;
     case EM_SETMODIFY: m_modified = wParam != 0; return 0;
     case EM_CANUNDO: return m_buffer.CanUndo() ? TRUE : FALSE;
-    case WM_UNDO:
-    case EM_UNDO:
-        if (ReadOnly() || !m_buffer.Undo())
-            return FALSE;
-        m_modified = true;
-        Relayout();
-        AfterChange(false);
-        return TRUE;
+    case EM_UNDO: return OnUndo();
     case EM_EMPTYUNDOBUFFER: m_buffer.ForgetUndo(); return 0;
-    case EM_LIMITTEXT: {
-        std::size_t limit = wParam ? static_cast<std::size_t>(wParam) : (Multi() ? kNoLimitMulti : kNoLimitSingle);
-        m_buffer.SetLimit(limit);
+    case EM_LIMITTEXT:
+        m_buffer.SetLimit(wParam ? static_cast<std::size_t>(wParam) : (Multi() ? kNoLimitMulti : kNoLimitSingle));
         return 0;
-    }
     case EM_GETLIMITTEXT: return static_cast<LRESULT>(m_buffer.Limit());
-    case EM_SETPASSWORDCHAR:
-        m_passwordChar = static_cast<char>(wParam);
-        Relayout();
-        ScrollToCaret();
-        PlaceCaret();
-        Redraw();
-        return 0;
+    case EM_SETPASSWORDCHAR: OnSetPasswordChar(static_cast<char>(wParam)); return 0;
     case EM_GETPASSWORDCHAR: return static_cast<LRESULT>(static_cast<unsigned char>(m_passwordChar));
     case EM_POSFROMCHAR: {
         if (wParam > m_buffer.Size())
@@ -871,8 +862,7 @@ LRESULT EditControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return static_cast<LRESULT>(MAKELONG(static_cast<WORD>(pt.x), static_cast<WORD>(pt.y)));
     }
     case EM_CHARFROMPOS: {
-        POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        std::size_t pos = PositionFromClient(pt);
+        std::size_t pos = PositionFromClient(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         return static_cast<LRESULT>(MAKELONG(static_cast<WORD>(pos), static_cast<WORD>(EditLineOf(m_lines, pos))));
     }
     case EM_GETRECT:
@@ -882,6 +872,44 @@ LRESULT EditControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     default: break;
     }
     return DefWindowProcA(m_hwnd, message, wParam, lParam);
+}
+
+LRESULT EditControl::OnGetSel(DWORD* startOut, DWORD* endOut) const {
+    auto start = static_cast<DWORD>(m_buffer.SelectionStart());
+    auto end = static_cast<DWORD>(m_buffer.SelectionEnd());
+    if (startOut)
+        *startOut = start;
+    if (endOut)
+        *endOut = end;
+    return static_cast<LRESULT>(MAKELONG(std::min<DWORD>(start, 0xFFFF), std::min<DWORD>(end, 0xFFFF)));
+}
+
+// A start of -1 takes the selection away; an end below 0 is the end of the text.
+void EditControl::OnSetSel(long start, long end) {
+    bool hadSelection = m_buffer.HasSelection();
+    std::size_t size = m_buffer.Size();
+    if (start == -1) {
+        m_buffer.Select(m_buffer.Caret(), m_buffer.Caret());
+    } else {
+        auto at = [size](long v) { return v < 0 ? size : std::min(static_cast<std::size_t>(v), size); };
+        m_buffer.Select(at(start), at(end));
+    }
+    AfterSelection(hadSelection);
+}
+
+void EditControl::OnSetReadOnly(bool readOnly) {
+    DWORD style = Style();
+    style = readOnly ? (style | ES_READONLY) : (style & ~ES_READONLY);
+    SetWindowLongPtrA(m_hwnd, GWL_STYLE, static_cast<LONG_PTR>(style));
+    Redraw();
+}
+
+void EditControl::OnSetPasswordChar(char passwordChar) {
+    m_passwordChar = passwordChar;
+    Relayout();
+    ScrollToCaret();
+    PlaceCaret();
+    Redraw();
 }
 
 EditControl* ControlOf(HWND hwnd) { return reinterpret_cast<EditControl*>(GetWindowLongPtrA(hwnd, 0)); }
@@ -905,11 +933,5 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 } // namespace
 
 void RegisterEditClass() {
-    WNDCLASSA wc{};
-    wc.style = CS_GLOBALCLASS | CS_DBLCLKS | CS_PARENTDC;
-    wc.lpfnWndProc = EditProc;
-    wc.cbWndExtra = sizeof(EditControl*);
-    wc.hCursor = LoadCursorA(nullptr, IDC_IBEAM);
-    wc.lpszClassName = "EDIT";
-    RegisterClassA(&wc);
+    RegisterControlClass("EDIT", EditProc, CS_PARENTDC, sizeof(EditControl*), IDC_IBEAM);
 }

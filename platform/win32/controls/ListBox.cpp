@@ -8,9 +8,9 @@
 
 #include "platform/win32/controls/ComboList.h"
 #include "platform/win32/controls/ControlSupport.h"
+#include "platform/win32/controls/ControlText.h"
 #include "platform/win32/controls/OwnerDraw.h"
 #include "platform/win32/controls/ScrollBar.h"
-#include "platform/win32/dialogs/DialogConstants.h"
 #include "platform/win32/gdi/Brushes.h"
 #include "platform/win32/gdi/Clipping.h"
 #include "platform/win32/gdi/DeviceContext.h"
@@ -21,6 +21,7 @@
 #include "platform/win32/gdi/Text.h"
 #include "platform/win32/window/Cursors.h"
 #include "platform/win32/window/DefWindowProc.h"
+#include "platform/win32/window/DialogConstants.h"
 #include "platform/win32/window/Focus.h"
 #include "platform/win32/window/Input.h"
 #include "platform/win32/window/Messages.h"
@@ -44,18 +45,6 @@ namespace {
 constexpr int kWheelItems = 3; // items scrolled by one notch of the wheel
 
 bool KeyDown(int vk) { return GetKeyState(vk) < 0; }
-
-// Case-insensitive order of Windows-1252 texts, as the sorted styles use.
-int CompareNoCase(std::string_view a, std::string_view b) {
-    std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        int ca = std::tolower(static_cast<unsigned char>(a[i]));
-        int cb = std::tolower(static_cast<unsigned char>(b[i]));
-        if (ca != cb)
-            return ca < cb ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() && CompareNoCase(text.substr(0, prefix.size()), prefix) == 0;
@@ -114,6 +103,17 @@ private:
     void SelectRange(int from, int to, bool select);
     int SelectionSignature() const; // changes whenever the selection does
     void MoveCaretByUser(int index);
+    void OnSetFont(HFONT font, bool redraw);
+    void OnFocus(bool focused);
+    void OnDoubleClick(POINT pt);
+    void OnCaptureChanged();
+    LRESULT HandleListMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleViewMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT AddString(LPARAM text);
+    LRESULT SetCurSel(long index);
+    LRESULT GetCurSel() const;
+    LRESULT SetSel(bool select, long which);
+    LRESULT GetSelItems(int room, int* out) const;
     void OnKeyDown(int vk);
     void OnChar(unsigned char c);
     void OnButtonDown(POINT pt);
@@ -592,113 +592,79 @@ void ListBoxControl::Paint() {
 }
 
 LRESULT ListBoxControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
-    auto index = static_cast<long>(static_cast<LONG>(wParam));
     switch (message) {
     case WM_CREATE: OnCreate(reinterpret_cast<const CREATESTRUCTA*>(lParam)); return 0;
-    case WM_SETFONT:
-        SetFont(reinterpret_cast<HFONT>(wParam));
-        FitWholeItems();
-        UpdateScrollBar();
-        if (LOWORD(lParam))
-            Redraw();
-        return 0;
+    case WM_SETFONT: OnSetFont(reinterpret_cast<HFONT>(wParam), LOWORD(lParam) != 0); return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(m_font);
     case WM_SIZE: SetTop(m_top); UpdateScrollBar(); Redraw(); return 0;
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: Paint(); return 0;
     case WM_ENABLE: Redraw(); return 0;
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
-    case WM_SETFOCUS:
-        m_focused = true;
-        Redraw();
-        Notify(LBN_SETFOCUS);
-        return 0;
-    case WM_KILLFOCUS:
-        m_focused = false;
-        Redraw();
-        Notify(LBN_KILLFOCUS);
-        return 0;
+    case WM_SETFOCUS: OnFocus(true); return 0;
+    case WM_KILLFOCUS: OnFocus(false); return 0;
     case WM_KEYDOWN: OnKeyDown(static_cast<int>(wParam)); return 0;
     case WM_CHAR: OnChar(static_cast<unsigned char>(wParam)); return 0;
     case WM_LBUTTONDOWN: OnButtonDown(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}); return 0;
     case WM_MOUSEMOVE: OnMouseMove(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}); return 0;
     case WM_LBUTTONUP: OnButtonUp(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}); return 0;
-    case WM_LBUTTONDBLCLK: {
-        bool outside = false;
-        ItemFromPoint(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, outside);
-        if (DropDown()) {
-            OnButtonDown(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-            return 0;
-        }
-        if (!outside)
-            NotifyUser(LBN_DBLCLK);
-        return 0;
-    }
-    case WM_CAPTURECHANGED:
-        m_tracking = false;
-        // A dropped list that loses the mouse to someone else closes.
-        if (DropDown() && IsWindowVisible(m_hwnd))
-            Notify(kComboListDismissed);
-        return 0;
+    case WM_LBUTTONDBLCLK: OnDoubleClick(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}); return 0;
+    case WM_CAPTURECHANGED: OnCaptureChanged(); return 0;
     case WM_MOUSEACTIVATE:
         if (DropDown())
             return MA_NOACTIVATE;
         break;
-    case WM_MOUSEWHEEL: {
-        int notches = static_cast<SHORT>(HIWORD(wParam)) / WHEEL_DELTA;
-        SetTop(m_top - notches * kWheelItems);
-        return 0;
-    }
+    case WM_MOUSEWHEEL: SetTop(m_top - static_cast<SHORT>(HIWORD(wParam)) / WHEEL_DELTA * kWheelItems); return 0;
     case WM_VSCROLL: OnVScroll(LOWORD(wParam)); return 0;
-
-    case LB_ADDSTRING: {
-        long at = Count();
-        if ((Style() & LBS_SORT) && HasStrings()) {
-            std::string_view text = lParam ? reinterpret_cast<LPCSTR>(lParam) : "";
-            auto it = std::upper_bound(m_items.begin(), m_items.end(), text, [](std::string_view t, const Item& item) {
-                return CompareNoCase(t, item.text) < 0;
-            });
-            at = static_cast<long>(it - m_items.begin());
-        }
-        return Insert(at, lParam);
+    default: return HandleListMessage(message, wParam, lParam);
     }
+    return DefWindowProcA(m_hwnd, message, wParam, lParam);
+}
+
+void ListBoxControl::OnSetFont(HFONT font, bool redraw) {
+    SetFont(font);
+    FitWholeItems();
+    UpdateScrollBar();
+    if (redraw)
+        Redraw();
+}
+
+void ListBoxControl::OnFocus(bool focused) {
+    m_focused = focused;
+    Redraw();
+    Notify(focused ? LBN_SETFOCUS : LBN_KILLFOCUS);
+}
+
+void ListBoxControl::OnDoubleClick(POINT pt) {
+    bool outside = false;
+    ItemFromPoint(pt, outside);
+    if (DropDown()) {
+        OnButtonDown(pt);
+        return;
+    }
+    if (!outside)
+        NotifyUser(LBN_DBLCLK);
+}
+
+void ListBoxControl::OnCaptureChanged() {
+    m_tracking = false;
+    // A dropped list that loses the mouse to someone else closes.
+    if (DropDown() && IsWindowVisible(m_hwnd))
+        Notify(kComboListDismissed);
+}
+
+// The LB_* messages of the items and the selection; the others go on to HandleViewMessage.
+LRESULT ListBoxControl::HandleListMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    auto index = static_cast<long>(static_cast<LONG>(wParam));
+    switch (message) {
+    case LB_ADDSTRING: return AddString(lParam);
     case LB_INSERTSTRING: return Insert(index, lParam);
     case LB_DELETESTRING: return Delete(index);
     case LB_RESETCONTENT: Reset(); return 0;
     case LB_GETCOUNT: return Count();
-    case LB_SETCURSEL:
-        if (MultiSelect())
-            return LB_ERR;
-        if (!Valid(index)) {
-            SelectOnly(-1);
-            Redraw();
-            return LB_ERR; // -1 clears the selection and still answers LB_ERR
-        }
-        SelectOnly(static_cast<int>(index));
-        m_caret = m_anchor = static_cast<int>(index);
-        EnsureVisible(m_caret);
-        Redraw();
-        return index;
-    case LB_GETCURSEL:
-        if (MultiSelect())
-            return Valid(m_caret) ? m_caret : LB_ERR;
-        for (int i = 0; i < Count(); ++i)
-            if (m_items[static_cast<std::size_t>(i)].selected)
-                return i;
-        return LB_ERR;
-    case LB_SETSEL: {
-        auto which = static_cast<long>(static_cast<LONG>(lParam));
-        if (!MultiSelect() || (which != -1 && !Valid(which)))
-            return LB_ERR;
-        if (which == -1)
-            SelectRange(0, Count() - 1, wParam != 0);
-        else
-            m_items[static_cast<std::size_t>(which)].selected = wParam != 0;
-        if (which != -1)
-            m_caret = static_cast<int>(which);
-        Redraw();
-        return 0;
-    }
+    case LB_SETCURSEL: return SetCurSel(index);
+    case LB_GETCURSEL: return GetCurSel();
+    case LB_SETSEL: return SetSel(wParam != 0, static_cast<long>(static_cast<LONG>(lParam)));
     case LB_SELITEMRANGE:
         if (!MultiSelect())
             return LB_ERR;
@@ -713,16 +679,7 @@ LRESULT ListBoxControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         if (!MultiSelect())
             return LB_ERR;
         return std::count_if(m_items.begin(), m_items.end(), [](const Item& item) { return item.selected; });
-    case LB_GETSELITEMS: {
-        if (!MultiSelect())
-            return LB_ERR;
-        auto* out = reinterpret_cast<int*>(lParam);
-        int written = 0;
-        for (int i = 0; i < Count() && out && written < static_cast<int>(wParam); ++i)
-            if (m_items[static_cast<std::size_t>(i)].selected)
-                out[written++] = i;
-        return written;
-    }
+    case LB_GETSELITEMS: return GetSelItems(static_cast<int>(wParam), reinterpret_cast<int*>(lParam));
     case LB_GETTEXT: return CopyText(index, reinterpret_cast<LPSTR>(lParam));
     case LB_GETTEXTLEN:
         if (!Valid(index))
@@ -745,9 +702,18 @@ LRESULT ListBoxControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             return LB_ERR;
         LRESULT found = Find(index, reinterpret_cast<LPCSTR>(lParam), false);
         if (found != LB_ERR)
-            Handle(LB_SETCURSEL, static_cast<WPARAM>(found), 0);
+            SetCurSel(static_cast<long>(found));
         return found;
     }
+    default: return HandleViewMessage(message, wParam, lParam);
+    }
+}
+
+// The LB_* messages of what the list shows: the top item, item rectangles and heights, the
+// caret and the anchor.
+LRESULT ListBoxControl::HandleViewMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    auto index = static_cast<long>(static_cast<LONG>(wParam));
+    switch (message) {
     case LB_SETTOPINDEX:
         if (!Valid(index) && !(index == 0 && Count() == 0))
             return LB_ERR;
@@ -792,6 +758,67 @@ LRESULT ListBoxControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcA(m_hwnd, message, wParam, lParam);
 }
 
+// A sorted list with strings keeps its order; any other adds at the end.
+LRESULT ListBoxControl::AddString(LPARAM text) {
+    long at = Count();
+    if ((Style() & LBS_SORT) && HasStrings()) {
+        std::string_view wanted = text ? reinterpret_cast<LPCSTR>(text) : "";
+        auto it = std::upper_bound(m_items.begin(), m_items.end(), wanted, [](std::string_view t, const Item& item) {
+            return CompareNoCase(t, item.text) < 0;
+        });
+        at = static_cast<long>(it - m_items.begin());
+    }
+    return Insert(at, text);
+}
+
+LRESULT ListBoxControl::SetCurSel(long index) {
+    if (MultiSelect())
+        return LB_ERR;
+    if (!Valid(index)) {
+        SelectOnly(-1);
+        Redraw();
+        return LB_ERR; // -1 clears the selection and still answers LB_ERR
+    }
+    SelectOnly(static_cast<int>(index));
+    m_caret = m_anchor = static_cast<int>(index);
+    EnsureVisible(m_caret);
+    Redraw();
+    return index;
+}
+
+LRESULT ListBoxControl::GetCurSel() const {
+    if (MultiSelect())
+        return Valid(m_caret) ? m_caret : LB_ERR;
+    for (int i = 0; i < Count(); ++i)
+        if (m_items[static_cast<std::size_t>(i)].selected)
+            return i;
+    return LB_ERR;
+}
+
+// LB_SETSEL of a multiple-selection list: item `which`, or every item for -1.
+LRESULT ListBoxControl::SetSel(bool select, long which) {
+    if (!MultiSelect() || (which != -1 && !Valid(which)))
+        return LB_ERR;
+    if (which == -1)
+        SelectRange(0, Count() - 1, select);
+    else
+        m_items[static_cast<std::size_t>(which)].selected = select;
+    if (which != -1)
+        m_caret = static_cast<int>(which);
+    Redraw();
+    return 0;
+}
+
+LRESULT ListBoxControl::GetSelItems(int room, int* out) const {
+    if (!MultiSelect())
+        return LB_ERR;
+    int written = 0;
+    for (int i = 0; i < Count() && out && written < room; ++i)
+        if (m_items[static_cast<std::size_t>(i)].selected)
+            out[written++] = i;
+    return written;
+}
+
 ListBoxControl* ControlOf(HWND hwnd) { return reinterpret_cast<ListBoxControl*>(GetWindowLongPtrA(hwnd, 0)); }
 
 LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -811,13 +838,7 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
 }
 
 void RegisterListClass(LPCSTR name, UINT extraStyle) {
-    WNDCLASSA wc{};
-    wc.style = CS_GLOBALCLASS | CS_DBLCLKS | extraStyle;
-    wc.lpfnWndProc = ListBoxProc;
-    wc.cbWndExtra = sizeof(ListBoxControl*);
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.lpszClassName = name;
-    RegisterClassA(&wc);
+    RegisterControlClass(name, ListBoxProc, extraStyle, sizeof(ListBoxControl*));
 }
 
 } // namespace

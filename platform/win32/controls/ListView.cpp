@@ -3,11 +3,12 @@
 
 #include "platform/win32/controls/CommonControls.h"
 #include "platform/win32/controls/ControlSupport.h"
+#include "platform/win32/controls/ControlText.h"
 #include "platform/win32/controls/ListViewControl.h"
-#include "platform/win32/dialogs/DialogConstants.h"
 #include "platform/win32/window/Cursors.h"
-#include "platform/win32/window/Input.h"
 #include "platform/win32/window/DefWindowProc.h"
+#include "platform/win32/window/DialogConstants.h"
+#include "platform/win32/window/Input.h"
 #include "platform/win32/window/Messages.h"
 #include "platform/win32/window/UpdateRegion.h"
 #include "platform/win32/window/UserConstants.h"
@@ -20,21 +21,6 @@
 #include <cstring>
 
 namespace {
-
-constexpr int kDispInfoChars = 260; // the buffer offered to LVN_GETDISPINFO, in characters
-
-int CompareNoCase(const std::string& a, const std::string& b) {
-    std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        int ca = std::tolower(static_cast<unsigned char>(a[i]));
-        int cb = std::tolower(static_cast<unsigned char>(b[i]));
-        if (ca != cb)
-            return ca < cb ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
-
-bool IsCallback(LPCSTR text) { return text == LPSTR_TEXTCALLBACK; }
 
 // Copies a text into a caller's buffer of `size` characters, cut and terminated; the length
 // copied.
@@ -106,12 +92,7 @@ std::string ListViewControl::TextOf(int index, int subItem) const {
     info.item.cchTextMax = kDispInfoChars;
     info.item.lParam = item.param;
     Notify(info.hdr, LVN_GETDISPINFOA);
-    // The parent may answer in our buffer or point at its own text.
-    if (!info.item.pszText || IsCallback(info.item.pszText))
-        return {};
-    if (info.item.pszText == buffer)
-        return std::string(buffer, strnlen(buffer, sizeof buffer));
-    return info.item.pszText;
+    return DispInfoText(info.item.pszText, buffer);
 }
 
 int ListViewControl::ImageOf(int index) const {
@@ -135,7 +116,7 @@ int ListViewControl::InsertItem(const LVITEMA& in) {
         return -1;
     Item item;
     if (in.mask & LVIF_TEXT) {
-        item.cells[0].callback = IsCallback(in.pszText);
+        item.cells[0].callback = IsTextCallback(in.pszText);
         if (!item.cells[0].callback && in.pszText)
             item.cells[0].text = in.pszText;
     }
@@ -192,7 +173,7 @@ bool ListViewControl::SetItem(const LVITEMA& in) {
             return false;
         Item& now = m_items[static_cast<std::size_t>(in.iItem)];
         if (in.mask & LVIF_TEXT) {
-            now.cells[0].callback = IsCallback(in.pszText);
+            now.cells[0].callback = IsTextCallback(in.pszText);
             now.cells[0].text = now.cells[0].callback || !in.pszText ? std::string() : std::string(in.pszText);
         }
         if (in.mask & LVIF_IMAGE)
@@ -243,7 +224,7 @@ bool ListViewControl::SetItemText(int index, const LVITEMA& in) {
     if (static_cast<int>(item.cells.size()) <= in.iSubItem)
         item.cells.resize(static_cast<std::size_t>(in.iSubItem) + 1);
     Cell& cell = item.cells[static_cast<std::size_t>(in.iSubItem)];
-    cell.callback = IsCallback(in.pszText);
+    cell.callback = IsTextCallback(in.pszText);
     cell.text = cell.callback || !in.pszText ? std::string() : std::string(in.pszText);
     InvalidateItem(index);
     return true;
@@ -383,7 +364,7 @@ bool ListViewControl::SetColumn(int index, const LVCOLUMNA& in) {
         column.fmt = index == 0 ? (in.fmt & ~LVCFMT_JUSTIFYMASK) : in.fmt;
     if (in.mask & LVCF_WIDTH)
         column.width = std::max(0, in.cx);
-    if ((in.mask & LVCF_TEXT) && !IsCallback(in.pszText))
+    if ((in.mask & LVCF_TEXT) && !IsTextCallback(in.pszText))
         column.text = in.pszText ? in.pszText : "";
     if (in.mask & LVCF_SUBITEM)
         column.subItem = std::max(0, in.iSubItem);
@@ -447,20 +428,10 @@ bool ListViewControl::SetColumnWidth(int index, int width) {
 }
 
 LRESULT ListViewControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
-    auto item = reinterpret_cast<LVITEMA*>(lParam);
-    auto column = reinterpret_cast<LVCOLUMNA*>(lParam);
-    int index = static_cast<int>(wParam);
     switch (message) {
     case WM_PAINT: Paint(); return 0;
     case WM_ERASEBKGND: return 1;
-    case WM_SETFONT:
-        m_font = reinterpret_cast<HFONT>(wParam);
-        MeasureFont();
-        SetTop(m_top);
-        UpdateScrollBars();
-        if (LOWORD(static_cast<DWORD_PTR>(lParam)))
-            InvalidateAll();
-        return 0;
+    case WM_SETFONT: OnSetFont(reinterpret_cast<HFONT>(wParam), LOWORD(static_cast<DWORD_PTR>(lParam)) != 0); return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(m_font);
     case WM_SETREDRAW:
         m_redraw = wParam != 0;
@@ -474,13 +445,7 @@ LRESULT ListViewControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         InvalidateAll();
         return 0;
     case WM_SETFOCUS:
-    case WM_KILLFOCUS: {
-        m_focused = message == WM_SETFOCUS;
-        InvalidateAll();
-        NMHDR header{};
-        Notify(header, m_focused ? NM_SETFOCUS : NM_KILLFOCUS);
-        return 0;
-    }
+    case WM_KILLFOCUS: OnFocus(message == WM_SETFOCUS); return 0;
     case WM_ENABLE:
     case WM_SYSCOLORCHANGE: InvalidateAll(); return 0;
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
@@ -502,13 +467,37 @@ LRESULT ListViewControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_KEYDOWN: OnKeyDown(wParam); return 0;
     case WM_MOUSEWHEEL: {
         constexpr int kWheelRows = 3;
-        int notches = static_cast<SHORT>(HIWORD(wParam)) / WHEEL_DELTA;
-        SetTop(m_top - notches * kWheelRows);
+        SetTop(m_top - static_cast<SHORT>(HIWORD(wParam)) / WHEEL_DELTA * kWheelRows);
         return 0;
     }
     case WM_VSCROLL: OnVScroll(LOWORD(wParam)); return 0;
     case WM_HSCROLL: OnHScroll(LOWORD(wParam)); return 0;
+    default: return HandleItemMessage(message, wParam, lParam);
+    }
+}
 
+void ListViewControl::OnSetFont(HFONT font, bool redraw) {
+    m_font = font;
+    MeasureFont();
+    SetTop(m_top);
+    UpdateScrollBars();
+    if (redraw)
+        InvalidateAll();
+}
+
+void ListViewControl::OnFocus(bool focused) {
+    m_focused = focused;
+    InvalidateAll();
+    NMHDR header{};
+    Notify(header, m_focused ? NM_SETFOCUS : NM_KILLFOCUS);
+}
+
+// The LVM_* messages of the colours, the image lists, the items and their states; the others
+// go on to HandleViewMessage.
+LRESULT ListViewControl::HandleItemMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    auto item = reinterpret_cast<LVITEMA*>(lParam);
+    int index = static_cast<int>(wParam);
+    switch (message) {
     case LVM_GETBKCOLOR: return BackgroundColor();
     case LVM_SETBKCOLOR: m_background = static_cast<COLORREF>(lParam); InvalidateAll(); return TRUE;
     case LVM_GETTEXTCOLOR: return TextColor();
@@ -517,18 +506,7 @@ LRESULT ListViewControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case LVM_SETTEXTBKCOLOR: m_textBackground = static_cast<COLORREF>(lParam); InvalidateAll(); return TRUE;
     case LVM_GETIMAGELIST:
         return reinterpret_cast<LRESULT>(index == LVSIL_SMALL ? m_smallImages : index == LVSIL_STATE ? m_stateImages : m_normalImages);
-    case LVM_SETIMAGELIST: {
-        HIMAGELIST* slot = index == LVSIL_SMALL ? &m_smallImages : index == LVSIL_STATE ? &m_stateImages : index == LVSIL_NORMAL ? &m_normalImages : nullptr;
-        if (!slot)
-            return 0;
-        HIMAGELIST previous = *slot;
-        *slot = reinterpret_cast<HIMAGELIST>(lParam);
-        MeasureFont();
-        SetTop(m_top);
-        UpdateScrollBars();
-        InvalidateAll();
-        return reinterpret_cast<LRESULT>(previous);
-    }
+    case LVM_SETIMAGELIST: return reinterpret_cast<LRESULT>(SetImageList(index, reinterpret_cast<HIMAGELIST>(lParam)));
     case LVM_GETITEMCOUNT: return Count();
     case LVM_SETITEMCOUNT:
         if (index >= 0)
@@ -542,17 +520,28 @@ LRESULT ListViewControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case LVM_GETCALLBACKMASK: return m_callbackMask;
     case LVM_SETCALLBACKMASK: m_callbackMask = static_cast<UINT>(wParam); return TRUE;
     case LVM_GETNEXTITEM: return NextItem(index, LOWORD(static_cast<DWORD_PTR>(lParam)));
-    case LVM_GETITEMRECT:
-    case LVM_GETSUBITEMRECT: {
-        auto* rect = reinterpret_cast<RECT*>(lParam);
-        if (!rect)
-            return FALSE;
-        std::optional<RECT> r = message == LVM_GETITEMRECT ? ItemRect(index, rect->left) : SubItemRect(index, rect->top, rect->left);
-        if (!r)
-            return FALSE;
-        *rect = *r;
-        return TRUE;
+    case LVM_SETITEMSTATE: return item && SetItemState(index, item->state, item->stateMask);
+    case LVM_GETITEMSTATE: return Valid(index) ? static_cast<LRESULT>(m_items[static_cast<std::size_t>(index)].state & static_cast<UINT>(lParam)) : 0;
+    case LVM_GETITEMTEXTA: return item ? CopyText(index, *item) : 0;
+    case LVM_SETITEMTEXTA: return item && SetItemText(index, *item);
+    case LVM_GETSELECTEDCOUNT: return SelectedCount();
+    case LVM_GETSELECTIONMARK: return m_selectionMark;
+    case LVM_SETSELECTIONMARK: {
+        int previous = m_selectionMark;
+        m_selectionMark = Valid(static_cast<int>(lParam)) ? static_cast<int>(lParam) : -1;
+        return previous;
     }
+    default: return HandleViewMessage(message, wParam, lParam);
+    }
+}
+
+// The LVM_* messages of the columns, the rectangles, hit tests and scrolling.
+LRESULT ListViewControl::HandleViewMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    auto column = reinterpret_cast<LVCOLUMNA*>(lParam);
+    int index = static_cast<int>(wParam);
+    switch (message) {
+    case LVM_GETITEMRECT:
+    case LVM_GETSUBITEMRECT: return ItemRectMessage(message, index, reinterpret_cast<RECT*>(lParam));
     case LVM_GETSTRINGWIDTHA: return lParam ? StringWidth(reinterpret_cast<LPCSTR>(lParam)) : 0;
     case LVM_HITTEST:
     case LVM_SUBITEMHITTEST: {
@@ -589,11 +578,6 @@ LRESULT ListViewControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             return TRUE;
         }
         return FALSE;
-    case LVM_SETITEMSTATE: return item && SetItemState(index, item->state, item->stateMask);
-    case LVM_GETITEMSTATE: return Valid(index) ? static_cast<LRESULT>(m_items[static_cast<std::size_t>(index)].state & static_cast<UINT>(lParam)) : 0;
-    case LVM_GETITEMTEXTA: return item ? CopyText(index, *item) : 0;
-    case LVM_SETITEMTEXTA: return item && SetItemText(index, *item);
-    case LVM_GETSELECTEDCOUNT: return SelectedCount();
     case LVM_SETEXTENDEDLISTVIEWSTYLE: {
         DWORD previous = m_exStyle;
         DWORD mask = wParam ? static_cast<DWORD>(wParam) : 0xFFFFFFFFu;
@@ -602,25 +586,41 @@ LRESULT ListViewControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return previous;
     }
     case LVM_GETEXTENDEDLISTVIEWSTYLE: return m_exStyle;
-    case LVM_GETSELECTIONMARK: return m_selectionMark;
-    case LVM_SETSELECTIONMARK: {
-        int previous = m_selectionMark;
-        m_selectionMark = Valid(static_cast<int>(lParam)) ? static_cast<int>(lParam) : -1;
-        return previous;
-    }
     default: break;
     }
     return DefWindowProcA(m_hwnd, message, wParam, lParam);
 }
 
+// LVM_SETIMAGELIST: the previous list of the slot, or null for an unknown slot.
+HIMAGELIST ListViewControl::SetImageList(int which, HIMAGELIST list) {
+    HIMAGELIST* slot = which == LVSIL_SMALL    ? &m_smallImages
+                       : which == LVSIL_STATE  ? &m_stateImages
+                       : which == LVSIL_NORMAL ? &m_normalImages
+                                               : nullptr;
+    if (!slot)
+        return nullptr;
+    HIMAGELIST previous = *slot;
+    *slot = list;
+    MeasureFont();
+    SetTop(m_top);
+    UpdateScrollBars();
+    InvalidateAll();
+    return previous;
+}
+
+// LVM_GETITEMRECT and LVM_GETSUBITEMRECT: the part asked for comes in the rectangle.
+LRESULT ListViewControl::ItemRectMessage(UINT message, int index, RECT* rect) const {
+    if (!rect)
+        return FALSE;
+    std::optional<RECT> r = message == LVM_GETITEMRECT ? ItemRect(index, rect->left) : SubItemRect(index, rect->top, rect->left);
+    if (!r)
+        return FALSE;
+    *rect = *r;
+    return TRUE;
+}
+
 void RegisterListViewClass() {
-    WNDCLASSA wc{};
-    wc.style = CS_GLOBALCLASS | CS_DBLCLKS;
-    wc.lpfnWndProc = ControlObjectProc<ListViewControl>;
-    wc.cbWndExtra = sizeof(ListViewControl*);
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.lpszClassName = WC_LISTVIEW;
-    RegisterClassA(&wc);
+    RegisterControlClass(WC_LISTVIEW, ControlObjectProc<ListViewControl>, 0, sizeof(ListViewControl*));
 }
 
 // Every item goes with LVN_DELETEITEM while the parent can still hear of it.

@@ -115,6 +115,12 @@ private:
     COLORREF TextBackgroundColor() const;
     int StringWidth(const std::string& text) const;
 
+    void OnSetFont(HFONT font, bool redraw);
+    void OnFocus(bool focused);
+    LRESULT HandleItemMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleViewMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    HIMAGELIST SetImageList(int which, HIMAGELIST list);
+    LRESULT ItemRectMessage(UINT message, int index, RECT* rect) const;
     void OnButtonDown(POINT pt, bool right, WPARAM keys);
     void OnButtonUp(POINT pt, bool right);
     void OnDoubleClick(POINT pt, bool right);

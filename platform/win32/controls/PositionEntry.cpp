@@ -2,6 +2,7 @@
 // entry's own three, and the entry keeps its state in the window's extra bytes after EDIT's.
 #include "platform/win32/controls/PositionEntry.h"
 
+#include "platform/win32/controls/ControlSupport.h"
 #include "platform/win32/controls/Edit.h"
 #include "platform/win32/controls/PositionText.h"
 #include "platform/win32/window/Cursors.h"
@@ -180,11 +181,6 @@ LRESULT CALLBACK PositionEntryProc(HWND hwnd, UINT message, WPARAM wParam, LPARA
 } // namespace
 
 void RegisterPositionEntryClass() {
-    WNDCLASSA wc{};
-    wc.style = CS_GLOBALCLASS | CS_DBLCLKS | CS_PARENTDC;
-    wc.lpfnWndProc = PositionEntryProc;
-    wc.cbWndExtra = kStateOffset + sizeof(EntryState*);
-    wc.hCursor = LoadCursorA(nullptr, IDC_IBEAM);
-    wc.lpszClassName = GEOPOSITION_CLASS;
-    RegisterClassA(&wc);
+    RegisterControlClass(GEOPOSITION_CLASS, PositionEntryProc, CS_PARENTDC,
+                         kStateOffset + sizeof(EntryState*), IDC_IBEAM);
 }

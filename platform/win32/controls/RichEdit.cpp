@@ -4,7 +4,6 @@
 #include "platform/win32/controls/Edit.h"
 #include "platform/win32/controls/RichTextLayout.h"
 #include "platform/win32/controls/ScrollBar.h"
-#include "platform/win32/dialogs/DialogConstants.h"
 #include "platform/win32/gdi/Brushes.h"
 #include "platform/win32/gdi/Clipping.h"
 #include "platform/win32/gdi/DeviceContext.h"
@@ -20,6 +19,7 @@
 #include "platform/win32/resources/ResourceTable.h"
 #include "platform/win32/window/Cursors.h"
 #include "platform/win32/window/DefWindowProc.h"
+#include "platform/win32/window/DialogConstants.h"
 #include "platform/win32/window/Focus.h"
 #include "platform/win32/window/Input.h"
 #include "platform/win32/window/Messages.h"
@@ -441,12 +441,6 @@ LRESULT CALLBACK RichEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
 } // namespace
 
 void RegisterRichEditClass() {
-    WNDCLASSA windowClass{};
-    windowClass.style = CS_GLOBALCLASS | CS_DBLCLKS;
-    windowClass.lpfnWndProc = RichEditProc;
-    windowClass.cbWndExtra = sizeof(RichEditState*);
-    windowClass.hCursor = LoadCursorA(nullptr, IDC_IBEAM);
-    windowClass.lpszClassName = RICHEDIT_CLASS;
-    RegisterClassA(&windowClass);
+    RegisterControlClass(RICHEDIT_CLASS, RichEditProc, 0, sizeof(RichEditState*), IDC_IBEAM);
     InstallResources(RICHEDIT_LIBRARY, ResourceTable{});
 }

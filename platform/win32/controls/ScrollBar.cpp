@@ -4,10 +4,11 @@
 // WM_HSCROLL/WM_VSCROLL with its own handle in lParam.
 #include "platform/win32/controls/ScrollBar.h"
 
-#include "platform/win32/dialogs/DialogConstants.h"
+#include "platform/win32/controls/ControlSupport.h"
 #include "platform/win32/gdi/Edges.h"
 #include "platform/win32/window/Cursors.h"
 #include "platform/win32/window/DefWindowProc.h"
+#include "platform/win32/window/DialogConstants.h"
 #include "platform/win32/window/Focus.h"
 #include "platform/win32/window/Messages.h"
 #include "platform/win32/window/Painting.h"
@@ -99,10 +100,5 @@ LRESULT CALLBACK ScrollBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
 } // namespace
 
 void RegisterScrollBarClass() {
-    WNDCLASSA wc{};
-    wc.style = CS_GLOBALCLASS | CS_DBLCLKS | CS_PARENTDC | CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = ScrollBarProc;
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.lpszClassName = "SCROLLBAR";
-    RegisterClassA(&wc);
+    RegisterControlClass("SCROLLBAR", ScrollBarProc, CS_PARENTDC | CS_HREDRAW | CS_VREDRAW, 0);
 }

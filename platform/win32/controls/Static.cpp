@@ -12,7 +12,6 @@
 
 #include "platform/win32/controls/ControlImages.h"
 #include "platform/win32/controls/ControlSupport.h"
-#include "platform/win32/dialogs/DialogConstants.h"
 #include "platform/win32/gdi/BmpFiles.h"
 #include "platform/win32/gdi/DeviceContext.h"
 #include "platform/win32/gdi/DrawText.h"
@@ -23,6 +22,7 @@
 #include "platform/win32/gdi/SystemColors.h"
 #include "platform/win32/window/Cursors.h"
 #include "platform/win32/window/DefWindowProc.h"
+#include "platform/win32/window/DialogConstants.h"
 #include "platform/win32/window/Icons.h"
 #include "platform/win32/window/Messages.h"
 #include "platform/win32/window/Painting.h"
@@ -247,11 +247,5 @@ LRESULT CALLBACK StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
 } // namespace
 
 void RegisterStaticClass() {
-    WNDCLASSA wc{};
-    wc.style = CS_GLOBALCLASS | CS_DBLCLKS | CS_PARENTDC;
-    wc.lpfnWndProc = StaticProc;
-    wc.cbWndExtra = sizeof(StaticData*);
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.lpszClassName = "STATIC";
-    RegisterClassA(&wc);
+    RegisterControlClass("STATIC", StaticProc, CS_PARENTDC, sizeof(StaticData*));
 }

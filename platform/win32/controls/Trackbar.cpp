@@ -12,13 +12,13 @@
 
 #include "platform/win32/controls/CommonControls.h"
 #include "platform/win32/controls/ControlSupport.h"
-#include "platform/win32/dialogs/DialogConstants.h"
 #include "platform/win32/gdi/Brushes.h"
 #include "platform/win32/gdi/Edges.h"
 #include "platform/win32/gdi/Rectangles.h"
 #include "platform/win32/gdi/SystemColors.h"
 #include "platform/win32/window/Cursors.h"
 #include "platform/win32/window/DefWindowProc.h"
+#include "platform/win32/window/DialogConstants.h"
 #include "platform/win32/window/Focus.h"
 #include "platform/win32/window/Input.h"
 #include "platform/win32/window/Messages.h"
@@ -33,7 +33,9 @@
 #include "platform/win32/window/WindowTree.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -289,6 +291,120 @@ void SetRange(HWND hwnd, TrackbarState& s, int min, int max, BOOL redraw) {
         InvalidateRect(hwnd, nullptr, TRUE);
 }
 
+void OnButtonDown(HWND hwnd, TrackbarState& s, POINT pt) {
+    if (!IsWindowEnabled(hwnd))
+        return;
+    SetFocus(hwnd);
+    RECT thumb = ThumbRect(hwnd, s);
+    SetCapture(hwnd);
+    if (PtInRect(&thumb, pt)) {
+        s.press = Press::Thumb;
+        s.dragOffset = AlongOf(hwnd, pt) - PixelOf(LayoutOf(hwnd, s), s, s.pos);
+        InvalidateRect(hwnd, nullptr, TRUE);
+        return;
+    }
+    int thumbFrom = Vertical(hwnd) ? thumb.top : thumb.left;
+    s.press = AlongOf(hwnd, pt) < thumbFrom ? Press::PageUp : Press::PageDown;
+    s.pagePoint = pt;
+    PageTowardPress(hwnd, s);
+    SetTimer(hwnd, kPageTimer, kFirstRepeatMs, nullptr);
+}
+
+void OnMouseMove(HWND hwnd, TrackbarState& s, POINT pt) {
+    if (s.press == Press::Thumb) {
+        if (MoveTo(hwnd, s, ValueAt(LayoutOf(hwnd, s), s, AlongOf(hwnd, pt) - s.dragOffset)))
+            Report(hwnd, TB_THUMBTRACK, s);
+    } else if (s.press != Press::None) {
+        s.pagePoint = pt;
+    }
+}
+
+// The TBM_* messages of the position, the range and the ticks; none for another message.
+std::optional<LRESULT> HandleValueMessage(HWND hwnd, TrackbarState& s, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case TBM_GETPOS: return s.pos;
+    case TBM_GETRANGEMIN: return s.min;
+    case TBM_GETRANGEMAX: return s.max;
+    case TBM_SETPOS:
+        s.pos = std::clamp(static_cast<int>(lParam), s.min, std::max(s.min, s.max));
+        if (wParam)
+            InvalidateRect(hwnd, nullptr, TRUE);
+        return 0;
+    case TBM_SETRANGE:
+        SetRange(hwnd, s, static_cast<SHORT>(LOWORD(static_cast<DWORD_PTR>(lParam))),
+                 static_cast<SHORT>(HIWORD(static_cast<DWORD_PTR>(lParam))), static_cast<BOOL>(wParam));
+        return 0;
+    case TBM_SETRANGEMIN: SetRange(hwnd, s, static_cast<int>(lParam), s.max, static_cast<BOOL>(wParam)); return 0;
+    case TBM_SETRANGEMAX: SetRange(hwnd, s, s.min, static_cast<int>(lParam), static_cast<BOOL>(wParam)); return 0;
+    case TBM_SETTICFREQ:
+        s.ticFreq = static_cast<int>(wParam);
+        InvalidateRect(hwnd, nullptr, TRUE);
+        return 0;
+    case TBM_SETTIC:
+        if (static_cast<int>(lParam) < s.min || static_cast<int>(lParam) > s.max)
+            return FALSE;
+        s.tics.insert(static_cast<int>(lParam));
+        InvalidateRect(hwnd, nullptr, TRUE);
+        return TRUE;
+    case TBM_CLEARTICS:
+        s.tics.clear();
+        if (wParam)
+            InvalidateRect(hwnd, nullptr, TRUE);
+        return 0;
+    case TBM_GETNUMTICS: return (StyleOf(hwnd) & TBS_NOTICKS) ? 0 : static_cast<LRESULT>(TickValues(hwnd, s).size());
+    case TBM_GETTIC: {
+        // Index among the ticks between the ends, as the original counts them.
+        std::vector<int> values = TickValues(hwnd, s);
+        auto index = static_cast<std::size_t>(wParam) + 1;
+        return index + 1 < values.size() ? values[index] : -1;
+    }
+    default: return std::nullopt;
+    }
+}
+
+// The TBM_* messages of the steps, the selection and the thumb.
+std::optional<LRESULT> HandleShapeMessage(HWND hwnd, TrackbarState& s, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case TBM_SETPAGESIZE: {
+        int previous = PageSize(s);
+        s.pageSize = static_cast<int>(lParam);
+        return previous;
+    }
+    case TBM_GETPAGESIZE: return PageSize(s);
+    case TBM_SETLINESIZE: return std::exchange(s.lineSize, static_cast<int>(lParam));
+    case TBM_GETLINESIZE: return s.lineSize;
+    case TBM_SETSEL:
+        s.selStart = static_cast<SHORT>(LOWORD(static_cast<DWORD_PTR>(lParam)));
+        s.selEnd = static_cast<SHORT>(HIWORD(static_cast<DWORD_PTR>(lParam)));
+        if (wParam)
+            InvalidateRect(hwnd, nullptr, TRUE);
+        return 0;
+    case TBM_SETSELSTART: s.selStart = static_cast<int>(lParam); return 0;
+    case TBM_SETSELEND: s.selEnd = static_cast<int>(lParam); return 0;
+    case TBM_GETSELSTART: return s.selStart;
+    case TBM_GETSELEND: return s.selEnd;
+    case TBM_CLEARSEL:
+        s.selStart = s.selEnd = 0;
+        if (wParam)
+            InvalidateRect(hwnd, nullptr, TRUE);
+        return 0;
+    case TBM_GETTHUMBRECT:
+        if (lParam)
+            *reinterpret_cast<RECT*>(lParam) = ThumbRect(hwnd, s);
+        return 0;
+    case TBM_GETCHANNELRECT:
+        if (lParam)
+            *reinterpret_cast<RECT*>(lParam) = ChannelRect(hwnd, s);
+        return 0;
+    case TBM_SETTHUMBLENGTH:
+        s.thumbLength = static_cast<int>(wParam);
+        InvalidateRect(hwnd, nullptr, TRUE);
+        return 0;
+    case TBM_GETTHUMBLENGTH: return LayoutOf(hwnd, s).thumbLength;
+    default: return std::nullopt;
+    }
+}
+
 LRESULT CALLBACK TrackbarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     TrackbarState* s = StateOf(hwnd);
     if (!s && message != WM_NCCREATE)
@@ -308,35 +424,8 @@ LRESULT CALLBACK TrackbarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     case WM_ENABLE: InvalidateRect(hwnd, nullptr, TRUE); return 0;
     case WM_GETDLGCODE: return DLGC_WANTARROWS;
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: {
-        if (!IsWindowEnabled(hwnd))
-            return 0;
-        SetFocus(hwnd);
-        POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        RECT thumb = ThumbRect(hwnd, *s);
-        SetCapture(hwnd);
-        if (PtInRect(&thumb, pt)) {
-            s->press = Press::Thumb;
-            s->dragOffset = AlongOf(hwnd, pt) - PixelOf(LayoutOf(hwnd, *s), *s, s->pos);
-            InvalidateRect(hwnd, nullptr, TRUE);
-            return 0;
-        }
-        int thumbFrom = Vertical(hwnd) ? thumb.top : thumb.left;
-        s->press = AlongOf(hwnd, pt) < thumbFrom ? Press::PageUp : Press::PageDown;
-        s->pagePoint = pt;
-        PageTowardPress(hwnd, *s);
-        SetTimer(hwnd, kPageTimer, kFirstRepeatMs, nullptr);
-        return 0;
-    }
-    case WM_MOUSEMOVE:
-        if (s->press == Press::Thumb) {
-            POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-            if (MoveTo(hwnd, *s, ValueAt(LayoutOf(hwnd, *s), *s, AlongOf(hwnd, pt) - s->dragOffset)))
-                Report(hwnd, TB_THUMBTRACK, *s);
-        } else if (s->press != Press::None) {
-            s->pagePoint = POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        }
-        return 0;
+    case WM_LBUTTONDBLCLK: OnButtonDown(hwnd, *s, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}); return 0;
+    case WM_MOUSEMOVE: OnMouseMove(hwnd, *s, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}); return 0;
     case WM_TIMER:
         if (wParam == kPageTimer && (s->press == Press::PageUp || s->press == Press::PageDown)) {
             SetTimer(hwnd, kPageTimer, kRepeatMs, nullptr);
@@ -360,83 +449,12 @@ LRESULT CALLBACK TrackbarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
             break;
         Report(hwnd, TB_ENDTRACK, *s);
         return 0;
-    case TBM_GETPOS: return s->pos;
-    case TBM_GETRANGEMIN: return s->min;
-    case TBM_GETRANGEMAX: return s->max;
-    case TBM_SETPOS:
-        s->pos = std::clamp(static_cast<int>(lParam), s->min, std::max(s->min, s->max));
-        if (wParam)
-            InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
-    case TBM_SETRANGE:
-        SetRange(hwnd, *s, static_cast<SHORT>(LOWORD(static_cast<DWORD_PTR>(lParam))),
-                 static_cast<SHORT>(HIWORD(static_cast<DWORD_PTR>(lParam))), static_cast<BOOL>(wParam));
-        return 0;
-    case TBM_SETRANGEMIN: SetRange(hwnd, *s, static_cast<int>(lParam), s->max, static_cast<BOOL>(wParam)); return 0;
-    case TBM_SETRANGEMAX: SetRange(hwnd, *s, s->min, static_cast<int>(lParam), static_cast<BOOL>(wParam)); return 0;
-    case TBM_SETTICFREQ:
-        s->ticFreq = static_cast<int>(wParam);
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
-    case TBM_SETTIC:
-        if (static_cast<int>(lParam) < s->min || static_cast<int>(lParam) > s->max)
-            return FALSE;
-        s->tics.insert(static_cast<int>(lParam));
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return TRUE;
-    case TBM_CLEARTICS:
-        s->tics.clear();
-        if (wParam)
-            InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
-    case TBM_GETNUMTICS: return (StyleOf(hwnd) & TBS_NOTICKS) ? 0 : static_cast<LRESULT>(TickValues(hwnd, *s).size());
-    case TBM_GETTIC: {
-        // Index among the ticks between the ends, as the original counts them.
-        std::vector<int> values = TickValues(hwnd, *s);
-        auto index = static_cast<std::size_t>(wParam) + 1;
-        return index + 1 < values.size() ? values[index] : -1;
-    }
-    case TBM_SETPAGESIZE: {
-        int previous = PageSize(*s);
-        s->pageSize = static_cast<int>(lParam);
-        return previous;
-    }
-    case TBM_GETPAGESIZE: return PageSize(*s);
-    case TBM_SETLINESIZE: {
-        int previous = s->lineSize;
-        s->lineSize = static_cast<int>(lParam);
-        return previous;
-    }
-    case TBM_GETLINESIZE: return s->lineSize;
-    case TBM_SETSEL:
-        s->selStart = static_cast<SHORT>(LOWORD(static_cast<DWORD_PTR>(lParam)));
-        s->selEnd = static_cast<SHORT>(HIWORD(static_cast<DWORD_PTR>(lParam)));
-        if (wParam)
-            InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
-    case TBM_SETSELSTART: s->selStart = static_cast<int>(lParam); return 0;
-    case TBM_SETSELEND: s->selEnd = static_cast<int>(lParam); return 0;
-    case TBM_GETSELSTART: return s->selStart;
-    case TBM_GETSELEND: return s->selEnd;
-    case TBM_CLEARSEL:
-        s->selStart = s->selEnd = 0;
-        if (wParam)
-            InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
-    case TBM_GETTHUMBRECT:
-        if (lParam)
-            *reinterpret_cast<RECT*>(lParam) = ThumbRect(hwnd, *s);
-        return 0;
-    case TBM_GETCHANNELRECT:
-        if (lParam)
-            *reinterpret_cast<RECT*>(lParam) = ChannelRect(hwnd, *s);
-        return 0;
-    case TBM_SETTHUMBLENGTH:
-        s->thumbLength = static_cast<int>(wParam);
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
-    case TBM_GETTHUMBLENGTH: return LayoutOf(hwnd, *s).thumbLength;
-    default: break;
+    default:
+        if (auto result = HandleValueMessage(hwnd, *s, message, wParam, lParam))
+            return *result;
+        if (auto result = HandleShapeMessage(hwnd, *s, message, wParam, lParam))
+            return *result;
+        break;
     }
     return DefWindowProcA(hwnd, message, wParam, lParam);
 }
@@ -444,11 +462,5 @@ LRESULT CALLBACK TrackbarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
 } // namespace
 
 void RegisterTrackbarClass() {
-    WNDCLASSA wc{};
-    wc.style = CS_GLOBALCLASS | CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = TrackbarProc;
-    wc.cbWndExtra = sizeof(TrackbarState*);
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.lpszClassName = TRACKBAR_CLASS;
-    RegisterClassA(&wc);
+    RegisterControlClass(TRACKBAR_CLASS, TrackbarProc, CS_HREDRAW | CS_VREDRAW, sizeof(TrackbarState*));
 }

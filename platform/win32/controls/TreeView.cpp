@@ -3,10 +3,11 @@
 
 #include "platform/win32/controls/CommonControls.h"
 #include "platform/win32/controls/ControlSupport.h"
+#include "platform/win32/controls/ControlText.h"
 #include "platform/win32/controls/TreeViewControl.h"
-#include "platform/win32/dialogs/DialogConstants.h"
 #include "platform/win32/window/Cursors.h"
 #include "platform/win32/window/DefWindowProc.h"
+#include "platform/win32/window/DialogConstants.h"
 #include "platform/win32/window/Messages.h"
 #include "platform/win32/window/UpdateRegion.h"
 #include "platform/win32/window/UserConstants.h"
@@ -18,25 +19,6 @@
 #include <cctype>
 #include <cstring>
 #include <functional>
-
-namespace {
-
-constexpr int kDispInfoChars = 260; // the buffer offered to TVN_GETDISPINFO, in characters
-
-int CompareNoCase(const std::string& a, const std::string& b) {
-    std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        int ca = std::tolower(static_cast<unsigned char>(a[i]));
-        int cb = std::tolower(static_cast<unsigned char>(b[i]));
-        if (ca != cb)
-            return ca < cb ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
-
-bool IsCallback(LPCSTR text) { return text == LPSTR_TEXTCALLBACK; }
-
-} // namespace
 
 TreeViewControl::TreeViewControl(HWND hwnd) : m_hwnd(hwnd) {
     m_root.depth = -1;
@@ -103,9 +85,9 @@ std::string TreeViewControl::TextOf(const Node& node) const {
     info.item.pszText = buffer;
     info.item.cchTextMax = kDispInfoChars;
     Notify(info.hdr, TVN_GETDISPINFOA);
-    if (!info.item.pszText || IsCallback(info.item.pszText))
+    if (!info.item.pszText || IsTextCallback(info.item.pszText))
         return {};
-    std::string text = info.item.pszText == buffer ? std::string(buffer, strnlen(buffer, sizeof buffer)) : std::string(info.item.pszText);
+    std::string text = DispInfoText(info.item.pszText, buffer);
     // TVIF_DI_SETITEM: the parent wants the text kept from now on.
     if (info.item.mask & TVIF_DI_SETITEM) {
         Node& keep = const_cast<Node&>(node);
@@ -158,7 +140,7 @@ HTREEITEM TreeViewControl::InsertItem(const TVINSERTSTRUCTA& insert) {
     auto owned = std::make_unique<Node>();
     Node* node = owned.get();
     if (in.mask & TVIF_TEXT) {
-        node->textCallback = IsCallback(in.pszText);
+        node->textCallback = IsTextCallback(in.pszText);
         if (!node->textCallback && in.pszText)
             node->text = in.pszText;
     }
@@ -282,7 +264,7 @@ bool TreeViewControl::SetItem(const TVITEMA& in) {
     if (!node || node->deleting)
         return false;
     if (in.mask & TVIF_TEXT) {
-        node->textCallback = IsCallback(in.pszText);
+        node->textCallback = IsTextCallback(in.pszText);
         node->text = node->textCallback || !in.pszText ? std::string() : std::string(in.pszText);
     }
     if (in.mask & TVIF_IMAGE)
@@ -500,7 +482,6 @@ void TreeViewControl::SortChildren(Node& parent, bool recurse, PFNTVCOMPARE comp
 }
 
 LRESULT TreeViewControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
-    auto handle = reinterpret_cast<HTREEITEM>(lParam);
     switch (message) {
     case WM_PAINT: Paint(); return 0;
     case WM_ERASEBKGND: return 1;
@@ -517,13 +498,7 @@ LRESULT TreeViewControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_SIZE: Changed(); return 0;
     case WM_SETFOCUS:
-    case WM_KILLFOCUS: {
-        m_focused = message == WM_SETFOCUS;
-        InvalidateAll();
-        NMHDR header{};
-        Notify(header, m_focused ? NM_SETFOCUS : NM_KILLFOCUS);
-        return 0;
-    }
+    case WM_KILLFOCUS: OnFocus(message == WM_SETFOCUS); return 0;
     case WM_ENABLE:
     case WM_SYSCOLORCHANGE: InvalidateAll(); return 0;
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
@@ -545,22 +520,25 @@ LRESULT TreeViewControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_VSCROLL: OnVScroll(LOWORD(wParam)); return 0;
     case WM_HSCROLL: OnHScroll(LOWORD(wParam)); return 0;
+    default: return HandleTreeMessage(message, wParam, lParam);
+    }
+}
 
+void TreeViewControl::OnFocus(bool focused) {
+    m_focused = focused;
+    InvalidateAll();
+    NMHDR header{};
+    Notify(header, m_focused ? NM_SETFOCUS : NM_KILLFOCUS);
+}
+
+// The TVM_* messages.
+LRESULT TreeViewControl::HandleTreeMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    auto handle = reinterpret_cast<HTREEITEM>(lParam);
+    switch (message) {
     case TVM_INSERTITEMA: return lParam ? reinterpret_cast<LRESULT>(InsertItem(*reinterpret_cast<TVINSERTSTRUCTA*>(lParam))) : 0;
     case TVM_DELETEITEM: return DeleteItem(handle);
     case TVM_EXPAND: return Expand(handle, static_cast<UINT>(wParam), By::Message);
-    case TVM_GETITEMRECT: {
-        auto* rect = reinterpret_cast<RECT*>(lParam);
-        if (!rect)
-            return FALSE;
-        HTREEITEM item;
-        std::memcpy(&item, rect, sizeof item);
-        std::optional<RECT> r = ItemRect(item, wParam != 0);
-        if (!r)
-            return FALSE;
-        *rect = *r;
-        return TRUE;
-    }
+    case TVM_GETITEMRECT: return ItemRectMessage(wParam != 0, reinterpret_cast<RECT*>(lParam));
     case TVM_GETCOUNT: return static_cast<LRESULT>(m_nodes.size());
     case TVM_GETINDENT: return m_indent;
     case TVM_SETINDENT:
@@ -568,70 +546,16 @@ LRESULT TreeViewControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         Changed();
         return 0;
     case TVM_GETIMAGELIST: return reinterpret_cast<LRESULT>(wParam == TVSIL_STATE ? m_stateImages : m_normalImages);
-    case TVM_SETIMAGELIST: {
-        HIMAGELIST* slot = wParam == TVSIL_STATE ? &m_stateImages : wParam == TVSIL_NORMAL ? &m_normalImages : nullptr;
-        if (!slot)
-            return 0;
-        HIMAGELIST previous = *slot;
-        *slot = reinterpret_cast<HIMAGELIST>(lParam);
-        MeasureFont();
-        Changed();
-        return reinterpret_cast<LRESULT>(previous);
-    }
+    case TVM_SETIMAGELIST: return reinterpret_cast<LRESULT>(SetImageList(wParam, reinterpret_cast<HIMAGELIST>(lParam)));
     case TVM_GETNEXTITEM: return reinterpret_cast<LRESULT>(NextItem(handle, static_cast<UINT>(wParam)));
-    case TVM_SELECTITEM:
-        switch (wParam) {
-        case TVGN_CARET: return Select(handle, TVC_UNKNOWN);
-        case TVGN_FIRSTVISIBLE: {
-            Node* node = Find(handle);
-            if (!node || !EnsureVisible(handle))
-                return FALSE;
-            SetTop(RowOf(Find(handle)));
-            return TRUE;
-        }
-        case TVGN_DROPHILITE: {
-            Node* node = Find(handle);
-            if (m_dropHighlight) {
-                m_dropHighlight->state &= ~TVIS_DROPHILITED;
-                InvalidateNode(m_dropHighlight);
-            }
-            m_dropHighlight = node;
-            if (node) {
-                node->state |= TVIS_DROPHILITED;
-                InvalidateNode(node);
-            }
-            return TRUE;
-        }
-        default: return FALSE;
-        }
+    case TVM_SELECTITEM: return SelectItemMessage(static_cast<UINT>(wParam), handle);
     case TVM_GETITEMA: return lParam && GetItem(*reinterpret_cast<TVITEMA*>(lParam));
     case TVM_SETITEMA: return lParam && SetItem(*reinterpret_cast<TVITEMA*>(lParam));
     case TVM_GETVISIBLECOUNT: return CountPerPage();
     case TVM_HITTEST: return lParam ? reinterpret_cast<LRESULT>(HitTest(*reinterpret_cast<TVHITTESTINFO*>(lParam))) : 0;
     case TVM_ENSUREVISIBLE: return EnsureVisible(handle);
     case TVM_SORTCHILDREN:
-    case TVM_SORTCHILDRENCB: {
-        Node* parent = nullptr;
-        PFNTVCOMPARE compare = nullptr;
-        LPARAM sortParam = 0;
-        if (message == TVM_SORTCHILDREN) {
-            bool ok = false;
-            parent = ParentOf(handle, ok);
-            if (!ok)
-                return FALSE;
-        } else {
-            auto* sort = reinterpret_cast<TVSORTCB*>(lParam);
-            bool ok = false;
-            parent = sort ? ParentOf(sort->hParent, ok) : nullptr;
-            if (!ok || !parent)
-                return FALSE;
-            compare = sort->lpfnCompare;
-            sortParam = sort->lParam;
-        }
-        SortChildren(*parent, wParam != 0, compare, sortParam);
-        Changed();
-        return TRUE;
-    }
+    case TVM_SORTCHILDRENCB: return SortChildrenMessage(message, wParam != 0, lParam);
     case TVM_SETITEMHEIGHT: {
         int previous = RowHeight();
         m_itemHeight = static_cast<int>(static_cast<SHORT>(LOWORD(wParam)));
@@ -641,18 +565,8 @@ LRESULT TreeViewControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return previous;
     }
     case TVM_GETITEMHEIGHT: return RowHeight();
-    case TVM_SETBKCOLOR: {
-        COLORREF previous = m_background == CLR_DEFAULT ? static_cast<COLORREF>(-1) : m_background;
-        m_background = static_cast<COLORREF>(lParam) == static_cast<COLORREF>(-1) ? CLR_DEFAULT : static_cast<COLORREF>(lParam);
-        InvalidateAll();
-        return static_cast<LRESULT>(previous);
-    }
-    case TVM_SETTEXTCOLOR: {
-        COLORREF previous = m_text == CLR_DEFAULT ? static_cast<COLORREF>(-1) : m_text;
-        m_text = static_cast<COLORREF>(lParam) == static_cast<COLORREF>(-1) ? CLR_DEFAULT : static_cast<COLORREF>(lParam);
-        InvalidateAll();
-        return static_cast<LRESULT>(previous);
-    }
+    case TVM_SETBKCOLOR: return static_cast<LRESULT>(SetColour(m_background, static_cast<COLORREF>(lParam)));
+    case TVM_SETTEXTCOLOR: return static_cast<LRESULT>(SetColour(m_text, static_cast<COLORREF>(lParam)));
     case TVM_GETBKCOLOR: return m_background == CLR_DEFAULT ? static_cast<LRESULT>(static_cast<COLORREF>(-1)) : m_background;
     case TVM_GETTEXTCOLOR: return m_text == CLR_DEFAULT ? static_cast<LRESULT>(static_cast<COLORREF>(-1)) : m_text;
     default: break;
@@ -660,14 +574,93 @@ LRESULT TreeViewControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcA(m_hwnd, message, wParam, lParam);
 }
 
+// TVM_GETITEMRECT: the item's handle comes in the rectangle.
+LRESULT TreeViewControl::ItemRectMessage(bool textOnly, RECT* rect) const {
+    if (!rect)
+        return FALSE;
+    HTREEITEM item;
+    std::memcpy(&item, rect, sizeof item);
+    std::optional<RECT> r = ItemRect(item, textOnly);
+    if (!r)
+        return FALSE;
+    *rect = *r;
+    return TRUE;
+}
+
+// TVM_SETIMAGELIST: the previous list of the slot, or null for an unknown slot.
+HIMAGELIST TreeViewControl::SetImageList(WPARAM which, HIMAGELIST list) {
+    HIMAGELIST* slot = which == TVSIL_STATE ? &m_stateImages : which == TVSIL_NORMAL ? &m_normalImages : nullptr;
+    if (!slot)
+        return nullptr;
+    HIMAGELIST previous = *slot;
+    *slot = list;
+    MeasureFont();
+    Changed();
+    return previous;
+}
+
+// TVM_SELECTITEM: the caret, the first visible item or the drop target.
+LRESULT TreeViewControl::SelectItemMessage(UINT which, HTREEITEM handle) {
+    switch (which) {
+    case TVGN_CARET: return Select(handle, TVC_UNKNOWN);
+    case TVGN_FIRSTVISIBLE: {
+        Node* node = Find(handle);
+        if (!node || !EnsureVisible(handle))
+            return FALSE;
+        SetTop(RowOf(Find(handle)));
+        return TRUE;
+    }
+    case TVGN_DROPHILITE: {
+        Node* node = Find(handle);
+        if (m_dropHighlight) {
+            m_dropHighlight->state &= ~TVIS_DROPHILITED;
+            InvalidateNode(m_dropHighlight);
+        }
+        m_dropHighlight = node;
+        if (node) {
+            node->state |= TVIS_DROPHILITED;
+            InvalidateNode(node);
+        }
+        return TRUE;
+    }
+    default: return FALSE;
+    }
+}
+
+// TVM_SORTCHILDREN (by text, of the item in lParam) and TVM_SORTCHILDRENCB (by the caller's
+// comparison, of the TVSORTCB's parent).
+LRESULT TreeViewControl::SortChildrenMessage(UINT message, bool recurse, LPARAM lParam) {
+    Node* parent = nullptr;
+    PFNTVCOMPARE compare = nullptr;
+    LPARAM sortParam = 0;
+    bool ok = false;
+    if (message == TVM_SORTCHILDREN) {
+        parent = ParentOf(reinterpret_cast<HTREEITEM>(lParam), ok);
+        if (!ok)
+            return FALSE;
+    } else {
+        auto* sort = reinterpret_cast<TVSORTCB*>(lParam);
+        parent = sort ? ParentOf(sort->hParent, ok) : nullptr;
+        if (!ok || !parent)
+            return FALSE;
+        compare = sort->lpfnCompare;
+        sortParam = sort->lParam;
+    }
+    SortChildren(*parent, recurse, compare, sortParam);
+    Changed();
+    return TRUE;
+}
+
+// TVM_SETBKCOLOR and TVM_SETTEXTCOLOR: -1 is the default colour, in and out.
+COLORREF TreeViewControl::SetColour(COLORREF& slot, COLORREF colour) {
+    COLORREF previous = slot == CLR_DEFAULT ? static_cast<COLORREF>(-1) : slot;
+    slot = colour == static_cast<COLORREF>(-1) ? CLR_DEFAULT : colour;
+    InvalidateAll();
+    return previous;
+}
+
 void RegisterTreeViewClass() {
-    WNDCLASSA wc{};
-    wc.style = CS_GLOBALCLASS | CS_DBLCLKS;
-    wc.lpfnWndProc = ControlObjectProc<TreeViewControl>;
-    wc.cbWndExtra = sizeof(TreeViewControl*);
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.lpszClassName = WC_TREEVIEW;
-    RegisterClassA(&wc);
+    RegisterControlClass(WC_TREEVIEW, ControlObjectProc<TreeViewControl>, 0, sizeof(TreeViewControl*));
 }
 
 // Every item goes with TVN_DELETEITEM while the parent can still hear of it.

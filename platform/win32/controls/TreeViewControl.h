@@ -106,6 +106,13 @@ private:
     int TextWidth(const std::string& text) const;
     COLORREF BackgroundColor() const;
     COLORREF TextColor() const;
+    void OnFocus(bool focused);
+    LRESULT HandleTreeMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT ItemRectMessage(bool textOnly, RECT* rect) const;
+    HIMAGELIST SetImageList(WPARAM which, HIMAGELIST list);
+    LRESULT SelectItemMessage(UINT which, HTREEITEM handle);
+    LRESULT SortChildrenMessage(UINT message, bool recurse, LPARAM lParam);
+    COLORREF SetColour(COLORREF& slot, COLORREF colour);
     void OnButtonDown(POINT pt, bool right);
     void OnButtonUp(POINT pt, bool right);
     void OnDoubleClick(POINT pt);

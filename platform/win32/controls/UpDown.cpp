@@ -6,21 +6,22 @@
 #include "platform/win32/controls/UpDown.h"
 
 #include "platform/win32/controls/CommonControls.h"
+#include "platform/win32/controls/ControlSupport.h"
 
 #include "platform/win32/controls/ScrollBar.h"
-#include "platform/win32/dialogs/DialogConstants.h"
 #include "platform/win32/gdi/Edges.h"
 #include "platform/win32/kernel/Clock.h"
 #include "platform/win32/window/Cursors.h"
 #include "platform/win32/window/DefWindowProc.h"
+#include "platform/win32/window/DialogConstants.h"
 #include "platform/win32/window/Focus.h"
 #include "platform/win32/window/Input.h"
 #include "platform/win32/window/Messages.h"
 #include "platform/win32/window/Painting.h"
 #include "platform/win32/window/RectFunctions.h"
-#include "platform/win32/window/UpdateRegion.h"
 #include "platform/win32/window/SystemClasses.h"
 #include "platform/win32/window/Timers.h"
+#include "platform/win32/window/UpdateRegion.h"
 #include "platform/win32/window/UserConstants.h"
 #include "platform/win32/window/WindowClass.h"
 #include "platform/win32/window/WindowData.h"
@@ -429,11 +430,5 @@ LRESULT CALLBACK UpDownProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
 } // namespace
 
 void RegisterUpDownClass() {
-    WNDCLASSA wc{};
-    wc.style = CS_GLOBALCLASS | CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = UpDownProc;
-    wc.cbWndExtra = sizeof(UpDownState*);
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.lpszClassName = UPDOWN_CLASS;
-    RegisterClassA(&wc);
+    RegisterControlClass(UPDOWN_CLASS, UpDownProc, CS_HREDRAW | CS_VREDRAW, sizeof(UpDownState*));
 }

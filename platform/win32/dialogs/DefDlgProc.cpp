@@ -1,12 +1,12 @@
 #include "platform/win32/dialogs/Dialog.h"
 
 #include "platform/win32/controls/Button.h"
-#include "platform/win32/dialogs/DialogConstants.h"
 #include "platform/win32/dialogs/DialogNavigation.h"
 #include "platform/win32/dialogs/DialogState.h"
 #include "platform/win32/gdi/GdiObjects.h"
 #include "platform/win32/gdi/Rectangles.h"
 #include "platform/win32/window/DefWindowProc.h"
+#include "platform/win32/window/DialogConstants.h"
 #include "platform/win32/window/Focus.h"
 #include "platform/win32/window/Messages.h"
 #include "platform/win32/window/UpdateRegion.h"
@@ -115,8 +115,8 @@ LRESULT CALLBACK DefDlgProcA(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
     case DM_SETDEFID: SetDefaultButton(dialog, static_cast<int>(wParam)); return TRUE;
     case WM_NCDESTROY:
         if (state) {
-            if (state->ownsFont && state->font)
-                DeleteObject(state->font);
+            if (state->templateFont)
+                DeleteObject(state->templateFont);
             RemoveDialogState(dialog);
         }
         break;

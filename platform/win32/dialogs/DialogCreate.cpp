@@ -1,6 +1,5 @@
 #include "platform/win32/dialogs/DialogCreate.h"
 
-#include "platform/win32/dialogs/DialogConstants.h"
 #include "platform/win32/dialogs/DialogNavigation.h"
 #include "platform/win32/dialogs/DialogState.h"
 #include "platform/win32/gdi/Fonts.h"
@@ -11,6 +10,7 @@
 #include "platform/win32/menus/Menus.h"
 #include "platform/win32/resources/DialogTemplate.h"
 #include "platform/win32/resources/ResourceTable.h"
+#include "platform/win32/window/DialogConstants.h"
 #include "platform/win32/window/Focus.h"
 #include "platform/win32/window/Messages.h"
 #include "platform/win32/window/NonClient.h"
@@ -203,7 +203,7 @@ HWND CreateDialogFromBytes(HINSTANCE instance, std::span<const std::uint8_t> byt
     }
     auto state = AddDialogState(dialog);
     state->font = font;
-    state->ownsFont = font != nullptr;
+    state->templateFont = font;
     state->baseUnitX = unitX;
     state->baseUnitY = unitY;
     state->modal = mode == DialogMode::Modal;

@@ -2,8 +2,8 @@
 
 #include "platform/win32/controls/Button.h"
 #include "platform/win32/controls/ControlSupport.h"
-#include "platform/win32/dialogs/DialogConstants.h"
 #include "platform/win32/dialogs/DialogState.h"
+#include "platform/win32/window/DialogConstants.h"
 #include "platform/win32/window/Focus.h"
 #include "platform/win32/window/Input.h"
 #include "platform/win32/window/Messages.h"

@@ -12,8 +12,10 @@
 #include <memory>
 
 struct DialogState {
-    HFONT font = nullptr;   // the font the items were given; null: the system font
-    bool ownsFont = false;  // made from the template: deleted with the dialog
+    HFONT font = nullptr;   // the font of WM_SETFONT and WM_GETFONT; null: the system font
+    // Made from the template and deleted with the dialog, whatever font WM_SETFONT gave later:
+    // a font handed in by the program stays the program's.
+    HFONT templateFont = nullptr;
     int baseUnitX = 0;      // average character width of the font, pixels
     int baseUnitY = 0;      // character height of the font, pixels
     int defaultId = 0;      // DM_SETDEFID; 0 until a default push button exists

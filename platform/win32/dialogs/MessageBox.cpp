@@ -1,8 +1,8 @@
 #include "platform/win32/dialogs/MessageBox.h"
 
-#include "platform/win32/dialogs/DialogConstants.h"
 #include "platform/win32/dialogs/MessageBoxDialog.h"
 #include "platform/win32/kernel/ThreadId.h"
+#include "platform/win32/window/DialogConstants.h"
 
 #include <algorithm>
 #include <cstdio>

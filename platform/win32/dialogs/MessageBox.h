@@ -6,35 +6,10 @@
 #pragma once
 
 #include "platform/win32/WinTypes.h"
+#include "platform/win32/window/UserConstants.h"
 
 #include <functional>
 #include <string>
-
-constexpr UINT MB_OK = 0x0000;
-constexpr UINT MB_OKCANCEL = 0x0001;
-constexpr UINT MB_ABORTRETRYIGNORE = 0x0002;
-constexpr UINT MB_YESNOCANCEL = 0x0003;
-constexpr UINT MB_YESNO = 0x0004;
-constexpr UINT MB_RETRYCANCEL = 0x0005;
-constexpr UINT MB_ICONHAND = 0x0010;
-constexpr UINT MB_ICONQUESTION = 0x0020;
-constexpr UINT MB_ICONEXCLAMATION = 0x0030;
-constexpr UINT MB_ICONASTERISK = 0x0040;
-constexpr UINT MB_ICONSTOP = MB_ICONHAND;
-constexpr UINT MB_ICONERROR = MB_ICONHAND;
-constexpr UINT MB_ICONWARNING = MB_ICONEXCLAMATION;
-constexpr UINT MB_ICONINFORMATION = MB_ICONASTERISK;
-constexpr UINT MB_DEFBUTTON1 = 0x0000;
-constexpr UINT MB_DEFBUTTON2 = 0x0100;
-constexpr UINT MB_DEFBUTTON3 = 0x0200;
-constexpr UINT MB_APPLMODAL = 0x0000;
-constexpr UINT MB_SYSTEMMODAL = 0x1000;
-constexpr UINT MB_TASKMODAL = 0x2000;
-constexpr UINT MB_SETFOREGROUND = 0x10000;
-constexpr UINT MB_TOPMOST = 0x40000;
-constexpr UINT MB_TYPEMASK = 0x000F;
-constexpr UINT MB_ICONMASK = 0x00F0;
-constexpr UINT MB_DEFMASK = 0x0F00;
 
 struct MessageBoxRecord {
     HWND owner = nullptr;

@@ -97,202 +97,270 @@ void Pack1(std::uint8_t* row, int x0, int n, const std::uint8_t* in) {
     }
 }
 
+// One blit worked out before its rows are drawn: the destination area in surface pixels, the
+// source rectangle it maps to, and every choice the rows share (stretching, colour conversion,
+// the brush, the fast paths), made once per call.
+struct BlitPlan {
+    Surface ds;
+    const Surface* ss = nullptr;
+    RECT area{};                              // surface pixels of the destination that are drawn
+    long long dl = 0, dt = 0, dw = 0, dh = 0; // destination rectangle in surface pixels
+    long long sl = 0, st = 0, sw = 0, sh = 0; // source rectangle in source pixels
+    bool stretch = false;
+    bool mirrorX = false, mirrorY = false;
+    const std::vector<std::int32_t>* columns = nullptr; // stretching: source column per area column
+
+    std::uint8_t rop = 0xCC;
+    bool usesPattern = false;
+    Paint paint;
+    bool usesSource = false;
+    Table translation{};
+    bool translate = false;
+    std::uint8_t monoZero = 0, monoOne = 0; // 1-bit source on 8-bit destination
+    std::uint8_t sourceBackground = 0;      // 8-bit source on 1-bit destination: the value that becomes 1
+    bool plainCopy = false;                 // SRCCOPY between 8-bit surfaces in the same colours
+    bool directSource = false;              // source rows read in place
+    bool merge = false, andMerge = false;   // shrinking in the BLACKONWHITE / WHITEONBLACK modes
+    bool bottomUp = false;                  // rows run bottom-up (a blit within one surface moving down)
+
+    // A source pixel in destination values.
+    std::uint8_t Convert(const std::uint8_t* row, int sx) const {
+        std::uint8_t v = ss->bitsPerPixel == 8 ? row[sx] : ((row[sx >> 3] >> (7 - (sx & 7))) & 1);
+        if (ds.bitsPerPixel == 8) {
+            if (ss->bitsPerPixel == 1)
+                v = v ? monoOne : monoZero;
+            else if (translate)
+                v = translation[v];
+        } else {
+            if (ss->bitsPerPixel == 8)
+                v = v == sourceBackground ? 1 : 0;
+            v = v ? 0xFF : 0x00;
+        }
+        return v;
+    }
+};
+
+// The destination area limited to the surface and, without stretching, to where the source
+// exists; false when nothing is left to draw.
+bool PlaceBlit(const DeviceContextObject& dst, const BlitRequest& rq, BlitPlan& plan) {
+    const Surface& ds = plan.ds;
+    // Destination in surface pixels, limited to the surface (huge coordinates stay in range).
+    auto clampX = [&](long long v) { return static_cast<int>(std::clamp<long long>(v, 0, ds.width)); };
+    auto clampY = [&](long long v) { return static_cast<int>(std::clamp<long long>(v, 0, ds.height)); };
+    plan.dl = static_cast<long long>(rq.destinationRect.left) + dst.origin.x;
+    plan.dt = static_cast<long long>(rq.destinationRect.top) + dst.origin.y;
+    plan.dw = static_cast<long long>(rq.destinationRect.right) - rq.destinationRect.left;
+    plan.dh = static_cast<long long>(rq.destinationRect.bottom) - rq.destinationRect.top;
+    if (plan.dw <= 0 || plan.dh <= 0)
+        return false;
+    RECT& area = plan.area;
+    area = {clampX(plan.dl), clampY(plan.dt), clampX(plan.dl + plan.dw), clampY(plan.dt + plan.dh)};
+
+    const Surface& ss = rq.source.surface;
+    plan.ss = &ss;
+    if (rq.hasSource) {
+        if (ss.IsEmpty())
+            return false;
+        plan.sl = rq.sourceRect.left;
+        plan.st = rq.sourceRect.top;
+        plan.sw = static_cast<long long>(rq.sourceRect.right) - rq.sourceRect.left;
+        plan.sh = static_cast<long long>(rq.sourceRect.bottom) - rq.sourceRect.top;
+        if (plan.sw <= 0 || plan.sh <= 0)
+            return false;
+        plan.stretch = plan.sw != plan.dw || plan.sh != plan.dh || rq.mirrorX || rq.mirrorY;
+        if (!plan.stretch) {
+            // Only where the source exists.
+            area.left = std::max<LONG>(area.left, clampX(plan.dl - plan.sl));
+            area.top = std::max<LONG>(area.top, clampY(plan.dt - plan.st));
+            area.right = std::min<LONG>(area.right, clampX(plan.dl - plan.sl + ss.width));
+            area.bottom = std::min<LONG>(area.bottom, clampY(plan.dt - plan.st + ss.height));
+        }
+    }
+    return !IsRectEmptyValue(area);
+}
+
+// Stretching: the source column of each destination column of the area, and the area shrunk to
+// the columns and rows that have a source (the maps are monotonic); false when none has.
+bool MapStretchedColumns(std::vector<std::int32_t>& columns, BlitPlan& plan) {
+    RECT& area = plan.area;
+    const Surface& ss = *plan.ss;
+    columns.resize(static_cast<std::size_t>(area.right - area.left));
+    for (int x = area.left; x < area.right; ++x) {
+        long long sx = plan.sl + Sample(x - plan.dl, plan.dw, plan.sw, plan.mirrorX);
+        columns[x - area.left] = (sx >= 0 && sx < ss.width) ? static_cast<std::int32_t>(sx) : -1;
+    }
+    int first = 0, last = static_cast<int>(columns.size());
+    while (first < last && columns[first] < 0)
+        ++first;
+    while (last > first && columns[last - 1] < 0)
+        --last;
+    columns.erase(columns.begin() + last, columns.end());
+    columns.erase(columns.begin(), columns.begin() + first);
+    area.right = area.left + last;
+    area.left += first;
+    auto rowOf = [&](int y) { return plan.st + Sample(y - plan.dt, plan.dh, plan.sh, plan.mirrorY); };
+    while (area.top < area.bottom && (rowOf(area.top) < 0 || rowOf(area.top) >= ss.height))
+        ++area.top;
+    while (area.bottom > area.top && (rowOf(area.bottom - 1) < 0 || rowOf(area.bottom - 1) >= ss.height))
+        --area.bottom;
+    plan.columns = &columns;
+    return !IsRectEmptyValue(area);
+}
+
+// The brush, the source's colour conversion and the fast paths; false when a null brush
+// leaves nothing to paint.
+bool ChooseBlitPaths(DeviceContextObject& dst, const BlitRequest& rq, BlitPlan& plan) {
+    const Surface& ds = plan.ds;
+    const Surface& ss = *plan.ss;
+    plan.rop = rq.rop;
+    plan.usesPattern = Rop3UsesPattern(rq.rop);
+    if (plan.usesPattern && !(dst.attr.brushObject && BrushPaint(dst, *dst.attr.brushObject, 13, plan.paint)))
+        return false; // a null brush paints nothing
+
+    plan.usesSource = rq.hasSource && Rop3UsesSource(rq.rop);
+    plan.sourceBackground = rq.source.backgroundValue;
+    if (plan.usesSource && ds.bitsPerPixel == 8) {
+        if (ss.bitsPerPixel == 1) {
+            plan.monoZero = dst.ResolveColor(dst.attr.textColor);
+            plan.monoOne = dst.ResolveColor(dst.attr.bkColor);
+        } else {
+            plan.translate = BuildTranslation(rq.source.colorTable, dst, plan.translation);
+        }
+    }
+    const bool sameSurface = plan.usesSource && ss.bits == ds.bits;
+    const bool sameColours =
+        plan.usesSource && !plan.stretch && !plan.translate && ds.bitsPerPixel == 8 && ss.bitsPerPixel == 8;
+    plan.plainCopy = sameColours && rq.rop == 0xCC;
+    // Rows of another 8-bit surface in the same colours are read in place.
+    plan.directSource = sameColours && !sameSurface;
+    // Shrinking merges source pixels in the two merging stretch modes.
+    plan.merge = plan.usesSource && plan.stretch && (plan.sw > plan.dw || plan.sh > plan.dh) &&
+                 (rq.stretchMode == 1 || rq.stretchMode == 2);
+    plan.andMerge = rq.stretchMode == 1;
+    plan.bottomUp = sameSurface && !plan.stretch && (plan.dt - plan.st) > 0;
+    return true;
+}
+
+// Shrinking with BLACKONWHITE (AND) or WHITEONBLACK (OR): every source pixel of the block that
+// lands on a destination pixel takes part.
+void MergeSourceRow(const BlitPlan& plan, int y, int left, int n, std::uint8_t* out) {
+    const Surface& ss = *plan.ss;
+    long long r0, r1;
+    BlockOf(y - plan.dt, plan.dh, plan.sh, plan.mirrorY, r0, r1);
+    for (int i = 0; i < n; ++i) {
+        long long c0, c1;
+        BlockOf(left + i - plan.dl, plan.dw, plan.sw, plan.mirrorX, c0, c1);
+        std::uint8_t v = plan.andMerge ? 0xFF : 0x00;
+        for (long long sy = std::max(plan.st + r0, 0LL); sy < std::min<long long>(plan.st + r1, ss.height);
+             ++sy)
+            for (long long sx = std::max(plan.sl + c0, 0LL); sx < std::min<long long>(plan.sl + c1, ss.width);
+                 ++sx) {
+                std::uint8_t value = plan.Convert(ss.Row(static_cast<int>(sy)), static_cast<int>(sx));
+                v = plan.andMerge ? (v & value) : (v | value);
+            }
+        out[i] = v;
+    }
+}
+
+// The brush's row in destination values, from the pattern's origin.
+void PatternRow(const BlitPlan& plan, int y, int left, int n, std::uint8_t* out) {
+    const Paint& paint = plan.paint;
+    const bool mono = plan.ds.bitsPerPixel == 1;
+    if (paint.solid) {
+        std::uint8_t v = paint.value;
+        if (mono)
+            v = v ? 0xFF : 0;
+        std::memset(out, v, static_cast<std::size_t>(n));
+        return;
+    }
+    const int pw = paint.patternWidth, ph = paint.patternHeight;
+    int py = ((y - paint.originY) % ph + ph) % ph;
+    int px = ((left - paint.originX) % pw + pw) % pw;
+    const std::uint8_t* prow = paint.pattern + static_cast<std::ptrdiff_t>(py) * pw;
+    for (int i = 0; i < n; ++i) {
+        std::uint8_t v = prow[px];
+        out[i] = mono ? (v ? 0xFF : 0) : v;
+        if (++px == pw)
+            px = 0;
+    }
+}
+
+// The scratch rows of one blit, the destination DC's buffers grown to the area's width.
+struct BlitRows {
+    std::uint8_t* source;
+    std::uint8_t* pattern;
+    std::uint8_t* destination; // a 1-bit destination's row unpacked to bytes
+};
+
+// One row of one clip rectangle: the source in destination values, the pattern, then the
+// raster operation on the row. Callers clip.
+void BlitRow(const BlitPlan& plan, const BlitRows& rows, int y, int left, int n) {
+    const Surface& ds = plan.ds;
+    std::uint8_t* drow = ds.Row(y);
+    const std::uint8_t* srow = nullptr;
+    long long sx0 = 0;
+    if (plan.usesSource) {
+        long long sy = plan.stretch ? plan.st + Sample(y - plan.dt, plan.dh, plan.sh, plan.mirrorY)
+                                    : y - plan.dt + plan.st;
+        srow = plan.ss->Row(static_cast<int>(sy));
+        sx0 = left - plan.dl + plan.sl;
+    }
+    if (plan.plainCopy) {
+        std::memmove(drow + left, srow + sx0, static_cast<std::size_t>(n));
+        return;
+    }
+    // Source row in destination values: the source's own row when it needs no conversion.
+    const std::uint8_t* sourceValues = rows.source;
+    if (plan.directSource) {
+        sourceValues = srow + sx0;
+    } else if (plan.usesSource && plan.merge) {
+        MergeSourceRow(plan, y, left, n, rows.source);
+    } else if (plan.usesSource) {
+        const std::int32_t* columns = plan.stretch ? plan.columns->data() + (left - plan.area.left) : nullptr;
+        for (int i = 0; i < n; ++i)
+            rows.source[i] = plan.Convert(srow, columns ? columns[i] : static_cast<int>(sx0 + i));
+    }
+    if (plan.usesPattern)
+        PatternRow(plan, y, left, n, rows.pattern);
+    const std::uint8_t* pattern = plan.usesPattern ? rows.pattern : nullptr;
+    if (ds.bitsPerPixel == 8) {
+        ApplyRop3Row(plan.rop, drow + left, plan.usesSource ? sourceValues : nullptr, pattern, n);
+    } else {
+        Unpack1(drow, left, n, rows.destination);
+        ApplyRop3Row(plan.rop, rows.destination, plan.usesSource ? rows.source : nullptr, pattern, n);
+        Pack1(drow, left, n, rows.destination);
+    }
+}
+
 } // namespace
 
 bool RunBlit(DeviceContextObject& dst, const BlitRequest& rq) {
     const Region& clip = dst.ClipInSurface();
-    const Surface ds = dst.GetSurface();
-    if (ds.IsEmpty() || clip.IsEmpty())
+    BlitPlan plan;
+    plan.ds = dst.GetSurface();
+    plan.mirrorX = rq.mirrorX;
+    plan.mirrorY = rq.mirrorY;
+    if (plan.ds.IsEmpty() || clip.IsEmpty() || !PlaceBlit(dst, rq, plan))
         return true;
-    // Destination in surface pixels, limited to the surface (huge coordinates stay in range).
-    auto clampX = [&](long long v) { return static_cast<int>(std::clamp<long long>(v, 0, ds.width)); };
-    auto clampY = [&](long long v) { return static_cast<int>(std::clamp<long long>(v, 0, ds.height)); };
-    const long long dl = static_cast<long long>(rq.destinationRect.left) + dst.origin.x;
-    const long long dt = static_cast<long long>(rq.destinationRect.top) + dst.origin.y;
-    const long long dw = static_cast<long long>(rq.destinationRect.right) - rq.destinationRect.left;
-    const long long dh = static_cast<long long>(rq.destinationRect.bottom) - rq.destinationRect.top;
-    if (dw <= 0 || dh <= 0)
+    if (plan.stretch && !MapStretchedColumns(dst.columnMap, plan))
         return true;
-    RECT area{clampX(dl), clampY(dt), clampX(dl + dw), clampY(dt + dh)};
-
-    const Surface& ss = rq.source.surface;
-    long long sl = 0, st = 0, sw = 0, sh = 0;
-    bool stretch = false;
-    if (rq.hasSource) {
-        if (ss.IsEmpty())
-            return true;
-        sl = rq.sourceRect.left;
-        st = rq.sourceRect.top;
-        sw = static_cast<long long>(rq.sourceRect.right) - rq.sourceRect.left;
-        sh = static_cast<long long>(rq.sourceRect.bottom) - rq.sourceRect.top;
-        if (sw <= 0 || sh <= 0)
-            return true;
-        stretch = sw != dw || sh != dh || rq.mirrorX || rq.mirrorY;
-        if (!stretch) {
-            // Only where the source exists.
-            area.left = std::max<LONG>(area.left, clampX(dl - sl));
-            area.top = std::max<LONG>(area.top, clampY(dt - st));
-            area.right = std::min<LONG>(area.right, clampX(dl - sl + ss.width));
-            area.bottom = std::min<LONG>(area.bottom, clampY(dt - st + ss.height));
-        }
-    }
-    if (IsRectEmptyValue(area))
+    if (!ChooseBlitPaths(dst, rq, plan))
         return true;
 
-    // Stretching: the source column of each destination column of the area (-1 outside the source).
-    std::vector<std::int32_t>& columns = dst.columnMap;
-    if (stretch) {
-        columns.resize(static_cast<std::size_t>(area.right - area.left));
-        for (int x = area.left; x < area.right; ++x) {
-            long long sx = sl + Sample(x - dl, dw, sw, rq.mirrorX);
-            columns[x - area.left] = (sx >= 0 && sx < ss.width) ? static_cast<std::int32_t>(sx) : -1;
-        }
-        // Shrink the area to the columns and rows that have a source (the maps are monotonic).
-        int first = 0, last = static_cast<int>(columns.size());
-        while (first < last && columns[first] < 0)
-            ++first;
-        while (last > first && columns[last - 1] < 0)
-            --last;
-        columns.erase(columns.begin() + last, columns.end());
-        columns.erase(columns.begin(), columns.begin() + first);
-        area.right = area.left + last;
-        area.left += first;
-        auto rowOf = [&](int y) { return st + Sample(y - dt, dh, sh, rq.mirrorY); };
-        while (area.top < area.bottom && (rowOf(area.top) < 0 || rowOf(area.top) >= ss.height))
-            ++area.top;
-        while (area.bottom > area.top && (rowOf(area.bottom - 1) < 0 || rowOf(area.bottom - 1) >= ss.height))
-            --area.bottom;
-        if (IsRectEmptyValue(area))
-            return true;
-    }
-
-    // Brush.
-    const bool usesPattern = Rop3UsesPattern(rq.rop);
-    Paint paint;
-    if (usesPattern && !(dst.attr.brushObject && BrushPaint(dst, *dst.attr.brushObject, 13, paint)))
-        return true; // a null brush paints nothing
-
-    // Source colour conversion.
-    const bool usesSource = rq.hasSource && Rop3UsesSource(rq.rop);
-    Table translation;
-    bool translate = false;
-    std::uint8_t monoZero = 0, monoOne = 0; // 1-bit source on 8-bit destination
-    if (usesSource && ds.bitsPerPixel == 8) {
-        if (ss.bitsPerPixel == 1) {
-            monoZero = dst.ResolveColor(dst.attr.textColor);
-            monoOne = dst.ResolveColor(dst.attr.bkColor);
-        } else {
-            translate = BuildTranslation(rq.source.colorTable, dst, translation);
-        }
-    }
-    const bool sameSurface = usesSource && ss.bits == ds.bits;
-    const bool plainCopy = usesSource && !stretch && !translate && rq.rop == 0xCC && ds.bitsPerPixel == 8 &&
-                           ss.bitsPerPixel == 8;
-    // Rows of another 8-bit surface in the same colours are read in place.
-    const bool directSource = usesSource && !stretch && !translate && !sameSurface && ds.bitsPerPixel == 8 &&
-                              ss.bitsPerPixel == 8;
-
-    // Shrinking merges source pixels in the two merging stretch modes.
-    const bool merge = usesSource && stretch && (sw > dw || sh > dh) &&
-                       (rq.stretchMode == 1 || rq.stretchMode == 2);
-    const bool andMerge = rq.stretchMode == 1;
-    // Rows run bottom-up when a blit within one surface moves pixels down.
-    const bool bottomUp = sameSurface && !stretch && (dt - st) > 0;
     std::vector<RECT> rects;
-    ForEachClipRect(clip, area, [&](const RECT& r) { rects.push_back(r); });
-    if (bottomUp)
+    ForEachClipRect(clip, plan.area, [&](const RECT& r) { rects.push_back(r); });
+    if (plan.bottomUp)
         std::reverse(rects.begin(), rects.end());
 
-    const int maxWidth = area.right - area.left;
-    dst.rowS.resize(static_cast<std::size_t>(maxWidth) + 8);
-    dst.rowP.resize(static_cast<std::size_t>(maxWidth) + 8);
-    dst.rowD.resize(static_cast<std::size_t>(maxWidth) + 8);
-    std::uint8_t* rowS = dst.rowS.data();
-    std::uint8_t* rowP = dst.rowP.data();
-    std::uint8_t* rowD = dst.rowD.data();
-
+    const auto width = static_cast<std::size_t>(plan.area.right - plan.area.left) + 8;
+    dst.rowS.resize(width);
+    dst.rowP.resize(width);
+    dst.rowD.resize(width);
+    const BlitRows rows{dst.rowS.data(), dst.rowP.data(), dst.rowD.data()};
     for (const RECT& r : rects) {
-        const int n = r.right - r.left;
         for (int k = 0; k < r.bottom - r.top; ++k) {
-            const int y = bottomUp ? r.bottom - 1 - k : r.top + k;
-            std::uint8_t* drow = ds.Row(y);
-            const std::uint8_t* srow = nullptr;
-            long long sx0 = 0;
-            if (usesSource) {
-                long long sy = stretch ? st + Sample(y - dt, dh, sh, rq.mirrorY) : y - dt + st;
-                srow = ss.Row(static_cast<int>(sy));
-                sx0 = r.left - dl + sl;
-            }
-            if (plainCopy) {
-                std::memmove(drow + r.left, srow + sx0, static_cast<std::size_t>(n));
-                continue;
-            }
-            // Source row in destination values: the source's own row when it needs no conversion.
-            const std::uint8_t* sourceValues = rowS;
-            auto convert = [&](const std::uint8_t* row, int sx) {
-                std::uint8_t v = ss.bitsPerPixel == 8 ? row[sx] : ((row[sx >> 3] >> (7 - (sx & 7))) & 1);
-                if (ds.bitsPerPixel == 8) {
-                    if (ss.bitsPerPixel == 1)
-                        v = v ? monoOne : monoZero;
-                    else if (translate)
-                        v = translation[v];
-                } else {
-                    if (ss.bitsPerPixel == 8)
-                        v = v == rq.source.backgroundValue ? 1 : 0;
-                    v = v ? 0xFF : 0x00;
-                }
-                return v;
-            };
-            if (directSource) {
-                sourceValues = srow + sx0;
-            } else if (usesSource && merge) {
-                // Shrinking with BLACKONWHITE (AND) or WHITEONBLACK (OR): every source pixel
-                // of the block that lands on a destination pixel takes part.
-                long long r0, r1;
-                BlockOf(y - dt, dh, sh, rq.mirrorY, r0, r1);
-                for (int i = 0; i < n; ++i) {
-                    long long c0, c1;
-                    BlockOf(r.left + i - dl, dw, sw, rq.mirrorX, c0, c1);
-                    std::uint8_t v = andMerge ? 0xFF : 0x00;
-                    for (long long sy = std::max(st + r0, 0LL); sy < std::min<long long>(st + r1, ss.height); ++sy)
-                        for (long long sx = std::max(sl + c0, 0LL); sx < std::min<long long>(sl + c1, ss.width); ++sx) {
-                            std::uint8_t value = convert(ss.Row(static_cast<int>(sy)), static_cast<int>(sx));
-                            v = andMerge ? (v & value) : (v | value);
-                        }
-                    rowS[i] = v;
-                }
-            } else if (usesSource) {
-                for (int i = 0; i < n; ++i) {
-                    int sx = stretch ? columns[r.left - area.left + i] : static_cast<int>(sx0 + i);
-                    rowS[i] = convert(srow, sx);
-                }
-            }
-            if (usesPattern) {
-                if (paint.solid) {
-                    std::uint8_t v = paint.value;
-                    if (ds.bitsPerPixel == 1)
-                        v = v ? 0xFF : 0;
-                    std::memset(rowP, v, static_cast<std::size_t>(n));
-                } else {
-                    const int pw = paint.patternWidth, ph = paint.patternHeight;
-                    int py = ((y - paint.originY) % ph + ph) % ph;
-                    int px = ((r.left - paint.originX) % pw + pw) % pw;
-                    const std::uint8_t* prow = paint.pattern + static_cast<std::ptrdiff_t>(py) * pw;
-                    for (int i = 0; i < n; ++i) {
-                        std::uint8_t v = prow[px];
-                        rowP[i] = ds.bitsPerPixel == 1 ? (v ? 0xFF : 0) : v;
-                        if (++px == pw)
-                            px = 0;
-                    }
-                }
-            }
-            if (ds.bitsPerPixel == 8) {
-                ApplyRop3Row(rq.rop, drow + r.left, usesSource ? sourceValues : nullptr, usesPattern ? rowP : nullptr, n);
-            } else {
-                Unpack1(drow, r.left, n, rowD);
-                ApplyRop3Row(rq.rop, rowD, usesSource ? rowS : nullptr, usesPattern ? rowP : nullptr, n);
-                Pack1(drow, r.left, n, rowD);
-            }
+            const int y = plan.bottomUp ? r.bottom - 1 - k : r.top + k;
+            BlitRow(plan, rows, y, r.left, r.right - r.left);
         }
     }
     dst.Touched();

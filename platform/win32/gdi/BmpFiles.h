@@ -11,7 +11,7 @@
 // MAKEINTRESOURCE id to BMP bytes); without one it fails.
 #pragma once
 
-#include "platform/classlib/ErrorOr.h"
+#include "platform/base/ErrorOr.h"
 #include "platform/win32/WinTypes.h"
 
 #include <cstdint>

@@ -8,8 +8,8 @@
 #include "platform/win32/gdi/RegionsApi.h"
 #include "platform/win32/gdi/Screen.h"
 #include "platform/win32/gdi/StockObjects.h"
+#include "platform/win32/gdi/WindowDrawing.h"
 #include "platform/win32/kernel/LastError.h"
-#include "platform/win32/window/WindowDrawing.h"
 
 #include <cctype>
 #include <cstring>

@@ -3,7 +3,7 @@
 // file).
 #pragma once
 
-#include "platform/classlib/ErrorOr.h"
+#include "platform/base/ErrorOr.h"
 #include "platform/win32/gdi/DibSections.h"
 
 #include <cstddef>

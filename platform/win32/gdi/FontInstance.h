@@ -6,7 +6,7 @@
 // palette indices and XOR works) or from our vector symbol fonts (SymbolFont.h).
 #pragma once
 
-#include "platform/classlib/ErrorOr.h"
+#include "platform/base/ErrorOr.h"
 #include "platform/win32/gdi/Fonts.h"
 
 #include <array>

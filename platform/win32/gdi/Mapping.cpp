@@ -2,6 +2,7 @@
 
 #include "platform/win32/gdi/DeviceContextObject.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 
@@ -11,6 +12,18 @@ namespace {
 long long ScaleRounded(long long a, long long b, long long c) {
     if (c == 0)
         return 0;
+    // Coordinates and extents within 32 bits (every real case): the product fits in 64 bits,
+    // and the 64-bit division gives the same quotient as the 128-bit one below.
+    constexpr long long kFits = 1LL << 31;
+    if (a > -kFits && a < kFits && b > -kFits && b < kFits && c > -kFits && c < kFits) {
+        long long n = a * b, d = c;
+        if (d < 0) {
+            n = -n;
+            d = -d;
+        }
+        const long long q = d == 1 ? n : n >= 0 ? (n + d / 2) / d : -((-n + d / 2) / d);
+        return std::clamp<long long>(q, INT_MIN, INT_MAX);
+    }
     __int128 n = static_cast<__int128>(a) * b;
     __int128 d = c;
     if (d < 0) {

@@ -4,6 +4,7 @@
 #include "platform/win32/gdi/Pens.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -42,16 +43,36 @@ bool StyleOn(int style, long long index) {
 
 // ceil(n / d) for d > 0.
 long long CeilDiv(__int128 n, long long d) {
+    if (n >= LLONG_MIN && n <= LLONG_MAX) { // the usual case, in 64-bit arithmetic
+        const auto m = static_cast<long long>(n);
+        long long q = m / d;
+        if (m % d != 0 && m > 0)
+            ++q;
+        return q;
+    }
     __int128 q = n / d;
     if (n % d != 0 && n > 0)
         ++q;
     return static_cast<long long>(q);
 }
 
+// One step along the major axis of a thin segment: the remainder r, in (-d, 0], moves by step
+// (twice the minor extent), and v follows it by one pixel when it leaves that range.
+inline void StepMinor(long long& r, long long& v, long long step, long long d) {
+    r += step;
+    if (r > 0) {
+        r -= d;
+        ++v;
+    } else if (r <= -d) {
+        r += d;
+        --v;
+    }
+}
+
 } // namespace
 
 PenStroke::PenStroke(DrawTarget& t)
-    : m_penPainter(t.surface, *t.clip, Paint{}), m_gapPainter(t.surface, *t.clip, Paint{}) {
+    : m_target(t), m_penPainter(t.surface, *t.clip, Paint{}), m_gapPainter(t.surface, *t.clip, Paint{}) {
     const auto& pen = t.dc->attr.penObject;
     if (!pen || pen->Kind() == PS_NULL)
         return;
@@ -70,6 +91,15 @@ PenStroke::PenStroke(DrawTarget& t)
         m_width = std::max(1, t.Map().WidthToDevice(pen->Width()));
     }
     m_bounds = t.clip->Bounds();
+    // A thin pen on an 8-bit surface clipped to one rectangle writes its pixels itself.
+    m_direct = m_width == 1 && t.surface.bitsPerPixel == 8 && t.clip->IsRectangle();
+    if (m_direct) {
+        m_directMasks = Rop2For(m_pen.rop2, m_pen.value);
+        m_gapMasks = Rop2For(m_gap.rop2, m_gap.value);
+        m_stylePeriod = m_style == PS_SOLID ? 1 : m_style == PS_ALTERNATE ? 2 : kStyles[m_style].period;
+        for (int i = 0; i < m_stylePeriod; ++i)
+            m_styleOn[static_cast<std::size_t>(i)] = m_style == PS_SOLID || StyleOn(m_style, i);
+    }
 }
 
 void PenStroke::Segment(POINT a, POINT b) {
@@ -141,20 +171,17 @@ void PenStroke::ThinSegment(POINT a, POINT b) {
     long long r = static_cast<long long>(n - static_cast<__int128>(q) * d); // in (-d, 0]
     const long long step = 2 * dv;
     long long v = v0 + q;
+    if (m_direct && !m_gather) {
+        const long long styleFirst = styleBase + (forward ? first - ua : ua - first);
+        DirectThinPixels(xMajor, first, last, v, r, step, d, lowV, highV, styleFirst, forward ? 1 : -1);
+        return;
+    }
     int runStart = 0, runV = 0;
     bool inRun = false;
     long long runStyle = 0;
     for (long long u = first; u <= last; ++u) {
-        if (u > first) {
-            r += step;
-            if (r > 0) {
-                r -= d;
-                ++v;
-            } else if (r <= -d) {
-                r += d;
-                --v;
-            }
-        }
+        if (u > first)
+            StepMinor(r, v, step, d);
         const bool inside = v >= lowV && v <= highV;
         const long long styleIndex = styleBase + (forward ? u - ua : ua - u);
         if (xMajor) {
@@ -178,6 +205,55 @@ void PenStroke::ThinSegment(POINT a, POINT b) {
         Run(runV, runStart, static_cast<int>(last + 1), runStyle);
 }
 
+void PenStroke::DirectThinPixels(bool xMajor, long long first, long long last, long long v, long long r,
+                                 long long step, long long d, long long lowV, long long highV, long long styleIndex,
+                                 int styleStep) {
+    // The same walk as ThinSegment's, writing each pixel straight into the surface: the clip
+    // is the one rectangle m_bounds, so a pixel is drawn exactly when its v is inside it.
+    const Surface& surface = m_target.surface;
+    const std::ptrdiff_t pitch = surface.pitch;
+    // Moving one step along u moves the pixel by uStride bytes, one step along v by vStride.
+    const std::ptrdiff_t uStride = xMajor ? 1 : pitch, vStride = xMajor ? pitch : 1;
+    std::uint8_t* const origin = surface.bits;
+    // paint(pixel) for each pixel inside the clip, next() after every step along u.
+    auto walk = [&](auto&& paint, auto&& next) {
+        for (long long u = first;; ++u) {
+            if (v >= lowV && v <= highV)
+                paint(origin + u * uStride + v * vStride);
+            next();
+            if (u == last)
+                break;
+            StepMinor(r, v, step, d);
+        }
+    };
+    const std::uint8_t penAnd = m_directMasks.andMask, penXor = m_directMasks.xorMask;
+    if (m_style == PS_SOLID) {
+        walk([&](std::uint8_t* pixel) { *pixel = static_cast<std::uint8_t>((*pixel & penAnd) ^ penXor); }, [] {});
+        return;
+    }
+    // Styled pens: the pattern position moves one pixel along the major axis per step, in the
+    // direction the segment is drawn, whether the pixel is inside the clip or not.
+    const std::uint8_t gapAnd = m_gapMasks.andMask, gapXor = m_gapMasks.xorMask;
+    const int period = m_stylePeriod;
+    int at = static_cast<int>(styleIndex % period);
+    if (at < 0)
+        at += period;
+    walk(
+        [&](std::uint8_t* pixel) {
+            if (m_styleOn[static_cast<std::size_t>(at)])
+                *pixel = static_cast<std::uint8_t>((*pixel & penAnd) ^ penXor);
+            else if (m_gapVisible)
+                *pixel = static_cast<std::uint8_t>((*pixel & gapAnd) ^ gapXor);
+        },
+        [&] {
+            at += styleStep;
+            if (at == period)
+                at = 0;
+            else if (at < 0)
+                at = period - 1;
+        });
+}
+
 void PenStroke::WideSegment(POINT a, POINT b) {
     // Even widths are centred half a pixel to the bottom right, so they cover exactly `width`
     // pixels across.
@@ -186,6 +262,7 @@ void PenStroke::WideSegment(POINT a, POINT b) {
     const double radius = m_width / 2.0;
     const double r2 = radius * radius + 1e-9;
     const double ex = bx - ax, ey = by - ay, length2 = ex * ex + ey * ey;
+    const double length = std::sqrt(length2);
     const long long top = std::max<long long>(m_bounds.top, static_cast<long long>(std::floor(std::min(ay, by) - radius)));
     const long long bottom = std::min<long long>(m_bounds.bottom - 1, static_cast<long long>(std::ceil(std::max(ay, by) + radius)));
     for (long long y = top; y <= bottom; ++y) {
@@ -202,7 +279,6 @@ void PenStroke::WideSegment(POINT a, POINT b) {
         disc(bx, by);
         if (length2 > 0) {
             // Points (x, y) with 0 <= t <= 1 along the segment and distance <= radius across it.
-            const double length = std::sqrt(length2);
             double xl = -INFINITY, xh = INFINITY;
             auto clampBy = [&](double coefficient, double constant, double low, double high) {
                 // low <= coefficient * x + constant <= high
@@ -237,8 +313,10 @@ void PenStroke::WideSegment(POINT a, POINT b) {
 void PenStroke::Finish() {
     if (m_spans.empty())
         return;
-    std::sort(m_spans.begin(), m_spans.end(),
-              [](const RowSpan& p, const RowSpan& q) { return p.y != q.y ? p.y < q.y : p.x0 < q.x0; });
+    // One segment gathers its rows in order already; a path of several needs the sort.
+    auto before = [](const RowSpan& p, const RowSpan& q) { return p.y != q.y ? p.y < q.y : p.x0 < q.x0; };
+    if (!std::is_sorted(m_spans.begin(), m_spans.end(), before))
+        std::sort(m_spans.begin(), m_spans.end(), before);
     RowSpan current = m_spans.front();
     for (std::size_t i = 1; i < m_spans.size(); ++i) {
         const RowSpan& s = m_spans[i];

@@ -15,6 +15,7 @@
 #include "platform/win32/gdi/DrawTarget.h"
 #include "platform/win32/gdi/Rasterizer.h"
 
+#include <array>
 #include <vector>
 
 class PenStroke {
@@ -34,10 +35,13 @@ public:
 
 private:
     void ThinSegment(POINT a, POINT b);
+    void DirectThinPixels(bool xMajor, long long first, long long last, long long v, long long r, long long step,
+                          long long d, long long lowV, long long highV, long long styleIndex, int styleStep);
     void WideSegment(POINT a, POINT b);
     void Plot(int x, int y, long long styleIndex);
     void Run(int y, int x0, int x1, long long styleIndex);
 
+    DrawTarget& m_target;
     bool m_visible = false;
     int m_width = 1;
     int m_style = 0;
@@ -50,4 +54,9 @@ private:
     RECT m_bounds{}; // the clip's bounding box
     std::vector<RowSpan> m_spans;
     bool m_gather = false;
+    bool m_direct = false; // thin strokes written straight into the surface
+    Rop2Masks m_directMasks{};
+    Rop2Masks m_gapMasks{};
+    int m_stylePeriod = 1;
+    std::array<bool, 24> m_styleOn{}; // the style pattern, pixel by pixel over one period
 };

@@ -7,6 +7,13 @@
 namespace {
 
 std::int64_t FloorDiv(__int128 a, std::int64_t b) {
+    if (a >= INT64_MIN && a <= INT64_MAX) { // the usual case, in 64-bit arithmetic
+        const auto n = static_cast<std::int64_t>(a);
+        std::int64_t q = n / b;
+        if ((n % b != 0) && ((n < 0) != (b < 0)))
+            --q;
+        return q;
+    }
     __int128 q = a / b;
     if ((a % b != 0) && ((a < 0) != (b < 0)))
         --q;
@@ -17,10 +24,41 @@ std::int64_t CeilDiv(__int128 a, std::int64_t b) { return -FloorDiv(-a, b); }
 
 int ClampToInt(std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX)); }
 
-struct Crossing {
+// An edge crossing the rows being filled. x is its first lattice x at or right of the edge on
+// the current row, ceil(x0 + (y - y0) dx / dy), kept exactly from row to row: x advances by
+// stepX and the remainder rest = (x - x0) dy - (y - y0) dx, in [0, dy), by -stepRest.
+struct ActiveEdge {
     std::int64_t x;
+    std::int64_t rest;
+    std::int64_t stepX, stepRest;
+    std::int64_t dy;
+    std::int64_t y1;
     int direction;
 };
+
+ActiveEdge Activate(const PolygonEdge& e, std::int64_t y) {
+    ActiveEdge a;
+    const std::int64_t dx = e.x1 - e.x0, dy = e.y1 - e.y0;
+    const __int128 num = static_cast<__int128>(y - e.y0) * dx;
+    const std::int64_t q = CeilDiv(num, dy);
+    a.x = e.x0 + q;
+    a.rest = static_cast<std::int64_t>(static_cast<__int128>(q) * dy - num);
+    a.stepX = FloorDiv(dx, dy);
+    a.stepRest = dx - a.stepX * dy;
+    a.dy = dy;
+    a.y1 = e.y1;
+    a.direction = e.direction;
+    return a;
+}
+
+void Advance(ActiveEdge& a) {
+    a.x += a.stepX;
+    a.rest -= a.stepRest;
+    if (a.rest < 0) {
+        ++a.x;
+        a.rest += a.dy;
+    }
+}
 
 } // namespace
 
@@ -34,7 +72,7 @@ void RasterizePolygons(std::span<const POINT> points, std::span<const int> count
             break;
         for (int i = 0; i < count; ++i) {
             const POINT& a = points[start + i];
-            const POINT& b = points[start + (i + 1) % count];
+            const POINT& b = points[start + (i + 1 == count ? 0 : i + 1)];
             if (a.y == b.y)
                 continue;
             PolygonEdge e;
@@ -52,26 +90,34 @@ void RasterizePolygons(std::span<const POINT> points, std::span<const int> count
         return;
     std::sort(edges.begin(), edges.end(), [](const PolygonEdge& a, const PolygonEdge& b) { return a.y0 < b.y0; });
     std::int64_t y0 = std::max<std::int64_t>(minY, rowTop), y1 = std::min<std::int64_t>(maxY, rowBottom);
-    std::vector<std::size_t> active;
-    std::vector<Crossing> crossings;
+    // The edges crossing the current row, kept sorted by x: from one row to the next they
+    // mostly keep their order, so an insertion sort costs about one pass.
+    thread_local std::vector<ActiveEdge> active;
+    active.clear();
     std::size_t next = 0;
     for (std::int64_t y = y0; y < y1; ++y) {
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < active.size(); ++i) {
+            if (active[i].y1 <= y)
+                continue;
+            Advance(active[i]);
+            active[kept++] = active[i];
+        }
+        active.resize(kept);
         while (next < edges.size() && edges[next].y0 <= y) {
-            active.push_back(next);
+            if (edges[next].y1 > y)
+                active.push_back(Activate(edges[next], y));
             ++next;
         }
-        std::erase_if(active, [&](std::size_t i) { return edges[i].y1 <= y; });
-        crossings.clear();
-        for (std::size_t i : active) {
-            const PolygonEdge& e = edges[i];
-            if (y < e.y0)
+        for (std::size_t i = 1; i < active.size(); ++i) {
+            if (active[i - 1].x <= active[i].x)
                 continue;
-            // The first lattice x at or right of the edge: left edges include it, right edges
-            // exclude it, which is the top-left rule on x.
-            __int128 num = static_cast<__int128>(y - e.y0) * (e.x1 - e.x0);
-            crossings.push_back({e.x0 + CeilDiv(num, e.y1 - e.y0), e.direction});
+            ActiveEdge moving = active[i];
+            std::size_t j = i;
+            for (; j > 0 && active[j - 1].x > moving.x; --j)
+                active[j] = active[j - 1];
+            active[j] = moving;
         }
-        std::sort(crossings.begin(), crossings.end(), [](const Crossing& a, const Crossing& b) { return a.x < b.x; });
         const int row = static_cast<int>(y);
         auto emit = [&](std::int64_t a, std::int64_t b) {
             if (b <= a)
@@ -83,14 +129,14 @@ void RasterizePolygons(std::span<const POINT> points, std::span<const int> count
         };
         if (fillMode == 2) { // WINDING
             int winding = 0;
-            for (std::size_t i = 0; i + 1 < crossings.size(); ++i) {
-                winding += crossings[i].direction;
+            for (std::size_t i = 0; i + 1 < active.size(); ++i) {
+                winding += active[i].direction;
                 if (winding != 0)
-                    emit(crossings[i].x, crossings[i + 1].x);
+                    emit(active[i].x, active[i + 1].x);
             }
         } else {
-            for (std::size_t i = 0; i + 1 < crossings.size(); i += 2)
-                emit(crossings[i].x, crossings[i + 1].x);
+            for (std::size_t i = 0; i + 1 < active.size(); i += 2)
+                emit(active[i].x, active[i + 1].x);
         }
     }
 }

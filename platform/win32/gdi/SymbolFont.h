@@ -24,7 +24,7 @@
 // the load with the file name, the line number and what was wrong.
 #pragma once
 
-#include "platform/classlib/ErrorOr.h"
+#include "platform/base/ErrorOr.h"
 #include "platform/win32/gdi/Fonts.h"
 
 #include <array>

@@ -5,7 +5,7 @@
 // the temporaries a crashed writer left beside the target are removed at its next save.
 #pragma once
 
-#include "platform/classlib/ErrorOr.h"
+#include "platform/base/ErrorOr.h"
 
 #include <functional>
 #include <string>

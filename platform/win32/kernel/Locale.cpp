@@ -1,6 +1,6 @@
 #include "platform/win32/kernel/Locale.h"
 
-#include "platform/classlib/TDate.h"
+#include "platform/base/Calendar.h"
 #include "platform/win32/kernel/LastError.h"
 #include "platform/win32/kernel/SystemTime.h"
 
@@ -113,7 +113,7 @@ int GetDateFormat(LCID, DWORD flags, const SYSTEMTIME* date, LPCSTR picture, LPS
             if (piece.count <= 2)
                 text += Number(t.wMonth, piece.count);
             else
-                text += piece.count == 3 ? std::string(TDate::MonthName(t.wMonth), 3) : TDate::MonthName(t.wMonth);
+                text += piece.count == 3 ? std::string(MonthName(t.wMonth), 3) : MonthName(t.wMonth);
             break;
         case 'y':
             if (piece.count == 1)

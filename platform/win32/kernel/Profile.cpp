@@ -271,6 +271,32 @@ BOOL WritePrivateProfileSection(LPCSTR section, LPCSTR lines, LPCSTR fileName) {
     return Save(fileName, file);
 }
 
+BOOL WritePrivateProfileValues(std::span<const ProfileValue> values, LPCSTR fileName) {
+    if (!fileName) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    for (const ProfileValue& entry : values)
+        if (!entry.section || !entry.key) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return FALSE;
+        }
+    std::lock_guard guard(s_writeLock);
+    Loaded loaded = Load(fileName);
+    if (loaded.error != ERROR_SUCCESS) {
+        SetLastError(loaded.error);
+        return FALSE;
+    }
+    ProfileFile file = *loaded.file;
+    for (const ProfileValue& entry : values) {
+        if (entry.value)
+            file.SetValue(entry.section, entry.key, entry.value);
+        else
+            file.DeleteKey(entry.section, entry.key);
+    }
+    return Save(fileName, file);
+}
+
 BOOL WriteProfileInt(LPCSTR section, LPCSTR key, INT value, LPCSTR fileName) {
     char text[16];
     std::snprintf(text, sizeof text, "%d", value);

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <span>
 
 // With a section and a key: the key's value, else the default (null means "", trailing blanks
 // are cut), copied into the buffer and cut to size - 1 characters; returns the characters
@@ -33,6 +34,15 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
 // Replaces the section's keys by the "key=value" strings of a 0-terminated list of 0-terminated
 // strings; a null list deletes the section.
 BOOL WritePrivateProfileSection(LPCSTR section, LPCSTR lines, LPCSTR fileName);
+// Sets several keys, each in its section, in one save: after a crash the file holds all of them
+// or none. A null value deletes its key. FALSE, with the last error set, as
+// WritePrivateProfileString.
+struct ProfileValue {
+    LPCSTR section;
+    LPCSTR key;
+    LPCSTR value;
+};
+BOOL WritePrivateProfileValues(std::span<const ProfileValue> values, LPCSTR fileName);
 // WritePrivateProfileString of the number's decimal text.
 BOOL WriteProfileInt(LPCSTR section, LPCSTR key, INT value, LPCSTR fileName);
 

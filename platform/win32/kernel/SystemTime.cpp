@@ -1,6 +1,6 @@
 #include "platform/win32/kernel/SystemTime.h"
 
-#include "platform/classlib/TDate.h"
+#include "platform/base/Calendar.h"
 #include "platform/win32/kernel/Clock.h"
 
 namespace {

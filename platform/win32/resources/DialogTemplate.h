@@ -4,7 +4,7 @@
 // DS_SETFONT is set, and the DWORD-aligned items. Coordinates are dialog units.
 #pragma once
 
-#include "platform/classlib/ErrorOr.h"
+#include "platform/base/ErrorOr.h"
 #include "platform/win32/WinTypes.h"
 #include "platform/win32/resources/ResourceBytes.h"
 

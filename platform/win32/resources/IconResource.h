@@ -4,7 +4,7 @@
 // to 32 bits) and an RT_GROUP_ICON or RT_GROUP_CURSOR directory naming the images by id.
 #pragma once
 
-#include "platform/classlib/ErrorOr.h"
+#include "platform/base/ErrorOr.h"
 #include "platform/win32/WinTypes.h"
 
 #include <cstdint>

@@ -4,7 +4,7 @@
 // it directly. A separator is a plain item with id 0 and no text.
 #pragma once
 
-#include "platform/classlib/ErrorOr.h"
+#include "platform/base/ErrorOr.h"
 #include "platform/win32/WinTypes.h"
 
 #include <cstdint>

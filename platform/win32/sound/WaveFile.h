@@ -2,7 +2,7 @@
 // reaches the audio device.
 #pragma once
 
-#include "platform/classlib/ErrorOr.h"
+#include "platform/base/ErrorOr.h"
 
 #include <cstdint>
 #include <span>

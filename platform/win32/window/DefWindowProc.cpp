@@ -1,6 +1,5 @@
 #include "platform/win32/window/DefWindowProc.h"
 
-#include "platform/win32/controls/ScrollBar.h"
 #include "platform/win32/gdi/DeviceContext.h"
 #include "platform/win32/gdi/SystemColors.h"
 #include "platform/win32/window/Cursors.h"
@@ -11,6 +10,7 @@
 #include "platform/win32/window/Painting.h"
 #include "platform/win32/window/ScrollBarPainting.h"
 #include "platform/win32/window/ScrollBars.h"
+#include "platform/win32/window/ScrollBarsApi.h"
 #include "platform/win32/window/UpdateRegion.h"
 #include "platform/win32/window/UserConstants.h"
 #include "platform/win32/window/Window.h"
@@ -163,4 +163,13 @@ LRESULT CALLBACK DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
 
 LRESULT CallWindowProcA(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return proc ? proc(hwnd, message, wParam, lParam) : 0;
+}
+
+HBRUSH ControlBrush(HWND control, HDC hdc, UINT ctlColorMessage) {
+    auto hdcParam = reinterpret_cast<WPARAM>(hdc);
+    auto controlParam = reinterpret_cast<LPARAM>(control);
+    if (HWND parent = GetParent(control))
+        if (LRESULT brush = SendMessageA(parent, ctlColorMessage, hdcParam, controlParam))
+            return reinterpret_cast<HBRUSH>(brush);
+    return reinterpret_cast<HBRUSH>(DefWindowProcA(control, ctlColorMessage, hdcParam, controlParam));
 }

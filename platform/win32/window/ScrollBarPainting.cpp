@@ -1,6 +1,5 @@
 #include "platform/win32/window/ScrollBarPainting.h"
 
-#include "platform/win32/controls/ScrollBar.h"
 #include "platform/win32/gdi/Bitmaps.h"
 #include "platform/win32/gdi/Brushes.h"
 #include "platform/win32/gdi/DeviceContext.h"
@@ -9,6 +8,7 @@
 #include "platform/win32/gdi/Rectangles.h"
 #include "platform/win32/gdi/SystemColors.h"
 #include "platform/win32/window/ScrollBarGeometry.h"
+#include "platform/win32/window/ScrollBarsApi.h"
 
 #include <initializer_list>
 

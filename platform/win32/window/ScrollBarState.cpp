@@ -1,6 +1,6 @@
 #include "platform/win32/window/ScrollBarState.h"
 
-#include "platform/win32/controls/ScrollBar.h"
+#include "platform/win32/window/ScrollBarsApi.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,12 +1,12 @@
 // The scroll-bar API over the values each window keeps for its bars (Window::scrollBars).
 #include "platform/win32/window/ScrollBars.h"
 
-#include "platform/win32/controls/ControlSupport.h"
-#include "platform/win32/controls/ScrollBar.h"
 #include "platform/win32/gdi/DeviceContext.h"
 #include "platform/win32/gdi/SystemColors.h"
 #include "platform/win32/kernel/LastError.h"
+#include "platform/win32/window/DefWindowProc.h"
 #include "platform/win32/window/ScrollBarPainting.h"
+#include "platform/win32/window/ScrollBarsApi.h"
 #include "platform/win32/window/SystemMetrics.h"
 #include "platform/win32/window/UserConstants.h"
 #include "platform/win32/window/Window.h"

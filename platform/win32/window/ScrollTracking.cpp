@@ -9,10 +9,10 @@
 //     bar's position changes only when the receiver sets it.
 //
 // The release, a lost capture or the window's end stops the loop; SB_ENDSCROLL follows last.
-#include "platform/win32/controls/ScrollBar.h"
 #include "platform/win32/window/Input.h"
 #include "platform/win32/window/Messages.h"
 #include "platform/win32/window/ScrollBars.h"
+#include "platform/win32/window/ScrollBarsApi.h"
 #include "platform/win32/window/Timers.h"
 #include "platform/win32/window/UserConstants.h"
 #include "platform/win32/window/WindowData.h"

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "platform/win32/gdi/Region.h"
-#include "platform/win32/window/WindowDrawing.h"
+#include "platform/win32/gdi/WindowDrawing.h"
 
 class Window;
 Region LockedVisibleRegion(const Window& window, DrawingArea area);

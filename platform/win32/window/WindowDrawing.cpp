@@ -1,4 +1,4 @@
-#include "platform/win32/window/WindowDrawing.h"
+#include "platform/win32/gdi/WindowDrawing.h"
 
 #include "platform/win32/gdi/Screen.h"
 #include "platform/win32/window/UserConstants.h"

@@ -1,7 +1,7 @@
 // A chart frame drawn as the map painter draws one, without the window: a memory bitmap of
 // the frame's size with the centre-origin, y-up mapping, the background in chart colour 16,
-// then every object of the chart query drawn through a TMapContext. The query and the drawing
-// are timed apart. Header-only, for the rendering tests and the benchmarks.
+// then every object of the chart query drawn through a TMapContext, then the frame's labels
+// placed and written. The query, the drawing and the labels are timed apart. Header-only, for the rendering tests and the benchmarks.
 #pragma once
 
 #include "engine/chart/Pv50Db.h"
@@ -90,7 +90,7 @@ public:
         formula.Classes = classes.empty() ? nullptr : classes.data();
         TGdbQuery query(db);
         using Clock = std::chrono::steady_clock;
-        queryNs = drawNs = 0;
+        queryNs = drawNs = labelsNs = 0;
         objects = 0;
         auto t = Clock::now();
         query.open(g, view.level, &formula);
@@ -106,6 +106,13 @@ public:
             drawNs += (t - q).count();
         }
         query.close();
+        if (keepPendingLabels)
+            pendingLabels = context.labels();
+        t = Clock::now();
+        context.drawLabels();
+        labelsNs = (Clock::now() - t).count();
+        labels = context.labels().placed();
+        labelsLeftOut = context.labels().leftOut();
         return true;
     }
 
@@ -137,7 +144,19 @@ public:
 
     long long queryNs = 0;
     long long drawNs = 0;
+    long long labelsNs = 0;
     int objects = 0;
+    // The labels of the last frame, in frame pixels (y down from the centre).
+    std::vector<TPlacedLabel> labels;
+    int labelsLeftOut = 0;
+    // When set, the last frame's labels and symbols as the rules handed them in, before
+    // placement (for measuring the placement alone).
+    bool keepPendingLabels = false;
+    TLabelPlacement pendingLabels;
+    // The frame's box in frame pixels, as the placement sees it.
+    TLabelBox FrameBox() const {
+        return {-(m_width + 1) / 2, -(m_height + 1) / 2, m_width - (m_width + 1) / 2, m_height - (m_height + 1) / 2};
+    }
 
 private:
     int m_width;

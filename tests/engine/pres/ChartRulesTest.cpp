@@ -1,4 +1,4 @@
-#include "PresFixture.h"
+#include "ChartRulesFixture.h"
 
 #include "engine/chart/Pv50Dictionary.h"
 #include "engine/pres/ChartRules.h"
@@ -10,27 +10,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
-const std::string kDataDirectory = ZEV_SOURCE_DIR "/data";
-
-class ChartRulesTest : public ::testing::Test {
+class ChartRulesTest : public ChartRulesFixture {
 protected:
     void SetUp() override {
-        auto dictionary = TPv50Dictionary::Create("PV50", kDataDirectory + "/PV50ATTR.DIC");
-        ASSERT_FALSE(dictionary.IsError()) << dictionary.GetError().Message();
-        m_dictionary = dictionary.ReleaseValue();
-        m_lib.reset(TPresLib::Create(*m_dictionary, "ROV1Pres", kDataDirectory.c_str()));
-        ASSERT_NE(m_lib, nullptr);
-        m_dictionary->SetPresentation(m_lib.get());
-        m_db = std::make_unique<TGeoDb>(*m_dictionary);
+        ChartRulesFixture::SetUp();
+        if (!HasFatalFailure())
+            m_db = std::make_unique<TGeoDb>(*m_dictionary);
     }
-    void TearDown() override { m_dictionary->SetPresentation(nullptr); }
 
-    PresPalette palette;
     std::unique_ptr<Geo::TMap> map = TestMap();
-    std::unique_ptr<TPv50Dictionary> m_dictionary;
-    std::unique_ptr<TPresLib> m_lib;
     std::unique_ptr<TGeoDb> m_db;
 };
 
@@ -85,6 +77,61 @@ TEST_F(ChartRulesTest, RockShallowerThanTheSafetyContourIsAnIsolatedDanger) {
         if (r.colour == 14) {
             EXPECT_EQ(far, 0) << "nothing magenta away from the rock";
         }
+    }
+}
+
+// Structures afloat and unsurveyed areas lie outside every depth area: drawn as nothing they
+// left holes of background colour in the chart (a grey box at an approach, a pale patch in a
+// harbour). Now they are filled, or hatched and outlined.
+TEST_F(ChartRulesTest, AreasOutsideTheDepthAreasLeaveNoHole) {
+    struct Row {
+        const char* name;
+        std::int32_t classCode;
+        int inside;  // the chart colour in the middle of the area
+        int hatched; // pixels of the hatch colour inside, at least
+    };
+    for (const Row r : {Row{"pontoon", 112, 21, 0}, Row{"floating dock", 61, 21, 0}, Row{"hulk", 70, 21, 0},
+                        Row{"unsurveyed area", 194, 16, 20}}) {
+        PresSurface s(palette, 40, 40);
+        {
+            TMapContext context(s.dc(), map.get(), GeoRect::wholeWorld(), 0, 0, kPresNormal);
+            FakeObject area(m_db.get(), r.classCode, AreaGeometry({{4, 4}, {35, 4}, {35, 35}, {4, 35}}));
+            context.Draw(&area);
+        }
+        int hatch = 0, outline = 0;
+        for (int y = 6; y < 34; ++y)
+            for (int x = 6; x < 34; ++x)
+                hatch += s.At(x, y) == PixelOf(Rules::Colour::kGrey);
+        for (int x = 6; x < 34; ++x)
+            outline += s.At(x, 4) != PixelOf(16);
+        if (r.hatched == 0) {
+            EXPECT_EQ(s.At(20, 20), PixelOf(r.inside)) << r.name;
+        }
+        EXPECT_GE(hatch, r.hatched) << r.name;
+        EXPECT_EQ(outline, 28) << r.name << " outlined";
+    }
+}
+
+// The marks at the centre of restricted and caution areas stand about 15 pixels high in
+// two-pixel strokes: readable at 96 dpi.
+TEST_F(ChartRulesTest, RegulatedAreaMarksAreReadable) {
+    for (const std::int32_t classCode : {128, 29}) {
+        PresSurface s(palette, 64, 64);
+        {
+            TMapContext context(s.dc(), map.get(), GeoRect::wholeWorld(), 0, 0, kPresNormal);
+            FakeObject area(m_db.get(), classCode, AreaGeometry({{1, 1}, {62, 1}, {62, 62}, {1, 62}}));
+            context.Draw(&area);
+        }
+        int top = 64, bottom = -1, n = 0;
+        for (int y = 16; y < 48; ++y)
+            for (int x = 16; x < 48; ++x)
+                if (s.At(x, y) == PixelOf(Rules::Colour::kMagenta)) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                    ++n;
+                }
+        EXPECT_GE(bottom - top + 1, 14) << "class " << classCode;
+        EXPECT_GE(n, 2 * (bottom - top + 1) - 6) << "class " << classCode << ": two-pixel strokes";
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include "tests/support/SharedData.h"
 #include <gtest/gtest.h>
 #include <numbers>
 
@@ -80,7 +81,7 @@ protected:
         ZEV_SKIP_WITHOUT_TIDE_DATA();
         m_fixture = tide::testing::readNoaaFixture("realworld-friday-harbor.json");
         if (!m_fixture)
-            GTEST_SKIP() << "shared/data/tides/realworld-friday-harbor.json is absent";
+            ZEV_SHARED_DATA_ABSENT() << "shared/data/tides/realworld-friday-harbor.json is absent";
         auto file = tide::TcdFile::open(tide::testing::kTideDataFile);
         ASSERT_TRUE(file.HasValue()) << file.ErrorMessage();
         m_file = file.ReleaseValue();

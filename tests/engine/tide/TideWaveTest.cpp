@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include "tests/support/SharedData.h"
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <string>
@@ -110,7 +111,7 @@ Accuracy compareWithOfficial(TideWave& wave, const std::vector<Date>& days,
 TEST_F(TideWaveTest, FridayHarborAgainstNoaaOfficialHighsAndLows) {
     const auto fixture = tide::testing::readNoaaFixture("realworld-friday-harbor.json");
     if (!fixture)
-        GTEST_SKIP() << "shared/data/tides/realworld-friday-harbor.json is absent";
+        ZEV_SHARED_DATA_ABSENT() << "shared/data/tides/realworld-friday-harbor.json is absent";
     ASSERT_EQ(fixture->official.size(), 12u);
     TideWave friday = wave(kFridayHarborLat, kFridayHarborLon);
     ASSERT_EQ(friday.GetTimeZone(), -8);

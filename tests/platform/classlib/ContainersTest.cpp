@@ -30,7 +30,11 @@ TEST(Containers, SortedStringsKeepAscendingOrder) {
 }
 
 TEST(Containers, ArraysAddFindAndDetach) {
-    TArrayAsVector<int> values(4);
+    // GCC 12 at -O2 sees the insert of AddAt into the 4 reserved elements and reports a memmove
+    // past them (-Warray-bounds, a false positive: the vector grows first); a capacity the
+    // optimizer cannot see keeps it from following the buffer.
+    volatile std::size_t reserved = 4;
+    TArrayAsVector<int> values(reserved);
     values.Add(5);
     values.Add(7);
     EXPECT_TRUE(values.AddAt(6, 1));

@@ -8,17 +8,17 @@
 #include "platform/owl/CheckBox.h"
 #include "platform/owl/Dialog.h"
 #include "platform/owl/FrameWindow.h"
-#include "platform/owl/GdiObject.h"
 #include "platform/owl/GadgetWindow.h"
+#include "platform/owl/GdiObject.h"
 #include "platform/owl/LayoutWindow.h"
 #include "platform/owl/Menu.h"
 #include "platform/owl/TextGadget.h"
+#include "tests/support/DialogItem.h"
 #include "tests/support/WindowTest.h"
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 #include <utility>
 #include <vector>
@@ -163,18 +163,10 @@ constexpr UINT CM_ZONE_CHECKED = 1055;
 constexpr int kZoneCheck = 1200;
 constexpr UINT WM_SHOWN = WM_USER + 7;
 
+// Every item of the demo's dialogs is a tab stop.
 DialogItemSpec DemoItem(const char* windowClass, const char* text, int id, DWORD style, short x, short y, short cx,
                         short cy) {
-    DialogItemSpec item;
-    item.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | style;
-    item.x = x;
-    item.y = y;
-    item.cx = cx;
-    item.cy = cy;
-    item.id = static_cast<DWORD>(id);
-    item.windowClass.text = windowClass;
-    item.text.text = text;
-    return item;
+    return DialogItem(windowClass, text, id, WS_TABSTOP | style, x, y, cx, cy);
 }
 
 void InstallDemoDialogs() {

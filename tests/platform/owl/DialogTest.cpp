@@ -1,17 +1,18 @@
 // Dialogs from templates of the module's resources: modal with their result, modeless with the
 // application's navigation, bound controls, failures, and dialogs deleted from their own handlers.
-#include "platform/owl/Application.h"
 #include "platform/owl/Dialog.h"
+
+#include "platform/display/Inject.h"
+#include "platform/owl/Application.h"
+#include "platform/owl/CheckBox.h"
 #include "platform/owl/Exceptions.h"
 #include "platform/owl/FrameWindow.h"
-#include "platform/owl/CheckBox.h"
 #include "platform/owl/RichEdit.h"
-#include "platform/display/Inject.h"
+#include "tests/support/DialogItem.h"
 #include "tests/support/WindowTest.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -311,20 +312,6 @@ constexpr int kBoxId = 202;
 constexpr int kDeleteId = 203;
 constexpr UINT WM_GO = WM_USER + 1;
 
-DialogItemSpec ControlItem(const char* windowClass, const char* text, int id, DWORD style, short x, short y,
-                           short cx, short cy) {
-    DialogItemSpec item;
-    item.style = WS_CHILD | WS_VISIBLE | style;
-    item.x = x;
-    item.y = y;
-    item.cx = cx;
-    item.cy = cy;
-    item.id = static_cast<DWORD>(id);
-    item.windowClass.text = windowClass;
-    item.text.text = text;
-    return item;
-}
-
 void InstallControlsTemplate() {
     DialogSpec dialog;
     dialog.style = WS_POPUP | WS_CAPTION | WS_VISIBLE | DS_MODALFRAME | DS_SETFONT;
@@ -336,11 +323,11 @@ void InstallControlsTemplate() {
     dialog.pointSize = 8;
     dialog.faceName = "MS Sans Serif";
     dialog.items = {
-        ControlItem("EDIT", "", kEditId, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 4, 4, 100, 12),
-        ControlItem("BUTTON", "On", kBoxId, BS_AUTOCHECKBOX | WS_TABSTOP, 4, 22, 60, 10),
-        ControlItem("BUTTON", "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 4, 60, 40, 14),
-        ControlItem("BUTTON", "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 50, 60, 40, 14),
-        ControlItem("BUTTON", "Delete", kDeleteId, BS_PUSHBUTTON | WS_TABSTOP, 96, 60, 40, 14),
+        DialogItem("EDIT", "", kEditId, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 4, 4, 100, 12),
+        DialogItem("BUTTON", "On", kBoxId, BS_AUTOCHECKBOX | WS_TABSTOP, 4, 22, 60, 10),
+        DialogItem("BUTTON", "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 4, 60, 40, 14),
+        DialogItem("BUTTON", "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 50, 60, 40, 14),
+        DialogItem("BUTTON", "Delete", kDeleteId, BS_PUSHBUTTON | WS_TABSTOP, 96, 60, 40, 14),
     };
     InstallResources(nullptr, std::move(ResourceTable().Dialog("LEG", dialog)));
 }

@@ -16,6 +16,7 @@
 #include "tests/tools/chart-import/ImportedCharts.h"
 #include "tools/demo-chart/DemoChart.h"
 
+#include "tests/support/SharedData.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -143,7 +144,7 @@ protected:
 
 #define REQUIRE_NOAA()                                                                                       \
     if (!OpenNoaa())                                                                                         \
-    GTEST_SKIP() << "the NOAA cells of ../shared/data/s57 are absent"
+    ZEV_SHARED_DATA_ABSENT() << "the NOAA cells of ../shared/data/s57 are absent"
 
 TEST_F(ChartRenderingTest, HarbourAndApproachViewsOfNoaaCells) {
     REQUIRE_NOAA();
@@ -223,7 +224,7 @@ TEST_F(ChartRenderingTest, KnownRocksDrawTheirSymbolAtTheirPosition) {
         ++checked;
     }
     if (checked == 0)
-        GTEST_SKIP() << "no underwater rock in the harbour view";
+        ADD_FAILURE() << "no underwater rock drawn in the harbour view of the fixed NOAA cell";
 }
 
 // Depth areas shallower than the safety contour take the shallow shade: every sampled pixel

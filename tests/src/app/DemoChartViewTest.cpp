@@ -3,6 +3,9 @@
 // centred on the vessel once it leaves it.
 #include "src/DemoChartView.h"
 
+#include "engine/chart/Pv50Dictionary.h"
+#include "engine/pres/PresLib.h"
+
 #include "engine/geo/Angles.h"
 #include "platform/win32/gdi/Bitmaps.h"
 #include "platform/win32/gdi/Screen.h"
@@ -41,9 +44,15 @@ protected:
             auto written = WriteDemoChartRoot(m_root.Path(), *dictionary.ReleaseValue());
             ASSERT_FALSE(written.IsError()) << written.ErrorMessage();
         }
-        auto view = TDemoChartView::Open(ZEV_SOURCE_DIR "/data/PV50ATTR.DIC", m_root.Path(), ZEV_SOURCE_DIR "/data");
-        ASSERT_FALSE(view.IsError()) << view.ErrorMessage();
-        m_view = view.ReleaseValue();
+        auto dictionary = TPv50Dictionary::Create("PV50", ZEV_SOURCE_DIR "/data/PV50ATTR.DIC");
+        ASSERT_FALSE(dictionary.IsError()) << dictionary.ErrorMessage();
+        m_dictionary = dictionary.ReleaseValue();
+        m_presentation.reset(TPresLib::Create(*m_dictionary, "ROV1Pres", ZEV_SOURCE_DIR "/data"));
+        m_dictionary->SetPresentation(m_presentation.get());
+        auto db = TPv50Db::Create(*m_dictionary, m_root.Path(), 0);
+        ASSERT_FALSE(db.IsError()) << db.ErrorMessage();
+        m_db = db.ReleaseValue();
+        m_view = std::make_unique<TDemoChartView>(*m_db);
         m_dc = CreateCompatibleDC(nullptr);
         m_bitmap = CreateBitmap(kWidth, kHeight, 1, 8, nullptr);
         m_oldBitmap = SelectObject(m_dc, m_bitmap);
@@ -57,6 +66,9 @@ protected:
             DeleteDC(m_dc);
         }
         m_view.reset();
+        m_db.reset();
+        m_presentation.reset();
+        m_dictionary.reset();
         SelectPalette(m_screen, m_oldPalette, FALSE);
         SetSystemPaletteUse(m_screen, SYSPAL_STATIC);
         ReleaseDC(nullptr, m_screen);
@@ -71,6 +83,9 @@ protected:
     HDC m_screen = nullptr;
     HPALETTE m_oldPalette = nullptr;
     TempDirectory m_root;
+    std::unique_ptr<TPv50Dictionary> m_dictionary;
+    std::unique_ptr<TPresLib> m_presentation;
+    std::unique_ptr<TPv50Db> m_db;
     std::unique_ptr<TDemoChartView> m_view;
     HDC m_dc = nullptr;
     HBITMAP m_bitmap = nullptr;

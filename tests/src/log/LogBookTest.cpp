@@ -1,6 +1,8 @@
 #include "src/log/LogBook.h"
 
 #include "platform/classlib/TDate.h"
+#include "platform/win32/kernel/AtomicFile.h"
+#include "platform/win32/kernel/Profile.h"
 #include "src/log/LogArchivator.h"
 #include "src/log/LogEventType.h"
 #include "src/log/LogFileIo.h"
@@ -10,6 +12,11 @@
 #include "tests/support/WindowTest.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -251,6 +258,83 @@ TEST_F(LogBookTest, ContinueWithoutIndexRunsWithoutArchiving) {
               "Logbook: Unable to start archivation task.\nReason : Unable to restore logbook file. [stop]");
 }
 
+// A kill at any step of saving during a voyage's first start leaves an index that is whole or
+// absent: after the restart a continue archives again (an index without a usable data file goes
+// on in a new one and says so), or, with no index, the voyage is started afresh.
+TEST_F(LogBookTest, AKillDuringTheFirstStartNeverBreaksTheLogbook) {
+    bool finished = false;
+    for (int killAt = 1; !finished && killAt < 30; ++killAt) {
+        SCOPED_TRACE("killed at save step " + std::to_string(killAt));
+        std::filesystem::remove_all(m_dir / "logs");
+        m_host.messages.clear();
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            int step = 0;
+            AtomicFileFaults::Install([&](AtomicFileFaults::Step) {
+                if (++step == killAt)
+                    ::_exit(9);
+                return true;
+            });
+            TLogBook book(m_dictionary, Root().c_str(), 1, 10);
+            book.StartLog("Kiel");
+            ::_exit(book.Archivator() ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        ASSERT_NE(WEXITSTATUS(status), 1);
+        finished = WEXITSTATUS(status) == 0;
+
+        TLogBook book(m_dictionary, Root().c_str(), 1, 10);
+        const bool indexed = std::filesystem::exists(m_dir / "logs/Kiel/Voyage1.mf");
+        if (indexed)
+            book.ContinueLog("Kiel");
+        else
+            book.StartLog("Kiel");
+        ASSERT_NE(book.Archivator(), nullptr) << (m_host.messages.empty() ? "" : m_host.messages[0]);
+        book.LogEvent(kLogEvent, "after the restart", nullptr);
+        book.FinishLog();
+        const std::string index = book.IndexPath();
+        const int files = LogIndexFileCount(index);
+        ASSERT_GE(files, 1);
+        const std::vector<int> stored = StoredTypes(index, files);
+        EXPECT_NE(std::find(stored.begin(), stored.end(), kLogEvent), stored.end());
+        for (const std::string& message : m_host.messages)
+            EXPECT_EQ(message.find("[stop]"), std::string::npos) << message;
+    }
+    EXPECT_TRUE(finished) << "the first start never got through";
+}
+
+// An index an older crash left with its general keys but no file list, or naming a data file
+// that is gone: the continue goes on in a new data file (the gone one begun again under its
+// name), says so, and archives.
+TEST_F(LogBookTest, ContinueWithAnIndexWithoutADataFileBeginsANewOne) {
+    for (const bool listed : {false, true}) {
+        SCOPED_TRACE(listed ? "listed file gone" : "no file list");
+        std::filesystem::remove_all(m_dir / "logs");
+        m_host.messages.clear();
+        std::filesystem::create_directories(m_dir / "logs/Kiel");
+        const std::string index = m_dir.Path() + "\\logs\\Kiel\\Voyage1.mf";
+        ASSERT_TRUE(WritePrivateProfileString("General", "Remark", "night passage", index.c_str()));
+        if (listed) {
+            int number = 0;
+            ASSERT_TRUE(AddLogIndexFile(index, m_dir.Path() + "\\logs\\Kiel\\gone.lbk", "12612171005", "", &number));
+        }
+        TLogBook book(m_dictionary, Root().c_str(), 1, 10);
+        book.ContinueLog("Kiel");
+        ASSERT_NE(book.Archivator(), nullptr) << (m_host.messages.empty() ? "" : m_host.messages[0]);
+        ASSERT_EQ(m_host.messages.size(), 1u);
+        EXPECT_EQ(m_host.messages[0].rfind("Logbook: The logbook file was not found; the log goes on in a new file.\n", 0),
+                  0u)
+            << m_host.messages[0];
+        book.FinishLog();
+        const int files = LogIndexFileCount(index);
+        EXPECT_EQ(files, 1);
+        EXPECT_EQ(StoredTypes(index, files), (std::vector<int>{kLogFinish, kLogContinue}));
+    }
+}
+
 // The day change: the page with the first event after midnight goes to the old file, and the
 // next day's file is begun and registered.
 TEST_F(LogBookTest, DayChangeBeginsNextFile) {
@@ -330,6 +414,40 @@ TEST_F(LogBookTest, FailedSaveIsRetriedAtTheNextPass) {
     book.FinishLog();
     // Finish takes the clock's time, which stayed at the start.
     EXPECT_EQ(StoredTypes(book.IndexPath()), (std::vector<int>{kLogWatch, kLogWatch, kLogFinish, kLogStart}));
+}
+
+// A full disk fails every pass: one message box for the episode, the events kept and all saved
+// once space returns; at the stop a last save is tried and its failure shown.
+TEST_F(LogBookTest, AFullDiskShowsOneBoxAndLosesNoEvent) {
+    const TTime::ClockTy start = 1797501930;
+    TLogBook book(m_dictionary, Root().c_str(), 1, 10);
+    book.StartLog("Kiel");
+    ASSERT_NE(book.Archivator(), nullptr);
+    auto logAt = [&](TTime::ClockTy offset) {
+        const TTime t = At(start + offset);
+        book.LogEvent(kLogWatch, nullptr, &t);
+        for (int i = 0; i < 500 && book.Archivator()->LastPassed() < start + offset; ++i)
+            Sleep(10);
+        ASSERT_EQ(book.Archivator()->LastPassed(), start + offset);
+    };
+    logAt(0);
+    LogWriteFaults::FailEveryWrite(true);
+    for (TTime::ClockTy minute = 10; minute <= 50; minute += 10)
+        logAt(minute * 60);
+    EXPECT_EQ(m_host.Messages().size(), 1u);
+    EXPECT_GE(book.Events()->UnsavedCount(), 5);
+    LogWriteFaults::FailEveryWrite(false);
+    logAt(3600);
+    EXPECT_EQ(book.Events()->UnsavedCount(), 0);
+    EXPECT_EQ(StoredTypes(book.IndexPath()).size(), static_cast<std::size_t>(book.Events()->count()));
+
+    LogWriteFaults::FailEveryWrite(true);
+    logAt(4200); // a second episode: a second box
+    book.FinishLog();
+    LogWriteFaults::FailEveryWrite(false);
+    const std::vector<std::string> messages = m_host.Messages();
+    ASSERT_EQ(messages.size(), 3u) << "the last save at the stop must say it failed";
+    EXPECT_EQ(messages[2].rfind("Logbook: Unable to save log. Reason : ", 0), 0u) << messages[2];
 }
 
 TEST_F(LogBookTest, LoadFileErrors) {

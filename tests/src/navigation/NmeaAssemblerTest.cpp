@@ -3,6 +3,7 @@
 #include "src/navigation/NmeaSentenceQueue.h"
 #include "tests/src/navigation/NmeaLogs.h"
 
+#include "tests/support/SharedData.h"
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -78,7 +79,7 @@ TEST(NmeaAssembler, OverflowIgnoresTheRestOfTheLine) {
 TEST(NmeaAssembler, DamagedLogReportsEveryBadChecksum) {
     auto log = nmea_logs::ReadFile(nmea_logs::DataPath("gpsd/gp-320fw-2019-04-07-coldboot.log"));
     if (!log)
-        GTEST_SKIP() << "the shared NMEA logs are not here";
+        ZEV_SHARED_DATA_ABSENT() << "the shared NMEA logs are not here";
     int expectedGood = 0;
     for (const std::string& line : nmea_logs::Lines(*log))
         expectedGood += line.starts_with("$") && nmea_logs::ChecksumOk(line) && line.size() <= 85;

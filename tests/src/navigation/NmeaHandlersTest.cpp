@@ -6,6 +6,7 @@
 #include "tests/src/navigation/NmeaLogs.h"
 
 #include <cmath>
+#include "tests/support/SharedData.h"
 #include <gtest/gtest.h>
 #include <numbers>
 
@@ -178,7 +179,7 @@ TEST_F(Handler, RealLogsAgreeWithGpsd) {
     for (const char* log : logs) {
         auto chk = nmea_logs::ReadFile(nmea_logs::DataPath(std::string("gpsd/") + log + ".chk"));
         if (!chk)
-            GTEST_SKIP() << "the shared NMEA logs are not here: " << nmea_logs::DataPath("");
+            ZEV_SHARED_DATA_ABSENT() << "the shared NMEA logs are not here: " << nmea_logs::DataPath("");
         auto lines = nmea_logs::Lines(*chk);
         for (std::size_t i = 0; i < lines.size(); ++i) {
             const std::string& line = lines[i];

@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include "tests/support/SharedData.h"
 #include <gtest/gtest.h>
 #include <optional>
 #include <pty.h>
@@ -164,7 +165,7 @@ TEST_F(NmeaInput, ReplayedLogsGiveTheFixesOtherToolsDecoded) {
         SCOPED_TRACE(log);
         auto chk = nmea_logs::ReadFile(nmea_logs::DataPath(std::string("gpsd/") + log + ".chk"));
         if (!chk)
-            GTEST_SKIP() << "the shared NMEA logs are not here";
+            ZEV_SHARED_DATA_ABSENT() << "the shared NMEA logs are not here";
         struct Expected {
             double lat, lon, track, speed;
             bool positionOfThisSentence; // no other position sentence came before the report

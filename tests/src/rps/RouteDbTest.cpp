@@ -126,6 +126,18 @@ TEST_F(RouteDbTest, DirectoryScanListsOnlyRouteFiles) {
     dir.Write("Beta", "PVROUTE but not a stream");
     EXPECT_EQ(db->GetRoute("Beta"), nullptr);
     EXPECT_TRUE(db->IsRouteName("Beta"));
+    // Why is kept, and a voyage on it says so under its own text.
+    EXPECT_EQ(db->LastFileError().rfind("Route file corrupted\nobject stream " + dir.Path() + "\\Beta", 0), 0u)
+        << db->LastFileError();
+    plan.m_routeName = "Beta";
+    ASSERT_TRUE(RouteFiles::WriteVoyage(dir / "VOYAGE", plan).HasValue());
+    try {
+        db->RestoreVoyage();
+        ADD_FAILURE();
+    } catch (const TRouteFailure& failure) {
+        EXPECT_EQ(std::string(failure.what()).rfind("Route not found\nRoute file corrupted\nobject stream ", 0), 0u)
+            << failure.what();
+    }
 }
 
 TEST_F(RouteDbTest, MissingDirectoryIsCreatedBadOnesRefused) {

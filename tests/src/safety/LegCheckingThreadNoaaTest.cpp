@@ -11,6 +11,7 @@
 #include "tests/tools/chart-import/ImportedCharts.h"
 
 #include <GeographicLib/Geodesic.hpp>
+#include "tests/support/SharedData.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -56,7 +57,7 @@ int LevelOf(const TPv50Db& db, const char* cellName) {
 TEST(LegCheckingThreadNoaaTest, LegAcrossShallowWaterFindsTheRocksWrecksAndObstructionsNearestFirst) {
     const TImportedCharts& charts = ImportedCharts();
     if (!charts.Available)
-        GTEST_SKIP() << "the NOAA cells are not in ../shared/data/s57";
+        ZEV_SHARED_DATA_ABSENT() << "the NOAA cells are not in ../shared/data/s57";
     auto dictionary = TPv50Dictionary::Create("PV50", ZEV_SOURCE_DIR "/data/PV50ATTR.DIC");
     ASSERT_TRUE(dictionary.HasValue()) << dictionary.ErrorMessage();
     auto opened = TPv50Db::Create(**dictionary, charts.Root, 0);

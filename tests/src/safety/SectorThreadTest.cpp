@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include "tests/support/SharedData.h"
 #include <gtest/gtest.h>
 #include <memory>
 #include <numbers>
@@ -60,7 +61,7 @@ protected:
     void SetUp() override {
         const TImportedCharts& charts = ImportedCharts();
         if (!charts.Available)
-            GTEST_SKIP() << "the NOAA cells are not in ../shared/data/s57";
+            ZEV_SHARED_DATA_ABSENT() << "the NOAA cells are not in ../shared/data/s57";
         auto dictionary = TPv50Dictionary::Create("PV50", ZEV_SOURCE_DIR "/data/PV50ATTR.DIC");
         ASSERT_FALSE(dictionary.IsError()) << dictionary.ErrorMessage();
         m_dictionary = dictionary.ReleaseValue();

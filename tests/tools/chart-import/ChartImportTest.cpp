@@ -3,10 +3,12 @@
 #include "engine/chart/Pv50Dictionary.h"
 #include "engine/geo/Angles.h"
 #include "src/zev/ChartCatalog.h"
+#include "tests/platform/win32/kernel/TempDirectory.h"
 #include "tests/tools/chart-import/ImportedCharts.h"
 #include "tools/chart-import/ChartImporter.h"
 
 #include <gdal_priv.h>
+#include "tests/support/SharedData.h"
 #include <gtest/gtest.h>
 #include <ogrsf_frmts.h>
 
@@ -14,6 +16,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <sys/stat.h>
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -28,7 +32,7 @@ const char* kCells[] = {"US1AK90M", "US3DE01M", "US4AK3SB", "US4MD81M", "US5AK3M
 #define REQUIRE_CHARTS()                                                      \
     const TImportedCharts& charts = ImportedCharts();                         \
     if (!charts.Available)                                                    \
-        GTEST_SKIP() << "the NOAA cells are not in " << SharedS57Dir();
+        ZEV_SHARED_DATA_ABSENT() << "the NOAA cells are not in " << SharedS57Dir();
 
 const TPv50Dictionary& Dictionary() {
     static auto dictionary = [] {
@@ -245,7 +249,7 @@ TEST(ChartImport, ChartInformationCarriesTheLegendTexts) {
 
 TEST(ChartImport, BrokenCellIsReportedByNameAndTheOthersAreImported) {
     if (!fs::exists(SharedS57Dir() + "/US6LGBDE/US6LGBDE.000"))
-        GTEST_SKIP() << "the NOAA cells are not in " << SharedS57Dir();
+        ZEV_SHARED_DATA_ABSENT() << "the NOAA cells are not in " << SharedS57Dir();
     fs::path work = fs::temp_directory_path() / ("zev-broken-" + std::to_string(getpid()));
     fs::remove_all(work);
     fs::create_directories(work / "src" / "BROKEN01");
@@ -266,10 +270,11 @@ TEST(ChartImport, BrokenCellIsReportedByNameAndTheOthersAreImported) {
     std::string root = (work / "root").string();
 #if defined(__SANITIZE_ADDRESS__)
     // GDAL 3.6 keeps 48 bytes of an update it refuses (CPLMalloc in its S-57 update reader);
-    // that leak is GDAL's, so the leak checker does not track this import.
+    // that leak is GDAL's, so the leak checker does not track this import. The pause covers
+    // the calling thread only, so the import runs there, with one worker.
     __lsan_disable();
 #endif
-    TImportResult result = ImportCharts({(work / "src").string()}, root, Dictionary(), nullptr);
+    TImportResult result = ImportCharts({(work / "src").string()}, root, Dictionary(), nullptr, 1);
 #if defined(__SANITIZE_ADDRESS__)
     __lsan_enable();
 #endif
@@ -296,6 +301,65 @@ TEST(ChartImport, BrokenCellIsReportedByNameAndTheOthersAreImported) {
         EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
     EXPECT_EQ(fs::file_size(fs::path(root) / "chrlist.bin"), 12u + 27u);
     fs::remove_all(work);
+}
+
+// Every file of a folder, name to contents.
+std::map<std::string, std::string> FilesOf(const std::string& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        files[entry.path().filename().string()].assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    return files;
+}
+
+TEST(ChartImport, AllWorkersWriteTheRootOfOneWorkerAndStillReportADamagedCell) {
+    if (!fs::exists(SharedS57Dir() + "/US5MD1MC/US5MD1MC.000"))
+        GTEST_SKIP() << "the NOAA cells are not in " << SharedS57Dir();
+    TempDirectory work;
+    // A base cell cut short, among the NOAA cells.
+    fs::create_directories(work / "damaged");
+    {
+        std::ifstream in(SharedS57Dir() + "/US5AK3MM/US5AK3MM.000", std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::ofstream(work / "damaged/DAMAGED1.000", std::ios::binary) << bytes.substr(0, 3000);
+    }
+    const std::vector<std::string> sources = {SharedS57Dir(), work / "damaged"};
+    const int workers = std::max(4, ImportWorkers(0));
+    std::ostringstream oneBar, allBar;
+    TImportResult one = ImportCharts(sources, work / "one", Dictionary(), &oneBar, 1);
+    TImportResult all = ImportCharts(sources, work / "all", Dictionary(), &allBar, workers);
+
+    ASSERT_EQ(all.Cells.size(), one.Cells.size());
+    EXPECT_EQ(all.Failures(), 1);
+    for (size_t i = 0; i < all.Cells.size(); ++i) {
+        const TCellOutcome& c = all.Cells[i];
+        EXPECT_EQ(c.Name, one.Cells[i].Name);
+        if (c.Name == "DAMAGED1")
+            EXPECT_NE(c.Failure.find("DAMAGED1"), std::string::npos) << c.Failure;
+        else
+            EXPECT_TRUE(c.Failure.empty()) << c.Name << ": " << c.Failure;
+    }
+    const auto oneFiles = FilesOf(work / "one"), allFiles = FilesOf(work / "all");
+    ASSERT_TRUE(oneFiles.count("chrlist.bin"));
+    EXPECT_EQ(oneFiles.size(), all.Cells.size());   // every good cell, and the catalogue
+    for (const auto& [name, bytes] : oneFiles) {
+        auto other = allFiles.find(name);
+        ASSERT_NE(other, allFiles.end()) << name;
+        EXPECT_TRUE(other->second == bytes) << name << " differs";
+    }
+    EXPECT_EQ(allFiles.size(), oneFiles.size());
+
+    // The bar ends on every cell and every object read, whatever worker read them.
+    int64_t features = 0;
+    for (const auto& [s57, n] : all.Total.FeaturesRead)
+        features += n;
+    const std::string ending = std::to_string(all.Cells.size()) + "/" + std::to_string(all.Cells.size()) + " cells, " +
+                               std::to_string(features) + " objects done";
+    for (const std::string& bar : {oneBar.str(), allBar.str()}) {
+        std::string last = bar.substr(bar.rfind('\r') + 1);
+        EXPECT_NE(last.find(ending), std::string::npos) << last;
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/geo/Angles.h"
 #include "tests/tools/chart-import/ImportedCharts.h"
 
+#include "tests/support/SharedData.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -35,7 +36,7 @@ struct Row {
 TEST(ImportedAttributes, RuleReadsGiveTheValuesOgrinfoPrints) {
     const TImportedCharts& charts = ImportedCharts();
     if (!charts.Available)
-        GTEST_SKIP() << "the NOAA cells are not in " << SharedS57Dir();
+        ZEV_SHARED_DATA_ABSENT() << "the NOAA cells are not in " << SharedS57Dir();
     auto dictionary = TPv50Dictionary::Create("PV50", ZEV_SOURCE_DIR "/data/PV50ATTR.DIC");
     ASSERT_TRUE(dictionary);
     auto db = TPv50Db::Create(*dictionary.Value(), charts.Root, 0);

@@ -7,6 +7,7 @@
 #include "engine/map/MapObject.h"
 #include "tests/tools/chart-import/ImportedCharts.h"
 
+#include "tests/support/SharedData.h"
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -97,7 +98,7 @@ void Compare(const TCellFile& cell, const Geo::TMap& map, Comparison& result) {
 TEST(ImportedGeometry, MercatorPlanePathMatchesThePositionPathWithinAPixel) {
     const TImportedCharts& charts = ImportedCharts();
     if (!charts.Available)
-        GTEST_SKIP() << "the NOAA cells are not in " << SharedS57Dir();
+        ZEV_SHARED_DATA_ABSENT() << "the NOAA cells are not in " << SharedS57Dir();
     const Geo::EProjection mercator = Geo::TMap::RegisterProjection("TPv50Map", nullptr);
     const Scene scenes[] = {{12000, false}, {80000, false}, {700000, false}, {10000000, true}};
     int cells = 0;

@@ -2,6 +2,7 @@
 // scheme set with SetSysColors. Kept in build/artefacts.
 #include "platform/win32/controls/CommonControls.h"
 
+#include "tests/platform/win32/controls/SchemeColours.h"
 #include "tests/support/WindowTest.h"
 
 #include <gtest/gtest.h>
@@ -74,6 +75,21 @@ HIMAGELIST MakeImages() {
     return images;
 }
 
+// Each control's ground is the scheme's window or face colour, and its text is in the scheme's
+// text colour.
+void ExpectSchemeReachesControls(const TestWindowSystem& system, HWND parent, const std::string& scheme) {
+    const int face = IndexOf(GetSysColor(COLOR_3DFACE));
+    const int window = IndexOf(GetSysColor(COLOR_WINDOW));
+    const int buttonText = IndexOf(GetSysColor(COLOR_BTNTEXT));
+    const int windowText = IndexOf(GetSysColor(COLOR_WINDOWTEXT));
+    const ControlColours expects[] = {
+        {100, "list view", window, windowText}, {101, "grid list view", face, buttonText},
+        {111, "trackbar", face, -1},            {300, "tree view", window, windowText},
+        {301, "plain tree view", window, windowText},
+    };
+    ExpectControlColours(system, parent, expects, scheme);
+}
+
 void Gallery(TestWindowSystem& system, const std::string& path) {
     HWND parent = CreateTestWindow(WS_OVERLAPPEDWINDOW | WS_VISIBLE, {0, 0, 640, 480}, nullptr, {}, 0, "Common controls");
     SetClassLongPtrA(parent, GCLP_HBRBACKGROUND, reinterpret_cast<LONG_PTR>(GetSysColorBrush(COLOR_3DFACE)));
@@ -136,6 +152,7 @@ void Gallery(TestWindowSystem& system, const std::string& path) {
     system.PumpUntilIdle();
     std::filesystem::create_directories("build/artefacts");
     EXPECT_TRUE(system.Screenshot(path));
+    ExpectSchemeReachesControls(system, parent, path);
     DestroyWindow(parent);
     ImageList_Destroy(images);
 }

@@ -4,6 +4,8 @@
 // the scheme's colours, so that a colour change that does not reach a control fails.
 #include "platform/win32/controls/RichEdit.h"
 #include "platform/win32/windows.h"
+#include "tests/platform/win32/controls/SchemeColours.h"
+#include "tests/support/DialogItem.h"
 #include "tests/support/WindowTest.h"
 
 #include <algorithm>
@@ -50,19 +52,10 @@ enum : int {
 
 DialogItemSpec Item(WORD ordinal, const char* cls, const char* text, DWORD style, short x, short y, short cx,
                     short cy, int id, DWORD exStyle = 0) {
-    DialogItemSpec item;
-    item.style = WS_CHILD | WS_VISIBLE | style;
+    DialogItemSpec item = DialogItem(ordinal ? "" : cls, text, id, style, x, y, cx, cy);
     item.exStyle = exStyle;
-    item.x = x;
-    item.y = y;
-    item.cx = cx;
-    item.cy = cy;
-    item.id = static_cast<DWORD>(id);
     if (ordinal)
-        item.windowClass.ordinal = ordinal;
-    else
-        item.windowClass.text = cls;
-    item.text.text = text;
+        item.windowClass = {ordinal, ""};
     return item;
 }
 
@@ -216,33 +209,6 @@ void Fill(HWND dialog) {
     SetFocus(GetDlgItem(dialog, kEdit));
 }
 
-// The screen index of a system colour: the scheme's colours are static ones, the first ten of
-// the default palette at the bottom of the system palette and the last ten at its top.
-int IndexOf(COLORREF colour) {
-    const auto entry = static_cast<int>(
-        GetNearestPaletteIndex(static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), colour));
-    return entry < 10 ? entry : entry + 236;
-}
-
-// How many pixels of each palette index a control's client area shows.
-std::map<int, int> Histogram(const TestWindowSystem& system, HWND control) {
-    RECT client{};
-    GetClientRect(control, &client);
-    POINT origin{0, 0};
-    ClientToScreen(control, &origin);
-    std::map<int, int> counts;
-    for (int y = 0; y < client.bottom; ++y)
-        for (int x = 0; x < client.right; ++x)
-            ++counts[system.PixelAt(origin.x + x, origin.y + y)];
-    return counts;
-}
-
-int MostFrequent(const std::map<int, int>& counts) {
-    return std::max_element(counts.begin(), counts.end(),
-                            [](auto& a, auto& b) { return a.second < b.second; })
-        ->first;
-}
-
 // Each control's ground is the scheme's face or window colour, and its text is drawn in the
 // scheme's text colour.
 void ExpectSchemeReachesControls(const TestWindowSystem& system, HWND dialog, const char* scheme) {
@@ -250,29 +216,14 @@ void ExpectSchemeReachesControls(const TestWindowSystem& system, HWND dialog, co
     const int window = IndexOf(GetSysColor(COLOR_WINDOW));
     const int buttonText = IndexOf(GetSysColor(COLOR_BTNTEXT));
     const int windowText = IndexOf(GetSysColor(COLOR_WINDOWTEXT));
-    struct Expect {
-        int id;
-        const char* name;
-        int ground;
-        int text;
-    } expects[] = {
+    const ControlColours expects[] = {
         {kCancel, "push button", face, buttonText},   {kCheck, "check box", face, buttonText},
         {kLabel, "label", face, buttonText},          {kEdit, "edit", window, windowText},
         {kList, "list box", window, windowText},      {kListView, "list view", window, windowText},
         {kTree, "tree view", window, windowText},     {kRich, "rich edit", face, -1},
         {kLat, "position entry", window, windowText}, {kDate, "date entry", window, windowText},
     };
-    for (const Expect& e : expects) {
-        HWND control = GetDlgItem(dialog, e.id);
-        if (!control)
-            continue; // a class that is not there yet
-        const std::map<int, int> counts = Histogram(system, control);
-        EXPECT_EQ(MostFrequent(counts), e.ground) << scheme << ": ground of the " << e.name;
-        if (e.text >= 0) {
-            EXPECT_GT(counts.count(e.text) ? counts.at(e.text) : 0, 5)
-                << scheme << ": text of the " << e.name;
-        }
-    }
+    ExpectControlColours(system, dialog, expects, scheme);
     RECT face1{};
     GetClientRect(dialog, &face1);
     POINT corner{face1.right - 3, 3};

@@ -1,9 +1,8 @@
 #include "platform/win32/controls/CommonControls.h"
-
+#include "tests/support/NoticeParent.h"
 #include "tests/support/WindowTest.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -20,25 +19,10 @@ struct Notice {
 };
 
 // A dialog-like parent with a report list view of three columns at a known font.
-struct ListViewFixture {
-    explicit ListViewFixture(DWORD style = LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS, int height = 200) {
-        parent = CreateTestWindow(WS_OVERLAPPED | WS_VISIBLE, {0, 0, 500, 400}, nullptr,
-                                  [this](HWND, UINT message, WPARAM, LPARAM lParam) -> std::optional<LRESULT> {
-                                      if (message != WM_NOTIFY)
-                                          return std::nullopt;
-                                      return OnNotify(reinterpret_cast<NMHDR*>(lParam));
-                                  });
-        list = CreateWindowExA(0, WC_LISTVIEW, "", WS_CHILD | WS_VISIBLE | style, 10, 10, 300, height, parent,
-                               reinterpret_cast<HMENU>(8201), nullptr, nullptr);
-        font = CreateFont(-13, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
-        SendMessageA(list, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
-        HDC hdc = GetDC(list);
-        HGDIOBJ old = SelectObject(hdc, font);
-        TEXTMETRICA metrics{};
-        GetTextMetrics(hdc, &metrics);
-        SelectObject(hdc, old);
-        ReleaseDC(list, hdc);
-        fontHeight = metrics.tmHeight;
+struct ListViewFixture : NoticeParent {
+    explicit ListViewFixture(DWORD style = LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS, int height = 200)
+        : NoticeParent({0, 0, 500, 400}, [this](NMHDR* header) { return OnNotify(header); }) {
+        list = AddControl(WC_LISTVIEW, style, {10, 10, 310, 10 + height}, 8201);
         const char* titles[] = {"Type", "Time", "Remark"};
         int formats[] = {LVCFMT_LEFT, LVCFMT_CENTER, LVCFMT_RIGHT};
         for (int c = 0; c < 3; ++c) {
@@ -50,11 +34,7 @@ struct ListViewFixture {
             EXPECT_EQ(SendMessageA(list, LVM_INSERTCOLUMNA, c, reinterpret_cast<LPARAM>(&column)), c);
         }
     }
-    ~ListViewFixture() {
-        DestroyWindow(parent);
-        DeleteObject(font);
-    }
-
+    ~ListViewFixture() { DestroyParent(); }
     LRESULT OnNotify(NMHDR* header) {
         EXPECT_EQ(header->hwndFrom, list);
         EXPECT_EQ(header->idFrom, 8201u);
@@ -131,10 +111,7 @@ struct ListViewFixture {
     }
 
     TestWindowSystem system;
-    HWND parent = nullptr;
     HWND list = nullptr;
-    HFONT font = nullptr;
-    int fontHeight = 0;
     bool refuseChanges = false;
     LRESULT skipEachDelete = FALSE;
     std::vector<Notice> notices;

@@ -1,11 +1,10 @@
 #include "platform/win32/controls/CommonControls.h"
-
+#include "tests/support/NoticeParent.h"
 #include "tests/support/WindowTest.h"
-
-#include <gtest/gtest.h>
 
 #include <cstring>
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -20,30 +19,13 @@ struct TreeNotice {
     HTREEITEM caretThen; // the selection when the parent heard of it
 };
 
-struct TreeViewFixture {
-    explicit TreeViewFixture(DWORD style = TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS) {
-        parent = CreateTestWindow(WS_OVERLAPPED | WS_VISIBLE, {0, 0, 400, 400}, nullptr,
-                                  [this](HWND, UINT message, WPARAM, LPARAM lParam) -> std::optional<LRESULT> {
-                                      if (message != WM_NOTIFY)
-                                          return std::nullopt;
-                                      return OnNotify(reinterpret_cast<NMHDR*>(lParam));
-                                  });
-        tree = CreateWindowExA(0, WC_TREEVIEW, "", WS_CHILD | WS_VISIBLE | style, 10, 10, 250, 300, parent,
-                               reinterpret_cast<HMENU>(301), nullptr, nullptr);
-        font = CreateFont(-13, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
-        SendMessageA(tree, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
-        HDC hdc = GetDC(tree);
-        HGDIOBJ old = SelectObject(hdc, font);
-        TEXTMETRICA metrics{};
-        GetTextMetrics(hdc, &metrics);
-        SelectObject(hdc, old);
-        ReleaseDC(tree, hdc);
-        fontHeight = metrics.tmHeight;
+struct TreeViewFixture : NoticeParent {
+    explicit TreeViewFixture(DWORD style = TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT |
+                                           TVS_SHOWSELALWAYS)
+        : NoticeParent({0, 0, 400, 400}, [this](NMHDR* header) { return OnNotify(header); }) {
+        tree = AddControl(WC_TREEVIEW, style, {10, 10, 260, 310}, 301);
     }
-    ~TreeViewFixture() {
-        DestroyWindow(parent);
-        DeleteObject(font);
-    }
+    ~TreeViewFixture() { DestroyParent(); }
 
     LRESULT OnNotify(NMHDR* header) {
         EXPECT_EQ(header->hwndFrom, tree);
@@ -133,10 +115,7 @@ struct TreeViewFixture {
     }
 
     TestWindowSystem system;
-    HWND parent = nullptr;
     HWND tree = nullptr;
-    HFONT font = nullptr;
-    int fontHeight = 0;
     LRESULT refuseSelection = FALSE;
     std::function<LRESULT(NMTREEVIEWA*)> onExpanding;
     std::string dispText;

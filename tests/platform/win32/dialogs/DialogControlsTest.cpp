@@ -11,7 +11,7 @@ namespace {
 enum : int { kName = 101, kNorth = 110, kSouth = 111, kLock = 102 };
 
 DialogItemSpec Predefined(WORD ordinal, const char* text, int id, DWORD style, short x, short y, short cx, short cy) {
-    DialogItemSpec item = Item("", text, id, style, x, y, cx, cy);
+    DialogItemSpec item = DialogItem("", text, id, style, x, y, cx, cy);
     item.windowClass = {ordinal, ""};
     return item;
 }

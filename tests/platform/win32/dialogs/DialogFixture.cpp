@@ -112,17 +112,3 @@ DialogSpec SampleDialog(std::vector<DialogItemSpec> items, DWORD style) {
     spec.items = std::move(items);
     return spec;
 }
-
-DialogItemSpec Item(const char* windowClass, const char* text, int id, DWORD style, short x, short y, short cx,
-                    short cy) {
-    DialogItemSpec item;
-    item.style = style | WS_CHILD | WS_VISIBLE;
-    item.x = x;
-    item.y = y;
-    item.cx = cx;
-    item.cy = cy;
-    item.id = static_cast<DWORD>(id);
-    item.windowClass.text = windowClass;
-    item.text.text = text;
-    return item;
-}

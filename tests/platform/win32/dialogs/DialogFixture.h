@@ -3,6 +3,7 @@
 // IsDialogMessage as a program's loop does for a modeless dialog.
 #pragma once
 
+#include "tests/support/DialogItem.h"
 #include "tests/support/WindowTest.h"
 
 #include <map>
@@ -25,6 +26,5 @@ std::map<HWND, ControlRecord>& ControlRecords();
 void PumpDialog(HWND dialog, int limit = 10000);
 
 // Builds a template (standard layout) with DS_SETFONT "MS Sans Serif" 8 pt.
-DialogSpec SampleDialog(std::vector<DialogItemSpec> items, DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME);
-DialogItemSpec Item(const char* windowClass, const char* text, int id, DWORD style, short x, short y, short cx,
-                    short cy);
+DialogSpec SampleDialog(std::vector<DialogItemSpec> items,
+                        DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME);

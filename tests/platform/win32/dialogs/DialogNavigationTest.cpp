@@ -26,18 +26,22 @@ INT_PTR CALLBACK CommandProc(HWND, UINT message, WPARAM wParam, LPARAM) {
 }
 
 DialogSpec PositionDialog() {
-    return SampleDialog({
-        Item("ZevTestLabel", "&Name", kLabel, 0, 4, 4, 40, 8),
-        Item("ZevTestEdit", "", kEdit, WS_TABSTOP | WS_GROUP, 48, 4, 100, 12),
-        Item("ZevTestButton", "&North", kNorth, BS_AUTORADIOBUTTON | WS_TABSTOP | WS_GROUP, 4, 20, 40, 10),
-        Item("ZevTestButton", "&South", kSouth, BS_AUTORADIOBUTTON, 4, 30, 40, 10),
-        Item("ZevTestButton", "&East", kEast, BS_AUTORADIOBUTTON, 4, 40, 40, 10),
-        Item("ZevTestButton", "&West", kWest, BS_AUTORADIOBUTTON | WS_DISABLED, 4, 50, 40, 10),
-        Item("ZevTestButton", "&Lock", kLock, BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP, 60, 20, 60, 10),
-        Item("ZevTestButton", "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 40, 80, 50, 14),
-        Item("ZevTestButton", "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 94, 80, 50, 14),
-        Item("ZevTestButton", "&Apply", kApply, BS_PUSHBUTTON | WS_TABSTOP, 148, 80, 50, 14),
-    }, WS_POPUP | WS_CAPTION | WS_VISIBLE);
+    return SampleDialog(
+        {
+            DialogItem("ZevTestLabel", "&Name", kLabel, 0, 4, 4, 40, 8),
+            DialogItem("ZevTestEdit", "", kEdit, WS_TABSTOP | WS_GROUP, 48, 4, 100, 12),
+            DialogItem("ZevTestButton", "&North", kNorth, BS_AUTORADIOBUTTON | WS_TABSTOP | WS_GROUP, 4, 20,
+                       40, 10),
+            DialogItem("ZevTestButton", "&South", kSouth, BS_AUTORADIOBUTTON, 4, 30, 40, 10),
+            DialogItem("ZevTestButton", "&East", kEast, BS_AUTORADIOBUTTON, 4, 40, 40, 10),
+            DialogItem("ZevTestButton", "&West", kWest, BS_AUTORADIOBUTTON | WS_DISABLED, 4, 50, 40, 10),
+            DialogItem("ZevTestButton", "&Lock", kLock, BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP, 60, 20, 60,
+                       10),
+            DialogItem("ZevTestButton", "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 40, 80, 50, 14),
+            DialogItem("ZevTestButton", "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 94, 80, 50, 14),
+            DialogItem("ZevTestButton", "&Apply", kApply, BS_PUSHBUTTON | WS_TABSTOP, 148, 80, 50, 14),
+        },
+        WS_POPUP | WS_CAPTION | WS_VISIBLE);
 }
 
 struct DialogNavigationTest : ::testing::Test {
@@ -145,8 +149,8 @@ TEST_F(DialogNavigationTest, TheDefaultLookFollowsTheFocusAndDefIdMovesIt) {
 }
 
 TEST_F(DialogNavigationTest, ControlsOfADockedChildDialogJoinItsParentsOrder) {
-    DialogSpec inner = SampleDialog({Item("ZevTestEdit", "", 201, WS_TABSTOP, 4, 4, 40, 12),
-                                     Item("ZevTestEdit", "", 202, WS_TABSTOP, 4, 20, 40, 12)},
+    DialogSpec inner = SampleDialog({DialogItem("ZevTestEdit", "", 201, WS_TABSTOP, 4, 4, 40, 12),
+                                     DialogItem("ZevTestEdit", "", 202, WS_TABSTOP, 4, 20, 40, 12)},
                                     WS_CHILD | WS_VISIBLE | DS_CONTROL);
     inner.x = 0;
     inner.y = 60;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace {
 
 enum : int { kNameLabel = 100, kNameEdit = 101, kOk = IDOK, kCancel = IDCANCEL, kCheck = 102 };
@@ -41,11 +43,11 @@ INT_PTR CALLBACK RecordingProc(HWND dialog, UINT message, WPARAM wParam, LPARAM 
 
 std::vector<DialogItemSpec> WayPointItems() {
     return {
-        Item("ZevTestLabel", "&Name", kNameLabel, 0, 4, 4, 40, 8),
-        Item("ZevTestEdit", "WP 1", kNameEdit, WS_TABSTOP | WS_GROUP, 48, 4, 100, 12),
-        Item("ZevTestButton", "&Lock", kCheck, BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP, 4, 20, 60, 10),
-        Item("ZevTestButton", "OK", kOk, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 96, 80, 50, 14),
-        Item("ZevTestButton", "Cancel", kCancel, BS_PUSHBUTTON | WS_TABSTOP, 148, 80, 50, 14),
+        DialogItem("ZevTestLabel", "&Name", kNameLabel, 0, 4, 4, 40, 8),
+        DialogItem("ZevTestEdit", "WP 1", kNameEdit, WS_TABSTOP | WS_GROUP, 48, 4, 100, 12),
+        DialogItem("ZevTestButton", "&Lock", kCheck, BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP, 4, 20, 60, 10),
+        DialogItem("ZevTestButton", "OK", kOk, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 96, 80, 50, 14),
+        DialogItem("ZevTestButton", "Cancel", kCancel, BS_PUSHBUTTON | WS_TABSTOP, 148, 80, 50, 14),
     };
 }
 
@@ -60,10 +62,10 @@ struct DialogTest : ::testing::Test {
         t_initAnswer = TRUE;
         ResourceTable table;
         table.Dialog(200, SampleDialog(WayPointItems()));
-        DialogSpec broken = SampleDialog({Item("NoSuchClass", "", 1, 0, 0, 0, 10, 10)});
+        DialogSpec broken = SampleDialog({DialogItem("NoSuchClass", "", 1, 0, 0, 0, 10, 10)});
         table.Dialog(201, broken);
         broken.style |= DS_NOFAILCREATE;
-        broken.items.push_back(Item("ZevTestEdit", "", 2, WS_TABSTOP, 0, 20, 10, 10));
+        broken.items.push_back(DialogItem("ZevTestEdit", "", 2, WS_TABSTOP, 0, 20, 10, 10));
         table.Dialog(202, broken);
         table.Add(RT_DIALOG, 203, {0x00, 0x00, 0xC8}); // cut short in its header
         module = InstallResources("DIALOGS.DLL", std::move(table));
@@ -140,6 +142,24 @@ TEST_F(DialogTest, TemplateBecomesChildrenWithIdsLaidOutInDialogUnitsOfItsFont) 
     DestroyWindow(dialog);
     EXPECT_EQ(GetObjectType(font), 0u);
     EXPECT_FALSE(MapDialogRect(dialog, &units));
+}
+
+// A program that gives a dialog its own font (the dialog base of the system does) keeps it: the
+// dialog manager deletes only the font it made from the template.
+TEST_F(DialogTest, AFontHandedToADialogOutlivesIt) {
+    HWND dialog = CreateDialogParamA(module, MAKEINTRESOURCE(200), owner, RecordingProc, 0);
+    ASSERT_NE(dialog, nullptr);
+    auto templateFont = reinterpret_cast<HFONT>(SendMessageA(dialog, WM_GETFONT, 0, 0));
+    LOGFONT logFont{};
+    logFont.lfHeight = -16;
+    std::strcpy(logFont.lfFaceName, "Arial");
+    HFONT programFont = CreateFontIndirect(&logFont);
+    SendMessageA(dialog, WM_SETFONT, reinterpret_cast<WPARAM>(programFont), TRUE);
+    EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageA(dialog, WM_GETFONT, 0, 0)), programFont);
+    DestroyWindow(dialog);
+    EXPECT_EQ(GetObjectType(programFont), static_cast<DWORD>(OBJ_FONT));
+    EXPECT_EQ(GetObjectType(templateFont), 0u) << "the template's font goes with the dialog";
+    DeleteObject(programFont);
 }
 
 TEST_F(DialogTest, InitDialogAnsweringFalseKeepsTheFocusWhereTheProcedurePutIt) {

@@ -283,6 +283,50 @@ TEST(Figures, DashedPenRepeatsItsPattern) {
     DeleteObject(dash);
 }
 
+// A styled line keeps its pattern where the clip cuts it: the pixels inside the clip are those
+// of the unclipped line, whether the clip is one rectangle or several, and whichever way the
+// line leaves it (a line leaving across its minor axis once restarted its pattern there).
+TEST(Figures, ClippedStyledLinesKeepThePixelsOfTheUnclippedLine) {
+    struct Line {
+        POINT from, to;
+    };
+    const Line lines[] = {{{1, 2}, {22, 21}}, {{22, 21}, {1, 2}}, {{2, 1}, {9, 22}}, {{9, 22}, {2, 1}},
+                          {{0, 6}, {23, 15}}, {{23, 3}, {0, 19}}};
+    const int styles[] = {PS_SOLID, PS_DASH, PS_DOT, PS_DASHDOT, PS_DASHDOTDOT, PS_ALTERNATE};
+    auto draw = [](MemorySurface& m, int style, const Line& line) {
+        m.Fill(255);
+        LOGBRUSH brush{BS_SOLID, RGB(0, 0, 0), 0};
+        HPEN pen = style == PS_ALTERNATE ? ExtCreatePen(PS_COSMETIC | PS_ALTERNATE, 1, &brush, 0, nullptr)
+                                         : CreatePen(style, 1, 0);
+        SelectObject(m.dc(), pen);
+        SetBkMode(m.dc(), OPAQUE);
+        SetBkColor(m.dc(), PALETTEINDEX(9));
+        MoveToEx(m.dc(), line.from.x, line.from.y, nullptr);
+        LineTo(m.dc(), line.to.x, line.to.y);
+        SelectObject(m.dc(), GetStockObject(BLACK_PEN));
+        DeleteObject(pen);
+    };
+    for (int style : styles) {
+        for (const Line& line : lines) {
+            SCOPED_TRACE(testing::Message() << "style " << style << " from " << line.from.x << "," << line.from.y);
+            MemorySurface whole(24, 24), one(24, 24), two(24, 24);
+            draw(whole, style, line);
+            IntersectClipRect(one.dc(), 5, 4, 19, 20);
+            draw(one, style, line);
+            IntersectClipRect(two.dc(), 5, 4, 19, 20);
+            ExcludeClipRect(two.dc(), 10, 9, 13, 12);
+            draw(two, style, line);
+            for (int y = 0; y < 24; ++y)
+                for (int x = 0; x < 24; ++x) {
+                    const bool inOne = x >= 5 && x < 19 && y >= 4 && y < 20;
+                    const bool inTwo = inOne && !(x >= 10 && x < 13 && y >= 9 && y < 12);
+                    ASSERT_EQ(one.At(x, y), inOne ? whole.At(x, y) : 255) << x << "," << y;
+                    ASSERT_EQ(two.At(x, y), inTwo ? whole.At(x, y) : 255) << x << "," << y;
+                }
+        }
+    }
+}
+
 TEST(Figures, HatchBrushLeavesGapsInTransparentMode) {
     MemorySurface m(8, 8);
     m.Fill(7);

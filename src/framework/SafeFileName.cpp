@@ -1,4 +1,4 @@
-#include "src/SafeFileName.h"
+#include "src/framework/SafeFileName.h"
 
 #include <string>
 

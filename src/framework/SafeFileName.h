@@ -3,7 +3,7 @@
 // cannot hold, is refused with a text that tells the user why.
 #pragma once
 
-#include "platform/classlib/ErrorOr.h"
+#include "platform/base/ErrorOr.h"
 
 #include <string_view>
 

@@ -1,0 +1,44 @@
+// The process-wide objects of the application: made by TZevApplication::Initialize in a fixed
+// order, deleted by TZevApplication::Shutdown in reverse, and read by every subsystem. Each is
+// null (or false) before start-up and after shut-down. The route database and the autopilot
+// keep their pointers in their own modules (g_routeDb, g_autoPilot) and are set from here too.
+#pragma once
+
+#include "src/apilot/AutoPilot.h"
+#include "src/rps/RouteDb.h"
+
+class TChartCatalog;
+class TGdbDictionary;
+class TGeoDatabase;
+class TGeoPresentation;
+class TLogBook;
+class TPresLib;
+class TPv50Db;
+class TPv50Dictionary;
+class TRouteDbDictionary;
+class TZevApplication;
+
+extern TZevApplication* g_application;
+
+// The chart: dictionary "PV50", presentation "ROV1Pres", database and catalogue of the chart root.
+extern TPv50Dictionary* g_pv50Dictionary;
+extern TPresLib* g_pv50Presentation;
+extern TPv50Db* g_pv50Db;
+extern TChartCatalog* g_chartCatalog;
+
+// The routes: dictionary "RouteDbDictionary" and its presentation (g_routeDb is the database).
+extern TRouteDbDictionary* g_routeDictionary;
+extern TPresLib* g_routePresentation;
+
+// The logbooks' dictionary (a TLogBook::TDictionary) and its presentation; the current logbook,
+// which the desktop's voyage actions make.
+extern TGdbDictionary* g_logBookDictionary;
+extern TPresLib* g_logBookPresentation;
+extern TLogBook* g_logBook;
+
+// The mariner objects: database "MarinersDb" over the routes directory and its presentation.
+extern TGeoDatabase* g_marinerDb;
+extern TGeoPresentation* g_marinerPresentation;
+
+// TD_LoadDataFiles succeeded: shut-down then releases the tide data.
+extern bool g_tidesLoaded;

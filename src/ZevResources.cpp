@@ -1,0 +1,124 @@
+#include "src/ZevResources.h"
+
+#include "platform/owl/Module.h"
+#include "platform/win32/resources/DialogTemplate.h"
+#include "platform/win32/resources/ResourceTable.h"
+#include "platform/win32/resources/VersionInfo.h"
+#include "platform/win32/windows.h"
+#include "src/AboutDialog.h"
+
+#include <cmath>
+#include <string>
+
+#ifndef ZEV_VERSION_MAJOR
+#define ZEV_VERSION_MAJOR 0
+#define ZEV_VERSION_MINOR 0
+#define ZEV_VERSION_PATCH 0
+#endif
+#ifndef ZEV_BUILD_TYPE
+#define ZEV_BUILD_TYPE ""
+#endif
+
+namespace {
+
+constexpr const char* kProductName = "Pelvant ZEV";
+
+std::string VersionText() {
+    return std::to_string(ZEV_VERSION_MAJOR) + "." + std::to_string(ZEV_VERSION_MINOR) + "." +
+           std::to_string(ZEV_VERSION_PATCH);
+}
+
+// 32 x 32: a white compass needle pointing north on a navy disc, transparent outside it.
+IconPicture ZevIcon() {
+    constexpr int kSide = 32;
+    IconPicture picture;
+    picture.width = picture.height = kSide;
+    picture.colors.assign(kSide * kSide, 0);
+    picture.mask.assign(kSide * kSide, 1);
+    const double centre = (kSide - 1) / 2.0;
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            const double dx = x - centre, dy = y - centre;
+            if (std::hypot(dx, dy) > centre)
+                continue;
+            const std::size_t i = static_cast<std::size_t>(y * kSide + x);
+            picture.mask[i] = 0;
+            // The needle: a diamond 4 wide, white to the north, red to the south.
+            const bool needle = std::fabs(dx) * 6.0 + std::fabs(dy) <= 13.0;
+            picture.colors[i] = !needle ? RGB(0, 0, 128) : (dy < 0 ? RGB(255, 255, 255) : RGB(255, 0, 0));
+        }
+    }
+    return picture;
+}
+
+DialogItemSpec Item(const char* windowClass, const char* text, int id, DWORD style, short x, short y, short cx,
+                    short cy) {
+    DialogItemSpec item;
+    item.style = WS_CHILD | WS_VISIBLE | style;
+    item.x = x;
+    item.y = y;
+    item.cx = cx;
+    item.cy = cy;
+    item.id = static_cast<DWORD>(id);
+    item.windowClass.text = windowClass;
+    item.text.text = text;
+    return item;
+}
+
+DialogSpec AboutDialogTemplate() {
+    DialogSpec dialog;
+    dialog.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER | DS_SETFONT;
+    dialog.cx = 210;
+    dialog.cy = 84;
+    dialog.caption = std::string("About ") + kProductName;
+    dialog.pointSize = 8;
+    dialog.faceName = "MS Sans Serif";
+    dialog.items = {
+        Item("STATIC", kZevIconName, kAboutIconId, SS_ICON, 10, 12, 21, 20),
+        Item("STATIC", "", -1, SS_ETCHEDFRAME, 40, 6, 162, 48),
+        Item("STATIC", "Version", kAboutVersionId, SS_LEFT, 46, 12, 150, 10),
+        Item("STATIC", "", kAboutCopyrightId, SS_LEFT, 46, 26, 150, 10),
+        Item("STATIC", "", kAboutSpecialBuildId, SS_LEFT, 46, 40, 150, 10),
+        Item("BUTTON", "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 80, 62, 50, 14),
+    };
+    return dialog;
+}
+
+} // namespace
+
+VersionSpec ZevVersion() {
+    VersionSpec version;
+    const WORD numbers[4] = {ZEV_VERSION_MAJOR, ZEV_VERSION_MINOR, ZEV_VERSION_PATCH, 0};
+    for (int i = 0; i < 4; ++i)
+        version.fileVersion[i] = version.productVersion[i] = numbers[i];
+    version.language = 0x0409; // US English
+    version.codePage = 1252;
+    const std::string buildType = ZEV_BUILD_TYPE;
+    version.strings = {
+        {"ProductName", kProductName},
+        {"ProductVersion", VersionText()},
+        {"LegalCopyright", "Copyright (C) 2026 the ZEV developers"},
+        {"SpecialBuild", (buildType.empty() ? std::string("Build") : buildType + " build") + " " + VersionText()},
+    };
+    return version;
+}
+
+ResourceTable ZevResourceTable() {
+    ResourceTable table;
+    table.Icon(kZevIconName, ZevIcon());
+    table.Accelerators(kZevAccelerators, {
+                                             {FVIRTKEY, VK_F4, 291},
+                                             {FVIRTKEY, VK_F5, 292},
+                                             {FVIRTKEY | FALT, 'A', 999},
+                                         });
+    table.Dialog(kAboutDialogId, AboutDialogTemplate());
+    table.Version(ZevVersion());
+    return table;
+}
+
+void InstallZevResources() { InstallResources(nullptr, ZevResourceTable()); }
+
+HINSTANCE ModuleInstance(const TModule* module) {
+    HINSTANCE instance = module ? module->GetInstance() : nullptr;
+    return instance ? instance : GetModuleHandle(nullptr);
+}

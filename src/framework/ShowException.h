@@ -1,0 +1,8 @@
+// Shows the exception being handled in a message box (OK button) titled `title`: its text when it
+// carries one (a thrown constant text or a std::exception, the framework's xmsg among them),
+// otherwise `unknownText`. Call it only from inside a catch block.
+#pragma once
+
+#include "platform/win32/WinTypes.h"
+
+void ShowCaughtException(HWND owner, const char* title, const char* unknownText);

@@ -1,0 +1,3 @@
+#include "src/log/LogBookDrawRoutines.h"
+
+const TPresDrawFunc g_logBookDrawRoutines[kLogBookDrawRoutineCount] = {};

@@ -1,0 +1,3 @@
+#include "src/rps/RouteDrawRoutines.h"
+
+const TPresDrawFunc g_routeDrawRoutines[kRouteDrawRoutineCount] = {};
