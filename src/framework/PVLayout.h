@@ -41,6 +41,7 @@ public:
         int GetMode() const { return m_mode; }
         void SetMode(int mode) { m_mode = mode; }
         const TGMList<TPVZoneWindow>& GetClients() const { return m_clients; }
+        using TLayoutWindow::Find; // the response-table search stays in view
         TPVZoneWindow* Find(const TWindow* window) const;
         TPVZoneWindow* Append(TWindow* window);
         // Forgets the window's record and metrics; false when it is not listed.

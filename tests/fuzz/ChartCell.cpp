@@ -106,22 +106,14 @@ void Inspect(const TGdbObject& object, Geo::TMap& map, const GeoRect& view, int 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    auto db = ChartCells::OpenCell(data, size);
-    if (!db)
+    const ChartCells::TOpenedCell cell = ChartCells::OpenCell(data, size);
+    if (!cell.db)
         return 0;
-    const TCellFile* file = nullptr;
-    for (int level = 0; level < TGeoDb::kLevels && !file; ++level)
-        if (!db->Cells(level).empty())
-            file = db->Cells(level).front();
-    if (!file)
-        return 0;
+    const TCellFile* file = cell.file;
     CheckFile(*file);
-
-    const GeoRect bounds = GeoRectOf(file->Bounds());
-    const GeoPoint centre{static_cast<std::int32_t>((static_cast<std::int64_t>(bounds.min.lon) + bounds.max.lon) / 2),
-                          static_cast<std::int32_t>((static_cast<std::int64_t>(bounds.min.lat) + bounds.max.lat) / 2)};
+    const GeoRect& bounds = cell.bounds;
     std::unique_ptr<Geo::TMap> map(Geo::newMap(Geo::TMap::RegisterProjection("TPv50Map", nullptr),
-                                               std::max<long>(file->Scale(), 1000), centre, 100, 100, 3780, 3780,
+                                               std::max<long>(file->Scale(), 1000), cell.centre, 100, 100, 3780, 3780,
                                                nullptr));
     if (!map)
         return 0;
@@ -136,7 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         formula.Contents = f.contents, formula.Category = f.category, formula.Complex = f.complex;
         formula.Meta = f.meta, formula.Ordered = f.ordered, formula.ClassCount = f.classCount;
         formula.Classes = classes;
-        TGdbQuery query(*db);
+        TGdbQuery query(*cell.db);
         for (const GeoRect& area : {bounds, GeoRect::wholeWorld()}) {
             query.open(area, static_cast<int>(file->Level()), &formula);
             int objects = 0;

@@ -42,9 +42,16 @@ inline void FixChecksums(std::string& bytes) {
     std::memcpy(bytes.data() + CellFormat::Header::HeaderCrc, &header, 4);
 }
 
-// The chart database of a root holding the bytes as its one cell, or null when the cell is
-// refused.
-inline std::unique_ptr<TPv50Db> OpenCell(const std::uint8_t* data, std::size_t size) {
+// The chart database of a root holding the bytes as its one cell, with that cell, its bounds
+// and their centre; no database when the cell is refused.
+struct TOpenedCell {
+    std::unique_ptr<TPv50Db> db;
+    const TCellFile* file = nullptr;
+    GeoRect bounds;
+    GeoPoint centre;
+};
+
+inline TOpenedCell OpenCell(const std::uint8_t* data, std::size_t size) {
     static TempDirectory root;
     std::string bytes(reinterpret_cast<const char*>(data), size);
     FixChecksums(bytes);
@@ -52,9 +59,20 @@ inline std::unique_ptr<TPv50Db> OpenCell(const std::uint8_t* data, std::size_t s
     auto db = TPv50Db::Create(Dictionary(), root.Path(), 0);
     if (!db)
         std::abort(); // the root itself can be listed
+    TOpenedCell opened;
     if (!db.Value()->OpenErrors().empty())
-        return nullptr;
-    return db.ReleaseValue();
+        return opened;
+    for (int level = 0; level < TGeoDb::kLevels && !opened.file; ++level)
+        if (!db.Value()->Cells(level).empty())
+            opened.file = db.Value()->Cells(level).front();
+    if (!opened.file)
+        return opened;
+    opened.db = db.ReleaseValue();
+    opened.bounds = GeoRectOf(opened.file->Bounds());
+    opened.centre = {
+        static_cast<std::int32_t>((static_cast<std::int64_t>(opened.bounds.min.lon) + opened.bounds.max.lon) / 2),
+        static_cast<std::int32_t>((static_cast<std::int64_t>(opened.bounds.min.lat) + opened.bounds.max.lat) / 2)};
+    return opened;
 }
 
 inline TPlanePoint P(double lonDeg, double latDeg) { return CellPlane::FromDegrees(lonDeg, latDeg); }

@@ -77,22 +77,14 @@ void Search(TPv50Db& db, const GeoRect& bounds, std::uint32_t scale) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Prepare();
-    auto db = ChartCells::OpenCell(data, size);
-    if (!db)
+    const ChartCells::TOpenedCell cell = ChartCells::OpenCell(data, size);
+    if (!cell.db)
         return 0;
-    const TCellFile* file = nullptr;
-    for (int level = 0; level < TGeoDb::kLevels && !file; ++level)
-        if (!db->Cells(level).empty())
-            file = db->Cells(level).front();
-    if (!file)
-        return 0;
-    const GeoRect bounds = GeoRectOf(file->Bounds());
-    const GeoPoint centre{static_cast<std::int32_t>((static_cast<std::int64_t>(bounds.min.lon) + bounds.max.lon) / 2),
-                          static_cast<std::int32_t>((static_cast<std::int64_t>(bounds.min.lat) + bounds.max.lat) / 2)};
+    const TCellFile* file = cell.file;
     const long scale = std::max<long>(file->Scale(), 1000);
     TChartFrame frame(96, 96, GetApplicationPalette());
-    frame.Draw(*db, {centre, scale, file->Level()});
-    frame.Draw(*db, {centre, scale / 4, file->Level(), 7, true});
-    Search(*db, bounds, static_cast<std::uint32_t>(scale));
+    frame.Draw(*cell.db, {cell.centre, scale, file->Level()});
+    frame.Draw(*cell.db, {cell.centre, scale / 4, file->Level(), 7, true});
+    Search(*cell.db, cell.bounds, static_cast<std::uint32_t>(scale));
     return 0;
 }

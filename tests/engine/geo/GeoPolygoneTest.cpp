@@ -35,7 +35,8 @@ TEST(GeoPolygoneTest, EditingByNode) {
     polygon.clear();
     EXPECT_EQ(polygon.count(), 0);
     EXPECT_EQ(pointsOf(copy), (std::vector<GeoPoint>{at(0, 0), at(1, 1), at(2, 5)}));
-    copy = copy;
+    const TGeoPolygone& same = copy; // through a reference: assigning a polygone to itself
+    copy = same;
     EXPECT_EQ(copy.count(), 3);
 }
 

@@ -1,28 +1,14 @@
-// The object-stream reader's fuzz entry point, and a test that runs it over streams of the test
-// fixtures and mutations of them (we build with g++; a libFuzzer build can link the entry point
-// alone). What reads must write and read back the same.
+// The object-stream reader's fuzz entry point (tests/fuzz/ObjectStream.cpp) run over streams of
+// the test fixtures and mutations of them. What reads must write and read back the same.
 #include "StreamFixtures.h"
+
+#include "tests/fuzz/FuzzInputs.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <random>
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    RegisterStreamFixtures();
-    ipstream in(std::string(reinterpret_cast<const char*>(data), size), "fuzz");
-    std::unique_ptr<Chart> chart;
-    try {
-        chart = ReadChartStream(in);
-    } catch (const TStreamError&) {
-        return 0;
-    }
-    ipstream again(WriteChartStream(*chart));
-    if (!SameChart(*chart, *ReadChartStream(again)))
-        std::abort();
-    return 0;
-}
 
 namespace {
 

@@ -1,9 +1,10 @@
-// The data-set file reader's fuzz entry point, and a test that runs it over data-set files and
-// mutations of them (a libFuzzer build can link the entry point alone). Whatever reads must be
-// a sound set: written again, it reads back the same.
+// The data-set file reader's fuzz entry point (tests/fuzz/DataSet.cpp) run over data-set files
+// and mutations of them. Whatever reads must be a sound set: written again, it reads back the same.
 #include "src/mob/DataSetFile.h"
 
 #include "tests/src/mob/MarinerFixtures.h"
+
+#include "tests/fuzz/FuzzInputs.h"
 
 #include <gtest/gtest.h>
 
@@ -12,20 +13,6 @@
 #include <random>
 
 using namespace MarinerFixtures;
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    auto read = DataSetFile::Parse(std::string(reinterpret_cast<const char*>(data), size), "fuzz");
-    if (read.IsError())
-        return 0;
-    TGeoDataSet& dataSet = **read;
-    TempDirectory dir;
-    if (DataSetFile::Write(dir / "again.gds", dataSet).IsError())
-        std::abort();
-    auto again = DataSetFile::Read(dir / "again.gds");
-    if (again.IsError() || Dump(**again) != Dump(dataSet))
-        std::abort();
-    return 0;
-}
 
 namespace {
 

@@ -1,10 +1,11 @@
-// The route file reader's fuzz entry point, and a test that runs it over route files and
-// mutations of them (a libFuzzer build can link the entry point alone). Whatever reads must be a
-// sound route: written again, it reads back the same.
+// The route file reader's fuzz entry point (tests/fuzz/Route.cpp) run over route files and
+// mutations of them. Whatever reads must be a sound route: written again, it reads back the same.
 #include "platform/classlib/FileObjectStream.h"
 #include "src/rps/RouteFiles.h"
 #include "tests/platform/win32/kernel/TempDirectory.h"
 #include "tests/src/rps/RouteFixtures.h"
+
+#include "tests/fuzz/FuzzInputs.h"
 
 #include <gtest/gtest.h>
 
@@ -13,22 +14,6 @@
 #include <random>
 
 using namespace RouteFixtures;
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    auto read = RouteFiles::ParseRoute(std::string(reinterpret_cast<const char*>(data), size));
-    if (read.IsError())
-        return 0;
-    TRoute& route = **read;
-    if (!route.m_first || !route.m_last || route.m_first->m_sequenceNumber != 1)
-        std::abort();
-    TempDirectory dir;
-    if (RouteFiles::WriteRoute(dir / "again", route).IsError())
-        std::abort();
-    auto again = RouteFiles::ReadRoute(dir / "again");
-    if (again.IsError() || Dump(**again) != Dump(route))
-        std::abort();
-    return 0;
-}
 
 namespace {
 

@@ -157,8 +157,8 @@ TEST_F(SectorThreadTest, SafetyThreadGathersTheBearingsOfTheFanAndIsInvalidWhere
         EXPECT_TRUE(ahead & thread.bearings) << "the wreck dead ahead";
         const GeoRect fan{{deg2nrm(-89.0) - 1000, -2}, {deg2nrm(89.0) + 1000, 2}};
         for (const GeoRect& interval : thread.bearings) {
-            EXPECT_TRUE(GeoPoint(interval.min.lon, 0) & GeoCover(fan)) << ToDeg(interval.min.lon);
-            EXPECT_TRUE(GeoPoint(interval.max.lon, 0) & GeoCover(fan)) << ToDeg(interval.max.lon);
+            EXPECT_TRUE((GeoPoint{interval.min.lon, 0} & GeoCover(fan))) << ToDeg(interval.min.lon);
+            EXPECT_TRUE((GeoPoint{interval.max.lon, 0} & GeoCover(fan))) << ToDeg(interval.max.lon);
         }
     }
 

@@ -325,7 +325,7 @@ TEST_F(PopupTrackingTest, TheLoopEndsWhenItsWorldGoes) {
         {"the owner destroyed", [this] { DestroyWindow(m_owner); }},
     };
     for (const Row& row : rows) {
-        Track({[this] { Inject::KeyPress(VK_RIGHT); }, row.step}, 0, {100, 100});
+        Track({[] { Inject::KeyPress(VK_RIGHT); }, row.step}, 0, {100, 100});
         EXPECT_FALSE(m_scriptRanOut) << row.name;
         EXPECT_TRUE(OpenPopups().empty()) << row.name;
         EXPECT_EQ(GetCapture(), nullptr) << row.name;
