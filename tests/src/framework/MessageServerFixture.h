@@ -1,0 +1,70 @@
+// A message server in a plain top-level window on a headless screen with the manual clock, and
+// the helpers its tests share: descriptors, stored message counts, sounds made.
+#pragma once
+
+#include "platform/win32/sound/Sound.h"
+#include "platform/win32/windows.h"
+#include "src/framework/MessageClasses.h"
+#include "src/framework/MessageIndicator.h"
+#include "tests/support/WindowTest.h"
+
+#include <string>
+#include <vector>
+
+struct MessageServerFixture {
+    explicit MessageServerFixture(int width = 203, int height = 41) : top(new TWindow(nullptr, "Top")) {
+        top->Attr.Style = WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN;
+        top->Attr.W = width + 20;
+        top->Attr.H = height + 20;
+        server = new TMessageServer(top);
+        top->Create();
+        server->MoveWindow(0, 0, width, height, true);
+        ClearRecordedSounds();
+    }
+    ~MessageServerFixture() { delete top; }
+
+    static TMessageServer::TMessageDescriptor Desc(const char* name, const char* text, std::uint32_t flags,
+                                                   std::uint32_t timeout = 0, std::uintptr_t sound = 0) {
+        return TMessageServer::TMessageDescriptor{name, text, flags, timeout, sound};
+    }
+    int Class(const char* name, std::uint32_t flags = 0, int parent = -1) {
+        const auto descriptor = Desc(name, name, flags);
+        return server->RegisterClass(&descriptor, parent);
+    }
+    int Kind(int cls, const char* name, std::uint32_t flags = 0, std::uint32_t timeout = 0,
+             std::uintptr_t sound = 0x30) {
+        const auto descriptor = Desc(name, name, flags, timeout, sound);
+        return server->RegisterMessage(&descriptor, cls);
+    }
+    // The texts of a class's messages in list order; empty when the class is gone.
+    std::vector<std::string> Texts(int cls) {
+        std::vector<std::string> texts;
+        TMessageServer::TClass* found = server->GetRoot()->FindClassRef(cls);
+        if (found == nullptr)
+            return texts;
+        {
+            std::lock_guard guard(found->MessageLock());
+            for (TMessageServer::TMessage* message : found->MessagesLocked())
+                texts.emplace_back(message->Text() != nullptr ? message->Text() : "");
+        }
+        found->Release();
+        return texts;
+    }
+    bool Exists(int cls) {
+        TMessageServer::TClass* found = server->GetRoot()->FindClassRef(cls);
+        if (found != nullptr)
+            found->Release();
+        return found != nullptr;
+    }
+    static int Sounds(SoundRecord::Kind kind) {
+        int count = 0;
+        for (const SoundRecord& record : RecordedSounds())
+            count += record.kind == kind ? 1 : 0;
+        return count;
+    }
+    void AdvanceSeconds(int seconds) { system.Advance(static_cast<DWORD>(seconds) * 1000); }
+
+    TestWindowSystem system{640, 480};
+    TWindow* top;
+    TMessageServer* server; // a child of top
+};
