@@ -22,6 +22,8 @@ struct MessageServerFixture {
         ClearRecordedSounds();
     }
     ~MessageServerFixture() { delete top; }
+    MessageServerFixture(const MessageServerFixture&) = delete;
+    MessageServerFixture& operator=(const MessageServerFixture&) = delete;
 
     static TMessageServer::TMessageDescriptor Desc(const char* name, const char* text, std::uint32_t flags,
                                                    std::uint32_t timeout = 0, std::uintptr_t sound = 0) {
