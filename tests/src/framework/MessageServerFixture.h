@@ -52,6 +52,28 @@ struct MessageServerFixture {
         found->Release();
         return texts;
     }
+    // The id of the first class under the root with that Name, -1 when none.
+    int ClassNamed(const char* name) {
+        std::lock_guard guard(server->GetRoot()->ChildLock());
+        for (TMessageServer::TClass* cls : server->GetRoot()->ChildrenLocked())
+            if (cls->Name() != nullptr && std::string(cls->Name()) == name)
+                return cls->Id();
+        return -1;
+    }
+    // How many messages of a class have a kind of that Name.
+    int CountOfKind(int cls, const char* kindName) {
+        int count = 0;
+        TMessageServer::TClass* found = server->GetRoot()->FindClassRef(cls);
+        if (found == nullptr)
+            return 0;
+        {
+            std::lock_guard guard(found->MessageLock());
+            for (TMessageServer::TMessage* message : found->MessagesLocked())
+                count += message->Kind()->Name() != nullptr && std::string(message->Kind()->Name()) == kindName;
+        }
+        found->Release();
+        return count;
+    }
     bool Exists(int cls) {
         TMessageServer::TClass* found = server->GetRoot()->FindClassRef(cls);
         if (found != nullptr)
