@@ -28,16 +28,18 @@ TEST(MessageServer, RegistryPostingAndExpiry) {
         std::function<void(MessageServerFixture&)> run;
     };
     const Case cases[] = {
-        {"ids are shared by classes and kinds, from 1; parent -5 is the root",
+        {"ids are shared by classes and kinds, in order after the server's own alarm class and kind (1, 2); parent -5 is the root",
          [](MessageServerFixture& f) {
-             EXPECT_EQ(f.Class("A", 0, -5), 1);
-             EXPECT_EQ(f.Kind(1, "a"), 2);
-             EXPECT_EQ(f.Class("B", 0, 1), 3);
+             EXPECT_EQ(f.ClassNamed("APilot"), 1);
+             EXPECT_EQ(f.Class("A", 0, -5), 3);
+             EXPECT_EQ(f.Kind(3, "a"), 4);
+             EXPECT_EQ(f.Class("B", 0, 3), 5);
              EXPECT_EQ(f.Class("C", 0, 42), -1);
              EXPECT_EQ(f.Kind(42, "x"), -1);
+             EXPECT_EQ(f.Class("D", 0, 4), -1); // a kind is no parent
              std::lock_guard guard(f.server->GetRoot()->ChildLock());
-             ASSERT_EQ(f.server->GetRoot()->ChildrenLocked().size(), 1u);
-             EXPECT_EQ(f.server->GetRoot()->ChildrenLocked()[0]->Id(), 1);
+             ASSERT_EQ(f.server->GetRoot()->ChildrenLocked().size(), 2u);
+             EXPECT_EQ(f.server->GetRoot()->ChildrenLocked()[1]->Id(), 3);
          }},
         {"posts to id 0, to a class id or to an unknown id store and sound nothing",
          [](MessageServerFixture& f) {
