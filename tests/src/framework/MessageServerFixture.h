@@ -8,11 +8,17 @@
 #include "src/framework/MessageIndicator.h"
 #include "tests/support/WindowTest.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
 struct MessageServerFixture {
-    explicit MessageServerFixture(int width = 203, int height = 41) : top(new TWindow(nullptr, "Top")) {
+    explicit MessageServerFixture(int width = 203, int height = 41) : MessageServerFixture(nullptr, width, height) {}
+    // In the window system a test runs already, or in one of its own.
+    explicit MessageServerFixture(TestWindowSystem* running, int width = 203, int height = 41)
+        : m_own(running != nullptr ? std::optional<TestWindowSystem>()
+                                   : std::optional<TestWindowSystem>(std::in_place, 640, 480)),
+          system(running != nullptr ? *running : *m_own), top(new TWindow(nullptr, "Top")) {
         top->Attr.Style = WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN;
         top->Attr.W = width + 20;
         top->Attr.H = height + 20;
@@ -88,7 +94,8 @@ struct MessageServerFixture {
     }
     void AdvanceSeconds(int seconds) { system.Advance(static_cast<DWORD>(seconds) * 1000); }
 
-    TestWindowSystem system{640, 480};
+    std::optional<TestWindowSystem> m_own;
+    TestWindowSystem& system;
     TWindow* top;
     TMessageServer* server; // a child of top
 };
