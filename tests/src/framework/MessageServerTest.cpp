@@ -16,6 +16,7 @@ using Strings = std::vector<std::string>;
 class TCountingClient : public TMessageServer::TClient {
 public:
     using TClient::TClient;
+    ~TCountingClient() override { DetachAndWait(); }
     void OnMessage(TMessageServer::TMessage*) override { ++count; }
     int count = 0;
 };

@@ -16,6 +16,7 @@ namespace {
 class TCountingClient : public TMessageServer::TClient {
 public:
     using TClient::TClient;
+    ~TCountingClient() override { DetachAndWait(); }
     void OnMessage(TMessageServer::TMessage* message) override {
         if (message->Kind() != nullptr)
             count.fetch_add(1);
@@ -99,7 +100,7 @@ TEST(MessageServerThreads, APosterHoldingALockTheGuiThreadWaitsForFinishes) {
     const int kind = f.Kind(cls, "Danger", 0);
     const int message = f.server->AttachIndicator(cls, false, -1);
     const int klass = f.server->AttachIndicator(cls, true, -1);
-    std::timed_mutex sectorLock;
+    std::mutex sectorLock;
     std::atomic<bool> holding{false};
     std::thread sector([&] {
         std::lock_guard guard(sectorLock); // a sector thread holds its lock for its whole run
@@ -110,7 +111,10 @@ TEST(MessageServerThreads, APosterHoldingALockTheGuiThreadWaitsForFinishes) {
     while (!holding.load())
         std::this_thread::yield();
     // The GUI thread blocks on the lock without pumping: a poster that waited for it would hang.
-    const bool acquired = sectorLock.try_lock_for(std::chrono::seconds(60));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    bool acquired = false;
+    while (!(acquired = sectorLock.try_lock()) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
     EXPECT_TRUE(acquired);
     if (acquired)
         sectorLock.unlock();
