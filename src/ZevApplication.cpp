@@ -17,6 +17,8 @@
 #include "src/StartupProbe.h"
 #include "src/VesselShape.h"
 #include "src/ZevResources.h"
+#include "src/apilot/AutoPilot.h"
+#include "src/framework/AutoPilotAlarmMessages.h"
 #include "src/log/LogBook.h"
 #include "src/log/LogBookDrawRoutines.h"
 #include "src/mob/MarinerDatabase.h"
@@ -190,6 +192,9 @@ void TZevApplication::Initialize() {
         LoadFont(NORMAL_FONT, settings.NormalFont);
         LoadFont(LARGE_FONT, settings.LargeFont);
         Created("fonts");
+
+        // The autopilot's write failures become messages of whichever message server is installed.
+        TAutoPilot::SetAlarm(&TAutoPilotAlarmMessages::Instance());
 
         Guarded(
             [&] {

@@ -1,4 +1,6 @@
 #include "src/apilot/AutoPilot.h"
+#include "src/framework/AutoPilotAlarmMessages.h"
+#include "tests/src/framework/MessageServerFixture.h"
 
 #include "platform/win32/comm/Comm.h"
 #include "platform/win32/kernel/Clock.h"
@@ -15,7 +17,9 @@
 #include <pty.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <mutex>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -257,6 +261,28 @@ TEST_F(AutoPilotOutputTest, StalledAutopilotDoesNotHoldTheCaller) {
     // Stopping abandons the blocked write at once.
     pilot->Stop();
     EXPECT_FALSE(pilot->IsRunning());
+}
+
+// The process-wide adapter posts a write failure to the installed message server's alarm class.
+TEST_F(AutoPilotOutputTest, AWriteFailureOnAClosedLineIsAnAlarmOfTheMessageServer) {
+    MessageServerFixture server;
+    TAutoPilot::SetAlarm(&TAutoPilotAlarmMessages::Instance());
+    const int cls = server.ClassNamed("APilot");
+    ASSERT_GT(cls, 0);
+    auto route = RouteThrough({Deg(1, 1), Deg(1, 2)}, Template(), "R");
+    StartOn(*route, 0);
+    close(master); // the autopilot's side goes: every write fails
+    master = -1;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    for (int i = 0; server.CountOfKind(cls, "APOut") == 0 && std::chrono::steady_clock::now() < deadline; ++i) {
+        pilot->SendWPL(Deg(1, 1), i);
+        std::this_thread::yield();
+    }
+    ASSERT_EQ(server.CountOfKind(cls, "APOut"), 1); // raised once per voyage
+    EXPECT_NE(server.Texts(cls)[0].find("autopilot"), std::string::npos);
+    ASSERT_FALSE(RecordedSounds().empty());
+    EXPECT_EQ(RecordedSounds()[0].beepType, 0x30u);
+    pilot->Stop();
 }
 
 } // namespace

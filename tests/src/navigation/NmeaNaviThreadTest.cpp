@@ -10,6 +10,7 @@
 #include "tests/support/FakeMessageSink.h"
 #include "tests/src/navigation/FakeWindows.h"
 #include "tests/src/navigation/NmeaLogs.h"
+#include "tests/src/framework/MessageServerFixture.h"
 
 #include <filesystem>
 #include <fstream>
@@ -345,6 +346,34 @@ TEST_F(NmeaInput, SerialLineThroughAPseudoTerminal) {
     close(master);
     close(slave);
     unsetenv("ZEV_COM7");
+}
+
+// The real input through the real message server installed as the sink: a log with bad
+// checksums and cut sentences turns the INPUT indicator red and stores its reports.
+TEST_F(NmeaInput, AColdBootLogReportsThroughTheMessageServer) {
+    const std::string log = nmea_logs::DataPath("gpsd/gp-320fw-2019-04-07-coldboot.log");
+    if (!nmea_logs::ReadFile(log))
+        ZEV_SHARED_DATA_ABSENT() << "the shared NMEA logs are not here";
+    MessageServerFixture server;
+    Clock::Install(nullptr); // the input's time-outs run on the real clock
+    auto thread = Thread("GP=NA,P|3,RMC,GLL,HDT\nIN=NA|3,RMC,GLL,VTG\n", TThreadStart::Running);
+    RegisterNmeaMessages();
+    const int input = server.ClassNamed("INPUT");
+    ASSERT_GT(input, 0);
+    ASSERT_EQ(server.server->GetIndicator(7)->GetBoundClass()->Id(), input);
+    ASSERT_EQ(thread->AddPort("COMF:" + log, 0), 0);
+    ASSERT_TRUE(WaitFor([&] { return server.CountOfKind(input, "TIMEOUT") > 0; }, 60000)); // the end of the file
+    thread.reset();
+    server.system.PumpUntilIdle();
+    EXPECT_GE(server.CountOfKind(input, "CHECKSUM"), 30);
+    EXPECT_EQ(server.server->GetIndicator(7)->GetLevel(), 0);
+    char label[32] = {};
+    server.server->GetIndicator(7)->GetWindowText(label, sizeof label);
+    EXPECT_STREQ(label, "INPUT");
+    for (const std::string& text : server.Texts(input))
+        EXPECT_EQ(text.rfind("Channel:0 Talker:", 0), 0u) << text;
+    UnregisterNmeaMessages();
+    EXPECT_EQ(server.server->GetIndicator(7)->GetBoundClass(), nullptr);
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "src/zev/ChartCatalog.h"
 #include "tests/support/FakeMessageSink.h"
 #include "tests/support/WindowTest.h"
+#include "tests/src/framework/MessageServerFixture.h"
 #include "tests/tools/chart-import/ImportedCharts.h"
 
 #include <GeographicLib/Geodesic.hpp>
@@ -141,6 +142,28 @@ TEST_F(SectorThreadTest, DangerThreadPostsTheNearestDangerAndRemovesTheEarlierFi
     // Reaching 0.4 NM the wreck is out of the sector, and the old message is gone.
     ASSERT_TRUE(Run(thread, Params(position, 6.0, 4.0), 0x7f01));
     EXPECT_EQ(sink.Count("DngCrs"), 0);
+}
+
+// The danger thread through the real message server installed as the sink.
+TEST_F(SectorThreadTest, ADangerFoundShowsOnTheServersDangerCourseIndicator) {
+    MessageServerFixture server(&m_system);
+    {
+        TDangerSectorsThread thread(Charts(), m_window, m_message, 0x7f01, 0);
+        const int cls = server.ClassNamed("DngCrs");
+        ASSERT_GT(cls, 0);
+        ASSERT_TRUE(Run(thread, Params(SouthOfWreck(0.5), 6.0, 6.0), 0x7f01));
+        ASSERT_TRUE(Run(thread, Params(SouthOfWreck(0.5), 6.0, 6.0), 0x7f01));
+        EXPECT_EQ(server.Texts(cls), std::vector<std::string>{"Wreck Distance: 0.5 nm "});
+        m_system.PumpUntilIdle();
+        TMessageServer::TIndicator* indicator = nullptr;
+        for (int i = 0; i < TMessageServer::kIndicatorCount; ++i)
+            if (server.server->GetIndicator(i)->GetBoundClass() != nullptr &&
+                server.server->GetIndicator(i)->GetBoundClass()->Id() == cls)
+                indicator = server.server->GetIndicator(i);
+        ASSERT_NE(indicator, nullptr);
+        EXPECT_EQ(indicator->GetLevel(), 0);
+    }
+    EXPECT_EQ(server.ClassNamed("DngCrs"), -1) << "the last danger thread unregistered the class";
 }
 
 TEST_F(SectorThreadTest, SafetyThreadGathersTheBearingsOfTheFanAndIsInvalidWhereNothingWasSearched) {
