@@ -54,6 +54,7 @@ public:
     class TMessage;
     class TClient;
     class TIndicator;
+    class TView;
 
     TMessageServer(TWindow* parent, TModule* module = nullptr);
     ~TMessageServer() override;
