@@ -4,9 +4,9 @@
 #include "platform/owl/CheckBox.h"
 #include "platform/owl/EventEntries.h"
 #include "platform/owl/TreeWindow.h"
-#include "platform/win32/resources/DialogTemplate.h"
 #include "platform/win32/windows.h"
 #include "src/FontLoader.h"
+#include "src/framework/DialogTemplateItem.h"
 #include "src/framework/MessageClasses.h"
 
 #include <cstdio>
@@ -18,20 +18,6 @@ constexpr int kRefreshId = 102;
 constexpr int kMessageOnId = 103;
 constexpr int kSoundOnId = 104;
 constinit TNamedTinyAllocator s_descriptorPool(2 * sizeof(void*), 31);
-
-DialogItemSpec Item(const char* windowClass, const char* text, int id, DWORD style, short x, short y, short cx,
-                    short cy) {
-    DialogItemSpec item;
-    item.style = WS_CHILD | WS_VISIBLE | style;
-    item.x = x;
-    item.y = y;
-    item.cx = cx;
-    item.cy = cy;
-    item.id = static_cast<DWORD>(id);
-    item.windowClass.text = windowClass;
-    item.text.text = text;
-    return item;
-}
 
 void CopyText(NMTVDISPINFO& info, const char* text) {
     if (info.item.pszText == nullptr || info.item.cchTextMax <= 0)
@@ -53,14 +39,14 @@ DialogSpec TMessageServerPropDlg::Template() {
     dialog.pointSize = 8;
     dialog.faceName = "MS Sans Serif";
     dialog.items = {
-        Item("BUTTON", "Done", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 8, 44, 33, 10),
-        Item("BUTTON", "Refresh", kRefreshId, BS_PUSHBUTTON | WS_DISABLED, 9, 31, 33, 10),
-        Item("BUTTON", "Message on", kMessageOnId, BS_AUTOCHECKBOX | WS_TABSTOP, 4, 6, 50, 7),
-        Item("BUTTON", "Sound on", kSoundOnId, BS_AUTOCHECKBOX | WS_TABSTOP, 4, 15, 50, 6),
-        Item("SysTreeView32", "MsgView", kTreeId,
-             TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS | TVS_DISABLEDRAGDROP | WS_BORDER |
-                 WS_TABSTOP,
-             56, 2, 328, 56),
+        TemplateItem("BUTTON", "Done", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 8, 44, 33, 10),
+        TemplateItem("BUTTON", "Refresh", kRefreshId, BS_PUSHBUTTON | WS_DISABLED, 9, 31, 33, 10),
+        TemplateItem("BUTTON", "Message on", kMessageOnId, BS_AUTOCHECKBOX | WS_TABSTOP, 4, 6, 50, 7),
+        TemplateItem("BUTTON", "Sound on", kSoundOnId, BS_AUTOCHECKBOX | WS_TABSTOP, 4, 15, 50, 6),
+        TemplateItem("SysTreeView32", "MsgView", kTreeId,
+                     TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS |
+                         TVS_DISABLEDRAGDROP | WS_BORDER | WS_TABSTOP,
+                     56, 2, 328, 56),
     };
     dialog.items[1].style &= ~static_cast<DWORD>(WS_VISIBLE);
     return dialog;

@@ -6,9 +6,9 @@
 #include "platform/owl/ComboBox.h"
 #include "platform/owl/EventEntries.h"
 #include "platform/owl/TreeWindow.h"
-#include "platform/win32/resources/DialogTemplate.h"
 #include "platform/win32/windows.h"
 #include "src/FontLoader.h"
+#include "src/framework/DialogTemplateItem.h"
 #include "src/framework/MessageClasses.h"
 #include "src/framework/MessageLine.h"
 
@@ -23,20 +23,6 @@ constexpr int kRefreshId = 103;
 constexpr int kLockId = 104;
 constexpr std::uint32_t kFullRefreshSeconds = 61;
 constinit TNamedTinyAllocator s_nodePool(2 * sizeof(void*), 255);
-
-DialogItemSpec Item(const char* windowClass, const char* text, int id, DWORD style, short x, short y, short cx,
-                    short cy) {
-    DialogItemSpec item;
-    item.style = WS_CHILD | WS_VISIBLE | style;
-    item.x = x;
-    item.y = y;
-    item.cx = cx;
-    item.cy = cy;
-    item.id = static_cast<DWORD>(id);
-    item.windowClass.text = windowClass;
-    item.text.text = text;
-    return item;
-}
 
 std::uint32_t Now() {
     return TTime().Seconds();
@@ -55,14 +41,15 @@ DialogSpec TMessageServer::TView::Template() {
     dialog.pointSize = 8;
     dialog.faceName = "MS Sans Serif";
     dialog.items = {
-        Item("STATIC", "Class:", -1, SS_LEFT, 2, 2, 23, 10),
-        Item("COMBOBOX", "SelectClass", kComboId, CBS_DROPDOWNLIST | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP, 26, 1,
-             96, 54),
-        Item("SysTreeView32", "MsgView", kTreeId, TVS_HASBUTTONS | TVS_HASLINES | WS_BORDER | WS_TABSTOP, 1, 13, 383,
-             46),
-        Item("BUTTON", "Refresh", kRefreshId, BS_PUSHBUTTON | WS_TABSTOP, 124, 2, 33, 10),
-        Item("BUTTON", "Lock", kLockId, BS_AUTOCHECKBOX | BS_PUSHLIKE | BS_CENTER | WS_TABSTOP, 160, 2, 33, 10),
-        Item("BUTTON", "Done", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 196, 2, 33, 10),
+        TemplateItem("STATIC", "Class:", -1, SS_LEFT, 2, 2, 23, 10),
+        TemplateItem("COMBOBOX", "SelectClass", kComboId,
+                     CBS_DROPDOWNLIST | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP, 26, 1, 96, 54),
+        TemplateItem("SysTreeView32", "MsgView", kTreeId,
+                     TVS_HASBUTTONS | TVS_HASLINES | WS_BORDER | WS_TABSTOP, 1, 13, 383, 46),
+        TemplateItem("BUTTON", "Refresh", kRefreshId, BS_PUSHBUTTON | WS_TABSTOP, 124, 2, 33, 10),
+        TemplateItem("BUTTON", "Lock", kLockId, BS_AUTOCHECKBOX | BS_PUSHLIKE | BS_CENTER | WS_TABSTOP, 160,
+                     2, 33, 10),
+        TemplateItem("BUTTON", "Done", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 196, 2, 33, 10),
     };
     return dialog;
 }
@@ -142,10 +129,9 @@ void TMessageServer::TView::FillTree(TClass* cls, void* parentItem, bool top) {
         if (memory == nullptr)
             throw std::bad_alloc();
         auto* descriptor = new (memory) TNodeDescriptor{0, child}; // keeps the walk's reference
-        HTREEITEM item =
-            m_tree->InsertItem(static_cast<HTREEITEM>(parentItem), TVI_LAST,
-                               TTreeItem(child->Text() != nullptr ? child->Text() : "<unnamed>",
-                                         reinterpret_cast<LPARAM>(descriptor)));
+        HTREEITEM item = m_tree->InsertItem(static_cast<HTREEITEM>(parentItem), TVI_LAST,
+                                            TTreeItem(child->Text() != nullptr ? child->Text() : "<unnamed>",
+                                                      reinterpret_cast<LPARAM>(descriptor)));
         FillTree(child, item, false);
     }
     std::vector<TMessage*> messages;

@@ -21,7 +21,8 @@ struct PropertiesFixture : LayoutFixture {
         table.Dialog(TMessageServerPropDlg::kTemplateName, TMessageServerPropDlg::Template());
         InstallResources(nullptr, std::move(table));
         voyage = server.server->RegisterClass(&voyageDesc, -1);
-        const auto wpApp = MessageServerFixture::Desc("WPApp", "WP approached", TMessageServer::kBeep, 0, 0x30);
+        const auto wpApp =
+            MessageServerFixture::Desc("WPApp", "WP approached", TMessageServer::kBeep, 0, 0x30);
         wpKind = server.server->RegisterMessage(&wpApp, voyage);
         const auto unnamed = MessageServerFixture::Desc(nullptr, nullptr, 0);
         silentClass = server.server->RegisterClass(&unnamed, voyage);
@@ -81,8 +82,8 @@ struct PropertiesFixture : LayoutFixture {
         bool operator==(const TBoxes&) const = default;
     };
     TBoxes Boxes() {
-        return {Box(103).GetCheck() == BST_CHECKED, Box(103).IsWindowEnabled(), Box(104).GetCheck() == BST_CHECKED,
-                Box(104).IsWindowEnabled()};
+        return {Box(103).GetCheck() == BST_CHECKED, Box(103).IsWindowEnabled(),
+                Box(104).GetCheck() == BST_CHECKED, Box(104).IsWindowEnabled()};
     }
 
     MessageServerFixture server{&system};
@@ -96,9 +97,9 @@ struct PropertiesFixture : LayoutFixture {
 
 TEST(MessageServerPropDlg, ListsClassesWithTheirKinds) {
     PropertiesFixture f;
-    EXPECT_EQ(f.Lines(), (std::vector<std::string>{"All classes", ".Autopilot", ".. (APOut) Autopilot output failed",
-                                                   ".Voyage", "..<unnamed>", "... (Quiet) Quiet",
-                                                   ".. (WPApp) WP approached"}));
+    EXPECT_EQ(f.Lines(), (std::vector<std::string>{
+                             "All classes", ".Autopilot", ".. (APOut) Autopilot output failed", ".Voyage",
+                             "..<unnamed>", "... (Quiet) Quiet", ".. (WPApp) WP approached"}));
     EXPECT_EQ(f.dialog->SelectedClass(), f.server.server->GetRoot());
     EXPECT_EQ(f.Boxes(), (PropertiesFixture::TBoxes{true, true, true, true}));
     std::filesystem::create_directories("build/artefacts");

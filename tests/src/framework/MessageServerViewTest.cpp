@@ -27,7 +27,8 @@ struct ViewerFixture : LayoutFixture {
         InstallResources(nullptr, std::move(table));
         const auto voyageDesc = MessageServerFixture::Desc(nullptr, "Voyage", 0);
         voyage = server.server->RegisterClass(&voyageDesc, -1);
-        const auto wpApp = MessageServerFixture::Desc("WPApp", "WP approached", TMessageServer::kOwnLifetime, 30);
+        const auto wpApp =
+            MessageServerFixture::Desc("WPApp", "WP approached", TMessageServer::kOwnLifetime, 30);
         wpKind = server.server->RegisterMessage(&wpApp, voyage);
         const auto unnamed = MessageServerFixture::Desc(nullptr, nullptr, 0);
         sub = server.server->RegisterClass(&unnamed, voyage);
@@ -64,7 +65,8 @@ struct ViewerFixture : LayoutFixture {
     Strings Lines(HTREEITEM item = nullptr, int depth = 0) {
         Strings lines;
         TTreeWindow* tree = viewer->Tree();
-        for (item = item == nullptr ? tree->GetRoot() : item; item != nullptr; item = tree->GetNextSiblingItem(item)) {
+        for (item = item == nullptr ? tree->GetRoot() : item; item != nullptr;
+             item = tree->GetNextSiblingItem(item)) {
             TTreeItem read;
             read.mask = TVIF_TEXT;
             read.SetHTreeItem(item);
@@ -119,7 +121,7 @@ TEST(MessageServerView, KeepsCurrentAtIdleUnlessLocked) {
     voyage->Release();
     f.server.server->Post(f.wpKind, 0, "WP 3", 0);
     f.Idle();
-    EXPECT_EQ(f.Lines().back(),  " 10:20:00 (WPApp) WP approached: WP 3");
+    EXPECT_EQ(f.Lines().back(), " 10:20:00 (WPApp) WP approached: WP 3");
 
     f.Lock().Check();
     f.system.Advance(31 * 1000); // both WPApp messages expire
