@@ -33,8 +33,8 @@ public:
         const char* Name = nullptr; // short code shown on indicators; null or empty: none
         const char* Text = nullptr; // description for the viewer and the properties dialog
         std::uint32_t Flags = 0;
-        std::uint32_t Timeout = 0;  // seconds, with kOwnLifetime
-        std::uintptr_t Sound = 0;   // MessageBeep type (kBeep) or a wave image's address (kWaveSound)
+        std::uint32_t Timeout = 0; // seconds, with kOwnLifetime
+        std::uintptr_t Sound = 0;  // MessageBeep type (kBeep) or a wave image's address (kWaveSound)
     };
 
     // Flag bits of classes and kinds.
@@ -54,6 +54,7 @@ public:
     class TMessage;
     class TClient;
     class TIndicator;
+    class TView;
 
     TMessageServer(TWindow* parent, TModule* module = nullptr);
     ~TMessageServer() override;
