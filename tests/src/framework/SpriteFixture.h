@@ -6,6 +6,7 @@
 #include "platform/win32/gdi/Screen.h"
 #include "platform/win32/windows.h"
 #include "src/framework/Sprite.h"
+#include "src/framework/SpriteOwner.h"
 
 #include <cstdint>
 #include <vector>
@@ -27,6 +28,24 @@ public:
     bool refuse = false;
     int created = 0;
     int released = 0;
+};
+
+// A window whose geographic units are its pixels: a line is one straight part, and the map covers
+// the rectangle `map`.
+struct PlainOwner : TSpriteOwner {
+    bool HasChartMap() const override { return hasMap; }
+    bool MapContains(const GeoPoint& p) const override {
+        return map.Contains(TPoint(p.lon, p.lat));
+    }
+    POINT GeoToWindow(const GeoPoint& p) const override { return {p.lon, p.lat}; }
+    void ProjectLine(const GeoPoint& from, const GeoPoint& to, std::vector<POINT>& points,
+                     std::vector<int>& partSizes) const override {
+        points = {GeoToWindow(from), GeoToWindow(to)};
+        partSizes = {2};
+    }
+
+    bool hasMap = true;
+    TRect map{0, 0, 1 << 20, 1 << 20};
 };
 
 class InvertedBox : public TSprite {

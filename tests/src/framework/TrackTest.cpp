@@ -11,14 +11,6 @@ namespace {
 // An entry of the default palette, so that the XOR brush changes every pixel it covers.
 constexpr std::uint32_t kColour = 5;
 
-// Geographic units are pixels here; the map covers x and y from 0 to 39.
-struct PlainOwner : TSpriteOwner {
-    bool HasChartMap() const override { return hasMap; }
-    bool MapContains(const GeoPoint& p) const override { return p.lon >= 0 && p.lon < 40 && p.lat >= 0 && p.lat < 40; }
-    POINT GeoToWindow(const GeoPoint& p) const override { return {p.lon, p.lat}; }
-    bool hasMap = true;
-};
-
 std::vector<int> Positions(const TTrack::TNode* node, int count) {
     std::vector<int> xs;
     for (; node && count > 0; node = node->next, --count)
@@ -31,6 +23,7 @@ protected:
     void SetUp() override {
         Screen::Reset(48, 48);
         frame = PaintFrame();
+        owner.map = TRect(0, 0, 40, 40);
         nodesBefore = tinyObjectsInUse(TTrack::TNode::TOAllocator);
     }
     void TearDown() override {
