@@ -73,13 +73,9 @@ void TRubberBand::Update() {
 }
 
 void TRubberBand::Draw() {
-    if (IsDrawn())
-        return;
-    HDC dc = StackDC();
+    HDC dc = BeginDraw();
     if (!dc)
         return;
-    Flags |= kDrawn;
-
     const COLORREF colour = Sp57Color(kBandColour);
     HPEN pen = CreatePen(PS_SOLID, 1, colour);
     HGDIOBJ oldPen = SelectObject(dc, pen);

@@ -72,6 +72,15 @@ void TSprite::Redraw() {
 
 HDC TSprite::StackDC() const { return Stack ? Stack->GetDC() : nullptr; }
 
+HDC TSprite::BeginDraw() {
+    if (IsDrawn())
+        return nullptr;
+    HDC dc = StackDC();
+    if (dc)
+        Flags |= kDrawn;
+    return dc;
+}
+
 void TSprite::EraseByDrawingAgain() {
     if (!IsDrawn())
         return;
@@ -171,12 +180,16 @@ int TSpriteStack::Remove(TSprite* sprite) {
     if (sprite->Stack != this)
         return 0;
     EraseSprite(sprite);
+    Unlink(sprite);
+    return 0;
+}
+
+void TSpriteStack::Unlink(TSprite* sprite) {
     remove(sprite);
     sprite->Stack = nullptr;
     sprite->Flags &= ~TSprite::kShown;
     if (sprite->IsOpaque())
         --m_opaqueCount;
-    return 0;
 }
 
 int TSpriteStack::RemoveList(const TGMDList<TSprite>& sprites) {
@@ -190,11 +203,7 @@ int TSpriteStack::RemoveList(const TGMDList<TSprite>& sprites) {
         if (sprites.Contains(s)) {
             if (s->IsShown())
                 EraseAndUpdate(s);
-            remove(s);
-            s->Stack = nullptr;
-            s->Flags &= ~TSprite::kShown;
-            if (s->IsOpaque())
-                --m_opaqueCount;
+            Unlink(s);
             --toFind;
         } else {
             if (m_opaqueCount > 0 && s->IsShown())

@@ -59,6 +59,9 @@ public:
 protected:
     // The device context of the sprite's stack, or null (no stack, or none to be had).
     HDC StackDC() const;
+    // The start of a Draw: the stack's device context, with the drawn flag set; null (flag left as
+    // it is) when the sprite is drawn already or no context can be had.
+    HDC BeginDraw();
     // Erase of a sprite drawn in XOR: its Draw once more. The drawn flag is cleared only when that
     // second Draw reached the screen; without a device context the image stays and so does the flag.
     void EraseByDrawingAgain();
@@ -122,6 +125,8 @@ private:
     int CheckArgument(const TSprite* sprite) const;
     // Erase, then Update only when the image came off.
     static void EraseAndUpdate(TSprite* sprite);
+    // Unlinks a sprite of this stack and clears its stack and shown flag.
+    void Unlink(TSprite* sprite);
     // Puts the sprite on top of the stack.
     void MoveToTop(TSprite* sprite);
     // Takes the sprites above `sprite` off, erasing those that overlap it when opaque sprites are

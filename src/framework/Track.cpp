@@ -95,10 +95,9 @@ void TTrack::Draw() {
         Flags |= kDrawn;
         return;
     }
-    HDC dc = StackDC();
+    HDC dc = BeginDraw();
     if (!dc)
         return;
-    Flags |= kDrawn;
     // The square is filled without an outline: the brush's pattern inverted into the pixels, which
     // covers exactly 5 x 5 pixels whatever a figure's edge rule or the context's mapping.
     HBRUSH brush = CreateSolidBrush(PALETTEINDEX(static_cast<WORD>(m_colour & 0xFFFFu)));

@@ -59,12 +59,9 @@ public:
     const TRect& DrawnBox() const { return m_drawn; }
 
     void Draw() override {
-        if (IsDrawn())
-            return;
-        HDC dc = StackDC();
+        HDC dc = BeginDraw();
         if (!dc)
             return;
-        Flags |= kDrawn;
         ++draws;
         PatBlt(dc, m_drawn.left, m_drawn.top, m_drawn.Width(), m_drawn.Height(), DSTINVERT);
     }
