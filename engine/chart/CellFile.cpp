@@ -238,6 +238,39 @@ ErrorOr<void> TCellFile::CheckIndex(std::string_view origin) {
                     return fail("node " + std::to_string(c) + " has two parents");
         }
     }
+    // Walk the tree as Search does, from the root: each node lies inside its parent, each
+    // object inside its leaf, and the walk fits the search's stack. Every object with a shape
+    // must be reached, or no query would ever find it (not drawn, and no danger to a leg).
+    std::vector<uint8_t> objectReached(m_objectCount);
+    std::vector<uint32_t> stack{m_indexRoot};
+    while (!stack.empty()) {
+        const uint32_t n = stack.back();
+        stack.pop_back();
+        const uint64_t at = m_sections[kIndex].offset + uint64_t{n} * kNodeSize;
+        const TPlaneRect bounds = ReadRect(at + Node::Bounds);
+        const uint32_t first = m_view.Read<uint32_t>(at + Node::First);
+        const uint16_t count = m_view.Read<uint16_t>(at + Node::Count);
+        if (m_view.Read<uint8_t>(at + Node::Leaf)) {
+            for (uint32_t e = 0; e < count; ++e) {
+                const uint32_t object = Word(uint64_t{first} + e);
+                if (!bounds.Contains(ObjectBounds(object)))
+                    return fail("leaf " + std::to_string(n) + " does not hold the bounds of object " +
+                                std::to_string(object));
+                objectReached[object] = 1;
+            }
+            continue;
+        }
+        for (uint32_t c = first; c < first + count; ++c) {
+            if (!bounds.Contains(ReadRect(m_sections[kIndex].offset + uint64_t{c} * kNodeSize + Node::Bounds)))
+                return fail("node " + std::to_string(n) + " does not hold the bounds of node " + std::to_string(c));
+            stack.push_back(c);
+        }
+        if (stack.size() > kSearchStackDepth)
+            return fail("is deeper than a search can walk");
+    }
+    for (uint32_t i = 0; i < m_objectCount; ++i)
+        if (!objectReached[i] && !ObjectBounds(i).IsEmpty())
+            return fail("does not reach object " + std::to_string(i));
     return Ok{};
 }
 
@@ -271,8 +304,8 @@ uint32_t TCellFile::Attributes(uint32_t object, TCellAttrRef* out, uint32_t max)
 }
 
 void TCellFile::Search(const TPlaneRect& area, std::vector<uint32_t>& hits) const {
-    // Depth-first over the tree; the stack is bounded by the tree height times the fanout.
-    uint32_t stack[256];
+    // Depth-first over the tree; the open check made sure the walk fits the stack.
+    uint32_t stack[kSearchStackDepth];
     int top = 0;
     stack[top++] = m_indexRoot;
     const uint64_t base = m_sections[kIndex].offset;
@@ -289,7 +322,7 @@ void TCellFile::Search(const TPlaneRect& area, std::vector<uint32_t>& hits) cons
                     hits.push_back(object);
             }
         } else {
-            for (uint32_t c = 0; c < count && top < 256; ++c)
+            for (uint32_t c = 0; c < count && top < static_cast<int>(kSearchStackDepth); ++c)
                 stack[top++] = first + c;
         }
     }

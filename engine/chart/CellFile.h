@@ -82,6 +82,9 @@ public:
     void Search(const TPlaneRect& area, std::vector<uint32_t>& hits) const;
 
 private:
+    // Index nodes a search keeps waiting at most.
+    static constexpr size_t kSearchStackDepth = 256;
+
     TCellFile() = default;
     ErrorOr<void> Check(std::string_view origin);
     ErrorOr<void> CheckObjects(std::string_view origin);

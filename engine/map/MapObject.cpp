@@ -5,6 +5,7 @@
 #include "engine/map/Map.h"
 #include "engine/map/PlaneClip.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -140,9 +141,14 @@ bool MapObject::buildFromPlane(const TMap& map, const GeoRect& area, std::int32_
             }
             part.clear();
         };
+        // A line wholly inside the box keeps every segment as it is (clipSegment would leave
+        // both ends alone), so it skips the clip.
+        const bool inside = std::all_of(plane.begin(), plane.end(), [&](const PlanePoint& p) {
+            return p.x >= box.left && p.x <= box.right && p.y >= box.bottom && p.y <= box.top;
+        });
         for (int i = 1; i < count; ++i) {
             PlanePoint a = plane[i - 1], b = plane[i];
-            if (!clipSegment(a, b, box)) {
+            if (!inside && !clipSegment(a, b, box)) {
                 flush();
                 continue;
             }

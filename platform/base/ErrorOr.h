@@ -1,6 +1,7 @@
 // ErrorOr<T>: the result of a fallible operation of ours, a value or an error that names what
 // failed and where. Results cannot be dropped silently: the type is [[nodiscard]], and a debug
-// build aborts when a result is destroyed without having been looked at.
+// build aborts when a result is destroyed without having been looked at. It sits at the bottom
+// of platform (base/) so that every layer, the window system included, returns it.
 #pragma once
 
 #include <cassert>

@@ -31,6 +31,15 @@ void CheckFile(const TCellFile& file) {
             expected.push_back(i);
     if (hits != expected)
         std::abort();
+    // A search of an object's own bounds finds it.
+    for (std::uint32_t i = 0; i < file.ObjectCount() && i < 256; ++i) {
+        if (file.ObjectBounds(i).IsEmpty())
+            continue;
+        hits.clear();
+        file.Search(file.ObjectBounds(i), hits);
+        if (std::find(hits.begin(), hits.end(), i) == hits.end())
+            std::abort();
+    }
     TCellAttrRef attrs[CellFormat::kMaxAttributesPerObject];
     for (std::uint32_t i = 0; i < file.ObjectCount(); ++i) {
         (void)file.Class(i), (void)file.GeometryType(i), (void)file.Flags(i), (void)file.Priority(i);

@@ -61,6 +61,18 @@ std::vector<std::vector<size_t>> GroupsBySameCellFile(const std::vector<std::str
     return groups;
 }
 
+// The size of a group's base cells, to hand out the largest groups first: the import of a set
+// then ends soon after its largest cell.
+uintmax_t GroupBytes(const std::vector<std::string>& cells, const std::vector<size_t>& group) {
+    uintmax_t bytes = 0;
+    for (size_t i : group) {
+        std::error_code error;
+        const uintmax_t size = fs::file_size(cells[i], error);
+        bytes += error ? 0 : size;
+    }
+    return bytes;
+}
+
 }  // namespace
 
 int TImportResult::Failures() const {
@@ -109,13 +121,17 @@ TImportResult ImportCharts(const std::vector<std::string>& sources, const std::s
     std::error_code error;
     fs::create_directories(chartRoot, error);
     const std::vector<std::string> cells = FindBaseCells(sources);
-    const std::vector<std::vector<size_t>> groups = GroupsBySameCellFile(cells);
+    std::vector<std::vector<size_t>> groups = GroupsBySameCellFile(cells);
+    std::vector<std::pair<uintmax_t, size_t>> order;   // (bytes, group), largest first
+    for (size_t g = 0; g < groups.size(); ++g)
+        order.emplace_back(GroupBytes(cells, groups[g]), g);
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     result.Cells.resize(cells.size());
     TImportProgress bar(progress, cells.size());
     std::atomic<size_t> nextGroup{0};
     auto work = [&] {
-        for (size_t g = nextGroup++; g < groups.size(); g = nextGroup++)
-            for (size_t i : groups[g])
+        for (size_t next = nextGroup++; next < order.size(); next = nextGroup++)
+            for (size_t i : groups[order[next].second])
                 result.Cells[i] = ImportCell(cells[i], chartRoot, dictionary, bar);
     };
     const size_t workers = std::min(static_cast<size_t>(ImportWorkers(jobs)), groups.size());

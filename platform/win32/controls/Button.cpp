@@ -26,6 +26,7 @@
 #include "platform/win32/window/WindowPos.h"
 #include "platform/win32/window/WindowTree.h"
 
+#include <optional>
 #include <string>
 
 namespace {
@@ -177,95 +178,53 @@ bool InsideClient(HWND hwnd, LPARAM lParam) {
     return PtInRect(&client, pt) != FALSE;
 }
 
-LRESULT OnMessage(HWND hwnd, ButtonData& data, UINT message, WPARAM wParam, LPARAM lParam) {
-    bool group = TypeOf(hwnd) == BS_GROUPBOX;
-    switch (message) {
-    case WM_PAINT: Paint(hwnd, data); return 0;
-    case WM_ERASEBKGND: return 1; // painting covers what it must
-    case WM_NCHITTEST:
-        if (group)
-            return HTTRANSPARENT; // clicks go through to what the box frames
-        break;
-    case WM_GETDLGCODE: return DialogCode(hwnd);
-    case WM_SETTEXT: {
-        LRESULT result = DefWindowProcA(hwnd, message, wParam, lParam);
-        Repaint(hwnd);
-        return result;
-    }
-    case WM_ENABLE: Repaint(hwnd); return 0;
-    case WM_SETFONT:
-        data.font = reinterpret_cast<HFONT>(wParam);
-        if (LOWORD(lParam))
-            Repaint(hwnd);
-        return 0;
-    case WM_GETFONT: return reinterpret_cast<LRESULT>(data.font);
-    case WM_SETFOCUS:
-        data.focused = true;
-        Repaint(hwnd);
-        if (HasNotify(hwnd))
-            NotifyParent(hwnd, BN_SETFOCUS);
-        return 0;
-    case WM_KILLFOCUS:
-        data.focused = false;
-        data.spaceHeld = false;
-        if (data.mouseHeld && GetCapture() == hwnd)
-            ReleaseCapture();
-        data.pushed = false;
-        Repaint(hwnd);
-        if (HasNotify(hwnd))
-            NotifyParent(hwnd, BN_KILLFOCUS);
-        return 0;
-    case WM_LBUTTONDBLCLK:
-        if (HasNotify(hwnd) || IsRadio(TypeOf(hwnd))) {
-            NotifyParent(hwnd, BN_DBLCLK);
-            return 0;
-        }
-        [[fallthrough]];
-    case WM_LBUTTONDOWN:
-        if (group)
-            return 0;
-        SetFocus(hwnd);
-        if (!IsWindow(hwnd))
-            return 0; // its parent destroyed it on the focus change
-        SetCapture(hwnd);
-        data.mouseHeld = true;
-        SetPushed(hwnd, data, true);
-        return 0;
-    case WM_MOUSEMOVE:
-        if (data.mouseHeld)
-            SetPushed(hwnd, data, InsideClient(hwnd, lParam));
-        return 0;
-    case WM_LBUTTONUP: {
-        if (!data.mouseHeld)
-            return 0;
-        bool click = data.pushed && InsideClient(hwnd, lParam);
-        data.mouseHeld = false;
+void OnKillFocus(HWND hwnd, ButtonData& data) {
+    data.focused = false;
+    data.spaceHeld = false;
+    if (data.mouseHeld && GetCapture() == hwnd)
         ReleaseCapture();
+    data.pushed = false;
+    Repaint(hwnd);
+    if (HasNotify(hwnd))
+        NotifyParent(hwnd, BN_KILLFOCUS);
+}
+
+void OnButtonDown(HWND hwnd, ButtonData& data) {
+    SetFocus(hwnd);
+    if (!IsWindow(hwnd))
+        return; // its parent destroyed it on the focus change
+    SetCapture(hwnd);
+    data.mouseHeld = true;
+    SetPushed(hwnd, data, true);
+}
+
+void OnButtonUp(HWND hwnd, ButtonData& data, LPARAM lParam) {
+    if (!data.mouseHeld)
+        return;
+    bool click = data.pushed && InsideClient(hwnd, lParam);
+    data.mouseHeld = false;
+    ReleaseCapture();
+    SetPushed(hwnd, data, false);
+    if (click)
+        Click(hwnd);
+}
+
+// Space presses the button while held and clicks it when released.
+void OnSpace(HWND hwnd, ButtonData& data, bool down, bool group) {
+    if (down && !group && !data.mouseHeld) {
+        data.spaceHeld = true;
+        SetPushed(hwnd, data, true);
+    } else if (!down && data.spaceHeld) {
+        data.spaceHeld = false;
         SetPushed(hwnd, data, false);
-        if (click)
-            Click(hwnd);
-        return 0;
+        Click(hwnd);
     }
-    case WM_CAPTURECHANGED:
-        if (data.mouseHeld && reinterpret_cast<HWND>(lParam) != hwnd) {
-            data.mouseHeld = false;
-            SetPushed(hwnd, data, false);
-        }
-        return 0;
-    case WM_KEYDOWN:
-        if (wParam == static_cast<WPARAM>(VK_SPACE) && !group && !data.mouseHeld) {
-            data.spaceHeld = true;
-            SetPushed(hwnd, data, true);
-        }
-        return 0;
-    case WM_KEYUP:
-        if (wParam == static_cast<WPARAM>(VK_SPACE) && data.spaceHeld) {
-            data.spaceHeld = false;
-            SetPushed(hwnd, data, false);
-            Click(hwnd);
-        }
-        return 0;
-    case WM_CHAR: return 0;
+}
+
+// The BM_* messages; none for another message.
+std::optional<LRESULT> OnButtonMessage(HWND hwnd, ButtonData& data, UINT message, WPARAM wParam, LPARAM lParam,
+                                       bool group) {
+    switch (message) {
     case BM_GETCHECK: return data.check;
     case BM_SETCHECK: SetCheck(hwnd, data, wParam); return 0;
     case BM_GETSTATE:
@@ -295,7 +254,70 @@ LRESULT OnMessage(HWND hwnd, ButtonData& data, UINT message, WPARAM wParam, LPAR
         return reinterpret_cast<LRESULT>(previous);
     }
     case BM_GETIMAGE: return wParam == data.imageType ? reinterpret_cast<LRESULT>(data.image) : 0;
-    default: break;
+    default: return std::nullopt;
+    }
+}
+
+LRESULT OnMessage(HWND hwnd, ButtonData& data, UINT message, WPARAM wParam, LPARAM lParam) {
+    bool group = TypeOf(hwnd) == BS_GROUPBOX;
+    switch (message) {
+    case WM_PAINT: Paint(hwnd, data); return 0;
+    case WM_ERASEBKGND: return 1; // painting covers what it must
+    case WM_NCHITTEST:
+        if (group)
+            return HTTRANSPARENT; // clicks go through to what the box frames
+        break;
+    case WM_GETDLGCODE: return DialogCode(hwnd);
+    case WM_SETTEXT: {
+        LRESULT result = DefWindowProcA(hwnd, message, wParam, lParam);
+        Repaint(hwnd);
+        return result;
+    }
+    case WM_ENABLE: Repaint(hwnd); return 0;
+    case WM_SETFONT:
+        data.font = reinterpret_cast<HFONT>(wParam);
+        if (LOWORD(lParam))
+            Repaint(hwnd);
+        return 0;
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(data.font);
+    case WM_SETFOCUS:
+        data.focused = true;
+        Repaint(hwnd);
+        if (HasNotify(hwnd))
+            NotifyParent(hwnd, BN_SETFOCUS);
+        return 0;
+    case WM_KILLFOCUS: OnKillFocus(hwnd, data); return 0;
+    case WM_LBUTTONDBLCLK:
+        if (HasNotify(hwnd) || IsRadio(TypeOf(hwnd))) {
+            NotifyParent(hwnd, BN_DBLCLK);
+            return 0;
+        }
+        [[fallthrough]];
+    case WM_LBUTTONDOWN:
+        if (!group)
+            OnButtonDown(hwnd, data);
+        return 0;
+    case WM_MOUSEMOVE:
+        if (data.mouseHeld)
+            SetPushed(hwnd, data, InsideClient(hwnd, lParam));
+        return 0;
+    case WM_LBUTTONUP: OnButtonUp(hwnd, data, lParam); return 0;
+    case WM_CAPTURECHANGED:
+        if (data.mouseHeld && reinterpret_cast<HWND>(lParam) != hwnd) {
+            data.mouseHeld = false;
+            SetPushed(hwnd, data, false);
+        }
+        return 0;
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+        if (wParam == static_cast<WPARAM>(VK_SPACE))
+            OnSpace(hwnd, data, message == WM_KEYDOWN, group);
+        return 0;
+    case WM_CHAR: return 0;
+    default:
+        if (auto result = OnButtonMessage(hwnd, data, message, wParam, lParam, group))
+            return *result;
+        break;
     }
     return DefWindowProcA(hwnd, message, wParam, lParam);
 }

@@ -33,6 +33,7 @@
 #include <climits>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -304,6 +305,105 @@ void Release(HWND hwnd, UpDownState& s) {
     }
 }
 
+void OnButtonDown(HWND hwnd, UpDownState& s, POINT pt) {
+    Arrow a = ArrowAt(hwnd, pt);
+    if (a == Arrow::None || !IsWindowEnabled(hwnd))
+        return;
+    if (s.buddy && GetFocus() != s.buddy)
+        SetFocus(s.buddy);
+    s.pressed = a;
+    s.pressTick = GetTickCount();
+    SetCapture(hwnd);
+    InvalidateRect(hwnd, nullptr, FALSE);
+    Step(hwnd, s, a == Arrow::Up ? 1 : -1);
+    SetTimer(hwnd, kRepeatTimer, kFirstRepeatMs, nullptr);
+}
+
+void OnRepeatTimer(HWND hwnd, UpDownState& s) {
+    if (s.pressed == Arrow::None)
+        return;
+    SetTimer(hwnd, kRepeatTimer, kRepeatMs, nullptr);
+    POINT pt;
+    GetCursorPos(&pt);
+    ScreenToClient(hwnd, &pt);
+    // A held arrow steps only while the cursor is over it.
+    if (ArrowAt(hwnd, pt) == s.pressed)
+        Step(hwnd, s, s.pressed == Arrow::Up ? 1 : -1);
+}
+
+// UDM_SETPOS and UDM_SETPOS32: the previous position, in 16 bits for UDM_SETPOS.
+LRESULT SetPosition(HWND hwnd, UpDownState& s, UINT message, LPARAM lParam) {
+    int previous = s.pos;
+    int wanted = message == UDM_SETPOS ? static_cast<SHORT>(LOWORD(static_cast<DWORD_PTR>(lParam))) : static_cast<int>(lParam);
+    s.pos = std::clamp(wanted, LowOf(s), HighOf(s));
+    UpdateBuddy(hwnd, s);
+    return message == UDM_SETPOS ? static_cast<LRESULT>(static_cast<WORD>(previous)) : previous;
+}
+
+LRESULT SetAccelerations(UpDownState& s, WPARAM count, const UDACCEL* table) {
+    if (!table || count == 0)
+        return FALSE;
+    s.accel.assign(table, table + count);
+    return TRUE;
+}
+
+LRESULT GetAccelerations(const UpDownState& s, WPARAM room, UDACCEL* out) {
+    std::size_t n = std::min<std::size_t>(room, s.accel.size());
+    if (out)
+        std::copy_n(s.accel.begin(), n, out);
+    return static_cast<LRESULT>(s.accel.size());
+}
+
+LRESULT SetBase(HWND hwnd, UpDownState& s, WPARAM base) {
+    if (base != 10 && base != 16)
+        return 0;
+    UINT previous = s.base;
+    s.base = static_cast<UINT>(base);
+    UpdateBuddy(hwnd, s);
+    return previous;
+}
+
+// The UDM_* messages; none for another message.
+std::optional<LRESULT> HandleUpDownMessage(HWND hwnd, UpDownState& s, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case UDM_SETRANGE:
+        s.upper = static_cast<SHORT>(LOWORD(static_cast<DWORD_PTR>(lParam)));
+        s.lower = static_cast<SHORT>(HIWORD(static_cast<DWORD_PTR>(lParam)));
+        return 0;
+    case UDM_GETRANGE:
+        return static_cast<LRESULT>(MAKELONG(static_cast<WORD>(s.upper), static_cast<WORD>(s.lower)));
+    case UDM_SETRANGE32:
+        s.lower = static_cast<int>(wParam);
+        s.upper = static_cast<int>(lParam);
+        return 0;
+    case UDM_GETRANGE32:
+        if (wParam)
+            *reinterpret_cast<int*>(wParam) = s.lower;
+        if (lParam)
+            *reinterpret_cast<int*>(lParam) = s.upper;
+        return 0;
+    case UDM_SETPOS:
+    case UDM_SETPOS32: return SetPosition(hwnd, s, message, lParam);
+    case UDM_GETPOS: {
+        bool ok = ReadBuddy(hwnd, s);
+        return static_cast<LRESULT>(MAKELONG(static_cast<WORD>(s.pos), ok ? 0 : 1));
+    }
+    case UDM_GETPOS32: {
+        bool ok = ReadBuddy(hwnd, s);
+        if (lParam)
+            *reinterpret_cast<BOOL*>(lParam) = ok ? FALSE : TRUE;
+        return s.pos;
+    }
+    case UDM_SETBUDDY: return reinterpret_cast<LRESULT>(SetBuddy(hwnd, s, reinterpret_cast<HWND>(wParam)));
+    case UDM_GETBUDDY: return reinterpret_cast<LRESULT>(s.buddy);
+    case UDM_SETACCEL: return SetAccelerations(s, wParam, reinterpret_cast<const UDACCEL*>(lParam));
+    case UDM_GETACCEL: return GetAccelerations(s, wParam, reinterpret_cast<UDACCEL*>(lParam));
+    case UDM_SETBASE: return SetBase(hwnd, s, wParam);
+    case UDM_GETBASE: return s.base;
+    default: return std::nullopt;
+    }
+}
+
 LRESULT CALLBACK UpDownProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     UpDownState* s = StateOf(hwnd);
     if (!s && message != WM_NCCREATE)
@@ -326,30 +426,10 @@ LRESULT CALLBACK UpDownProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     case WM_ERASEBKGND: return 1;
     case WM_GETDLGCODE: return (StyleOf(hwnd) & UDS_ARROWKEYS) ? DLGC_WANTARROWS : 0;
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: {
-        Arrow a = ArrowAt(hwnd, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-        if (a == Arrow::None || !IsWindowEnabled(hwnd))
-            return 0;
-        if (s->buddy && GetFocus() != s->buddy)
-            SetFocus(s->buddy);
-        s->pressed = a;
-        s->pressTick = GetTickCount();
-        SetCapture(hwnd);
-        InvalidateRect(hwnd, nullptr, FALSE);
-        Step(hwnd, *s, a == Arrow::Up ? 1 : -1);
-        SetTimer(hwnd, kRepeatTimer, kFirstRepeatMs, nullptr);
-        return 0;
-    }
+    case WM_LBUTTONDBLCLK: OnButtonDown(hwnd, *s, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}); return 0;
     case WM_TIMER:
-        if (wParam == kRepeatTimer && s->pressed != Arrow::None) {
-            SetTimer(hwnd, kRepeatTimer, kRepeatMs, nullptr);
-            POINT pt;
-            GetCursorPos(&pt);
-            ScreenToClient(hwnd, &pt);
-            // A held arrow steps only while the cursor is over it.
-            if (ArrowAt(hwnd, pt) == s->pressed)
-                Step(hwnd, *s, s->pressed == Arrow::Up ? 1 : -1);
-        }
+        if (wParam == kRepeatTimer)
+            OnRepeatTimer(hwnd, *s);
         return 0;
     case WM_LBUTTONUP: Release(hwnd, *s); return 0;
     case WM_CAPTURECHANGED:
@@ -363,66 +443,10 @@ LRESULT CALLBACK UpDownProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         }
         break;
     case WM_ENABLE: InvalidateRect(hwnd, nullptr, FALSE); return 0;
-    case UDM_SETRANGE:
-        s->upper = static_cast<SHORT>(LOWORD(static_cast<DWORD_PTR>(lParam)));
-        s->lower = static_cast<SHORT>(HIWORD(static_cast<DWORD_PTR>(lParam)));
-        return 0;
-    case UDM_GETRANGE:
-        return static_cast<LRESULT>(MAKELONG(static_cast<WORD>(s->upper), static_cast<WORD>(s->lower)));
-    case UDM_SETRANGE32:
-        s->lower = static_cast<int>(wParam);
-        s->upper = static_cast<int>(lParam);
-        return 0;
-    case UDM_GETRANGE32:
-        if (wParam)
-            *reinterpret_cast<int*>(wParam) = s->lower;
-        if (lParam)
-            *reinterpret_cast<int*>(lParam) = s->upper;
-        return 0;
-    case UDM_SETPOS:
-    case UDM_SETPOS32: {
-        int previous = s->pos;
-        int wanted = message == UDM_SETPOS ? static_cast<SHORT>(LOWORD(static_cast<DWORD_PTR>(lParam))) : static_cast<int>(lParam);
-        s->pos = std::clamp(wanted, LowOf(*s), HighOf(*s));
-        UpdateBuddy(hwnd, *s);
-        return message == UDM_SETPOS ? static_cast<LRESULT>(static_cast<WORD>(previous)) : previous;
-    }
-    case UDM_GETPOS: {
-        bool ok = ReadBuddy(hwnd, *s);
-        return static_cast<LRESULT>(MAKELONG(static_cast<WORD>(s->pos), ok ? 0 : 1));
-    }
-    case UDM_GETPOS32: {
-        bool ok = ReadBuddy(hwnd, *s);
-        if (lParam)
-            *reinterpret_cast<BOOL*>(lParam) = ok ? FALSE : TRUE;
-        return s->pos;
-    }
-    case UDM_SETBUDDY: return reinterpret_cast<LRESULT>(SetBuddy(hwnd, *s, reinterpret_cast<HWND>(wParam)));
-    case UDM_GETBUDDY: return reinterpret_cast<LRESULT>(s->buddy);
-    case UDM_SETACCEL: {
-        auto* table = reinterpret_cast<const UDACCEL*>(lParam);
-        if (!table || wParam == 0)
-            return FALSE;
-        s->accel.assign(table, table + wParam);
-        return TRUE;
-    }
-    case UDM_GETACCEL: {
-        auto* out = reinterpret_cast<UDACCEL*>(lParam);
-        std::size_t n = std::min<std::size_t>(wParam, s->accel.size());
-        if (out)
-            std::copy_n(s->accel.begin(), n, out);
-        return static_cast<LRESULT>(s->accel.size());
-    }
-    case UDM_SETBASE: {
-        if (wParam != 10 && wParam != 16)
-            return 0;
-        UINT previous = s->base;
-        s->base = static_cast<UINT>(wParam);
-        UpdateBuddy(hwnd, *s);
-        return previous;
-    }
-    case UDM_GETBASE: return s->base;
-    default: break;
+    default:
+        if (auto result = HandleUpDownMessage(hwnd, *s, message, wParam, lParam))
+            return *result;
+        break;
     }
     return DefWindowProcA(hwnd, message, wParam, lParam);
 }

@@ -102,11 +102,11 @@ Mapping::Mapping(const DcAttributes& a)
         m_wx = m_wy = m_vx = m_vy = 1;
     }
     m_identity = m_wx == m_vx && m_wy == m_vy;
+    m_unitX = m_vx == m_wx ? 1 : m_vx == -m_wx ? -1 : 0;
+    m_unitY = m_vy == m_wy ? 1 : m_vy == -m_wy ? -1 : 0;
 }
 
-POINT Mapping::ToDevice(POINT p) const {
-    if (m_identity)
-        return {Saturate(p.x - m_wox + m_vox), Saturate(p.y - m_woy + m_voy)};
+POINT Mapping::ScaledToDevice(POINT p) const {
     return {Saturate(ScaleRounded(p.x - m_wox, m_vx, m_wx) + m_vox), Saturate(ScaleRounded(p.y - m_woy, m_vy, m_wy) + m_voy)};
 }
 

@@ -40,7 +40,14 @@ struct DcAttributes;
 struct Mapping {
     explicit Mapping(const DcAttributes& attr);
     bool IsIdentityScale() const { return m_identity; }
-    POINT ToDevice(POINT logical) const;
+    POINT ToDevice(POINT logical) const {
+        if (m_identity)
+            return {Saturate(logical.x - m_wox + m_vox), Saturate(logical.y - m_woy + m_voy)};
+        if (m_unitX != 0 && m_unitY != 0) // extents of equal size: a flip at most, no division
+            return {Saturate(Saturate(m_unitX * (logical.x - m_wox)) + m_vox),
+                    Saturate(Saturate(m_unitY * (logical.y - m_woy)) + m_voy)};
+        return ScaledToDevice(logical);
+    }
     POINT ToLogical(POINT device) const;
     // A logical rectangle as device pixels, normalised (left <= right, top <= bottom).
     RECT RectToDevice(const RECT& logical) const;
@@ -52,6 +59,12 @@ struct Mapping {
     bool XLeft() const { return (m_vx < 0) != (m_wx < 0); }
 
 private:
+    POINT ScaledToDevice(POINT logical) const;
+    static LONG Saturate(long long v) {
+        return static_cast<LONG>(v > 2147483647LL ? 2147483647LL : v < -2147483648LL ? -2147483648LL : v);
+    }
+
     long long m_wox, m_woy, m_vox, m_voy, m_wx, m_wy, m_vx, m_vy;
     bool m_identity;
+    long long m_unitX = 0, m_unitY = 0; // the viewport extent over the window extent when that is +-1, else 0
 };

@@ -69,6 +69,44 @@ inline void StepMinor(long long& r, long long& v, long long step, long long d) {
     }
 }
 
+// Sorts spans by row, then by left end: a counting sort on the rows (a path's spans cover few
+// rows, each a few times), then an insertion sort of each row's spans.
+void SortByRow(std::vector<RowSpan>& spans) {
+    auto [low, high] = std::minmax_element(spans.begin(), spans.end(),
+                                           [](const RowSpan& p, const RowSpan& q) { return p.y < q.y; });
+    const long long rows = static_cast<long long>(high->y) - low->y + 1;
+    if (rows > 4 * static_cast<long long>(spans.size()) + 4096) {
+        std::sort(spans.begin(), spans.end(),
+                  [](const RowSpan& p, const RowSpan& q) { return p.y != q.y ? p.y < q.y : p.x0 < q.x0; });
+        return;
+    }
+    const int top = low->y;
+    thread_local std::vector<std::size_t> rowStart;
+    thread_local std::vector<RowSpan> sorted;
+    rowStart.assign(static_cast<std::size_t>(rows) + 1, 0);
+    for (const RowSpan& span : spans)
+        ++rowStart[static_cast<std::size_t>(span.y - top) + 1];
+    for (std::size_t r = 1; r < rowStart.size(); ++r)
+        rowStart[r] += rowStart[r - 1];
+    sorted.resize(spans.size());
+    for (const RowSpan& span : spans)
+        sorted[rowStart[static_cast<std::size_t>(span.y - top)]++] = span;
+    // rowStart[r] is now the end of row r, which is where row r + 1 begins.
+    std::size_t begin = 0;
+    for (std::size_t r = 0; r + 1 < rowStart.size(); ++r) {
+        const std::size_t end = rowStart[r];
+        for (std::size_t i = begin + 1; i < end; ++i) {
+            const RowSpan moving = sorted[i];
+            std::size_t j = i;
+            for (; j > begin && sorted[j - 1].x0 > moving.x0; --j)
+                sorted[j] = sorted[j - 1];
+            sorted[j] = moving;
+        }
+        begin = end;
+    }
+    spans.swap(sorted);
+}
+
 } // namespace
 
 PenStroke::PenStroke(DrawTarget& t)
@@ -316,7 +354,7 @@ void PenStroke::Finish() {
     // One segment gathers its rows in order already; a path of several needs the sort.
     auto before = [](const RowSpan& p, const RowSpan& q) { return p.y != q.y ? p.y < q.y : p.x0 < q.x0; };
     if (!std::is_sorted(m_spans.begin(), m_spans.end(), before))
-        std::sort(m_spans.begin(), m_spans.end(), before);
+        SortByRow(m_spans);
     RowSpan current = m_spans.front();
     for (std::size_t i = 1; i < m_spans.size(); ++i) {
         const RowSpan& s = m_spans[i];

@@ -60,6 +60,28 @@ void Advance(ActiveEdge& a) {
     }
 }
 
+// Orders the edges by the first row of [rowTop, rowBottom) they cross (ties in any order: the
+// active list is sorted by x anyway): a counting sort over the rows, which are few.
+void SortByFirstRow(std::vector<PolygonEdge>& edges, int rowTop, int rowBottom) {
+    const long long rows = static_cast<long long>(rowBottom) - rowTop;
+    if (rows <= 0 || rows > 4 * static_cast<long long>(edges.size()) + 4096) {
+        std::sort(edges.begin(), edges.end(), [](const PolygonEdge& a, const PolygonEdge& b) { return a.y0 < b.y0; });
+        return;
+    }
+    auto row = [&](const PolygonEdge& e) { return static_cast<std::size_t>(std::max<std::int64_t>(e.y0, rowTop) - rowTop); };
+    thread_local std::vector<std::size_t> start;
+    thread_local std::vector<PolygonEdge> sorted;
+    start.assign(static_cast<std::size_t>(rows) + 1, 0);
+    for (const PolygonEdge& e : edges)
+        ++start[row(e) + 1];
+    for (std::size_t r = 1; r < start.size(); ++r)
+        start[r] += start[r - 1];
+    sorted.resize(edges.size());
+    for (const PolygonEdge& e : edges)
+        sorted[start[row(e)]++] = e;
+    edges.swap(sorted);
+}
+
 } // namespace
 
 void RasterizePolygons(std::span<const POINT> points, std::span<const int> counts, int fillMode, int rowTop,
@@ -80,6 +102,8 @@ void RasterizePolygons(std::span<const POINT> points, std::span<const int> count
                 e = {a.x, a.y, b.x, b.y, 1};
             else
                 e = {b.x, b.y, a.x, a.y, -1};
+            if (e.y1 <= rowTop || e.y0 >= rowBottom)
+                continue; // crosses none of the rows asked for
             minY = std::min(minY, e.y0);
             maxY = std::max(maxY, e.y1);
             edges.push_back(e);
@@ -88,7 +112,7 @@ void RasterizePolygons(std::span<const POINT> points, std::span<const int> count
     }
     if (edges.empty())
         return;
-    std::sort(edges.begin(), edges.end(), [](const PolygonEdge& a, const PolygonEdge& b) { return a.y0 < b.y0; });
+    SortByFirstRow(edges, rowTop, rowBottom);
     std::int64_t y0 = std::max<std::int64_t>(minY, rowTop), y1 = std::min<std::int64_t>(maxY, rowBottom);
     // The edges crossing the current row, kept sorted by x: from one row to the next they
     // mostly keep their order, so an insertion sort costs about one pass.

@@ -1,4 +1,6 @@
 // Dialog command ids, dialog messages and the codes a dialog's controls answer WM_GETDLGCODE.
+// They sit with the window manager, below both, so that the controls answer dialogs without
+// including them.
 #pragma once
 
 #include "platform/win32/WinTypes.h"

@@ -2,13 +2,33 @@
 // (objects 6, 7 and 8 a buoy, its light and its top mark, parts of the lighted buoy 9): parts
 // that are parts of each other, which drawing followed until the stack overflowed, and numbers
 // that are not finite, whose conversion to a byte in the buoy, top-mark and water-level rules
-// and the caution texts was undefined.
+// and the caution texts was undefined. And indexes that do not reach their objects, found by the
+// fuzzer: the cell opened and no query ever found the objects left out (not drawn, and no danger
+// to a leg).
 #pragma once
 
 #include "tests/fuzz/ChartCells.h"
 
 #include <cmath>
 #include <limits>
+
+// The file offset of the index root's node record.
+inline std::size_t RootNodeOffset(const std::string& cell) {
+    std::uint32_t index, root;
+    std::memcpy(&index, cell.data() + CellFormat::Header::Sections + CellFormat::kIndex * 8, 4);
+    std::memcpy(&root, cell.data() + CellFormat::Header::IndexRoot, 4);
+    return index + std::size_t{root} * CellFormat::kNodeSize;
+}
+
+inline const std::pair<const char*, void (*)(std::string&, std::size_t)> IndexFaults[] = {
+    {"index-root-around-nothing",
+     [](std::string& cell, std::size_t root) {
+         const std::int32_t nowhere[4] = {0, 0, 1, 1};
+         std::memcpy(cell.data() + root + CellFormat::Node::Bounds, nowhere, sizeof nowhere);
+     }},
+    {"index-root-without-children",
+     [](std::string& cell, std::size_t root) { std::memset(cell.data() + root + CellFormat::Node::Count, 0, 2); }},
+};
 
 inline std::vector<TFuzzInput> ChartCellFaults() {
     struct Case {
@@ -52,6 +72,15 @@ inline std::vector<TFuzzInput> ChartCellFaults() {
         if (!bytes)
             std::abort();
         cells.push_back({c.name, bytes.Value()});
+    }
+    for (const auto& [name, damage] : IndexFaults) {
+        auto bytes = TCellWriter::Serialize(ChartCells::SmallCell());
+        if (!bytes)
+            std::abort();
+        std::string cell = bytes.Value();
+        damage(cell, RootNodeOffset(cell));
+        ChartCells::FixChecksums(cell);
+        cells.push_back({name, cell});
     }
     return cells;
 }
