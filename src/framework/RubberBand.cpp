@@ -16,18 +16,6 @@ namespace {
 // The band's pen: engine colour 22, the colour of the measuring tools.
 constexpr int kBandColour = 22;
 
-// True when the context's y axis points up (the map window's sprite context): a label bitmap
-// must then be flipped the same way to reach the screen upright.
-bool YAxisPointsUp(HDC dc) {
-    if (GetMapMode(dc) == MM_TEXT)
-        return false;
-    SIZE viewport{};
-    SIZE window{};
-    GetViewportExtEx(dc, &viewport);
-    GetWindowExtEx(dc, &window);
-    return (viewport.cy < 0) != (window.cy < 0);
-}
-
 } // namespace
 
 TRubberObject::TRubberObject(TSpriteOwner& owner, const GeoPoint* start)

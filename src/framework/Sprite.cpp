@@ -326,6 +326,16 @@ void TSpriteStack::MarkAllErased() {
         s->Flags &= ~TSprite::kDrawn;
 }
 
+bool YAxisPointsUp(HDC dc) {
+    if (GetMapMode(dc) == MM_TEXT)
+        return false;
+    SIZE viewport{};
+    SIZE window{};
+    GetViewportExtEx(dc, &viewport);
+    GetWindowExtEx(dc, &window);
+    return (viewport.cy < 0) != (window.cy < 0);
+}
+
 HDC GetScreenDC() { return ::GetDC(nullptr); }
 
 void ReleaseScreenDC(HDC dc) {

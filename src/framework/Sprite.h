@@ -139,6 +139,10 @@ private:
     TCanvas* m_canvas;
 };
 
+// True when the context's y axis points up (the map window's sprite context, origin at the
+// client centre): bitmaps and pixel runs must then be placed the other way round to land upright.
+bool YAxisPointsUp(HDC dc);
+
 // The screen's device context, for a stack drawing on the whole screen, and its release (stock
 // pen, brush and font selected back first).
 HDC GetScreenDC();

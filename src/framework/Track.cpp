@@ -99,7 +99,9 @@ void TTrack::Draw() {
     if (!dc)
         return;
     // The square is filled without an outline: the brush's pattern inverted into the pixels, which
-    // covers exactly 5 x 5 pixels whatever a figure's edge rule or the context's mapping.
+    // covers exactly 5 x 5 pixels whatever a figure's edge rule. Its rows run from y - 2 to y + 2 on
+    // the device: with y up the logical run starts a row lower.
+    const int top = YAxisPointsUp(dc) ? -3 : -2;
     HBRUSH brush = CreateSolidBrush(PALETTEINDEX(static_cast<WORD>(m_colour & 0xFFFFu)));
     HGDIOBJ oldBrush = SelectObject(dc, brush);
     int left = m_drawn.count;
@@ -107,7 +109,7 @@ void TTrack::Draw() {
         if (!m_owner.MapContains(node->point))
             continue;
         const POINT p = m_owner.GeoToWindow(node->point);
-        PatBlt(dc, p.x - 2, p.y - 2, 5, 5, PATINVERT);
+        PatBlt(dc, p.x - 2, p.y + top, 5, 5, PATINVERT);
     }
     SelectObject(dc, oldBrush);
     DeleteObject(brush);

@@ -11,6 +11,7 @@ class TMapWindow : public TWindow, public TMapWindowCore {
 public:
     class TClientDC;
     class TMemoryDC;
+    class TSpriteStack;
 
     TMapWindow(TWindow* parent, double scale, const GeoPoint& centre, int level,
                const TGeoDb* chartDb = nullptr)
