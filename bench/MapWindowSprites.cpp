@@ -9,7 +9,6 @@
 #include "src/framework/Track.h"
 
 #include <benchmark/benchmark.h>
-
 #include <memory>
 #include <vector>
 
@@ -50,15 +49,20 @@ private:
 
 struct PixelOwner : TSpriteOwner {
     bool HasChartMap() const override { return true; }
-    bool MapContains(const GeoPoint& p) const override { return p.lon >= 0 && p.lon < kWidth && p.lat >= 0 && p.lat < kHeight; }
+    bool MapContains(const GeoPoint& p) const override {
+        return p.lon >= 0 && p.lon < kWidth && p.lat >= 0 && p.lat < kHeight;
+    }
     POINT GeoToWindow(const GeoPoint& p) const override { return {p.lon, p.lat}; }
-    void ProjectLine(const GeoPoint&, const GeoPoint&, std::vector<POINT>& points, std::vector<int>& parts) const override {
+    void ProjectLine(const GeoPoint&, const GeoPoint&, std::vector<POINT>& points,
+                     std::vector<int>& parts) const override {
         points.clear();
         parts.clear();
     }
 };
 
-POINT Spread(int i) { return {40 + (i * 211) % (kWidth - 80), 40 + (i * 137) % (kHeight - 80)}; }
+POINT Spread(int i) {
+    return {40 + (i * 211) % (kWidth - 80), 40 + (i * 137) % (kHeight - 80)};
+}
 
 struct Scene {
     ScreenStack stack;

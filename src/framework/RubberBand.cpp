@@ -120,7 +120,8 @@ void TRubberBand::Draw() {
         Ellipse(dc, p2.x - r.cx, p2.y - r.cy, p2.x + r.cx, p2.y + r.cy);
     }
     if (m_drawnOptions & kCircle)
-        Ellipse(dc, p1.x - kCircleRadiusPx, p1.y - kCircleRadiusPx, p1.x + kCircleRadiusPx, p1.y + kCircleRadiusPx);
+        Ellipse(dc, p1.x - kCircleRadiusPx, p1.y - kCircleRadiusPx, p1.x + kCircleRadiusPx,
+                p1.y + kCircleRadiusPx);
 
     if (labelDc) {
         SetBkColor(dc, oldBk);
@@ -149,7 +150,8 @@ void TRubberBand::DrawLine(HDC dc, HDC labelDc, SIZE label) {
         const int my = (part[0].y + part[1].y) / 2;
         const int hx = (label.cx + 1) / 2;
         const int hy = (label.cy + 1) / 2;
-        const RECT box{mx - hx - kLabelGapPx, my - hy - kLabelGapPx, mx + hx + kLabelGapPx, my + hy + kLabelGapPx};
+        const RECT box{mx - hx - kLabelGapPx, my - hy - kLabelGapPx, mx + hx + kLabelGapPx,
+                       my + hy + kLabelGapPx};
         HRGN saved = CreateRectRgn(0, 0, 0, 0);
         const bool hadClip = GetClipRgn(dc, saved) == 1;
         ExcludeClipRect(dc, box.left, box.top, box.right, box.bottom);

@@ -56,6 +56,11 @@ private:
     HDC m_dc = nullptr;
 };
 
+TSprite::~TSprite() {
+    if (Stack)
+        Stack->Unlink(this);
+}
+
 void TSprite::Release() {
     if (Stack)
         Stack->Remove(this);
@@ -70,7 +75,9 @@ void TSprite::Redraw() {
     Draw();
 }
 
-HDC TSprite::StackDC() const { return Stack ? Stack->GetDC() : nullptr; }
+HDC TSprite::StackDC() const {
+    return Stack ? Stack->GetDC() : nullptr;
+}
 
 HDC TSprite::BeginDraw() {
     if (IsDrawn())
@@ -106,22 +113,36 @@ bool TSprite::Overlaps(TSprite* a, TSprite* b) {
 
 TSpriteStack::TSpriteStack() : m_canvas(new TCanvas(*this)) {}
 
-TSpriteStack::~TSpriteStack() { delete m_canvas; }
+TSpriteStack::~TSpriteStack() {
+    while (TSprite* sprite = head())
+        Unlink(sprite);
+    delete m_canvas;
+}
 
-HDC TSpriteStack::GetDC() { return m_canvas->GetDC(); }
+HDC TSpriteStack::GetDC() {
+    return m_canvas->GetDC();
+}
 
-void TSpriteStack::SetDC(HDC dc) { m_canvas->SetDC(dc); }
+void TSpriteStack::SetDC(HDC dc) {
+    m_canvas->SetDC(dc);
+}
 
-void TSpriteStack::ReleaseCanvasDC() { m_canvas->Release(); }
+void TSpriteStack::ReleaseCanvasDC() {
+    m_canvas->Release();
+}
 
-bool TSpriteStack::HoldsDC() const { return m_canvas->Dc() != nullptr; }
+bool TSpriteStack::HoldsDC() const {
+    return m_canvas->Dc() != nullptr;
+}
 
 void TSpriteStack::ReleaseAllCachedDCs() {
     while (TCanvas* canvas = TCanvas::Cache().head())
         canvas->Release();
 }
 
-int TSpriteStack::CachedDCCount() { return TCanvas::Cache().count(); }
+int TSpriteStack::CachedDCCount() {
+    return TCanvas::Cache().count();
+}
 
 int TSpriteStack::CheckArgument(const TSprite* sprite) const {
     return (!sprite || sprite->Stack != this || isEmpty()) ? -1 : 0;
@@ -336,7 +357,9 @@ bool YAxisPointsUp(HDC dc) {
     return (viewport.cy < 0) != (window.cy < 0);
 }
 
-HDC GetScreenDC() { return ::GetDC(nullptr); }
+HDC GetScreenDC() {
+    return ::GetDC(nullptr);
+}
 
 void ReleaseScreenDC(HDC dc) {
     SelectObject(dc, GetStockObject(NULL_PEN));

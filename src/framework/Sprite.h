@@ -42,7 +42,8 @@ public:
     // The rectangles the image covers, in the stack's device coordinates; false when unknown.
     virtual bool GetFirstRect(TRect&) { return false; }
     virtual bool GetNextRect(TRect&) { return false; }
-    virtual ~TSprite() = default;
+    // A sprite deleted while in a stack leaves it (without drawing: its image stays where it is).
+    virtual ~TSprite();
 
     bool IsDrawn() const { return (Flags & kDrawn) != 0; }
     bool IsShown() const { return (Flags & kShown) != 0; }
@@ -74,8 +75,9 @@ public:
     TSpriteStack();
     TSpriteStack(const TSpriteStack&) = delete;
     TSpriteStack& operator=(const TSpriteStack&) = delete;
-    // The sprites are not touched. A subclass gives its cached device context back in its own
-    // destructor (ReleaseCanvasDC), while its ReleaseDC can still run.
+    // The sprites stay where they are on the screen and leave the stack (their stack pointer is
+    // cleared, so that deleting one later is safe). A subclass gives its cached device context back in its
+    // own destructor (ReleaseCanvasDC), while its ReleaseDC can still run.
     virtual ~TSpriteStack();
 
     // The canvas's device context, obtained through CreateDC when it holds none; null when none
@@ -122,6 +124,8 @@ public:
     static int CachedDCCount();
 
 private:
+    friend class TSprite;
+
     int CheckArgument(const TSprite* sprite) const;
     // Erase, then Update only when the image came off.
     static void EraseAndUpdate(TSprite* sprite);

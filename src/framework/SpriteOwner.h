@@ -1,6 +1,7 @@
 // What the map sprites (rubber objects, tracks) need of the window they are drawn on: whether it
 // holds a chart map, that map's geographic rectangle, and its transform of geographic points to
-// the coordinates of its sprite stack's device context, and its projection of lines. The map window implements it.
+// the coordinates of its sprite stack's device context, and its projection of lines. The map window
+// implements it.
 #pragma once
 
 #include "engine/geo/GeoPoint.h"

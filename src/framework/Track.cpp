@@ -19,7 +19,9 @@ TTrack::~TTrack() {
     }
 }
 
-void TTrack::FreeNode(TNode* node) { delTinyObject(TNode::TOAllocator, node); }
+void TTrack::FreeNode(TNode* node) {
+    delTinyObject(TNode::TOAllocator, node);
+}
 
 int TTrack::ChainLength() const {
     int length = 0;

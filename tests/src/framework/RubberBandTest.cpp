@@ -1,11 +1,11 @@
-#include "engine/pres/ColorsMap.h"
 #include "src/framework/RubberBand.h"
+
+#include "engine/pres/ColorsMap.h"
 #include "src/framework/SpriteOwner.h"
 #include "tests/src/framework/SpriteFixture.h"
 
-#include <gtest/gtest.h>
-
 #include <cstring>
+#include <gtest/gtest.h>
 #include <vector>
 
 namespace {

@@ -34,9 +34,7 @@ public:
 // the rectangle `map`.
 struct PlainOwner : TSpriteOwner {
     bool HasChartMap() const override { return hasMap; }
-    bool MapContains(const GeoPoint& p) const override {
-        return map.Contains(TPoint(p.lon, p.lat));
-    }
+    bool MapContains(const GeoPoint& p) const override { return map.Contains(TPoint(p.lon, p.lat)); }
     POINT GeoToWindow(const GeoPoint& p) const override { return {p.lon, p.lat}; }
     void ProjectLine(const GeoPoint& from, const GeoPoint& to, std::vector<POINT>& points,
                      std::vector<int>& partSizes) const override {

@@ -1,9 +1,9 @@
-#include "src/framework/GMDList.h"
 #include "src/framework/Sprite.h"
+
+#include "src/framework/GMDList.h"
 #include "tests/src/framework/SpriteFixture.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <random>
 #include <vector>
@@ -55,8 +55,9 @@ TEST_F(SpriteTest, BadArgumentsAndAlreadyListedSpritesAreRefused) {
     EXPECT_EQ(stack.Add(&foreign), -1);
     EXPECT_EQ(stack.Remove(&foreign), 0);
     EXPECT_EQ(foreign.Stack, &other);
-    for (int (TSpriteStack::*op)(TSprite*) : {&TSpriteStack::UpdateSprite, &TSpriteStack::EraseSprite,
-                                               &TSpriteStack::DrawSprite, &TSpriteStack::Show, &TSpriteStack::Hide}) {
+    for (int (TSpriteStack::*op)(TSprite*) :
+         {&TSpriteStack::UpdateSprite, &TSpriteStack::EraseSprite, &TSpriteStack::DrawSprite,
+          &TSpriteStack::Show, &TSpriteStack::Hide}) {
         EXPECT_EQ((stack.*op)(&foreign), -1);
         EXPECT_EQ((stack.*op)(nullptr), -1);
     }
@@ -131,8 +132,27 @@ TEST_F(SpriteTest, RemoveListTakesOutTheListedSpritesOfThisStackOnly) {
     EXPECT_EQ(ScreenPixels(), Expected(frame, {&a, &b, &c, &d}));
 }
 
+// An owner deleting its sprite while it is still listed, and a stack going before its sprites:
+// neither leaves a dangling link (AddressSanitizer watches).
+TEST_F(SpriteTest, DeletingASpriteOrAStackFirstLeavesNoDanglingLink) {
+    auto stack = std::make_unique<TestStack>();
+    auto a = std::make_unique<InvertedBox>(TRect(0, 0, 4, 4));
+    auto b = std::make_unique<InvertedBox>(TRect(8, 0, 12, 4));
+    InvertedBox c({16, 0, 20, 4});
+    for (InvertedBox* s : {a.get(), b.get(), &c})
+        stack->Add(s);
+    a.reset();
+    EXPECT_EQ(Order(*stack), (std::vector<TSprite*>{b.get(), &c}));
+    stack->Remove(&c);
+    stack.reset();
+    EXPECT_EQ(b->Stack, nullptr);
+    EXPECT_FALSE(b->IsShown());
+    b.reset();
+}
+
 TEST_F(SpriteTest, OverlapsTestsEveryRectangleWithInclusiveEdges) {
-    struct Unknown : TSprite {} u1, u2;
+    struct Unknown : TSprite {
+    } u1, u2;
     InvertedBox left({0, 0, 10, 10}); // covers 0..9
     struct Row {
         const char* name;
@@ -255,8 +275,12 @@ TEST_F(SpriteTest, RandomSequencesKeepTheScreenAndTheFlagsInStep) {
             InvertedBox* s = sprites[pick(7)];
             const int op = pick(11);
             switch (op) {
-            case 0: stack.Add(s); break;
-            case 1: stack.Remove(s); break;
+            case 0:
+                stack.Add(s);
+                break;
+            case 1:
+                stack.Remove(s);
+                break;
             case 2: {
                 TGMDList<TSprite> list;
                 for (InvertedBox* t : sprites)
@@ -270,14 +294,27 @@ TEST_F(SpriteTest, RandomSequencesKeepTheScreenAndTheFlagsInStep) {
                 s->MoveTo(box());
                 stack.UpdateSprite(s);
                 break;
-            case 5: stack.Show(s); break;
-            case 6: stack.Hide(s); break;
-            case 7: stack.EraseAll(); break;
-            case 8: stack.DrawAll(); break;
-            case 9: stack.refuse = pick(2) == 0; break;
-            case 10: stack.ReleaseCanvasDC(); break;
+            case 5:
+                stack.Show(s);
+                break;
+            case 6:
+                stack.Hide(s);
+                break;
+            case 7:
+                stack.EraseAll();
+                break;
+            case 8:
+                stack.DrawAll();
+                break;
+            case 9:
+                stack.refuse = pick(2) == 0;
+                break;
+            case 10:
+                stack.ReleaseCanvasDC();
+                break;
             }
-            ASSERT_EQ(ScreenPixels(), Expected(frame, sprites)) << "seed " << seed << " step " << step << " op " << op;
+            ASSERT_EQ(ScreenPixels(), Expected(frame, sprites))
+                << "seed " << seed << " step " << step << " op " << op;
             int opaque = 0;
             for (InvertedBox* t : sprites) {
                 ASSERT_EQ(t->Stack == &stack, stack.isMember(t)) << "seed " << seed << " step " << step;

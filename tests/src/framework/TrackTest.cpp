@@ -1,9 +1,9 @@
-#include "src/framework/SpriteOwner.h"
 #include "src/framework/Track.h"
+
+#include "src/framework/SpriteOwner.h"
 #include "tests/src/framework/SpriteFixture.h"
 
 #include <gtest/gtest.h>
-
 #include <vector>
 
 namespace {

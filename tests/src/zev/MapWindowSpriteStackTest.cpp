@@ -1,18 +1,17 @@
 // Sprites on a map window: drawn in its centre-origin, y-up coordinates, and a label reaching the
 // screen upright through the flipped context.
-#include "src/framework/RubberBand.h"
-#include "src/framework/Track.h"
 #include "src/zev/MapWindowSpriteStack.h"
 
 #include "engine/pres/ColorsMap.h"
 #include "platform/win32/gdi/Screen.h"
 #include "platform/win32/windows.h"
+#include "src/framework/RubberBand.h"
+#include "src/framework/Track.h"
 #include "tests/src/framework/SpriteFixture.h"
 #include "tests/support/WindowTest.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <memory>
 
 namespace {
