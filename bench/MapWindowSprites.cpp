@@ -1,0 +1,139 @@
+// The map window's sprite work on a 1280 x 1024 palette screen: the repaint of a new frame
+// (EraseAll, blit of the whole client area from the front buffer, DrawAll of 20 sprites), one
+// moving sprite among 50 brought to its new place, and EraseAll plus DrawAll of 50 target sprites
+// with their tracks.
+#include "platform/win32/gdi/Screen.h"
+#include "platform/win32/windows.h"
+#include "src/framework/Sprite.h"
+#include "src/framework/SpriteOwner.h"
+#include "src/framework/Track.h"
+
+#include <benchmark/benchmark.h>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 1024;
+
+class ScreenStack : public TSpriteStack {
+public:
+    ~ScreenStack() override { ReleaseCanvasDC(); }
+    HDC CreateDC() override { return ::GetDC(nullptr); }
+    void ReleaseDC(HDC dc) override { ::ReleaseDC(nullptr, dc); }
+};
+
+// A target's symbol: a 24 x 24 box inverted in.
+class Symbol : public TSprite {
+public:
+    explicit Symbol(POINT at) : m_drawn(at), m_new(at) {}
+    void MoveTo(POINT at) {
+        m_new = at;
+        Flags |= kChanged;
+    }
+    void Draw() override {
+        if (HDC dc = BeginDraw())
+            PatBlt(dc, m_drawn.x - 12, m_drawn.y - 12, 24, 24, DSTINVERT);
+    }
+    void Erase() override { EraseByDrawingAgain(); }
+    void Update() override {
+        m_drawn = m_new;
+        Flags &= ~kChanged;
+    }
+
+private:
+    POINT m_drawn;
+    POINT m_new;
+};
+
+struct PixelOwner : TSpriteOwner {
+    bool HasChartMap() const override { return true; }
+    bool MapContains(const GeoPoint& p) const override {
+        return p.lon >= 0 && p.lon < kWidth && p.lat >= 0 && p.lat < kHeight;
+    }
+    POINT GeoToWindow(const GeoPoint& p) const override { return {p.lon, p.lat}; }
+    void ProjectLine(const GeoPoint&, const GeoPoint&, std::vector<POINT>& points,
+                     std::vector<int>& parts) const override {
+        points.clear();
+        parts.clear();
+    }
+};
+
+POINT Spread(int i) {
+    return {40 + (i * 211) % (kWidth - 80), 40 + (i * 137) % (kHeight - 80)};
+}
+
+struct Scene {
+    ScreenStack stack;
+    std::vector<std::unique_ptr<TSprite>> sprites;
+    Scene() { Screen::Reset(kWidth, kHeight); }
+    ~Scene() {
+        for (auto& sprite : sprites)
+            stack.Remove(sprite.get());
+    }
+    Symbol* AddSymbol(int i) {
+        sprites.push_back(std::make_unique<Symbol>(Spread(i)));
+        stack.Add(sprites.back().get());
+        return static_cast<Symbol*>(sprites.back().get());
+    }
+};
+
+void FrameRepaint(benchmark::State& state) {
+    Scene scene;
+    for (int i = 0; i < 20; ++i)
+        scene.AddSymbol(i);
+    HDC screen = ::GetDC(nullptr);
+    HDC front = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, kWidth, kHeight);
+    HGDIOBJ old = SelectObject(front, bitmap);
+    PatBlt(front, 0, 0, kWidth, kHeight, WHITENESS);
+    for (auto _ : state) {
+        scene.stack.EraseAll();
+        BitBlt(screen, 0, 0, kWidth, kHeight, front, 0, 0, SRCCOPY);
+        scene.stack.DrawAll();
+    }
+    state.SetLabel("EraseAll, 1280 x 1024 blit, DrawAll of 20 sprites");
+    SelectObject(front, old);
+    DeleteObject(bitmap);
+    DeleteDC(front);
+    ::ReleaseDC(nullptr, screen);
+}
+BENCHMARK(FrameRepaint);
+
+void MoveOneSpriteAmongFifty(benchmark::State& state) {
+    Scene scene;
+    Symbol* moving = scene.AddSymbol(0);
+    for (int i = 1; i < 50; ++i)
+        scene.AddSymbol(i);
+    int step = 0;
+    for (auto _ : state) {
+        ++step;
+        moving->MoveTo({100 + step % 800, 100 + step % 600});
+        scene.stack.UpdateSprite(moving);
+    }
+}
+BENCHMARK(MoveOneSpriteAmongFifty);
+
+void EraseAndDrawFiftyTargets(benchmark::State& state) {
+    Scene scene;
+    PixelOwner owner;
+    for (int i = 0; i < 50; ++i) {
+        scene.AddSymbol(i);
+        auto track = std::make_unique<TTrack>(owner, 200, 5);
+        for (int k = 0; k < 200; ++k) {
+            const POINT p = Spread(i);
+            track->AddPoint({p.x - k, p.y - k / 2});
+        }
+        scene.stack.Add(track.get());
+        scene.sprites.push_back(std::move(track));
+    }
+    for (auto _ : state) {
+        scene.stack.EraseAll();
+        scene.stack.DrawAll();
+    }
+    state.SetLabel("50 symbols and 50 tracks of 200 points");
+}
+BENCHMARK(EraseAndDrawFiftyTargets);
+
+} // namespace
