@@ -6,6 +6,7 @@
 #include "platform/win32/resources/VersionInfo.h"
 #include "platform/win32/windows.h"
 #include "src/AboutDialog.h"
+#include "src/framework/DialogTemplateItem.h"
 
 #include <cmath>
 #include <string>
@@ -51,20 +52,6 @@ IconPicture ZevIcon() {
     return picture;
 }
 
-DialogItemSpec Item(const char* windowClass, const char* text, int id, DWORD style, short x, short y, short cx,
-                    short cy) {
-    DialogItemSpec item;
-    item.style = WS_CHILD | WS_VISIBLE | style;
-    item.x = x;
-    item.y = y;
-    item.cx = cx;
-    item.cy = cy;
-    item.id = static_cast<DWORD>(id);
-    item.windowClass.text = windowClass;
-    item.text.text = text;
-    return item;
-}
-
 DialogSpec AboutDialogTemplate() {
     DialogSpec dialog;
     dialog.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER | DS_SETFONT;
@@ -74,12 +61,12 @@ DialogSpec AboutDialogTemplate() {
     dialog.pointSize = 8;
     dialog.faceName = "MS Sans Serif";
     dialog.items = {
-        Item("STATIC", kZevIconName, kAboutIconId, SS_ICON, 10, 12, 21, 20),
-        Item("STATIC", "", -1, SS_ETCHEDFRAME, 40, 6, 162, 48),
-        Item("STATIC", "Version", kAboutVersionId, SS_LEFT, 46, 12, 150, 10),
-        Item("STATIC", "", kAboutCopyrightId, SS_LEFT, 46, 26, 150, 10),
-        Item("STATIC", "", kAboutSpecialBuildId, SS_LEFT, 46, 40, 150, 10),
-        Item("BUTTON", "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 80, 62, 50, 14),
+        TemplateItem("STATIC", kZevIconName, kAboutIconId, SS_ICON, 10, 12, 21, 20),
+        TemplateItem("STATIC", "", -1, SS_ETCHEDFRAME, 40, 6, 162, 48),
+        TemplateItem("STATIC", "Version", kAboutVersionId, SS_LEFT, 46, 12, 150, 10),
+        TemplateItem("STATIC", "", kAboutCopyrightId, SS_LEFT, 46, 26, 150, 10),
+        TemplateItem("STATIC", "", kAboutSpecialBuildId, SS_LEFT, 46, 40, 150, 10),
+        TemplateItem("BUTTON", "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 80, 62, 50, 14),
     };
     return dialog;
 }
