@@ -169,7 +169,9 @@ TMonitoringReadout RunMonitoringStep(const TVesselFix& fix, TVoyagePlan& plan, T
             pilot.SetLeg(leg, reversed);
             pilot.SetLegStartTarget(true);
         } else {
+            // The new leg's own course: the old one would pass its perpendicular at once.
             pilot.AssignLeg(leg, reversed);
+            pilot.RecalcCourse(reversed);
             pilot.SetLegStartTarget(false);
         }
         check = CheckPosition(plan, position);

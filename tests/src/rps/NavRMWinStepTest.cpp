@@ -141,6 +141,19 @@ TEST_F(MonitoringTest, StarboardTurnAcrossNorthWheelsOverItsTangentBeforeTheWayP
     EXPECT_TRUE(Posted().empty());
 }
 
+TEST_F(MonitoringTest, PassingThePerpendicularSwitchesOnceWhileTheTurnGoesOn) {
+    const GeoPoint turn = Deg(10, 20);
+    auto route =
+        RouteThrough({RouteGeo::Direct(turn, 170 * kDeg, 10), turn, RouteGeo::Direct(turn, 120 * kDeg, 10),
+                      RouteGeo::Direct(turn, 120 * kDeg, 20)});
+    StartVoyage(*route, 1);
+    Step(RouteGeo::Direct(turn, 350 * kDeg, 0.1), 350);
+    ASSERT_EQ(plan->m_nextWayPoint, route->WayPointAt(2)) << "past the perpendicular through the way point";
+    // Still on the old heading, more than 90 degrees off the new leg: nothing to tell yet.
+    Step(RouteGeo::Direct(turn, 350 * kDeg, 0.15), 350);
+    EXPECT_EQ(plan->m_nextWayPoint, route->WayPointAt(2));
+}
+
 TEST_F(MonitoringTest, HairpinWheelOverStaysOnItsIncomingLeg) {
     const GeoPoint turn = Deg(10, 20);
     auto route =
