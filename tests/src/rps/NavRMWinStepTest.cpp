@@ -6,11 +6,11 @@
 #include "platform/win32/comm/Comm.h"
 #include "platform/win32/kernel/Clock.h"
 #include "src/apilot/AutoPilot.h"
-#include "src/navigation/NmeaAssembler.h"
 #include "src/rps/VoyageAlarms.h"
 #include "src/rps/VoyagePlan.h"
 #include "src/rps/WheelOver.h"
 #include "tests/platform/win32/kernel/TempDirectory.h"
+#include "tests/src/apilot/AutopilotTerminal.h"
 #include "tests/src/rps/RouteFixtures.h"
 #include "tests/support/FakeMessageSink.h"
 
@@ -90,21 +90,7 @@ protected:
     }
     std::vector<std::string> Received() {
         pilot->Flush();
-        std::vector<std::string> sentences;
-        NVS::TNmeaAssembler assembler;
-        char buffer[4096];
-        pollfd fd{master, POLLIN, 0};
-        while (poll(&fd, 1, 50) > 0) {
-            const ssize_t n = read(master, buffer, sizeof buffer);
-            if (n <= 0)
-                break;
-            for (ssize_t i = 0; i < n; ++i) {
-                NVS::TNmeaSentence sentence;
-                if (assembler.PutChar(BYTE(buffer[i]), sentence) == NVS::TNmeaAssembler::COMPLETE)
-                    sentences.emplace_back(sentence.Text());
-            }
-        }
-        return sentences;
+        return ReadSentences(master);
     }
     double DistanceFrom(const GeoPoint& p) { return RouteGeo::Inverse(plan->m_wheelOverPoint, p).distNm; }
 
