@@ -25,7 +25,8 @@ constexpr double kDegPerUnit = 180.0 / 2147483648.0;
 IAutoPilotAlarm* s_alarm = nullptr;
 
 [[noreturn]] void Missing(const char* what) {
-    ThrowRouteText((std::string("Missing required information : ") + what + ".\n\nRun configuration utillity.").c_str());
+    ThrowRouteText(
+        (std::string("Missing required information : ") + what + ".\n\nRun configuration utillity.").c_str());
 }
 
 double ReadDouble(const char* key, const char* file) {
@@ -127,8 +128,9 @@ void TAutoPilot::OpenPort() {
         ThrowRouteText("Unable to get communication port's parameters.");
     }
     COMMTIMEOUTS timeouts{};
-    if (!BuildCommDCB("parity=N data=8 stop=1", &dcb) || (dcb.BaudRate = m_bitRate, !SetCommState(port, &dcb)) ||
-        !PurgeComm(port, PURGE_TXCLEAR) || !GetCommTimeouts(port, &timeouts)) {
+    if (!BuildCommDCB("parity=N data=8 stop=1", &dcb) ||
+        (dcb.BaudRate = m_bitRate, !SetCommState(port, &dcb)) || !PurgeComm(port, PURGE_TXCLEAR) ||
+        !GetCommTimeouts(port, &timeouts)) {
         CloseHandle(port);
         ThrowRouteText("Unable to set communication port's parameters.");
     }
@@ -210,6 +212,21 @@ void TAutoPilot::CheckPerpendicular(const GeoPoint& position, double courseOverG
     }
 }
 
+bool TAutoPilot::ProbePerpendicular(const GeoPoint& position, double courseOverGroundRad) {
+    // A flag left from the previous leg would switch once more while the course is still
+    // turning: only this probe's finding counts.
+    m_perpendicularPassed = false;
+    m_legWatch = true;
+    CheckPerpendicular(position, courseOverGroundRad);
+    m_legWatch = false;
+    return m_perpendicularPassed;
+}
+
+void TAutoPilot::AssignLeg(TLeg* leg, int reversed) {
+    m_leg = leg;
+    m_reversed = reversed ? 1 : 0;
+}
+
 void TAutoPilot::SendWPL(const GeoPoint& position, int number) {
     Write(AutoPilotSentences::WayPoint(position.lat * kDegPerUnit, position.lon * kDegPerUnit, number));
 }
@@ -221,8 +238,9 @@ void TAutoPilot::SendRTE(int total, int index, const std::string& routeName, int
         // Only the route's end is left. The way point before it is named when there is one;
         // there is no "WP0".
         total = index = 1;
-        Write(wayPointNumber > 1 ? AutoPilotSentences::Route(1, 1, routeName, wayPointNumber - 1, wayPointNumber)
-                                 : AutoPilotSentences::RouteOfOne(1, 1, routeName, wayPointNumber));
+        Write(wayPointNumber > 1
+                  ? AutoPilotSentences::Route(1, 1, routeName, wayPointNumber - 1, wayPointNumber)
+                  : AutoPilotSentences::RouteOfOne(1, 1, routeName, wayPointNumber));
     } else {
         Write(AutoPilotSentences::Route(total, index, routeName, wayPointNumber, wayPointNumber + 1));
     }
@@ -262,8 +280,8 @@ void TAutoPilot::SendAPB(double crossTrackNm, double legCourseRad, int nextNumbe
     if (now.Seconds() - m_lastApbTime.Seconds() < m_apbPeriodS)
         return;
     m_lastApbTime = now;
-    Write(AutoPilotSentences::AutoPilotBearing(
-        {crossTrackNm, m_arrivalEntered, m_perpendicularPassed, legCourseRad, nextNumber, bearingRad, headingRad}));
+    Write(AutoPilotSentences::AutoPilotBearing({crossTrackNm, m_arrivalEntered, m_perpendicularPassed,
+                                                legCourseRad, nextNumber, bearingRad, headingRad}));
     m_arrivalEntered = false;
     m_perpendicularPassed = false;
 }

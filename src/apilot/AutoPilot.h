@@ -55,6 +55,20 @@ public:
     // Watches for the perpendicular through the leg's target way point (position and course
     // over ground in radians).
     void CheckPerpendicular(const GeoPoint& position, double courseOverGroundRad);
+    // The route monitoring's probe between two legs: whether the vessel has passed the
+    // perpendicular now, whatever an earlier check found; the leg watch is left off.
+    bool ProbePerpendicular(const GeoPoint& position, double courseOverGroundRad);
+    // The leg without the start of a new watch (the route monitoring after a probe passed).
+    void AssignLeg(TLeg* leg, int reversed);
+    void SetLegStartTarget(bool target) { m_legStartTarget = target; }
+    bool IsLegStartTarget() const { return m_legStartTarget; }
+    // Which side of the track the vessel joined from, once known on a watched leg.
+    bool IsSideKnown() const { return m_sideKnown; }
+    bool IsRightOfTrack() const { return m_rightOfTrack; }
+    void SetSide(bool rightOfTrack) {
+        m_sideKnown = true;
+        m_rightOfTrack = rightOfTrack;
+    }
     bool IsRouteSent() const { return m_routeSent; }
     bool IsPerpendicularPassed() const { return m_perpendicularPassed; }
     bool IsLegWatched() const { return m_legWatch; }
@@ -64,7 +78,8 @@ public:
     // Sentences (nothing is written unless running).
     void SendWPL(const GeoPoint& position, int number);
     void SendRTE(int total, int index, const std::string& routeName, int wayPointNumber);
-    void SendAPB(double crossTrackNm, double legCourseRad, int nextNumber, double bearingRad, double headingRad);
+    void SendAPB(double crossTrackNm, double legCourseRad, int nextNumber, double bearingRad,
+                 double headingRad);
     // The remaining route of the voyage from its next way point to its end, when due.
     void SendRoute(const TVoyagePlan& plan);
     // Blocks until the writer has written everything queued (tests, shut-down).
@@ -109,8 +124,8 @@ private:
     std::uint32_t m_apbPeriodS = 10;
     std::uint32_t m_preTurnAlarmS = 30;
     TTime m_lastApbTime;
-    double m_leftBoard = 0.0;  // port turning circle radius, 0.1 NM
-    double m_starBoard = 0.0;  // starboard turning circle radius, 0.1 NM
+    double m_leftBoard = 0.0; // port turning circle radius, 0.1 NM
+    double m_starBoard = 0.0; // starboard turning circle radius, 0.1 NM
     std::uint32_t m_shipConstantS = 0;
     double m_legCourseRad = 0.0; // [0, 2 pi)
     bool m_present = false;

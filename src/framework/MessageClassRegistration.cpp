@@ -2,12 +2,14 @@
 
 #include "src/framework/MessageSink.h"
 
-DWORD TMessageClassRegistration::Register(const char* name, const char* text, std::initializer_list<TKind> kinds) {
+DWORD TMessageClassRegistration::Register(const char* name, const char* text,
+                                          std::initializer_list<TKind> kinds, DWORD groupFlags,
+                                          bool showGroup) {
     DWORD registered = 0;
     WithMessageSink([&](TMessageSink& sink) {
         if (m_group.load() != 0)
             return;
-        const DWORD group = sink.RegisterGroup(name, text, 0);
+        const DWORD group = sink.RegisterGroup(name, text, groupFlags);
         if (group == 0)
             return;
         std::size_t index = 0;
@@ -15,7 +17,7 @@ DWORD TMessageClassRegistration::Register(const char* name, const char* text, st
             if (index < kMaxKinds)
                 m_kinds[index++].store(
                     sink.RegisterKind(group, kind.name, kind.text, kind.flags, kind.timeoutSec, kind.sound));
-        m_indicator.store(sink.AttachIndicator(group, true, -1));
+        m_indicator.store(sink.AttachIndicator(group, showGroup, -1));
         m_group.store(group);
         registered = group;
     });

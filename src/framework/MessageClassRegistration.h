@@ -11,7 +11,7 @@
 
 class TMessageClassRegistration {
 public:
-    static constexpr std::size_t kMaxKinds = 2;
+    static constexpr std::size_t kMaxKinds = 4;
 
     struct TKind {
         const char* name;
@@ -24,7 +24,9 @@ public:
     // Registers the class, then its kinds in order, then an indicator showing the class; does
     // nothing while the class is registered or no sink is installed. Returns the class id when
     // this call registered it, else 0.
-    DWORD Register(const char* name, const char* text, std::initializer_list<TKind> kinds);
+    // groupFlags are the class's own (its level); showGroup has the indicator show the class's colour.
+    DWORD Register(const char* name, const char* text, std::initializer_list<TKind> kinds,
+                   DWORD groupFlags = 0, bool showGroup = true);
     // Undoes Register in reverse; nothing when the class is not registered.
     void Unregister();
     // Removes every message of the class that the server still holds.

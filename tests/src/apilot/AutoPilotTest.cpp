@@ -4,10 +4,10 @@
 
 #include "platform/win32/comm/Comm.h"
 #include "platform/win32/kernel/Clock.h"
-#include "src/navigation/NmeaAssembler.h"
 #include "src/rps/RouteText.h"
 #include "src/rps/VoyagePlan.h"
 #include "tests/platform/win32/kernel/TempDirectory.h"
+#include "tests/src/apilot/AutopilotTerminal.h"
 #include "tests/src/rps/RouteFixtures.h"
 
 #include <gtest/gtest.h>
@@ -19,8 +19,8 @@
 
 #include <chrono>
 #include <mutex>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace RouteFixtures;
@@ -52,7 +52,8 @@ TEST(AutoPilotSettingsTest, RequiredSettings) {
          "[AutoPilot]\nPresent=0\nLeftBoard=5.0\nStarBoard=6.5\nShipConstant=20\n", "(accepted)"},
         {"port missing", "[AutoPilot]\nPresent=1\nBitRate=4800\nLeftBoard=5\nStarBoard=6\nShipConstant=20\n",
          "Missing required information : autopilot's COM port.\n\nRun configuration utillity."},
-        {"baud rate missing", "[AutoPilot]\nPresent=1\nCOMName=COM7\nLeftBoard=5\nStarBoard=6\nShipConstant=20\n",
+        {"baud rate missing",
+         "[AutoPilot]\nPresent=1\nCOMName=COM7\nLeftBoard=5\nStarBoard=6\nShipConstant=20\n",
          "Missing required information : autopilot's COM port baud rate.\n\nRun configuration utillity."},
         {"radii required without an autopilot too", "[AutoPilot]\nPresent=0\nStarBoard=6\nShipConstant=20\n",
          "Missing required information : port turning circle radius.\n\nRun configuration utillity."},
@@ -134,24 +135,7 @@ protected:
     // input, which checks each checksum.
     std::vector<std::string> Received() {
         pilot->Flush();
-        std::vector<std::string> sentences;
-        NVS::TNmeaAssembler assembler;
-        char buffer[4096];
-        pollfd fd{master, POLLIN, 0};
-        while (poll(&fd, 1, 50) > 0) {
-            const ssize_t n = read(master, buffer, sizeof buffer);
-            if (n <= 0)
-                break;
-            for (ssize_t i = 0; i < n; ++i) {
-                NVS::TNmeaSentence sentence;
-                const auto result = assembler.PutChar(BYTE(buffer[i]), sentence);
-                EXPECT_NE(result, NVS::TNmeaAssembler::CHECKSUM) << sentence.Text();
-                EXPECT_NE(result, NVS::TNmeaAssembler::OVERFLOW);
-                if (result == NVS::TNmeaAssembler::COMPLETE)
-                    sentences.emplace_back(sentence.Text());
-            }
-        }
-        return sentences;
+        return ReadSentences(master);
     }
 
     void StartOn(TRoute& route, int nextIndex) {
@@ -177,9 +161,9 @@ TEST_F(AutoPilotOutputTest, NothingStartsWithoutAVoyage) {
 }
 
 TEST_F(AutoPilotOutputTest, RouteTransferOfAThreeLegRoute) {
-    auto route = RouteThrough({Deg(-(59 + 30.5 / 60), -(10 + 15.25 / 60)), Deg(-59.6, -10.1), Deg(-59.7, -10.0),
-                               Deg(-59.8, -9.9)},
-                              Template(), "Home, sweet*home");
+    auto route = RouteThrough(
+        {Deg(-(59 + 30.5 / 60), -(10 + 15.25 / 60)), Deg(-59.6, -10.1), Deg(-59.7, -10.0), Deg(-59.8, -9.9)},
+        Template(), "Home, sweet*home");
     StartOn(*route, 0);
     pilot->SendRoute(*plan);
     EXPECT_TRUE(pilot->IsRouteSent());
