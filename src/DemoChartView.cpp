@@ -1,12 +1,9 @@
 #include "src/DemoChartView.h"
 
-#include "engine/gdb/ChartQueryFormula.h"
-#include "engine/gdb/GdbObject.h"
-#include "engine/gdb/GdbQuery.h"
 #include "engine/pres/ColorsMap.h"
-#include "engine/pres/MapContext.h"
 #include "platform/win32/windows.h"
 #include "src/PaletteManager.h"
+#include "src/zev/MapFrame.h"
 
 #include <cmath>
 
@@ -15,12 +12,14 @@ namespace {
 constexpr long kPixelsPerMetre = 3780; // 96 dpi
 constexpr int kMarkRadius = 7;         // pixels
 constexpr int kCourseLength = 60;      // pixels
-// The painter's depth limits of the approach and harbour levels (metres).
-constexpr double kDepthLimits[4] = {5, 10, 20, 30};
+// The latitude/longitude grid (0x02) and the logbook track (0x20).
+constexpr std::uint32_t kOptions = 0x22;
 
 } // namespace
 
-TDemoChartView::~TDemoChartView() { FreeFrame(); }
+TDemoChartView::~TDemoChartView() {
+    FreeFrame();
+}
 
 void TDemoChartView::FreeFrame() {
     if (!m_dc)
@@ -33,13 +32,13 @@ void TDemoChartView::FreeFrame() {
     m_dc = nullptr;
     m_bitmap = nullptr;
     m_oldPalette = nullptr;
-    m_map.reset();
+    m_core.Map = nullptr;
     m_width = m_height = 0;
 }
 
 bool TDemoChartView::PixelOf(const GeoPoint& p, int& column, int& row) const {
     POINT plane;
-    if (!m_map || !m_map->geoToPlane(&p, &plane, 1))
+    if (!m_core.Map || !m_core.Map->geoToPlane(&p, &plane, 1))
         return false;
     column = plane.x + (m_width + 1) / 2;
     row = (m_height + 1) / 2 - plane.y;
@@ -48,8 +47,8 @@ bool TDemoChartView::PixelOf(const GeoPoint& p, int& column, int& row) const {
 
 bool TDemoChartView::Follow(const GeoPoint& vessel, int width, int height) {
     int column = 0, row = 0;
-    if (m_map && width == m_width && height == m_height && PixelOf(vessel, column, row) && column >= width / 4 &&
-        column < width * 3 / 4 && row >= height / 4 && row < height * 3 / 4)
+    if (m_core.Map && width == m_width && height == m_height && PixelOf(vessel, column, row) &&
+        column >= width / 4 && column < width * 3 / 4 && row >= height / 4 && row < height * 3 / 4)
         return true;
     return Draw(vessel, width, height);
 }
@@ -72,38 +71,25 @@ bool TDemoChartView::Draw(const GeoPoint& centre, int width, int height) {
         m_width = width;
         m_height = height;
     }
-    const long halfXmm = width * 1000 / kPixelsPerMetre / 2 + 1, halfYmm = height * 1000 / kPixelsPerMetre / 2 + 1;
-    m_map.reset(Geo::newMap(Geo::TMap::RegisterProjection("TPv50Map", nullptr), kScale, centre, halfXmm, halfYmm,
-                            kPixelsPerMetre, kPixelsPerMetre, nullptr));
-    if (!m_map)
+    const long halfXmm = width * 1000 / kPixelsPerMetre / 2 + 1,
+               halfYmm = height * 1000 / kPixelsPerMetre / 2 + 1;
+    m_core.Map = nullptr;
+    m_core.Scale = kScale;
+    m_core.Centre = centre;
+    m_core.Level = m_db->getLevel(kScale);
+    m_core.NativeScale = static_cast<double>(m_db->getScale(m_core.Level));
+    m_core.Options = kOptions;
+    m_core.Contents = 3; // Standard
+    m_core.Map = Geo::newMap(Geo::TMap::RegisterProjection("TPv50Map", nullptr), kScale, centre, halfXmm,
+                             halfYmm, kPixelsPerMetre, kPixelsPerMetre, &m_core);
+    if (!m_core.Map)
         return false;
-    const int hx = (width + 1) / 2, hy = (height + 1) / 2;
-    HGDIOBJ oldPen = SelectObject(m_dc, GetStockObject(NULL_PEN));
-    HBRUSH background = CreateSolidBrush(Sp57Color(16));
-    HGDIOBJ oldBrush = SelectObject(m_dc, background);
-    Rectangle(m_dc, -hx - 1, -hy - 1, hx + 2, hy + 2);
-    SelectObject(m_dc, oldBrush);
-    SelectObject(m_dc, oldPen);
-    DeleteObject(background);
-
-    const int level = m_db->getLevel(kScale);
-    const RECT v{-hx, -(height - hy), width - hx, hy};
-    const RECT grown{v.left - 10, v.top - 10, v.right + 10, v.bottom + 10};
-    GeoRect g = GeoRect::wholeWorld(), a = GeoRect::wholeWorld();
-    m_map->planeRectsToGeo(&v, &g, 1);
-    m_map->planeRectsToGeo(&grown, &a, 1);
-    int exponent = 0;
-    std::frexp(static_cast<double>(m_db->getScale(level)) / static_cast<double>(kScale), &exponent);
-    TMapContext context(m_dc, m_map.get(), a, exponent - 1, 0, kPresNormal);
-    context.setDepthTable(4, kDepthLimits);
-    TChartQueryFormula formula;
-    formula.Contents = 3; // Standard
-    TGdbQuery query(*m_db);
-    query.open(g, level, &formula);
-    while (TGdbObject* object = query.next())
-        context.Draw(object);
-    query.close();
-    context.drawLabels();
+    TMapFrameLayers noOverlays;
+    TMapFrame frame(*m_db, noOverlays);
+    const std::atomic<std::uint32_t> running{0};
+    frame.Draw(m_core, m_dc,
+               TMapFrameTarget{TRect(0, 0, width, height), POINT{(width + 1) / 2, (height + 1) / 2}},
+               running);
     return true;
 }
 

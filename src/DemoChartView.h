@@ -1,12 +1,14 @@
 // The chart around the own vessel as the program's entry shows it until the desktop and its
-// map window exist: one chart frame at a fixed scale drawn into a memory bitmap, blitted to a
-// window, with the own vessel's mark and course line drawn over it. The frame is drawn again,
+// map window exist: one chart frame at a fixed scale drawn into a memory bitmap through the map
+// painter's frame drawing, blitted to a window, with the own vessel's mark and course line
+// drawn over it. The frame is drawn again,
 // centred on the vessel, only when the vessel leaves the middle half of the view.
 #pragma once
 
 #include "engine/chart/Pv50Db.h"
 #include "engine/map/Map.h"
 #include "platform/win32/WinTypes.h"
+#include "src/zev/MapWindowCore.h"
 
 #include <memory>
 #include <optional>
@@ -36,7 +38,7 @@ private:
     void FreeFrame();
 
     TPv50Db* m_db;
-    std::unique_ptr<Geo::TMap> m_map;
+    TMapWindowCore m_core;
     HDC m_dc = nullptr;
     HBITMAP m_bitmap = nullptr;
     HGDIOBJ m_oldBitmap = nullptr;

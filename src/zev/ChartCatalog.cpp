@@ -13,12 +13,18 @@ namespace {
 
 constexpr double kSphereRadiusM = 6378388.0;
 
-int32_t Longitude(int32_t xMetres) { return rad2nrm(xMetres / kSphereRadiusM); }
-int32_t Latitude(int32_t yMetres) { return rad2nrm(2.0 * std::atan(std::exp(yMetres / kSphereRadiusM)) - M_PI / 2.0); }
+int32_t Longitude(int32_t xMetres) {
+    return rad2nrm(xMetres / kSphereRadiusM);
+}
+int32_t Latitude(int32_t yMetres) {
+    return rad2nrm(2.0 * std::atan(std::exp(yMetres / kSphereRadiusM)) - M_PI / 2.0);
+}
 
-uint32_t ReadU32(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
+uint32_t ReadU32(const unsigned char* p) {
+    return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24;
+}
 
-}  // namespace
+} // namespace
 
 TChartCatalog::TChartCatalog(const char* chartRoot) {
     std::string path;
@@ -69,7 +75,8 @@ TChartCatalog::TChartCatalog(const char* chartRoot) {
     for (int level = 2; level < kLevels; ++level) {
         m_entries[level].resize(static_cast<std::size_t>(count[level]));
         for (TEntry& e : m_entries[level]) {
-            e.Bounds = {{Longitude(static_cast<int32_t>(ReadU32(record))), Latitude(static_cast<int32_t>(ReadU32(record + 4)))},
+            e.Bounds = {{Longitude(static_cast<int32_t>(ReadU32(record))),
+                         Latitude(static_cast<int32_t>(ReadU32(record + 4)))},
                         {Longitude(static_cast<int32_t>(ReadU32(record + 8))),
                          Latitude(static_cast<int32_t>(ReadU32(record + 12)))}};
             e.Scale = (record[16] | record[17] << 8) * 1000u;
@@ -95,7 +102,8 @@ uint32_t TChartCatalog::FindScale(int level, const GeoPoint& point) const {
     return 0;
 }
 
-const TChartCatalog::TEntry* TChartCatalog::FindBestChart(const GeoPoint& point, int* level, int maxLevel) const {
+const TChartCatalog::TEntry* TChartCatalog::FindBestChart(const GeoPoint& point, int* level,
+                                                          int maxLevel) const {
     if (maxLevel < 0)
         return nullptr;
     for (int l = std::min(maxLevel, kLevels - 1); l >= 0; --l)

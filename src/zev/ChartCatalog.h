@@ -14,9 +14,9 @@ class TChartCatalog {
 public:
     struct TEntry {
         GeoRect Bounds;
-        uint32_t Scale = 0;   // compilation scale denominator
+        uint32_t Scale = 0; // compilation scale denominator
         uint32_t Kind = 0;
-        char Name[8] = {};    // zero-filled; eight characters have no terminating zero
+        char Name[8] = {}; // zero-filled; eight characters have no terminating zero
     };
 
     // Iterates the entries of a level and every following level up to 7.
@@ -51,7 +51,8 @@ public:
         return (level >= 0 && level < kLevels) ? static_cast<int>(m_entries[level].size()) : 0;
     }
     const TEntry* Entries(int level) const {
-        return (level >= 0 && level < kLevels && !m_entries[level].empty()) ? m_entries[level].data() : nullptr;
+        return (level >= 0 && level < kLevels && !m_entries[level].empty()) ? m_entries[level].data()
+                                                                            : nullptr;
     }
     // Empty when the file read as it should.
     const std::string& Problem() const { return m_problem; }

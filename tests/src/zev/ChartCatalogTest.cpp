@@ -3,13 +3,12 @@
 #include "engine/chart/ChartList.h"
 #include "engine/geo/Angles.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <numbers>
 #include <random>
 #include <unistd.h>
@@ -26,7 +25,8 @@ template <typename T> void Put(std::string& out, T value) {
     out.append(bytes, sizeof(T));
 }
 
-std::string Record(double x1, double y1, double x2, double y2, uint16_t scale, uint8_t kind, const char* name) {
+std::string Record(double x1, double y1, double x2, double y2, uint16_t scale, uint8_t kind,
+                   const char* name) {
     std::string r;
     Put<int32_t>(r, static_cast<int32_t>(std::lround(x1)));
     Put<int32_t>(r, static_cast<int32_t>(std::lround(y1)));
@@ -40,9 +40,15 @@ std::string Record(double x1, double y1, double x2, double y2, uint16_t scale, u
     return r;
 }
 
-double Rad(double deg) { return deg * std::numbers::pi / 180.0; }
-double MercY(double latDeg) { return R * std::log(std::tan(std::numbers::pi / 4 + Rad(latDeg) / 2)); }
-GeoPoint At(double lonDeg, double latDeg) { return {deg2nrm(lonDeg), deg2nrm(latDeg)}; }
+double Rad(double deg) {
+    return deg * std::numbers::pi / 180.0;
+}
+double MercY(double latDeg) {
+    return R * std::log(std::tan(std::numbers::pi / 4 + Rad(latDeg) / 2));
+}
+GeoPoint At(double lonDeg, double latDeg) {
+    return {deg2nrm(lonDeg), deg2nrm(latDeg)};
+}
 
 class ChartCatalogTest : public ::testing::Test {
 protected:
@@ -53,7 +59,9 @@ protected:
         setenv("ZEV_DRIVE_C", m_dir.c_str(), 1);
     }
     void TearDown() override { fs::remove_all(m_dir); }
-    void Write(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+    void Write(const fs::path& path, const std::string& bytes) {
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
     std::string Header(std::initializer_list<uint16_t> counts) {
         std::string h;
         for (uint16_t c : counts)
@@ -83,14 +91,15 @@ TEST_F(ChartCatalogTest, RootFormsNameTheirFile) {
 }
 
 TEST_F(ChartCatalogTest, RecordsConvertFromMercatorMetres) {
-    std::string file = Header({1, 0, 0, 0, 0, 2}) + Record(R * Rad(10), MercY(10), R * Rad(11), MercY(11), 50, 3, "A") +
+    std::string file = Header({1, 0, 0, 0, 0, 2}) +
+                       Record(R * Rad(10), MercY(10), R * Rad(11), MercY(11), 50, 3, "A") +
                        Record(R * Rad(-76.5), MercY(38.9), R * Rad(-76.4), MercY(39), 65535, 1, "EIGHTCHR") +
                        Record(R * Rad(-76.6), MercY(38.8), R * Rad(-76.3), MercY(39.1), 12, 1, "NINECHARS");
     Write(m_dir / "CHARTS" / "chrlist.bin", file);
     TChartCatalog catalog("C:\\CHARTS");
     ASSERT_EQ(catalog.Count(2), 1);
     const auto& a = catalog.Entries(2)[0];
-    const int32_t tolerance = 200;   // whole metres: 1 m is about 115 units of latitude
+    const int32_t tolerance = 200; // whole metres: 1 m is about 115 units of latitude
     EXPECT_NEAR(a.Bounds.min.lon, deg2nrm(10), tolerance);
     EXPECT_NEAR(a.Bounds.min.lat, deg2nrm(10), tolerance);
     EXPECT_NEAR(a.Bounds.max.lat, deg2nrm(11), tolerance);
@@ -121,7 +130,8 @@ TEST_F(ChartCatalogTest, RecordsConvertFromMercatorMetres) {
 // A file holds the records its length allows, whatever its header says: a cut file keeps its
 // whole records and names itself, and a header alone announcing 6 x 65,535 cells allocates none.
 TEST_F(ChartCatalogTest, ShortFilesKeepTheirWholeRecordsAndSaySo) {
-    std::string full = Header({2, 0, 0, 0, 0, 0}) + Record(0, 0, R, R, 50, 0, "X") + Record(0, 0, R, R, 60, 0, "Y");
+    std::string full =
+        Header({2, 0, 0, 0, 0, 0}) + Record(0, 0, R, R, 50, 0, "X") + Record(0, 0, R, R, 60, 0, "Y");
     struct Row {
         std::string bytes;
         int level2;
@@ -144,7 +154,8 @@ TEST_F(ChartCatalogTest, ShortFilesKeepTheirWholeRecordsAndSaySo) {
             EXPECT_EQ(catalog.Count(level), 0) << row.bytes.size();
         EXPECT_EQ(catalog.FindScale(2, At(0.1, 0.1)), row.level2 > 0 ? 50000u : 0u) << row.bytes.size();
         if (*row.problem) {
-            EXPECT_NE(catalog.Problem().find("C:\\CHARTS\\chrlist.bin"), std::string::npos) << catalog.Problem();
+            EXPECT_NE(catalog.Problem().find("C:\\CHARTS\\chrlist.bin"), std::string::npos)
+                << catalog.Problem();
             EXPECT_NE(catalog.Problem().find(row.problem), std::string::npos) << catalog.Problem();
         } else {
             EXPECT_EQ(catalog.Problem(), "");
@@ -153,7 +164,8 @@ TEST_F(ChartCatalogTest, ShortFilesKeepTheirWholeRecordsAndSaySo) {
 }
 
 TEST_F(ChartCatalogTest, IteratorWalksALevelAndTheFollowingOnes) {
-    std::string file = Header({1, 0, 0, 0, 0, 1}) + Record(0, 0, R, R, 50, 0, "L2") + Record(0, 0, R, R, 5, 0, "L7");
+    std::string file =
+        Header({1, 0, 0, 0, 0, 1}) + Record(0, 0, R, R, 50, 0, "L2") + Record(0, 0, R, R, 5, 0, "L7");
     Write(m_dir / "CHARTS" / "chrlist.bin", file);
     TChartCatalog catalog("C:\\CHARTS");
     TChartCatalog::TIterator it(catalog);
@@ -173,8 +185,8 @@ TEST_F(ChartCatalogTest, IteratorWalksALevelAndTheFollowingOnes) {
 TEST_F(ChartCatalogTest, ChartListWriterReadsBack) {
     TChartListEntry e;
     e.Level = 6;
-    e.Bounds = {CellPlane::LonNrmOfDeg(-76.5), CellPlane::YOfLatRad(Rad(38.925)), CellPlane::LonNrmOfDeg(-76.425),
-                CellPlane::YOfLatRad(Rad(39.0))};
+    e.Bounds = {CellPlane::LonNrmOfDeg(-76.5), CellPlane::YOfLatRad(Rad(38.925)),
+                CellPlane::LonNrmOfDeg(-76.425), CellPlane::YOfLatRad(Rad(39.0))};
     e.Scale = 12000;
     e.Name = "US5MD1MCXYZ";
     auto bytes = ChartList::Serialize({e});
@@ -196,7 +208,8 @@ TEST_F(ChartCatalogTest, ChartListWriterRefusesALevelItCannotCount) {
         e.Level = 3;
     auto bytes = ChartList::Serialize(entries);
     ASSERT_FALSE(bytes);
-    EXPECT_NE(bytes.ErrorMessage().find("level 3 has 65536 cells"), std::string::npos) << bytes.ErrorMessage();
+    EXPECT_NE(bytes.ErrorMessage().find("level 3 has 65536 cells"), std::string::npos)
+        << bytes.ErrorMessage();
     entries.pop_back();
     auto fits = ChartList::Serialize(entries);
     ASSERT_TRUE(fits);
@@ -225,4 +238,4 @@ TEST_F(ChartCatalogTest, RandomFilesNeverCrash) {
     }
 }
 
-}  // namespace
+} // namespace

@@ -1,0 +1,159 @@
+#include "src/zev/MapFrame.h"
+
+#include "engine/gdb/ChartQueryFormula.h"
+#include "engine/gdb/GdbQuery.h"
+#include "engine/gdb/GeoDb.h"
+#include "engine/pres/ColorsMap.h"
+#include "engine/pres/MapContext.h"
+#include "platform/owl/DC.h"
+#include "platform/win32/windows.h"
+#include "src/PaletteManager.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+namespace {
+
+using FrameClock = std::chrono::steady_clock;
+
+long long NsSince(FrameClock::time_point start) {
+    return (FrameClock::now() - start).count();
+}
+
+bool Aborted(const std::atomic<std::uint32_t>& flags) {
+    return (flags.load(std::memory_order_acquire) & MapFrameFlags::Abort) != 0;
+}
+
+// Navigation lines: recommended tracks, navigation lines and leading lines, in this order.
+constexpr std::uint32_t kNavLineClasses[] = {98, 125, 114};
+
+} // namespace
+
+const double* MapDepthLimits(int level) {
+    static const double kLimits[8][4] = {{20, 100, 200, 500}, {20, 100, 200, 500}, {5, 10, 20, 30},
+                                         {5, 10, 20, 30},     {5, 10, 20, 30},     {5, 10, 15, 20},
+                                         {2, 5, 10, 20},      {2, 5, 10, 20}};
+    return kLimits[std::clamp(level, 0, 7)];
+}
+
+int MapZoom(double numerator, double denominator) {
+    int exponent = 0;
+    std::frexp(numerator / denominator, &exponent);
+    return exponent - 1;
+}
+
+void TMapFrameLayers::DrawMarinerObjects(TMapContext&, const GeoRect&, std::int32_t) {}
+void TMapFrameLayers::DrawLogbookTrack(TMapContext&) {}
+void TMapFrameLayers::DrawPlaybackMarker(TMapContext&) {}
+void TMapFrameLayers::DrawTideStations(TMapContext&) {}
+void TMapFrameLayers::DrawRoutes(TMapContext&, const GeoRect&, int, const std::atomic<std::uint32_t>&) {}
+
+bool TMapFrame::Draw(TMapWindowCore& core, HDC dc, const TMapFrameTarget& target,
+                     const std::atomic<std::uint32_t>& flags) {
+    Times = {};
+    Geo::TMap* map = core.Map.get();
+    if (!map)
+        return false;
+    HPALETTE palette = GetApplicationPalette();
+    HPALETTE oldPalette = palette ? SelectPalette(dc, palette, TRUE) : nullptr;
+    const TRect& client = target.ClientRect;
+    const POINT c{(client.left + client.right + 1) >> 1, (client.top + client.bottom + 1) >> 1};
+    const RECT v{client.left - c.x, c.y - client.bottom, client.right - c.x, c.y - client.top};
+
+    HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
+    HBRUSH background = CreateSolidBrush(Sp57Color(16));
+    HGDIOBJ oldBrush = SelectObject(dc, background);
+    // A null pen leaves the right and bottom edge out: one more on each side covers the bitmap.
+    Rectangle(dc, -target.HalfSize.x - 1, -target.HalfSize.y - 1, target.HalfSize.x + 2,
+              target.HalfSize.y + 2);
+    SelectObject(dc, oldBrush);
+    SelectObject(dc, oldPen);
+    DeleteObject(background);
+
+    bool finished = false;
+    if (!Aborted(flags)) {
+        RECT planeView = v, planeArea{v.left - 10, v.top - 10, v.right + 10, v.bottom + 10};
+        core.DeviceRectToMap(&planeView, &planeView, 1);
+        core.DeviceRectToMap(&planeArea, &planeArea, 1);
+        GeoRect g = GeoRect::wholeWorld(), a = GeoRect::wholeWorld();
+        map->planeRectsToGeo(&planeView, &g, 1);
+        map->planeRectsToGeo(&planeArea, &a, 1);
+        const int zoom = MapZoom(core.NativeScale, core.Scale);
+        const std::int32_t details = (core.Options & MapOptions::FullDetail) ? kDetailsFull : 0;
+        TMapContext context(dc, map, a, zoom, details, kPresNormal);
+        context.setDepthTable(4, MapDepthLimits(core.Level));
+
+        TChartQueryFormula formula;
+        formula.Contents = static_cast<std::int32_t>(core.Contents);
+        TGdbQuery query(*m_chartDb);
+        auto t = FrameClock::now();
+        query.open(g, static_cast<int>(core.Level), &formula);
+        while (!Aborted(flags)) {
+            TGdbObject* object = query.next();
+            const auto q = FrameClock::now();
+            Times.queryNs += (q - t).count();
+            if (!object)
+                break;
+            context.Draw(object);
+            ++Times.objects;
+            t = FrameClock::now();
+            Times.chartNs += (t - q).count();
+        }
+        query.close();
+        if (!Aborted(flags)) {
+            t = FrameClock::now();
+            context.drawLabels();
+            Times.labelsNs = NsSince(t);
+        }
+
+        if (!Aborted(flags)) {
+            try {
+                m_layers->DrawMarinerObjects(context, g, static_cast<std::int32_t>(core.Scale));
+            } catch (...) {
+                // A mariner object that cannot be drawn must not cost the mariner the rest of the chart.
+            }
+        }
+        if (!Aborted(flags) && (core.Options & MapOptions::LogbookTrack))
+            m_layers->DrawLogbookTrack(context);
+        if (!Aborted(flags) && (core.Options & MapOptions::PlaybackMarker))
+            m_layers->DrawPlaybackMarker(context);
+        if (!Aborted(flags) && (core.Options & MapOptions::TideStations))
+            m_layers->DrawTideStations(context);
+        if (!Aborted(flags) && (core.Options & MapOptions::NavigationLines))
+            DrawNavLines(context, core.Level);
+        if (!Aborted(flags)) {
+            t = FrameClock::now();
+            TMapContext routeContext(dc, map, a, MapZoom(50000.0, core.Scale), 0, kPresNormal);
+            m_layers->DrawRoutes(routeContext, g, core.Level, flags);
+            routeContext.drawLabels();
+            Times.routesNs = NsSince(t);
+        }
+        if (!Aborted(flags)) {
+            t = FrameClock::now();
+            TDC frameDc(dc);
+            if (core.Options & MapOptions::Grid)
+                core.DrawGrid(frameDc);
+            Times.gridNs = NsSince(t);
+            finished = true;
+        }
+    }
+    if (oldPalette)
+        SelectPalette(dc, oldPalette, TRUE);
+    return finished && !Aborted(flags);
+}
+
+void TMapFrame::DrawNavLines(TMapContext& context, int level) {
+    TChartQueryFormula formula;
+    formula.ClassCount = 3;
+    formula.Classes = kNavLineClasses;
+    TGdbQuery query(*m_chartDb);
+    query.setFormula(&formula);
+    const std::int32_t details = context.getDetails();
+    context.setDetails(1);
+    query.open(context.getArea(), level, nullptr);
+    while (TGdbObject* object = query.next())
+        context.Draw(object);
+    query.close();
+    context.setDetails(details);
+}

@@ -1,0 +1,185 @@
+#include "src/zev/ShadowPainter.h"
+
+#include "engine/chart/Pv50Db.h"
+#include "platform/win32/windows.h"
+#include "src/AppGlobals.h"
+#include "src/MainSettings.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr LONG kDefaultPixelsPerMetre = 3780; // 96 dots per inch
+
+Geo::EProjection PainterProjection() {
+    static const Geo::EProjection projection = Geo::TMap::RegisterProjection("TPv50Map", nullptr);
+    return projection;
+}
+
+TGeoDb* ProcessChartDb() {
+    return g_pv50Db;
+}
+
+} // namespace
+
+std::function<void()> TMapWindow__TShadowPainter::s_afterFrameHook;
+
+TMapWindow__TShadowPainter::TMapWindow__TShadowPainter(TMapWindow* window, TGeoDb* chartDb,
+                                                       TMapFrameLayers* layers)
+    : TMapWindowCore(*window), TThread("map painter"),
+      TWindow(window, (std::string(window->GetCaption()) + "::TShadowPainter").c_str()), Window(window),
+      m_chartDb(chartDb ? chartDb : ProcessChartDb()),
+      m_frame(*m_chartDb, layers ? *layers : m_defaultLayers) {
+    Attr.Style = WS_CHILD | WS_VISIBLE;
+    Attr.ExStyle = WS_EX_TRANSPARENT;
+    Attr.X = Attr.Y = 0;
+    Attr.W = Attr.H = 1;
+    Create();
+    Start();
+    SetPriority(AboveNormal);
+}
+
+TMapWindow__TShadowPainter::~TMapWindow__TShadowPainter() {
+    Destroy();
+    Flags.fetch_or(MapFrameFlags::Abort);
+    SetPriority(Highest);
+    Terminate();
+    Event.Set();
+    WaitForExit();
+    MemDC.reset();
+    Map = nullptr;
+}
+
+const char* TMapWindow__TShadowPainter::GetClassName() {
+    return "TMapWindow::TShadowPainter";
+}
+
+void TMapWindow__TShadowPainter::GetWindowClass(WNDCLASS& windowClass) {
+    TWindow::GetWindowClass(windowClass);
+    windowClass.hIcon = nullptr;
+    windowClass.hCursor = nullptr;
+    windowClass.hbrBackground = nullptr;
+    windowClass.style |= CS_PARENTDC;
+}
+
+LRESULT TMapWindow__TShadowPainter::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == kFrameReadyMessage) {
+        ::InvalidateRect(Window->GetHandle(), nullptr, TRUE);
+        return 0;
+    }
+    return TWindow::WindowProc(msg, wParam, lParam);
+}
+
+void TMapWindow__TShadowPainter::Paint(TDC&, bool, TRect&) {
+    if (Flags.load() & MapFrameFlags::ViewChanged)
+        StartFrame(nullptr, nullptr, nullptr, nullptr);
+}
+
+bool TMapWindow__TShadowPainter::DrawingIntoBackBuffer() const {
+    return Bitmap == Window->BackBuffer();
+}
+
+void TMapWindow__TShadowPainter::DropFrame() {
+    Flags.fetch_and(~(MapFrameFlags::Abort | MapFrameFlags::FrameReady));
+    Map = nullptr;
+}
+
+bool TMapWindow__TShadowPainter::StartFrame(const TRect* clientRect, const POINT* pixelsPerMetre,
+                                            const POINT* sizeMM, HBITMAP target) {
+    if (!(Flags.load() & MapFrameFlags::ViewChanged))
+        return false;
+    Flags.fetch_or(MapFrameFlags::Abort);
+    SetPriority(Highest);
+    TCriticalSection::Lock lock(*this);
+    if (m_chartDb)
+        NativeScale = static_cast<double>(m_chartDb->getScale(Level));
+    const TScreenMetrics& screen = GetScreenMetrics();
+    if (pixelsPerMetre)
+        PixelsPerMetre = *pixelsPerMetre;
+    else
+        PixelsPerMetre = {screen.xPixelsPerMetre > 0 ? screen.xPixelsPerMetre : kDefaultPixelsPerMetre,
+                          screen.yPixelsPerMetre > 0 ? screen.yPixelsPerMetre : kDefaultPixelsPerMetre};
+    if (sizeMM) {
+        SizeMM = *sizeMM;
+    } else {
+        // The screen's diagonal: the map then covers the view at any rotation.
+        const double widthMm = GetSystemMetrics(SM_CXSCREEN) * 1000.0 / PixelsPerMetre.x;
+        const double heightMm = GetSystemMetrics(SM_CYSCREEN) * 1000.0 / PixelsPerMetre.y;
+        const auto diagonal = static_cast<LONG>(std::lround(std::hypot(widthMm, heightMm)));
+        SizeMM = {diagonal, diagonal};
+    }
+    Map = nullptr;
+    MemDC.reset();
+    ClientRect = clientRect ? *clientRect : Window->GetClientRect();
+    Bitmap = target ? target : Window->BackBuffer();
+    MemDC = std::make_unique<::TMemoryDC>(Bitmap);
+    const TBitmap bitmap(Bitmap);
+    HalfSize = {(bitmap.Width() + 1) / 2, (bitmap.Height() + 1) / 2};
+    SetCentreMapping(*MemDC, HalfSize);
+    Flags.fetch_and(~(MapFrameFlags::Abort | MapFrameFlags::FrameReady | MapFrameFlags::ViewChanged));
+    Event.Set();
+    return true;
+}
+
+bool TMapWindow__TShadowPainter::Abort() {
+    if (!Bitmap || DrawingIntoBackBuffer()) {
+        Flags.fetch_or(MapFrameFlags::Abort);
+        SetPriority(Highest);
+        TCriticalSection::Lock lock(*this);
+        // A frame started but not yet begun is cancelled with the one in progress.
+        Event.Reset();
+        DropFrame();
+    } else {
+        SetPriority(Highest);
+        TCriticalSection::Lock lock(*this);
+    }
+    return true;
+}
+
+void TMapWindow__TShadowPainter::ChangeView(const std::function<void(TMapWindowCore&)>& change) {
+    Abort();
+    {
+        TCriticalSection::Lock lock(*this);
+        change(*this);
+        Flags.fetch_or(MapFrameFlags::ViewChanged);
+    }
+    Invalidate(false);
+}
+
+int TMapWindow__TShadowPainter::Run() {
+    while (!ShouldTerminate()) {
+        WaitForSingleObject(Event.GetHandle(), INFINITE);
+        if (ShouldTerminate())
+            break;
+        bool drawn = false;
+        bool backBuffer = false;
+        {
+            TCriticalSection::Lock lock(*this);
+            // Consumed under the lock: a StartFrame waiting for it sets the event again after us.
+            Event.Reset();
+            if (!Bitmap || !MemDC)
+                continue;
+            backBuffer = DrawingIntoBackBuffer();
+            const bool following = (Window->Mode & 0x03) == 0x03;
+            SetPriority(backBuffer && following ? Normal : AboveNormal);
+            Flags.fetch_and(~MapFrameFlags::FrameReady);
+            if (Flags.load() & MapFrameFlags::Abort)
+                continue;
+            if (!Map)
+                Map = Geo::newMap(PainterProjection(), std::lround(Scale), Centre, SizeMM.x / 2, SizeMM.y / 2,
+                                  PixelsPerMetre.x, PixelsPerMetre.y, this);
+            drawn = m_frame.Draw(*this, *MemDC, TMapFrameTarget{ClientRect, HalfSize}, Flags) &&
+                    !(Flags.load() & MapFrameFlags::Abort);
+            MemDC->RestoreObjects();
+            // Set before the lock goes, so that an Abort after it always clears it.
+            if (drawn)
+                Flags.fetch_or(MapFrameFlags::FrameReady);
+        }
+        if (s_afterFrameHook)
+            s_afterFrameHook();
+        // The window is invalidated on its own thread: the child window passes it on.
+        if (drawn && backBuffer)
+            PostMessage(kFrameReadyMessage);
+    }
+    return 0;
+}
