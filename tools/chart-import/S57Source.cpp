@@ -1,5 +1,7 @@
 #include "tools/chart-import/S57Source.h"
 
+#include "tools/chart-import/BaseIssueDate.h"
+
 #include <cpl_error.h>
 #include <gdal_priv.h>
 #include <ogrsf_frmts.h>
@@ -234,13 +236,17 @@ ErrorOr<TS57Cell> ReadS57Cell(const std::string& path, const std::function<void(
     if (isdt != cell.Dsid.end())
         cell.BaseIssueDate = isdt->second.Text;
     if (updn != cell.Dsid.end() && updn->second.Text != "0" && !updn->second.Text.empty()) {
-        std::unique_ptr<GDALDataset> base(OpenCell(path, false));
-        if (OGRLayer* dsid = base ? base->GetLayerByName("DSID") : nullptr) {
-            dsid->ResetReading();
-            if (auto feature = std::unique_ptr<OGRFeature>(dsid->GetNextFeature())) {
-                int index = feature->GetFieldIndex("DSID_ISDT");
-                if (index >= 0)
-                    cell.BaseIssueDate = feature->GetFieldAsString(index);
+        // The base cell's first record holds it; a second GDAL open would read the whole cell again.
+        if (auto date = ReadBaseIssueDate(path))
+            cell.BaseIssueDate = *date;
+        else if (std::unique_ptr<GDALDataset> base(OpenCell(path, false)); base) {
+            if (OGRLayer* dsid = base->GetLayerByName("DSID")) {
+                dsid->ResetReading();
+                if (auto feature = std::unique_ptr<OGRFeature>(dsid->GetNextFeature())) {
+                    int index = feature->GetFieldIndex("DSID_ISDT");
+                    if (index >= 0)
+                        cell.BaseIssueDate = feature->GetFieldAsString(index);
+                }
             }
         }
     }
