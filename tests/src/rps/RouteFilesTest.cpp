@@ -143,6 +143,14 @@ void WriteForged(const std::string& path, const ForgedRoute& route) {
     ASSERT_TRUE(out.close());
 }
 
+// Reads the route forged as the function makes it from the sound one, written at the path.
+ErrorOr<std::unique_ptr<TRoute>> ReadForged(const std::string& path, void (*forge)(ForgedRoute&)) {
+    ForgedRoute forged;
+    forge(forged);
+    WriteForged(path, forged);
+    return RouteFiles::ReadRoute(path);
+}
+
 // Each damaged route is refused with the user's text, then the file and what is wrong with it:
 // a graph that saving would not give back as it was read, or a place no course can be taken to.
 TEST(RouteFilesTest, CorruptRoutesAreRefusedSayingWhy) {
@@ -210,10 +218,7 @@ TEST(RouteFilesTest, CorruptRoutesAreRefusedSayingWhy) {
     TempDirectory dir;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ForgedRoute forged;
-        c.forge(forged);
-        WriteForged(dir / "forged", forged);
-        auto read = RouteFiles::ReadRoute(dir / "forged");
+        auto read = ReadForged(dir / "forged", c.forge);
         if (!*c.cause) {
             ASSERT_TRUE(read.HasValue()) << read.ErrorMessage();
             EXPECT_EQ((*read)->WayPoints().size(), 3u);
@@ -272,10 +277,7 @@ TEST(RouteFilesTest, ForgedGraphsReadBackAsRead) {
     TempDirectory dir;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ForgedRoute forged;
-        c.forge(forged);
-        WriteForged(dir / "forged", forged);
-        auto read = RouteFiles::ReadRoute(dir / "forged");
+        auto read = ReadForged(dir / "forged", c.forge);
         ASSERT_TRUE(read.HasValue()) << read.ErrorMessage();
         ASSERT_TRUE(RouteFiles::WriteRoute(dir / "saved", **read).HasValue());
         auto back = RouteFiles::ReadRoute(dir / "saved");
