@@ -222,6 +222,9 @@ void TRoute::AdoptGraph(std::vector<TWayPoint*> wayPoints, std::vector<TLeg*> le
     auto number = [&](const TWayPoint* wayPoint) {
         return std::to_string(std::find(wayPoints.begin(), wayPoints.end(), wayPoint) - wayPoints.begin());
     };
+    auto legNumber = [&](const TLeg* leg) {
+        return std::to_string(std::find(legs.begin(), legs.end(), leg) - legs.begin());
+    };
     TWayPoint* first = at(firstIndex);
     TWayPoint* last = at(lastIndex);
     if (!first || !last)
@@ -249,20 +252,27 @@ void TRoute::AdoptGraph(std::vector<TWayPoint*> wayPoints, std::vector<TLeg*> le
     for (std::size_t i = 0; i < legs.size(); ++i)
         if (legs[i]->m_onWay && Reaches(last, legs[i]->m_from))
             fail("leg " + std::to_string(i) + " is on the way but leads past the last way point");
-    // The legs stored on the way head their lists, so that the selected way survives the file
-    // whatever the order the legs were added in; the walk below checks that they form one way.
-    for (TLeg* leg : legs)
-        if (leg->m_onWay) {
-            leg->m_from->SelectLeg(leg);
-            leg->m_to->SelectIncoming(leg);
-        }
     // The selected way must be one chain from first to last without a cycle, the first way
-    // point must start it, and nothing may lead back into it from ahead.
+    // point must start it, and nothing may lead back into it from ahead. Along it, the leg stored
+    // on the way heads its way point's list, so that the selection survives the file whatever the
+    // order the legs were added in; with none stored, the way goes on by the first leg. Every
+    // other list keeps the legs' file order, as the writer gives it back: a flag stored on a leg
+    // off the way changes nothing, while two stored on the way out of one way point leave the
+    // way undecided.
     std::set<TWayPoint*> onWay;
     TWayPoint* walk = first;
     while (walk && walk != last) {
         if (!onWay.insert(walk).second)
             fail("the way comes back to way point " + number(walk));
+        TLeg* stored = nullptr;
+        for (TLeg* leg : walk->m_outgoing)
+            if (leg->m_onWay) {
+                if (stored)
+                    fail("legs " + legNumber(stored) + " and " + legNumber(leg) + " both lead on the way out of way point " + number(walk));
+                stored = leg;
+            }
+        if (stored)
+            walk->SelectLeg(stored);
         TLeg* leg = walk->FirstOutgoing();
         walk = leg ? leg->m_to : nullptr;
     }

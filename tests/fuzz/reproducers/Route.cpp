@@ -1,7 +1,8 @@
 // Route files the reader once took: way points past a pole (their legs got a NaN course,
 // converted to an integer, and the leg check a meaningless corridor), and graphs that saving did
 // not give back as they were read (a leg on the way past the last way point, two legs between the
-// same way points, a way point on no leg, leg half-widths of -502 m and 1,593,836,020 m).
+// same way points, a way point on no leg, three legs on the way out of one way point, leg
+// half-widths of -502 m and 1,593,836,020 m).
 #include "tests/fuzz/FuzzInputs.h"
 #include "tests/src/rps/ForgedRoute.h"
 
@@ -24,6 +25,12 @@ std::vector<TFuzzInput> Reproducers() {
          }},
         {"two-legs-between-the-same-way-points", [](ForgedRoute& r) { r.legs = {{0, 1}, {0, 1}, {1, 2}}; }},
         {"way-point-on-no-leg", [](ForgedRoute& r) { r.wayPoints.resize(4); }},
+        {"three-legs-on-the-way-out-of-one-way-point",
+         [](ForgedRoute& r) {
+             r.wayPoints.resize(4);
+             r.last = 3;
+             r.legs = {{0, 1}, {0, 2}, {0, 3}};
+         }},
         {"negative-half-width", [](ForgedRoute& r) { r.legs[0].halfWidthM = static_cast<std::uint32_t>(-502); }},
         {"huge-half-width", [](ForgedRoute& r) { r.legs[1].halfWidthM = 1593836020; }},
     };

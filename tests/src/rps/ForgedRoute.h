@@ -25,6 +25,7 @@ struct ForgedWayPoint : TStreamableBase {
 struct ForgedLeg : TStreamableBase {
     std::uint32_t from, to;
     std::uint32_t halfWidthM = 500;
+    std::uint32_t onWay = 1;
     ForgedLeg(std::uint32_t f, std::uint32_t t) : from(f), to(t) {}
     const char* streamableName() const override { return "TLeg"; }
     void Write(opstream& out) const override {
@@ -32,7 +33,7 @@ struct ForgedLeg : TStreamableBase {
         out.writeWord32(halfWidthM);
         out.writeWord32(10);
         out << std::string();
-        out.writeWord32(1);
+        out.writeWord32(onWay);
         out.writeWord32(from);
         out.writeWord32(to);
         out.writeWord32(0);

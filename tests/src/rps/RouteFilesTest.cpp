@@ -143,6 +143,14 @@ void WriteForged(const std::string& path, const ForgedRoute& route) {
     ASSERT_TRUE(out.close());
 }
 
+// Reads the route forged as the function makes it from the sound one, written at the path.
+ErrorOr<std::unique_ptr<TRoute>> ReadForged(const std::string& path, void (*forge)(ForgedRoute&)) {
+    ForgedRoute forged;
+    forge(forged);
+    WriteForged(path, forged);
+    return RouteFiles::ReadRoute(path);
+}
+
 // Each damaged route is refused with the user's text, then the file and what is wrong with it:
 // a graph that saving would not give back as it was read, or a place no course can be taken to.
 TEST(RouteFilesTest, CorruptRoutesAreRefusedSayingWhy) {
@@ -158,14 +166,19 @@ TEST(RouteFilesTest, CorruptRoutesAreRefusedSayingWhy) {
         {"last way point outside", [](ForgedRoute& r) { r.last = 0xFFFFFFFF; }, "first or last way point outside"},
         {"way-point count beyond the file", [](ForgedRoute& r) { r.wayPointCount = 0x10000000; }, "cannot fit"},
         {"string length beyond the file", [](ForgedRoute& r) { r.nameLength = 0x7FFFFFF0; }, "string length"},
-        {"cycle on the selected way", [](ForgedRoute& r) { r.legs = {{0, 1}, {1, 0}, {1, 2}}; },
+        {"cycle on the selected way",
+         [](ForgedRoute& r) {
+             r.legs = {{0, 1}, {1, 0}, {1, 2}};
+             r.legs[1].onWay = 0;
+         },
          "a leg leads into the first way point"},
         {"cycle off the selected way",
          [](ForgedRoute& r) {
              r.wayPoints.resize(5);
              r.legs = {{0, 1}, {1, 2}, {1, 3}, {3, 4}, {4, 3}};
+             r.legs[2].onWay = 0;
          },
-         "comes back to way point 3"},
+         "the legs come back to way point 3"},
         {"way leaving the last way point", [](ForgedRoute& r) { r.legs = {{0, 1}, {2, 1}}; },
          "leg 1 is on the way but leads past the last way point"},
         {"leg from a way point to itself", [](ForgedRoute& r) { r.legs.push_back({2, 2}); },
@@ -181,6 +194,13 @@ TEST(RouteFilesTest, CorruptRoutesAreRefusedSayingWhy) {
         {"two legs between the same way points", [](ForgedRoute& r) { r.legs = {{0, 1}, {0, 1}, {1, 2}}; },
          "leg 1 repeats another leg from way point 0 to way point 1"},
         {"way point on no leg", [](ForgedRoute& r) { r.wayPoints.resize(4); }, "way point 3 is on no leg"},
+        {"three legs on the way out of one way point, two to dead ends",
+         [](ForgedRoute& r) {
+             r.wayPoints.resize(4);
+             r.last = 3;
+             r.legs = {{0, 1}, {0, 2}, {0, 3}};
+         },
+         "legs 0 and 1 both lead on the way out of way point 0"},
         {"negative half-width", [](ForgedRoute& r) { r.legs[0].halfWidthM = std::uint32_t(-502); },
          "half-width of -502 m, outside 0 to 18520 m"},
         {"huge half-width", [](ForgedRoute& r) { r.legs[1].halfWidthM = 1593836020; }, "half-width of 1593836020 m"},
@@ -198,10 +218,7 @@ TEST(RouteFilesTest, CorruptRoutesAreRefusedSayingWhy) {
     TempDirectory dir;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ForgedRoute forged;
-        c.forge(forged);
-        WriteForged(dir / "forged", forged);
-        auto read = RouteFiles::ReadRoute(dir / "forged");
+        auto read = ReadForged(dir / "forged", c.forge);
         if (!*c.cause) {
             ASSERT_TRUE(read.HasValue()) << read.ErrorMessage();
             EXPECT_EQ((*read)->WayPoints().size(), 3u);
@@ -227,6 +244,46 @@ TEST(RouteFilesTest, StoredOnWayFlagsDoNotOverrideTheWay) {
     EXPECT_EQ(route.m_last->FirstIncoming(), route.Legs()[0]);
     EXPECT_FALSE(route.Legs()[1]->m_onWay);
     EXPECT_FALSE(route.WayPointAt(1)->m_onWay);
+}
+
+// Graphs the reader takes must be saved and read back as they were read, the order of every
+// way point's legs included: the writer keeps only the legs' order and the on-way flags.
+TEST(RouteFilesTest, ForgedGraphsReadBackAsRead) {
+    struct Case {
+        const char* name;
+        void (*forge)(ForgedRoute&);
+    } cases[] = {
+        {"way by the last of three legs out of a way point, two to dead ends",
+         [](ForgedRoute& r) {
+             r.wayPoints.resize(4);
+             r.last = 3;
+             r.legs = {{0, 1}, {0, 2}, {0, 3}};
+             r.legs[0].onWay = r.legs[1].onWay = 0;
+         }},
+        {"no leg stored on the way",
+         [](ForgedRoute& r) {
+             r.wayPoints.resize(4);
+             r.legs = {{0, 1}, {1, 2}, {0, 3}};
+             for (ForgedLeg& leg : r.legs)
+                 leg.onWay = 0;
+         }},
+        {"leg off the way stored on it, out of a way point off the way",
+         [](ForgedRoute& r) {
+             r.wayPoints.resize(5);
+             r.legs = {{0, 1}, {1, 2}, {0, 3}, {3, 4}, {3, 2}};
+             r.legs[2].onWay = r.legs[3].onWay = 0;
+         }},
+    };
+    TempDirectory dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto read = ReadForged(dir / "forged", c.forge);
+        ASSERT_TRUE(read.HasValue()) << read.ErrorMessage();
+        ASSERT_TRUE(RouteFiles::WriteRoute(dir / "saved", **read).HasValue());
+        auto back = RouteFiles::ReadRoute(dir / "saved");
+        ASSERT_TRUE(back.HasValue()) << back.ErrorMessage();
+        EXPECT_EQ(Dump(**back), Dump(**read));
+    }
 }
 
 TEST(RouteFilesTest, FailedSaveKeepsThePreviousFile) {
