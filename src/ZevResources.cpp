@@ -7,6 +7,7 @@
 #include "platform/win32/windows.h"
 #include "src/AboutDialog.h"
 #include "src/framework/DialogTemplateItem.h"
+#include "src/rps/RouteDialogTemplates.h"
 
 #include <cmath>
 #include <string>
@@ -100,6 +101,7 @@ ResourceTable ZevResourceTable() {
                                          });
     table.Dialog(kAboutDialogId, AboutDialogTemplate());
     table.Version(ZevVersion());
+    AddRouteDialogTemplates(table);
     return table;
 }
 
