@@ -118,10 +118,12 @@ public:
     std::function<void(UINT)> onNotify;
 };
 
-// The own vessel at rest at 10 N 0 E, for the voyage plans the dialogs show.
+// The own vessel heading east at 10 kn from 10 N 0 E, for the voyage plans the dialogs show.
 class TRestingVessel : public IVesselFixSource {
 public:
-    TVesselFix CurrentFix() const override { return {true, true, true, RouteFixtures::Deg(10, 0), 1.5707963, 10.0}; }
+    TVesselFix CurrentFix() const override { return {true, true, true, position, 1.5707963, speedKn}; }
+    GeoPoint position = RouteFixtures::Deg(10, 0);
+    double speedKn = 10.0;
 };
 
 struct RouteDialogFixture : LayoutFixture {
