@@ -3,6 +3,7 @@
 // (recording what the dialogs ask of them), and message boxes answered and recorded.
 #pragma once
 
+#include "engine/gdb/GdbObject.h"
 #include "platform/display/Inject.h"
 #include "platform/owl/ComboBox.h"
 #include "platform/win32/dialogs/MessageBox.h"
@@ -83,6 +84,10 @@ public:
     void ToggleRouteTable(const char* name) override { calls.push_back(std::string("table ") + name); }
     void CentreMainMap(const GeoPoint& position) override { centred.push_back(position); }
     void PlaceDialog(TWindow&) override { ++placed; }
+    void FillObjectRichEdit(TGdbObject& object, HWND richEdit) override {
+        described.push_back(&object);
+        ::SetWindowTextA(richEdit, ("Object of class " + std::to_string(object.GetLabel())).c_str());
+    }
 
     void Show(const char* name) {
         if (std::find(shown.begin(), shown.end(), name) != shown.end())
@@ -98,6 +103,7 @@ public:
     std::vector<std::string> held;  // references the map holds
     std::vector<std::string> calls;
     std::vector<GeoPoint> centred;
+    std::vector<TGdbObject*> described;
     int placed = 0;
 };
 
