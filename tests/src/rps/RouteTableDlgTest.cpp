@@ -3,6 +3,8 @@
 // refresh that follows the own vessel during a voyage on the manual clock.
 #include "src/rps/RouteTableDlg.h"
 
+#include "src/rps/RouteTableToggle.h"
+
 #include "src/framework/TimeTexts.h"
 #include "tests/src/rps/RouteDialogFixtures.h"
 
@@ -183,6 +185,32 @@ TEST(RouteTableDlg, DoneAndCancelNotifyTheOwner) {
         EXPECT_EQ(result, id == IDOK ? 1 : 2);
         EXPECT_EQ(f.owner.notifications, std::vector<UINT>{kNotifyId});
     }
+}
+
+TEST(RouteTableToggle, OpensWithTheVoyagesPlanAndRefillsOnChanges) {
+    RouteTableFixture f;
+    TRouteTableToggle toggle(f.layout, *f.font, &f.owner);
+    TRoute::SetRouteTableRefresh(&toggle);
+    toggle.Toggle("Nowhere");
+    EXPECT_EQ(toggle.Table(), nullptr);
+
+    auto* plan = new TVoyagePlan(f.route, TTime(1767225600), 0, nullptr, nullptr);
+    f.db->SetVoyage(plan);
+    toggle.Toggle("Passage");
+    ASSERT_NE(toggle.Table(), nullptr);
+    TRouteTableDlg& table = *toggle.Table()->GetHostedDialog();
+    EXPECT_EQ(table.Grid().GetPlan(), plan);
+    EXPECT_TRUE(toggle.Shows("Passage"));
+    EXPECT_EQ(table.Grid().GetItemCount(), 5);
+
+    // An edit of the route shows in the table at once.
+    f.route->AppendWayPoint(new TWayPoint(Deg(11, 1.5), 0, "W6"), &Template(), nullptr, true);
+    EXPECT_EQ(table.Grid().GetItemCount(), 6);
+    EXPECT_EQ(table.Grid().GetItemText(5, 3), "W6");
+
+    toggle.Toggle("Passage");
+    EXPECT_EQ(toggle.Table(), nullptr);
+    TRoute::SetRouteTableRefresh(nullptr);
 }
 
 } // namespace
