@@ -3,13 +3,12 @@
 // from opening the dialog to "Finished", per leg.
 #include "bench/ChartBenchRoot.h"
 #include "src/AppGlobals.h"
+#include "src/framework/SpriteOwner.h"
 #include "src/rps/LegCheckDlg.h"
 #include "src/rps/LegCheckView.h"
-#include "src/framework/SpriteOwner.h"
 #include "tests/src/rps/RouteDialogFixtures.h"
 
 #include <benchmark/benchmark.h>
-
 #include <chrono>
 #include <thread>
 
@@ -51,8 +50,8 @@ void BM_LegCheckLevelsFiveToSeven(benchmark::State& state) {
     TRouteHandle* handle = f.db->CreateRoute("Check");
     handle->route->AppendWayPoint(new TWayPoint(LonLat(-76.40, 38.95), 0, "From"), &RouteFixtures::Template(),
                                   nullptr, true);
-    handle->route->AppendWayPoint(new TWayPoint(LonLat(-76.39, 38.96), 0, "To"), &RouteFixtures::Template(), nullptr,
-                                  true);
+    handle->route->AppendWayPoint(new TWayPoint(LonLat(-76.39, 38.96), 0, "To"), &RouteFixtures::Template(),
+                                  nullptr, true);
     TLeg* leg = handle->route->Legs().front();
     TBlindMap map;
     for (auto _ : state) {

@@ -42,12 +42,12 @@ std::string ScaleText(long scale) {
 
 DEFINE_RESPONSE_TABLE1(TLegCheckDlg, TPVDockedDlg)
 EV_COMMAND(kStopId, OnStop), EV_COMMAND(kEditId, OnEdit), EV_COMMAND(kIgnoreId, OnIgnore),
-    EV_COMMAND_AND_ID(kFirstId, OnWalk), EV_COMMAND_AND_ID(kPreviousId, OnWalk), EV_COMMAND_AND_ID(kNextId, OnWalk),
-    EV_COMMAND_AND_ID(kLastId, OnWalk), EV_COMMAND(TLegCheckingThread::LevelDoneCommand, OnLevelDone), EV_WM_TIMER,
-    END_RESPONSE_TABLE;
+    EV_COMMAND_AND_ID(kFirstId, OnWalk), EV_COMMAND_AND_ID(kPreviousId, OnWalk),
+    EV_COMMAND_AND_ID(kNextId, OnWalk), EV_COMMAND_AND_ID(kLastId, OnWalk),
+    EV_COMMAND(TLegCheckingThread::LevelDoneCommand, OnLevelDone), EV_WM_TIMER, END_RESPONSE_TABLE;
 
-TLegCheckDlg::TLegCheckDlg(TWindow* parent, const char* routeName, TLeg* leg, TLegCheckView* view, TWindow* owner,
-                           UINT notifyId, const TFont& font, TModule* module)
+TLegCheckDlg::TLegCheckDlg(TWindow* parent, const char* routeName, TLeg* leg, TLegCheckView* view,
+                           TWindow* owner, UINT notifyId, const TFont& font, TModule* module)
     : TPVDockedDlg(parent, kLegCheckDlgId, font, owner, notifyId, module), m_handle(nullptr), m_leg(leg),
       m_view(view), m_mapHandle(view != nullptr ? view->GetMapHandle() : nullptr), m_thread(nullptr) {
     if (g_routeDb == nullptr || g_pv50Db == nullptr || view == nullptr)
@@ -236,7 +236,9 @@ void TLegCheckDlg::OnWalk(UINT id) {
     if (m_current == nullptr && list.head() == nullptr)
         return;
     switch (id) {
-    case kFirstId: m_current = list.head(); break;
+    case kFirstId:
+        m_current = list.head();
+        break;
     case kPreviousId:
         m_current = m_current != nullptr && TDangerObjectList::prev(m_current) != nullptr
                         ? TDangerObjectList::prev(m_current)
@@ -247,7 +249,9 @@ void TLegCheckDlg::OnWalk(UINT id) {
                         ? TDangerObjectList::next(m_current)
                         : list.tail();
         break;
-    default: m_current = list.tail(); break;
+    default:
+        m_current = list.tail();
+        break;
     }
     if (m_current == nullptr)
         return;

@@ -20,10 +20,14 @@ struct TColumn {
 };
 
 constexpr TColumn kWayPointColumns[TPVRouteGrid::kColumns] = {
-    {"#", 5, TListWindColumn::Left},           {"Latitude", 12, TListWindColumn::Center},
-    {"Longitude", 12, TListWindColumn::Center}, {"Label", 10, TListWindColumn::Center},
-    {"TTG", 14, TListWindColumn::Center},      {"ETA", 18, TListWindColumn::Center},
-    {"Turn.(m)", 10, TListWindColumn::Center}, {"Remark", 128, TListWindColumn::Left},
+    {"#", 5, TListWindColumn::Left},
+    {"Latitude", 12, TListWindColumn::Center},
+    {"Longitude", 12, TListWindColumn::Center},
+    {"Label", 10, TListWindColumn::Center},
+    {"TTG", 14, TListWindColumn::Center},
+    {"ETA", 18, TListWindColumn::Center},
+    {"Turn.(m)", 10, TListWindColumn::Center},
+    {"Remark", 128, TListWindColumn::Left},
 };
 constexpr TColumn kLegColumns[TPVRouteGrid::kColumns] = {
     {"Safety", 16, TListWindColumn::Left},       {"Start WP", 24, TListWindColumn::Center},
@@ -89,9 +93,10 @@ std::string TimeSpan(std::uint32_t seconds) {
 
 } // namespace RouteTableText
 
-TPVRouteGrid::TPVRouteGrid(const char* routeName, TVoyagePlan* plan, TFont* font, TWindow* parent, int id, TMode mode,
-                           int initialRow, TModule* module)
-    : TPVGrid(font, parent, id, initialRow, module), m_handle(TakeRoute(routeName)), m_plan(plan), m_mode(mode) {}
+TPVRouteGrid::TPVRouteGrid(const char* routeName, TVoyagePlan* plan, TFont* font, TWindow* parent, int id,
+                           TMode mode, int initialRow, TModule* module)
+    : TPVGrid(font, parent, id, initialRow, module), m_handle(TakeRoute(routeName)), m_plan(plan),
+      m_mode(mode) {}
 
 TPVRouteGrid::~TPVRouteGrid() {
     if (g_routeDb != nullptr && m_handle != nullptr)
@@ -162,12 +167,14 @@ void TPVRouteGrid::Fill(const char* routeName, TVoyagePlan* plan) {
     std::uint64_t fromStart = 0;
     for (TWayPoint* wayPoint : way) {
         if (row > 0 && fromStart < TRoute::UnknownTime) {
-            const std::uint32_t seconds = TRoute::NextLeg(way[static_cast<std::size_t>(row) - 1], reversed)
-                                              ->GetPassageTime(0.0);
+            const std::uint32_t seconds =
+                TRoute::NextLeg(way[static_cast<std::size_t>(row) - 1], reversed)->GetPassageTime(0.0);
             fromStart = seconds >= TRoute::UnknownTime ? TRoute::UnknownTime : fromStart + seconds;
         }
         if (m_mode == WayPointRows)
-            AddWayPointRow(row++, wayPoint, static_cast<std::uint32_t>(std::min<std::uint64_t>(fromStart, TRoute::UnknownTime)));
+            AddWayPointRow(
+                row++, wayPoint,
+                static_cast<std::uint32_t>(std::min<std::uint64_t>(fromStart, TRoute::UnknownTime)));
         else if (TLeg* leg = TRoute::NextLeg(wayPoint, reversed); leg != nullptr && wayPoint != way.back())
             AddLegRow(row++, leg);
     }
@@ -177,7 +184,8 @@ void TPVRouteGrid::Fill(const char* routeName, TVoyagePlan* plan) {
 
 void TPVRouteGrid::AddWayPointRow(int row, TWayPoint* wayPoint, std::uint32_t fromStartSeconds) {
     using namespace RouteTableText;
-    TListWindItem item(wayPoint->m_sequenceNumber >= 0 ? std::to_string(wayPoint->m_sequenceNumber).c_str() : "");
+    TListWindItem item(wayPoint->m_sequenceNumber >= 0 ? std::to_string(wayPoint->m_sequenceNumber).c_str()
+                                                       : "");
     item.SetIndex(row);
     InsertItem(item, row);
     std::string ttg = kUnknown;

@@ -33,8 +33,8 @@ void TRouteTableToggle::Toggle(const char* routeName) {
     if (handle == nullptr)
         return;
     try {
-        auto table = std::make_unique<TRouteTableDialog>(routeName, g_routeDb->GetVoyageOfRoute(routeName), m_layout,
-                                                         m_font, m_owner, kNotifyId);
+        auto table = std::make_unique<TRouteTableDialog>(routeName, g_routeDb->GetVoyageOfRoute(routeName),
+                                                         m_layout, m_font, m_owner, kNotifyId);
         table->Create();
         m_table = table.release();
     } catch (...) {

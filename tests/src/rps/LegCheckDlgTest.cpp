@@ -21,9 +21,8 @@
 #include "tests/support/SharedData.h"
 #include "tests/tools/chart-import/ImportedCharts.h"
 
-#include <gtest/gtest.h>
-
 #include <chrono>
+#include <gtest/gtest.h>
 #include <thread>
 
 namespace {
@@ -57,7 +56,8 @@ TPv50Db* NoaaCharts() {
 class TStandInMap : public TLegCheckView, public TSpriteOwner {
 public:
     TStandInMap(int level, const GeoPoint& origin) : m_level(level), m_origin(origin), m_stack(*this) {
-        window = CreateTestWindow(WS_POPUP | WS_VISIBLE, RECT{0, 0, kWidth, kHeight}, nullptr, {}, WS_EX_TOPMOST);
+        window =
+            CreateTestWindow(WS_POPUP | WS_VISIBLE, RECT{0, 0, kWidth, kHeight}, nullptr, {}, WS_EX_TOPMOST);
     }
     ~TStandInMap() {
         if (::IsWindow(window))
@@ -90,7 +90,8 @@ public:
         if (m_chart && m_chart->PixelOf(point, column, row))
             return {column, row};
         // About 1:50,000 around the origin without a chart.
-        return {kWidth / 2 + (point.lon - m_origin.lon) / 2000, kHeight / 2 - (point.lat - m_origin.lat) / 2000};
+        return {kWidth / 2 + (point.lon - m_origin.lon) / 2000,
+                kHeight / 2 - (point.lat - m_origin.lat) / 2000};
     }
     void ProjectLine(const GeoPoint&, const GeoPoint&, std::vector<POINT>& points,
                      std::vector<int>& partSizes) const override {
@@ -209,8 +210,8 @@ struct LegCheckFixture : RouteDialogFixture {
     int result = 0;
 };
 
-#define REQUIRE_NOAA_CHARTS()                                                                                          \
-    if (NoaaCharts() == nullptr)                                                                                       \
+#define REQUIRE_NOAA_CHARTS()                                                                                \
+    if (NoaaCharts() == nullptr)                                                                             \
     ZEV_SHARED_DATA_ABSENT() << "the NOAA cells are not in ../shared/data/s57"
 
 // Levels of the imported cells: 5 US4MD81M (1:50,000), 6 US5MD1MC (1:15,000), none at 7 here.
@@ -221,9 +222,10 @@ TEST(LegCheckDlg, OpenWaterChecksEveryLevelUpToSevenAndEndsSafe) {
     f.Open(5);
     EXPECT_EQ(f.Text(105), "Cancel");
     f.PumpUntil([&] { return f.Over(); });
-    EXPECT_EQ(f.progress, (std::vector<std::string>{"Checking on scale 1 : 50000", "Checking on scale 1 : 15000",
-                                                    "Checking on scale 1 : 5000; no chart on 1 : 15000",
-                                                    "Finished; no chart on 1 : 15000, 1 : 5000"}));
+    EXPECT_EQ(f.progress,
+              (std::vector<std::string>{"Checking on scale 1 : 50000", "Checking on scale 1 : 15000",
+                                        "Checking on scale 1 : 5000; no chart on 1 : 15000",
+                                        "Finished; no chart on 1 : 15000, 1 : 5000"}));
     EXPECT_EQ(f.leg->m_checkStatus, LegCheckSafe);
     EXPECT_EQ(f.leg->m_checkedScale, -1.0);
     EXPECT_TRUE(f.handle->route->m_modified);
@@ -290,7 +292,8 @@ TEST(LegCheckDlg, RocksMakeTheLegDangerousAndAreWalkedWithoutWrap) {
     EXPECT_TRUE(f.Enabled(106));
     // The marker stands at the last danger's nearest point.
     ASSERT_NE(last->Nearest(), nullptr);
-    const GeoPoint at = RouteGeo::Direct(f.leg->m_from->m_position, last->Nearest()->course, last->Nearest()->distance);
+    const GeoPoint at =
+        RouteGeo::Direct(f.leg->m_from->m_position, last->Nearest()->course, last->Nearest()->distance);
     EXPECT_EQ(f.Dlg().Marker()->DrawnPoint(), at);
     EXPECT_EQ(f.map->centres.back(), at);
 
@@ -361,7 +364,8 @@ TEST(LegCheckDlg, AWayPointDeletedUnderTheCheckClosesTheDialog) {
     LegCheckFixture f;
     f.MakeLeg(LonLat(-76.490, 38.9925), LonLat(-76.433, 38.9963));
     // A third way point, so that deleting the first leaves a route.
-    f.handle->route->AppendWayPoint(new TWayPoint(LonLat(-76.42, 38.999), 0, "Third"), &RouteFixtures::Template(), nullptr, true);
+    f.handle->route->AppendWayPoint(new TWayPoint(LonLat(-76.42, 38.999), 0, "Third"),
+                                    &RouteFixtures::Template(), nullptr, true);
     f.leg = f.handle->route->Legs().front();
     f.Open(6);
     TLeg* kept = nullptr;

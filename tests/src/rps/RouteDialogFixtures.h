@@ -18,10 +18,10 @@
 #include "tests/src/rps/RouteFixtures.h"
 
 #include <algorithm>
-#include <functional>
-#include <gtest/gtest.h>
 #include <deque>
 #include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,7 +65,9 @@ public:
         g_routeDb->ReleaseRoute(name);
         held.erase(std::find(held.begin(), held.end(), name));
     }
-    void ShowRouteInAllWindows(const char* name) override { calls.push_back(std::string("show all ") + name); }
+    void ShowRouteInAllWindows(const char* name) override {
+        calls.push_back(std::string("show all ") + name);
+    }
     void SetNavigationMode() override { calls.push_back("navigation"); }
     bool DeleteRoute(const char* name) override {
         calls.push_back(std::string("delete ") + name);

@@ -3,9 +3,8 @@
 // refresh that follows the own vessel during a voyage on the manual clock.
 #include "src/rps/RouteTableDlg.h"
 
-#include "src/rps/RouteTableToggle.h"
-
 #include "src/framework/TimeTexts.h"
+#include "src/rps/RouteTableToggle.h"
 #include "tests/src/rps/RouteDialogFixtures.h"
 
 #include <gtest/gtest.h>
@@ -22,10 +21,12 @@ struct RouteTableFixture : RouteDialogFixture {
         TRouteHandle* handle = db->CreateRoute("Passage");
         route = handle->route;
         for (double lon : {0.0, 0.5, 1.0, 1.5})
-            route->AppendWayPoint(new TWayPoint(Deg(10, lon), 0, ("W" + std::to_string(route->WayPoints().size() + 1)).c_str()),
-                                  &Template(), nullptr, true);
+            route->AppendWayPoint(
+                new TWayPoint(Deg(10, lon), 0, ("W" + std::to_string(route->WayPoints().size() + 1)).c_str()),
+                &Template(), nullptr, true);
         route->AppendWayPoint(new TWayPoint(Deg(10.5, 1.5), 0, "W5"), &Template(), nullptr, true);
-        route->AddAlternativeWay(route->WayPointAt(0), new TWayPoint(Deg(9.5, 0.5), 0, "A"), &Template(), nullptr);
+        route->AddAlternativeWay(route->WayPointAt(0), new TWayPoint(Deg(9.5, 0.5), 0, "A"), &Template(),
+                                 nullptr);
         route->WayPointAt(1)->m_turnRadiusM = 250;
         route->WayPointAt(1)->m_remark = "pilot on board";
         db->SaveRoute("Passage");
