@@ -7,6 +7,7 @@
 #include "platform/win32/windows.h"
 #include "src/AboutDialog.h"
 #include "src/framework/DialogTemplateItem.h"
+#include "src/zev/MapCompass.h"
 
 #include <cmath>
 #include <string>
@@ -100,6 +101,8 @@ ResourceTable ZevResourceTable() {
                                          });
     table.Dialog(kAboutDialogId, AboutDialogTemplate());
     table.Version(ZevVersion());
+    table.Add(RT_BITMAP, kCompassMaskName, CompassMaskBits());
+    table.Add(RT_BITMAP, kCompassPictureName, CompassPictureBits());
     return table;
 }
 
