@@ -6,6 +6,7 @@
 #include "platform/win32/resources/VersionInfo.h"
 #include "platform/win32/windows.h"
 #include "src/AboutDialog.h"
+#include "src/apilot/AutoPilotDlg.h"
 #include "src/framework/DialogTemplateItem.h"
 
 #include <cmath>
@@ -100,6 +101,7 @@ ResourceTable ZevResourceTable() {
                                          });
     table.Dialog(kAboutDialogId, AboutDialogTemplate());
     table.Version(ZevVersion());
+    table.Dialog(TAutoPilotDlg::kTemplateId, TAutoPilotDlg::Template());
     return table;
 }
 
