@@ -90,6 +90,9 @@ const char* TGraphWindow::GetClassName() {
 
 void TGraphWindow::GetWindowClass(WNDCLASS& windowClass) {
     TControl::GetWindowClass(windowClass);
+    // The dialog manager makes the graph from the template and the framework binds it after:
+    // the class's own procedure is then the one the bound window's defaults go to.
+    windowClass.lpfnWndProc = &::DefWindowProcA;
     // The program's cross, the arrow when the program has none.
     if (HCURSOR cursor = LoadCursorA(ModuleInstance(GetModule()), MAKEINTRESOURCE(kZevCrossCursorId)))
         windowClass.hCursor = cursor;
