@@ -156,7 +156,7 @@ void TGraphWindow::PaintDaylight(TDC& dc, const TTideGraphAxis& axis) {
 
 void TGraphWindow::PaintGrid(TDC& dc, const TTideGraphAxis& axis) {
     TPen pen(RGB(192, 192, 192), 1);
-    dc.SelectObject(pen);
+    HGDIOBJ oldPen = ::SelectObject(dc, pen);
     const int oldMode = dc.SetBkMode(TRANSPARENT);
     for (int hour = 1; hour <= 23; ++hour) {
         const int x = axis.XOfHours(hour);
@@ -169,12 +169,12 @@ void TGraphWindow::PaintGrid(TDC& dc, const TTideGraphAxis& axis) {
         dc.LineTo(axis.Width - kMargin, y);
     }
     dc.SetBkMode(oldMode);
-    dc.RestoreObjects();
+    ::SelectObject(dc, oldPen);
 }
 
 void TGraphWindow::PaintCurve(TDC& dc, const TTideGraphAxis& axis) {
     TPen pen(Sp57Color(kCurveChartColour), 2);
-    dc.SelectObject(pen);
+    HGDIOBJ oldPen = ::SelectObject(dc, pen);
     if (axis.Points < 2 || !(axis.MaxM > axis.MinM)) {
         // One sample or a flat day: a level line at mid-height over the whole day.
         dc.MoveTo(axis.XOfHours(0), axis.Height / 2);
@@ -184,7 +184,7 @@ void TGraphWindow::PaintCurve(TDC& dc, const TTideGraphAxis& axis) {
         for (int i = 0; i < axis.Points; ++i)
             dc.LineTo(axis.XOfPoint(i), axis.YOfHeight(m_prediction->GetPoint(i) * 0.01));
     }
-    dc.RestoreObjects();
+    ::SelectObject(dc, oldPen);
 }
 
 void TGraphWindow::EvMouseMove(UINT, const TPoint& point) {
