@@ -8,8 +8,11 @@
 #include "src/AboutDialog.h"
 #include "src/apilot/AutoPilotDlg.h"
 #include "src/framework/DialogTemplateItem.h"
+#include "src/tides/TideInfoDlg.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #ifndef ZEV_VERSION_MAJOR
@@ -48,6 +51,26 @@ IconPicture ZevIcon() {
             // The needle: a diamond 4 wide, white to the north, red to the south.
             const bool needle = std::fabs(dx) * 6.0 + std::fabs(dy) <= 13.0;
             picture.colors[i] = !needle ? RGB(0, 0, 128) : (dy < 0 ? RGB(255, 255, 255) : RGB(255, 0, 0));
+        }
+    }
+    return picture;
+}
+
+// 15 x 15: a thin cross for reading values off graphs, white with a black edge.
+IconPicture CrossCursor() {
+    constexpr int kSide = 15, kMid = 7;
+    IconPicture picture;
+    picture.width = picture.height = kSide;
+    picture.colors.assign(kSide * kSide, 0);
+    picture.mask.assign(kSide * kSide, 1);
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            const int across = std::min(std::abs(x - kMid), std::abs(y - kMid));
+            if (across > 1)
+                continue;
+            const std::size_t i = static_cast<std::size_t>(y * kSide + x);
+            picture.mask[i] = 0;
+            picture.colors[i] = across == 0 ? RGB(255, 255, 255) : RGB(0, 0, 0);
         }
     }
     return picture;
@@ -102,6 +125,8 @@ ResourceTable ZevResourceTable() {
     table.Dialog(kAboutDialogId, AboutDialogTemplate());
     table.Version(ZevVersion());
     table.Dialog(TAutoPilotDlg::kTemplateId, TAutoPilotDlg::Template());
+    table.Dialog(TTideInfoDlg::kResourceId, TTideInfoDlg::Template());
+    table.Cursor(kZevCrossCursorId, CrossCursor(), 7, 7);
     return table;
 }
 

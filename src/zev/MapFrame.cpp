@@ -8,6 +8,7 @@
 #include "platform/owl/DC.h"
 #include "platform/win32/windows.h"
 #include "src/PaletteManager.h"
+#include "src/tides/TidePorts.h"
 
 #include <algorithm>
 #include <chrono>
@@ -46,7 +47,9 @@ int MapZoom(double numerator, double denominator) {
 void TMapFrameLayers::DrawMarinerObjects(TMapContext&, const GeoRect&, std::int32_t) {}
 void TMapFrameLayers::DrawLogbookTrack(TMapContext&) {}
 void TMapFrameLayers::DrawPlaybackMarker(TMapContext&) {}
-void TMapFrameLayers::DrawTideStations(TMapContext&) {}
+void TMapFrameLayers::DrawTideStations(TMapContext& context) {
+    DrawTidePorts(context);
+}
 void TMapFrameLayers::DrawRoutes(TMapContext&, const GeoRect&, int, const std::atomic<std::uint32_t>&) {}
 
 bool TMapFrame::Draw(TMapWindowCore& core, HDC dc, const TMapFrameTarget& target,

@@ -39,8 +39,8 @@ const double* MapDepthLimits(int level);
 int MapZoom(double numerator, double denominator);
 
 // The layers of a frame that come from outside the chart database. The defaults draw the
-// process's mariner objects and routes; the logbook, playback marker and tide layers are the
-// logbook and tide windows'.
+// process's mariner objects, routes and tide stations; the logbook and playback marker layers
+// are the logbook windows'.
 class TMapFrameLayers {
 public:
     virtual ~TMapFrameLayers() = default;
