@@ -9,6 +9,7 @@
 #include "src/apilot/AutoPilotDlg.h"
 #include "src/framework/DialogTemplateItem.h"
 #include "src/tides/TideInfoDlg.h"
+#include "src/rps/RouteDialogTemplates.h"
 
 #include <algorithm>
 #include <cmath>
@@ -127,6 +128,7 @@ ResourceTable ZevResourceTable() {
     table.Dialog(TAutoPilotDlg::kTemplateId, TAutoPilotDlg::Template());
     table.Dialog(TTideInfoDlg::kResourceId, TTideInfoDlg::Template());
     table.Cursor(kZevCrossCursorId, CrossCursor(), 7, 7);
+    AddRouteDialogTemplates(table);
     return table;
 }
 
