@@ -80,16 +80,16 @@ protected:
         GetBitmapBits(m_bitmap, static_cast<LONG>(pixels.size()), pixels.data());
         return pixels;
     }
-    static void Keep(const std::vector<std::uint8_t>& pixels, const std::string& name) {
-        const auto system = Screen::Instance().Palette();
-        std::vector<std::uint8_t> rgb(pixels.size() * 3);
-        for (std::size_t i = 0; i < pixels.size(); ++i) {
-            rgb[i * 3] = system[pixels[i]].peRed;
-            rgb[i * 3 + 1] = system[pixels[i]].peGreen;
-            rgb[i * 3 + 2] = system[pixels[i]].peBlue;
+    // The frame as the screen shows it, through the system palette.
+    void Keep(const std::string& name) {
+        {
+            TMapWindow::TMemoryDC dc(TScreenDC(), m_bitmap);
+            SetMapMode(dc, MM_TEXT);
+            SetViewportOrgEx(dc, 0, 0, nullptr);
+            BitBlt(m_screen, 0, 0, kWidth, kHeight, dc, 0, 0, SRCCOPY);
         }
         std::filesystem::create_directories(ZEV_SOURCE_DIR "/build/artefacts");
-        const auto written = WritePng(ZEV_SOURCE_DIR "/build/artefacts/" + name, kWidth, kHeight, rgb);
+        const auto written = WriteScreenshot(ZEV_SOURCE_DIR "/build/artefacts/" + name);
         EXPECT_FALSE(written.IsError()) << written.ErrorMessage();
     }
 
@@ -116,7 +116,7 @@ TEST_F(RouteOnChartTest, ARouteWithItsChannelOverTheAnnapolisHarbourCell) {
     ShowRouteInFrame(withRoute, "Annapolis");
     const auto chart = DrawFrame(chartOnly, centre, 12000, cell->Level());
     const auto framed = DrawFrame(withRoute, centre, 12000, cell->Level());
-    Keep(framed, "painter-route.png");
+    Keep("painter-route.png");
 
     // The route changes the picture in its own colours only: lines, borders, labels and the
     // mark in colour 2 over the halo in colour 1.

@@ -166,9 +166,14 @@ protected:
             stripes[i] = static_cast<std::uint8_t>(i / 5);
         SetBitmapBits(m_window.FrontBuffer(), static_cast<DWORD>(stripes.size()), stripes.data());
         m_world.WriteRoute("Edited", {Deg(38.955, -76.47), Deg(38.96, -76.46), Deg(38.957, -76.45)}, 100);
+        TRouteHandle* handle = m_world.Db().GetRoute("Edited");
+        ASSERT_TRUE(handle);
+        m_route = handle->route;
         m_system.PumpUntilIdle();
     }
     void TearDown() override {
+        if (m_route)
+            m_world.Db().ReleaseRoute("Edited");
         m_window.Map = nullptr;
         for (HBITMAP buffer : m_window.Buffers)
             DeleteObject(buffer);
@@ -194,57 +199,50 @@ protected:
     TRoutePalette m_palette;
     TRouteWorld m_world;
     TMapWindow m_window{nullptr, 20000, Deg(38.96, -76.46), 4, nullptr};
+    TRoute* m_route = nullptr; // "Edited", held by the test
 };
 
 TEST_F(RouteWindowTest, AnEditedRouteDrawnTwiceLeavesTheFrontBufferAsItWas) {
     const auto before = Front();
-    TRouteHandle* handle = m_world.Db().GetRoute("Edited");
-    ASSERT_TRUE(handle);
     TMapContext context(nullptr, nullptr, GeoRect::wholeWorld(), 0, 0, kPresXor);
-    DrawRoutes(&m_window, context, handle->route, 0xFFFFFFFF);
+    DrawRoutes(&m_window, context, m_route, 0xFFFFFFFF);
     EXPECT_TRUE(Invalidated()) << "the window repaints from the buffer";
     const auto once = Front();
     EXPECT_NE(once, before);
-    DrawRoutes(&m_window, context, handle->route, 0xFFFFFFFF);
+    DrawRoutes(&m_window, context, m_route, 0xFFFFFFFF);
     EXPECT_EQ(Front(), before);
 
     // One leg with its channel, and one way point, the same way.
-    TLeg* leg = handle->route->Legs()[0];
+    TLeg* leg = m_route->Legs()[0];
     DrawRouteObject(&m_window, context, leg, RouteLeg, 0xFFFFFFFF);
     EXPECT_NE(Front(), before);
     DrawRouteObject(&m_window, context, leg, RouteLeg, 0xFFFFFFFF);
-    DrawRouteObject(&m_window, context, handle->route->WayPoints()[1], RouteWayPoint, 0xFFFFFFFF);
-    DrawRouteObject(&m_window, context, handle->route->WayPoints()[1], RouteWayPoint, 0xFFFFFFFF);
+    DrawRouteObject(&m_window, context, m_route->WayPoints()[1], RouteWayPoint, 0xFFFFFFFF);
+    DrawRouteObject(&m_window, context, m_route->WayPoints()[1], RouteWayPoint, 0xFFFFFFFF);
     EXPECT_EQ(Front(), before);
-    m_world.Db().ReleaseRoute("Edited");
 }
 
 TEST_F(RouteWindowTest, ChannelAreasAreNeverPaintedAndMissingThingsDrawNothing) {
     const auto before = Front();
-    TRouteHandle* handle = m_world.Db().GetRoute("Edited");
-    ASSERT_TRUE(handle);
     TMapContext context(nullptr, nullptr, GeoRect::wholeWorld(), 0, 2, kPresNormal);
-    DrawRoutes(&m_window, context, handle->route, 8);
+    DrawRoutes(&m_window, context, m_route, 8);
     EXPECT_EQ(Front(), before) << "a channel area drew";
     // The borders do show, where the area did not.
-    DrawRoutes(&m_window, context, handle->route, 4);
+    DrawRoutes(&m_window, context, m_route, 4);
     EXPECT_NE(Front(), before);
 
     const auto now = Front();
-    DrawRoutes(nullptr, context, handle->route, 0xFFFFFFFF);
+    DrawRoutes(nullptr, context, m_route, 0xFFFFFFFF);
     DrawRoutes(&m_window, context, nullptr, 0xFFFFFFFF);
     DrawRouteObject(&m_window, context, nullptr, RouteLeg, 0xFFFFFFFF);
-    DrawRouteObject(&m_window, context, handle->route->Legs()[0], RouteChannelArea, 0xFFFFFFFF);
-    DrawWayPointPickMark(nullptr, handle->route->WayPoints()[0], 1, true);
+    DrawRouteObject(&m_window, context, m_route->Legs()[0], RouteChannelArea, 0xFFFFFFFF);
+    DrawWayPointPickMark(nullptr, m_route->WayPoints()[0], 1, true);
     DrawWayPointPickMark(&m_window, nullptr, 1, true);
     EXPECT_EQ(Front(), now);
-    m_world.Db().ReleaseRoute("Edited");
 }
 
 TEST_F(RouteWindowTest, ThePickMarkIsADiscOnTheScreenThatTheSameCallTakesAway) {
-    TRouteHandle* handle = m_world.Db().GetRoute("Edited");
-    ASSERT_TRUE(handle);
-    const TWayPoint* middle = handle->route->WayPoints()[1]; // at the window's centre
+    const TWayPoint* middle = m_route->WayPoints()[1]; // at the window's centre
     const auto before = Screen();
     DrawWayPointPickMark(&m_window, middle, 1, true);
     const auto shown = Screen();
@@ -260,7 +258,6 @@ TEST_F(RouteWindowTest, ThePickMarkIsADiscOnTheScreenThatTheSameCallTakesAway) {
     EXPECT_EQ(Screen(), before);
     DrawWayPointPickMark(&m_window, middle, 2, true);
     EXPECT_EQ(Screen(), before) << "kind 2 has no mark";
-    m_world.Db().ReleaseRoute("Edited");
 }
 
 // The painter of a window that shows a route, with a route layer that says when it begins.
@@ -325,10 +322,8 @@ protected:
 };
 
 TEST_F(RoutePainterTest, AbortWhileAShownRouteIsWriteLockedReturnsAndTheNextFrameDrawsIt) {
-    TRouteHandle* handle = m_world.Db().GetRoute("Edited");
-    ASSERT_TRUE(handle);
     {
-        TSWMRWriteLock editing(handle->route->Guard(), 0);
+        TSWMRWriteLock editing(m_route->Guard(), 0);
         ASSERT_TRUE(editing.Locked());
         StartFrame(19000);
         ASSERT_TRUE(m_layers.WaitUntilEntered());
@@ -344,7 +339,6 @@ TEST_F(RoutePainterTest, AbortWhileAShownRouteIsWriteLockedReturnsAndTheNextFram
     StartFrame(17000);
     ASSERT_TRUE(PumpUntilFrameReady());
     EXPECT_GT(RoutePixels(), 0) << "the route is back once the edit is over";
-    m_world.Db().ReleaseRoute("Edited");
 }
 
 } // namespace
