@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/owl/Window.h"
+#include "src/rps/RouteContext.h"
 #include "src/zev/MapWindowCore.h"
 
 class TMapWindow : public TWindow, public TMapWindowCore {
@@ -25,4 +26,7 @@ public:
     int FrontIndex = 0;
     // The window's display mode word (north up or course up, own-vessel following).
     std::uint32_t Mode = 0;
+    // The routes shown in this window, each with its style; the painter copies them at the
+    // start of every frame (the array carries its own lock).
+    TRouteContexts RouteContexts;
 };

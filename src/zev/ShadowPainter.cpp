@@ -29,7 +29,7 @@ TMapWindow__TShadowPainter::TMapWindow__TShadowPainter(TMapWindow* window, TGeoD
     : TMapWindowCore(*window), TThread("map painter"),
       TWindow(window, (std::string(window->GetCaption()) + "::TShadowPainter").c_str()), Window(window),
       m_chartDb(chartDb ? chartDb : ProcessChartDb()),
-      m_frame(*m_chartDb, layers ? *layers : m_defaultLayers) {
+      m_layers(layers ? layers : &m_defaultLayers), m_frame(*m_chartDb, *m_layers) {
     Attr.Style = WS_CHILD | WS_VISIBLE;
     Attr.ExStyle = WS_EX_TRANSPARENT;
     Attr.X = Attr.Y = 0;
@@ -165,6 +165,8 @@ int TMapWindow__TShadowPainter::Run() {
             Flags.fetch_and(~MapFrameFlags::FrameReady);
             if (Flags.load() & MapFrameFlags::Abort)
                 continue;
+            // The routes as the window shows them now; the GUI thread may change them meanwhile.
+            m_layers->RouteContexts = Window->RouteContexts.Snapshot();
             if (!Map)
                 Map = Geo::newMap(PainterProjection(), std::lround(Scale), Centre, SizeMM.x / 2, SizeMM.y / 2,
                                   PixelsPerMetre.x, PixelsPerMetre.y, this);
