@@ -8,8 +8,9 @@
 #include "src/AboutDialog.h"
 #include "src/apilot/AutoPilotDlg.h"
 #include "src/framework/DialogTemplateItem.h"
-#include "src/tides/TideInfoDlg.h"
 #include "src/rps/RouteDialogTemplates.h"
+#include "src/tides/TideInfoDlg.h"
+#include "src/zev/MapCompass.h"
 
 #include <algorithm>
 #include <cmath>
@@ -129,6 +130,8 @@ ResourceTable ZevResourceTable() {
     table.Dialog(TTideInfoDlg::kResourceId, TTideInfoDlg::Template());
     table.Cursor(kZevCrossCursorId, CrossCursor(), 7, 7);
     AddRouteDialogTemplates(table);
+    table.Add(RT_BITMAP, kCompassMaskName, CompassMaskBits());
+    table.Add(RT_BITMAP, kCompassPictureName, CompassPictureBits());
     return table;
 }
 

@@ -11,6 +11,7 @@
 #include "src/rps/RouteDb.h"
 #include "src/rps/RouteDrawing.h"
 #include "src/tides/TidePorts.h"
+#include "src/zev/MapCompass.h"
 
 #include <algorithm>
 #include <chrono>
@@ -44,6 +45,19 @@ int MapZoom(double numerator, double denominator) {
     int exponent = 0;
     std::frexp(numerator / denominator, &exponent);
     return exponent - 1;
+}
+
+POINT MapFrameSizeMM(int width, int height, const POINT& pixelsPerMetre) {
+    const double widthMm = width * 1000.0 / pixelsPerMetre.x;
+    const double heightMm = height * 1000.0 / pixelsPerMetre.y;
+    const auto diagonal = static_cast<LONG>(std::lround(std::hypot(widthMm, heightMm)));
+    return {diagonal, diagonal};
+}
+
+Geo::TMap* NewMapFrameMap(TMapWindowCore& core, const POINT& sizeMM, const POINT& pixelsPerMetre) {
+    static const Geo::EProjection projection = Geo::TMap::RegisterProjection("TPv50Map", nullptr);
+    return Geo::newMap(projection, std::lround(core.Scale), core.Centre, sizeMM.x / 2, sizeMM.y / 2,
+                       pixelsPerMetre.x, pixelsPerMetre.y, &core);
 }
 
 void TMapFrameLayers::DrawMarinerObjects(TMapContext&, const GeoRect&, std::int32_t) {}
@@ -142,7 +156,8 @@ bool TMapFrame::Draw(TMapWindowCore& core, HDC dc, const TMapFrameTarget& target
             t = FrameClock::now();
             TDC frameDc(dc);
             if (core.Options & MapOptions::Grid)
-                core.DrawGrid(frameDc);
+                core.DrawGrid(frameDc, TRect(v));
+            DrawCompass(core, target.Mode, frameDc, TRect(v));
             Times.gridNs = NsSince(t);
             finished = true;
         }
