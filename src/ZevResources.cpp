@@ -7,6 +7,7 @@
 #include "platform/win32/windows.h"
 #include "src/AboutDialog.h"
 #include "src/framework/DialogTemplateItem.h"
+#include "src/zev/MapCursors.h"
 
 #include <cmath>
 #include <string>
@@ -100,6 +101,8 @@ ResourceTable ZevResourceTable() {
                                          });
     table.Dialog(kAboutDialogId, AboutDialogTemplate());
     table.Version(ZevVersion());
+    table.Cursor(kMapMoveCursor, MapMoveCursorPicture(), kMapCursorHotSpot, kMapCursorHotSpot);
+    table.Cursor(kMapRingCursor, MapRingCursorPicture(), kMapCursorHotSpot, kMapCursorHotSpot);
     return table;
 }
 

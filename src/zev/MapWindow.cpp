@@ -7,9 +7,11 @@
 #include "platform/win32/windows.h"
 #include "src/AppGlobals.h"
 #include "src/PaletteManager.h"
+#include "src/ZevResources.h"
 #include "src/framework/RubberBand.h"
 #include "src/navigation/NaviClientWindows.h"
 #include "src/navigation/VesselManuThread.h"
+#include "src/zev/MapCursors.h"
 #include "src/zev/MapScreen.h"
 #include "src/zev/MapWindowList.h"
 #include "src/zev/MapWindowSpriteStack.h"
@@ -109,7 +111,7 @@ const char* TMapWindow::GetClassName() {
 
 void TMapWindow::GetWindowClass(WNDCLASS& windowClass) {
     TWindow::GetWindowClass(windowClass);
-    if (HCURSOR cursor = LoadCursor(windowClass.hInstance, MAKEINTRESOURCE(kMoveCursor)))
+    if (HCURSOR cursor = LoadCursor(ModuleInstance(GetModule()), MAKEINTRESOURCE(kMapMoveCursor)))
         windowClass.hCursor = cursor;
     windowClass.hbrBackground = nullptr;
     windowClass.style |= CS_HREDRAW | CS_VREDRAW;

@@ -62,9 +62,6 @@ public:
     static constexpr UINT kBlinkPeriodMs = 200;
     static constexpr UINT kZoomInCommand = 291;
     static constexpr UINT kZoomOutCommand = 292;
-    // The four-arrow move cursor of the window class, and the small ring of the range tool.
-    static constexpr int kMoveCursor = 19999;
-    static constexpr int kRingCursor = 19998;
 
     // The chart at 1:scale around centre (0, 0 when null), at the chart database's level of that
     // scale. chartDb defaults to the process's chart database; without one the window shows
