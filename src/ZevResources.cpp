@@ -11,6 +11,7 @@
 #include "src/rps/RouteDialogTemplates.h"
 #include "src/tides/TideInfoDlg.h"
 #include "src/zev/MapCompass.h"
+#include "src/zev/MapCursors.h"
 
 #include <algorithm>
 #include <cmath>
@@ -132,6 +133,8 @@ ResourceTable ZevResourceTable() {
     AddRouteDialogTemplates(table);
     table.Add(RT_BITMAP, kCompassMaskName, CompassMaskBits());
     table.Add(RT_BITMAP, kCompassPictureName, CompassPictureBits());
+    table.Cursor(kMapMoveCursor, MapMoveCursorPicture(), kMapCursorHotSpot, kMapCursorHotSpot);
+    table.Cursor(kMapRingCursor, MapRingCursorPicture(), kMapCursorHotSpot, kMapCursorHotSpot);
     return table;
 }
 
