@@ -8,6 +8,9 @@
 #include "platform/owl/DC.h"
 #include "platform/win32/windows.h"
 #include "src/PaletteManager.h"
+#include "src/rps/RouteDb.h"
+#include "src/rps/RouteDrawing.h"
+#include "src/tides/TidePorts.h"
 #include "src/zev/MapCompass.h"
 
 #include <algorithm>
@@ -60,8 +63,14 @@ Geo::TMap* NewMapFrameMap(TMapWindowCore& core, const POINT& sizeMM, const POINT
 void TMapFrameLayers::DrawMarinerObjects(TMapContext&, const GeoRect&, std::int32_t) {}
 void TMapFrameLayers::DrawLogbookTrack(TMapContext&) {}
 void TMapFrameLayers::DrawPlaybackMarker(TMapContext&) {}
-void TMapFrameLayers::DrawTideStations(TMapContext&) {}
-void TMapFrameLayers::DrawRoutes(TMapContext&, const GeoRect&, int, const std::atomic<std::uint32_t>&) {}
+void TMapFrameLayers::DrawTideStations(TMapContext& context) {
+    DrawTidePorts(context);
+}
+void TMapFrameLayers::DrawRoutes(TMapContext& context, const GeoRect& view, int level,
+                                 const std::atomic<std::uint32_t>& flags) {
+    if (g_routeDb)
+        DrawRouteLayer(*g_routeDb, context, view, level, RouteContexts, [&flags] { return Aborted(flags); });
+}
 
 bool TMapFrame::Draw(TMapWindowCore& core, HDC dc, const TMapFrameTarget& target,
                      const std::atomic<std::uint32_t>& flags) {

@@ -9,10 +9,12 @@
 #include "engine/geo/GeoRect.h"
 #include "platform/owl/Geometry.h"
 #include "platform/win32/WinTypes.h"
+#include "src/rps/RouteContext.h"
 #include "src/zev/MapWindowCore.h"
 
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
 class TGeoDb;
 class TMapContext;
@@ -45,8 +47,9 @@ POINT MapFrameSizeMM(int width, int height, const POINT& pixelsPerMetre);
 Geo::TMap* NewMapFrameMap(TMapWindowCore& core, const POINT& sizeMM, const POINT& pixelsPerMetre);
 
 // The layers of a frame that come from outside the chart database. The defaults draw the
-// process's mariner objects and routes; the logbook, playback marker and tide layers are the
-// logbook and tide windows'.
+// process's mariner objects, routes and tide stations; the logbook and playback marker layers
+// are the logbook windows'. The route layer draws the routes of RouteContexts, the frame's
+// copy of its window's route contexts.
 class TMapFrameLayers {
 public:
     virtual ~TMapFrameLayers() = default;
@@ -56,6 +59,8 @@ public:
     virtual void DrawTideStations(TMapContext& context);
     virtual void DrawRoutes(TMapContext& context, const GeoRect& view, int level,
                             const std::atomic<std::uint32_t>& flags);
+
+    std::vector<TRouteContext> RouteContexts;
 };
 
 // Where a frame goes: the view's client rectangle (its centre is the device origin of the

@@ -24,7 +24,7 @@ TMapWindow__TShadowPainter::TMapWindow__TShadowPainter(TMapWindow* window, TGeoD
     : TMapWindowCore(*window), TThread("map painter"),
       TWindow(window, (std::string(window->GetCaption()) + "::TShadowPainter").c_str()), Window(window),
       m_chartDb(chartDb ? chartDb : ProcessChartDb()),
-      m_frame(*m_chartDb, layers ? *layers : m_defaultLayers) {
+      m_layers(layers ? layers : &m_defaultLayers), m_frame(*m_chartDb, *m_layers) {
     Attr.Style = WS_CHILD | WS_VISIBLE;
     Attr.ExStyle = WS_EX_TRANSPARENT;
     Attr.X = Attr.Y = 0;
@@ -156,6 +156,8 @@ int TMapWindow__TShadowPainter::Run() {
             Flags.fetch_and(~MapFrameFlags::FrameReady);
             if (Flags.load() & MapFrameFlags::Abort)
                 continue;
+            // The routes as the window shows them now; the GUI thread may change them meanwhile.
+            m_layers->RouteContexts = Window->RouteContexts.Snapshot();
             if (!Map)
                 Map = NewMapFrameMap(*this, SizeMM, PixelsPerMetre);
             drawn = m_frame.Draw(*this, *MemDC, TMapFrameTarget{ClientRect, HalfSize, Window->Mode}, Flags) &&
