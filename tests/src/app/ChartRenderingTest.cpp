@@ -19,6 +19,7 @@
 #include "platform/win32/gdi/Screen.h"
 #include "src/ZevResources.h"
 #include "src/zev/MapCompass.h"
+#include "tests/src/rps/RouteDrawingFixture.h"
 #include "tests/src/zev/PainterFrame.h"
 #include "tests/platform/win32/kernel/TempDirectory.h"
 #include "tests/tools/chart-import/ImportedCharts.h"
@@ -424,10 +425,14 @@ TEST_F(ChartRenderingTest, PaintersDrawAtOnceWithTheirOwnContexts) {
 }
 
 // The painter's frames kept as artefacts for a person to look at: the demo chart and the two
-// NOAA views north up with the grid, and the harbour view course up at 30 degrees with the
-// compass. The grid's lines are in chart colour 0, and only the course-up frame has the card.
-TEST_F(ChartRenderingTest, PainterFramesWithGridAndCompass) {
+// NOAA views north up with the grid and a route with its channel, and the harbour view course
+// up at 30 degrees with the compass. The grid's frame is in chart colour 0, and only the
+// course-up frame has the card.
+TEST_F(ChartRenderingTest, PainterFramesWithGridRoutesAndCompass) {
     InstallZevResources();
+    GD_InstallSymbolFont(ZEV_SOURCE_DIR "/data");
+    RouteDrawingFixture::TRouteWorld routes;
+    TMapFrameLayers layers;
     auto compassPixels = [](const TPainterFrame& frame) {
         int card = 0;
         for (int row = kHeight - kCompassSide; row < kHeight; ++row)
@@ -438,19 +443,32 @@ TEST_F(ChartRenderingTest, PainterFramesWithGridAndCompass) {
     auto keep = [&](const TPainterView& view, const std::string& name) {
         SCOPED_TRACE(name);
         TPainterFrame frame(kWidth, kHeight);
-        ASSERT_TRUE(frame.Draw(*m_db, view));
+        ASSERT_TRUE(frame.Draw(*m_db, view, &layers));
         EXPECT_GT(frame.times.objects, 0);
         const auto written = frame.WritePng(kArtefactsDir + name + ".png");
         EXPECT_FALSE(written.IsError()) << written.ErrorMessage();
-        // The frame's outer line, in colour 0 right round the view.
         for (int column = 0; column < kWidth; column += 7)
-            ASSERT_EQ(ChartColourOfPixel(frame.At(column, 0)), 0) << "column " << column;
+            ASSERT_EQ(ChartColourOfPixel(frame.At(column, 0)), 0) << "the frame's outer line, column " << column;
         if (view.mode & MapModes::CourseUp) {
             EXPECT_GT(compassPixels(frame), kCompassSide * kCompassSide / 2);
         } else {
             EXPECT_EQ(compassPixels(frame), 0);
             ExpectChartColoursOnly(frame, name);
         }
+    };
+    // A route through the given frame pixels (column, row) of a view, shown in the frames.
+    auto route = [&](const char* name, const TPainterView& view, std::initializer_list<POINT> pixels) {
+        TPainterFrame frame(kWidth, kHeight);
+        ASSERT_TRUE(frame.Draw(*m_db, view));
+        std::vector<GeoPoint> positions;
+        for (const POINT& p : pixels) {
+            const POINT plane{p.x - kWidth / 2, kHeight / 2 - p.y};
+            GeoPoint position;
+            frame.map()->planeToGeo(&plane, &position, 1);
+            positions.push_back(position);
+        }
+        routes.WriteRoute(name, positions, 150);
+        RouteDrawingFixture::ShowRouteInFrame(layers, name);
     };
 
     ASSERT_TRUE(OpenDemo());
@@ -462,12 +480,18 @@ TEST_F(ChartRenderingTest, PainterFramesWithGridAndCompass) {
 
     m_db.reset();
     REQUIRE_NOAA();
-    const GeoPoint harbour = CentreOf(CellBounds("US5MD1MC"));
-    const GeoPoint approach = CentreOf(CellBounds("US4MD81M"));
-    keep({harbour, 12000, CellLevel("US5MD1MC"), 3, false, MapOptions::Grid}, "painter-us5md1mc-12000");
-    keep({approach, 80000, CellLevel("US4MD81M"), 3, false, MapOptions::Grid}, "painter-us4md81m-80000");
-    keep({harbour, 12000, CellLevel("US5MD1MC"), 3, false, MapOptions::Grid, 30, MapModes::CourseUp},
-         "painter-course-up-30");
+    const TPainterView harbour{CentreOf(CellBounds("US5MD1MC")), 12000, CellLevel("US5MD1MC"), 3, false,
+                               MapOptions::Grid};
+    const TPainterView approach{CentreOf(CellBounds("US4MD81M")), 80000, CellLevel("US4MD81M"), 3, false,
+                                MapOptions::Grid};
+    route("Harbour", harbour, {{610, 60}, {770, 330}, {1000, 640}, {1180, 960}});
+    route("Approach", approach, {{360, 1000}, {330, 700}, {650, 740}, {1000, 700}, {1230, 720}});
+    keep(harbour, "painter-us5md1mc-12000");
+    keep(approach, "painter-us4md81m-80000");
+    TPainterView courseUp = harbour;
+    courseUp.rotationDeg = 30;
+    courseUp.mode = MapModes::CourseUp;
+    keep(courseUp, "painter-course-up-30");
 }
 
 } // namespace
