@@ -4,9 +4,7 @@
 // detail). Counters give the query, the drawing and the label time per frame apart.
 #include "bench/PresCharts.h"
 
-#include "engine/gdb/ChartQueryFormula.h"
-#include "engine/gdb/GdbQuery.h"
-#include "engine/pres/MapContext.h"
+#include "tests/engine/pres/LabelFrame.h"
 
 #include <benchmark/benchmark.h>
 
@@ -53,42 +51,21 @@ void DemoDensestFrame(benchmark::State& state) {
     RunFrames(state, c.demo.get(), c.demo ? c.DemoDensestView() : TPainterView{});
 }
 
-// The labels and symbol boxes the rules hand in for a frame's view, before placement: the
-// frame's chart objects drawn again through a context of the frame's map and zoom.
-TLabelPlacement PendingLabels(TPv50Db& db, const TPainterView& view, TPainterFrame& frame) {
-    frame.Draw(db, view);
-    TMapWindowCore& core = frame.core();
-    RECT plane = frame.View();
-    core.DeviceRectToMap(&plane, &plane, 1);
-    GeoRect g = GeoRect::wholeWorld();
-    frame.map()->planeRectsToGeo(&plane, &g, 1);
-    TMapContext context(frame.dc(), frame.map(), g, MapZoom(core.NativeScale, core.Scale),
-                        view.fullDetail ? kDetailsFull : 0, kPresNormal);
-    context.setDepthTable(4, MapDepthLimits(view.level));
-    TChartQueryFormula formula;
-    formula.Contents = static_cast<std::int32_t>(view.contents);
-    TGdbQuery query(db);
-    query.open(g, view.level, &formula);
-    while (TGdbObject* object = query.next())
-        context.Draw(object);
-    query.close();
-    return context.labels();
-}
-
-// The placement alone of one frame's labels (no drawing), placed again and again.
+// The placement alone of one frame's labels (no drawing): the labels and symbol boxes the
+// rules handed in for the frame, placed again and again.
 void PlaceLabels(benchmark::State& state, TPv50Db* db, const TPainterView& view) {
     if (!db) {
         state.SkipWithError("chart data absent");
         return;
     }
-    TPainterFrame frame(1280, 1024);
-    const TLabelPlacement pending = PendingLabels(*db, view, frame);
-    const TLabelBox box{-(1280 + 1) / 2, -(1024 + 1) / 2, 1280 - (1280 + 1) / 2, 1024 - (1024 + 1) / 2};
+    LabelFrame frame(GetApplicationPalette(), 1280, 1024);
+    frame.Draw(*db, {view.centre, view.scale, view.level, view.contents, view.fullDetail});
+    const TLabelBox box = frame.FrameBox();
     TLabelPlacement placement;
     int placed = 0, leftOut = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        placement = pending;
+        placement = frame.pendingLabels;
         state.ResumeTiming();
         placement.place(box);
         placed = static_cast<int>(placement.placed().size());

@@ -8,6 +8,7 @@
 #include "engine/chart/Pv50Dictionary.h"
 #include "engine/gdb/ChartQueryFormula.h"
 #include "engine/gdb/GdbQuery.h"
+#include "tests/engine/pres/LabelFrame.h"
 #include "engine/geo/GeoPolygone.h"
 #include "engine/pres/GdText.h"
 #include "engine/pres/MapContext.h"
@@ -18,85 +19,11 @@
 #include "tools/demo-chart/DemoChart.h"
 
 #include <algorithm>
-#include <cmath>
 #include <gtest/gtest.h>
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
-
-struct TFrameView {
-    GeoPoint centre;
-    long scale;
-    int level;
-    std::uint32_t contents = 3; // Standard
-    bool fullDetail = false;
-};
-
-// A whole chart frame drawn on engine calls alone, as the map painter draws its chart layer:
-// the centre-origin, y-up mapping, every object of the view's query through one drawing
-// context, then the frame's labels placed and written. Keeps the placed labels.
-class LabelFrame {
-public:
-    LabelFrame(const PresPalette& palette, int width, int height) : m_surface(palette, width, height) {
-        SetMapMode(dc(), MM_ANISOTROPIC);
-        SetViewportExtEx(dc(), 1, -1, nullptr);
-        SetViewportOrgEx(dc(), (width + 1) / 2, (height + 1) / 2, nullptr);
-        SetWindowExtEx(dc(), 1, 1, nullptr);
-    }
-
-    bool Draw(TPv50Db& db, const TFrameView& view) {
-        const long pixelsPerMetre = 3780; // 96 dpi
-        const long halfXmm = m_surface.Width() * 1000 / pixelsPerMetre / 2 + 1;
-        const long halfYmm = m_surface.Height() * 1000 / pixelsPerMetre / 2 + 1;
-        m_map.reset(Geo::newMap(Geo::TMap::RegisterProjection("TPv50Map", nullptr), view.scale, view.centre, halfXmm,
-                                halfYmm, pixelsPerMetre, pixelsPerMetre, nullptr));
-        if (!m_map)
-            return false;
-        m_surface.Fill(::PixelOf(16));
-        const int hx = (m_surface.Width() + 1) / 2, hy = (m_surface.Height() + 1) / 2;
-        const RECT v{-hx, -(m_surface.Height() - hy), m_surface.Width() - hx, hy};
-        const RECT grown{v.left - 10, v.top - 10, v.right + 10, v.bottom + 10};
-        GeoRect g = GeoRect::wholeWorld(), a = GeoRect::wholeWorld();
-        m_map->planeRectsToGeo(&v, &g, 1);
-        m_map->planeRectsToGeo(&grown, &a, 1);
-        int exponent = 0;
-        std::frexp(static_cast<double>(db.getScale(view.level)) / static_cast<double>(view.scale), &exponent);
-        TMapContext context(dc(), m_map.get(), a, exponent - 1, view.fullDetail ? kDetailsFull : 0, kPresNormal);
-        TChartQueryFormula formula;
-        formula.Contents = static_cast<std::int32_t>(view.contents);
-        TGdbQuery query(db);
-        query.open(g, view.level, &formula);
-        while (TGdbObject* object = query.next())
-            context.Draw(object);
-        query.close();
-        context.drawLabels();
-        labels = context.labels().placed();
-        return true;
-    }
-
-    HDC dc() const { return m_surface.dc(); }
-    Geo::TMap* map() const { return m_map.get(); }
-    // Device pixel (column, row) of a geographic point, or false when off the frame.
-    bool PixelOf(const GeoPoint& p, int& column, int& row) const {
-        POINT plane;
-        if (!m_map->geoToPlane(&p, &plane, 1))
-            return false;
-        column = plane.x + (m_surface.Width() + 1) / 2;
-        row = (m_surface.Height() + 1) / 2 - plane.y;
-        return column >= 0 && row >= 0 && column < m_surface.Width() && row < m_surface.Height();
-    }
-    std::uint8_t At(int column, int row) const { return m_surface.At(column, row); }
-    std::vector<std::uint8_t> Pixels() const { return m_surface.Pixels(); }
-
-    // The labels of the last frame, in frame pixels (y down from the centre).
-    std::vector<TPlacedLabel> labels;
-
-private:
-    PresSurface m_surface;
-    std::unique_ptr<Geo::TMap> m_map;
-};
 
 struct CaseLabel {
     std::string text; // the label's identity in the case
@@ -141,7 +68,7 @@ protected:
     int CheckFrame(TPv50Db& db, const TFrameView& view, const std::string& name) {
         SCOPED_TRACE(name);
         constexpr int kWidth = 1280, kHeight = 1024;
-        LabelFrame frame(palette, kWidth, kHeight);
+        LabelFrame frame(palette.palette(), kWidth, kHeight);
         if (!frame.Draw(db, view)) {
             ADD_FAILURE() << "no map for the view";
             return 0;
