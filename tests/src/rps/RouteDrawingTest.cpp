@@ -295,7 +295,11 @@ protected:
         RouteWindowTest::TearDown();
     }
     void StartFrame(double scale) {
-        m_painter->ChangeView([scale](TMapWindowCore& core) { core.Scale = scale; });
+        // No grid: the back buffer's pixels are then the route's alone.
+        m_painter->ChangeView([scale](TMapWindowCore& core) {
+            core.Scale = scale;
+            core.Options &= ~0x02u;
+        });
         m_system.PumpUntilIdle();
     }
     bool PumpUntilFrameReady() {
