@@ -286,8 +286,6 @@ protected:
     void SetUp() override {
         RouteWindowTest::SetUp();
         m_window.RouteContexts.Replace(TRouteContext("Edited", false));
-        // The route alone on the background: no grid.
-        m_window.Options &= ~MapOptions::Grid;
         m_painter = std::make_unique<TMapWindow__TShadowPainter>(&m_window, &m_db, &m_layers);
     }
     void TearDown() override {
