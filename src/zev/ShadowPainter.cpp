@@ -3,18 +3,11 @@
 #include "engine/chart/Pv50Db.h"
 #include "platform/win32/windows.h"
 #include "src/AppGlobals.h"
-#include "src/MainSettings.h"
+#include "src/zev/MapScreen.h"
 
 #include <cmath>
 
 namespace {
-
-constexpr LONG kDefaultPixelsPerMetre = 3780; // 96 dots per inch
-
-Geo::EProjection PainterProjection() {
-    static const Geo::EProjection projection = Geo::TMap::RegisterProjection("TPv50Map", nullptr);
-    return projection;
-}
 
 TGeoDb* ProcessChartDb() {
     return g_pv50Db;
@@ -93,18 +86,14 @@ bool TMapWindow__TShadowPainter::StartFrame(const TRect* clientRect, const POINT
     TCriticalSection::Lock lock(*this);
     if (m_chartDb)
         NativeScale = static_cast<double>(m_chartDb->getScale(Level));
-    const TScreenMetrics& screen = GetScreenMetrics();
-    if (pixelsPerMetre)
-        PixelsPerMetre = *pixelsPerMetre;
-    else
-        PixelsPerMetre = {screen.xPixelsPerMetre > 0 ? screen.xPixelsPerMetre : kDefaultPixelsPerMetre,
-                          screen.yPixelsPerMetre > 0 ? screen.yPixelsPerMetre : kDefaultPixelsPerMetre};
+    const TMapScreen screen = MapScreen();
+    PixelsPerMetre = pixelsPerMetre ? *pixelsPerMetre : screen.pixelsPerMetre;
     if (sizeMM) {
         SizeMM = *sizeMM;
     } else {
         // The screen's diagonal: the map then covers the view at any rotation.
-        const double widthMm = GetSystemMetrics(SM_CXSCREEN) * 1000.0 / PixelsPerMetre.x;
-        const double heightMm = GetSystemMetrics(SM_CYSCREEN) * 1000.0 / PixelsPerMetre.y;
+        const double widthMm = screen.pixels.cx * 1000.0 / PixelsPerMetre.x;
+        const double heightMm = screen.pixels.cy * 1000.0 / PixelsPerMetre.y;
         const auto diagonal = static_cast<LONG>(std::lround(std::hypot(widthMm, heightMm)));
         SizeMM = {diagonal, diagonal};
     }
@@ -166,7 +155,7 @@ int TMapWindow__TShadowPainter::Run() {
             if (Flags.load() & MapFrameFlags::Abort)
                 continue;
             if (!Map)
-                Map = Geo::newMap(PainterProjection(), std::lround(Scale), Centre, SizeMM.x / 2, SizeMM.y / 2,
+                Map = Geo::newMap(TMapWindow::Projection(), std::lround(Scale), Centre, SizeMM.x / 2, SizeMM.y / 2,
                                   PixelsPerMetre.x, PixelsPerMetre.y, this);
             drawn = m_frame.Draw(*this, *MemDC, TMapFrameTarget{ClientRect, HalfSize}, Flags) &&
                     !(Flags.load() & MapFrameFlags::Abort);
