@@ -197,6 +197,8 @@ void TMapWindow::CleanupWindow() {
             fixPoint->Release();
         fixPoint = nullptr;
     }
+    // FIXME: the own-vessel sprite, the target sprites and the zone calculator are released here
+    // once the navigation updates make them.
     while (TSprite* sprite = SpriteStack->head())
         if (SpriteStack->Remove(sprite) != 0)
             break;

@@ -4,15 +4,13 @@
 #include "src/zev/MapWindow.h"
 
 #include "engine/chart/Pv50Db.h"
-#include "engine/chart/Pv50Dictionary.h"
 #include "engine/geo/Angles.h"
 #include "engine/pres/ColorsMap.h"
-#include "engine/pres/PresLib.h"
 #include "src/MainSettings.h"
-#include "src/PaletteManager.h"
 #include "src/framework/RubberBand.h"
 #include "src/framework/Track.h"
 #include "src/zev/MapWindowSpriteStack.h"
+#include "tests/src/zev/ChartPresentation.h"
 #include "tests/support/SharedData.h"
 #include "tests/support/WindowTest.h"
 #include "tests/tools/chart-import/ImportedCharts.h"
@@ -33,34 +31,21 @@ protected:
     void SetUp() override {
         // The program's settings measure the screen: millimetres per pixel for the range ring.
         InitMainSettings(ZEV_SOURCE_DIR "/data/VIZARUDUZA.INI");
-        InitPalette(ZEV_SOURCE_DIR "/data");
-        m_screen = GetDC(nullptr);
-        SetSystemPaletteUse(m_screen, SYSPAL_NOSTATIC);
-        m_oldPalette = SelectPalette(m_screen, GetApplicationPalette(), FALSE);
-        RealizePalette(m_screen);
-        auto dictionary = TPv50Dictionary::Create("PV50", ZEV_SOURCE_DIR "/data/PV50ATTR.DIC");
-        ASSERT_FALSE(dictionary.IsError()) << dictionary.ErrorMessage();
-        m_dictionary = dictionary.ReleaseValue();
-        m_presentation.reset(TPresLib::Create(*m_dictionary, "ROV1Pres", ZEV_SOURCE_DIR "/data"));
-        m_dictionary->SetPresentation(m_presentation.get());
+        m_chart = std::make_unique<TChartPresentation>();
+        ASSERT_NE(m_chart->Dictionary(), nullptr);
     }
     void TearDown() override {
         m_window.reset();
         TSpriteStack::ReleaseAllCachedDCs();
         m_db.reset();
-        if (m_dictionary)
-            m_dictionary->SetPresentation(nullptr);
-        SelectPalette(m_screen, m_oldPalette, FALSE);
-        SetSystemPaletteUse(m_screen, SYSPAL_STATIC);
-        ReleaseDC(nullptr, m_screen);
-        DonePalette();
+        m_chart.reset();
     }
 
     bool OpenNoaa() {
         const TImportedCharts& charts = ImportedCharts();
         if (!charts.Available)
             return false;
-        auto db = TPv50Db::Create(*m_dictionary, charts.Root, 0);
+        auto db = TPv50Db::Create(*m_chart->Dictionary(), charts.Root, 0);
         EXPECT_FALSE(db.IsError()) << db.ErrorMessage();
         if (db.IsError())
             return false;
@@ -113,10 +98,7 @@ protected:
     }
 
     TestWindowSystem m_system{kWidth, kHeight};
-    HDC m_screen = nullptr;
-    HPALETTE m_oldPalette = nullptr;
-    std::unique_ptr<TPv50Dictionary> m_dictionary;
-    std::unique_ptr<TPresLib> m_presentation;
+    std::unique_ptr<TChartPresentation> m_chart;
     std::unique_ptr<TPv50Db> m_db;
     std::unique_ptr<TMapWindow> m_window;
 };
