@@ -78,7 +78,8 @@ void TRubberBand::Draw() {
     // The label, black on white in one bit per pixel: its white is inverted in with the pen colour,
     // its text leaves the chart as it is.
     SIZE label{};
-    const bool labelled = (m_drawnOptions & kLabel) && m_drawnLabel && m_drawnLabel[0] && RenderLabel(dc, label);
+    const bool labelled =
+        (m_drawnOptions & kLabel) && m_drawnLabel && m_drawnLabel[0] && RenderLabel(dc, label);
     if (m_drawnOptions & kLine)
         DrawLine(dc, labelled ? &label : nullptr, colour);
     if (m_drawnOptions & kBearingLine) {

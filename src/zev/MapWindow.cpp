@@ -255,11 +255,6 @@ bool TMapWindow::ClientToGeo(const POINT& client, GeoPoint& geo) const {
 }
 
 DEFINE_RESPONSE_TABLE1(TMapWindow, TWindow)
-    EV_WM_PAINT,
-    EV_WM_SIZE,
-    EV_WM_TIMER,
-    EV_WM_PALETTECHANGED,
-    EV_WM_QUERYNEWPALETTE,
+EV_WM_PAINT, EV_WM_SIZE, EV_WM_TIMER, EV_WM_PALETTECHANGED, EV_WM_QUERYNEWPALETTE,
     EV_COMMAND(TMapWindow::kZoomInCommand, OnZoomIn),
-    EV_COMMAND(TMapWindow::kZoomOutCommand, OnZoomOut),
-END_RESPONSE_TABLE;
+    EV_COMMAND(TMapWindow::kZoomOutCommand, OnZoomOut), END_RESPONSE_TABLE;

@@ -1,14 +1,13 @@
 // The map window over a real NOAA harbour cell, kept as PNG files for a person to look at: a
 // range and bearing band with every part and a label and a past track of 50 positions, and a
 // blinking ring in both of its phases.
-#include "src/zev/MapWindow.h"
-
 #include "engine/chart/Pv50Db.h"
 #include "engine/geo/Angles.h"
 #include "engine/pres/ColorsMap.h"
 #include "src/MainSettings.h"
 #include "src/framework/RubberBand.h"
 #include "src/framework/Track.h"
+#include "src/zev/MapWindow.h"
 #include "src/zev/MapWindowSpriteStack.h"
 #include "tests/src/zev/ChartPresentation.h"
 #include "tests/support/SharedData.h"
@@ -57,8 +56,9 @@ protected:
         GeoCover cover;
         EXPECT_TRUE(m_db->getCover(kCell, cover));
         const GeoRect bounds = cover.bounds();
-        const GeoPoint centre{static_cast<std::int32_t>((static_cast<std::int64_t>(bounds.min.lon) + bounds.max.lon) / 2),
-                              static_cast<std::int32_t>((static_cast<std::int64_t>(bounds.min.lat) + bounds.max.lat) / 2)};
+        const GeoPoint centre{
+            static_cast<std::int32_t>((static_cast<std::int64_t>(bounds.min.lon) + bounds.max.lon) / 2),
+            static_cast<std::int32_t>((static_cast<std::int64_t>(bounds.min.lat) + bounds.max.lat) / 2)};
         m_window = std::make_unique<TMapWindow>(nullptr, 12000ul, &centre, m_db.get());
         m_window->Attr.Style = WS_POPUP | WS_VISIBLE;
         m_window->Attr.W = kWidth;
