@@ -36,7 +36,8 @@ void TMapWindow::EvPaint() {
         Painter->StartFrame(nullptr, nullptr, nullptr, nullptr);
     const TRect client = GetClientRect();
     const POINT centre = ClientAreaCentre(client);
-    TRect rect(client.left - centre.x, centre.y - client.bottom, client.right - centre.x, centre.y - client.top);
+    TRect rect(client.left - centre.x, centre.y - client.bottom, client.right - centre.x,
+               centre.y - client.top);
     const int saved = SaveDC(dc);
     if (HPALETTE palette = GetApplicationPalette()) {
         ::SelectPalette(dc, palette, FALSE);
