@@ -128,6 +128,7 @@ TECSDesktop::TECSDesktop(TWindow* parent, TModule* module)
 }
 
 TECSDesktop::~TECSDesktop() {
+    Destroy(); // the clean-up runs while the desktop is whole
     m_vessel.reset();
     m_pickedObjects.Flush();
     for (HBITMAP& lamp : m_lampBitmaps)
