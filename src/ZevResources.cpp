@@ -6,12 +6,19 @@
 #include "platform/win32/resources/VersionInfo.h"
 #include "platform/win32/windows.h"
 #include "src/AboutDialog.h"
+#include "src/apilot/AutoPilotDlg.h"
 #include "src/framework/DialogTemplateItem.h"
 #include "src/framework/MessageServerPropDlg.h"
 #include "src/framework/MessageServerView.h"
+#include "src/rps/RouteDialogTemplates.h"
+#include "src/tides/TideInfoDlg.h"
+#include "src/zev/MapCompass.h"
+#include "src/zev/MapCursors.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -51,6 +58,26 @@ IconPicture ZevIcon() {
             // The needle: a diamond 4 wide, white to the north, red to the south.
             const bool needle = std::fabs(dx) * 6.0 + std::fabs(dy) <= 13.0;
             picture.colors[i] = !needle ? RGB(0, 0, 128) : (dy < 0 ? RGB(255, 255, 255) : RGB(255, 0, 0));
+        }
+    }
+    return picture;
+}
+
+// 15 x 15: a thin cross for reading values off graphs, white with a black edge.
+IconPicture CrossCursor() {
+    constexpr int kSide = 15, kMid = 7;
+    IconPicture picture;
+    picture.width = picture.height = kSide;
+    picture.colors.assign(kSide * kSide, 0);
+    picture.mask.assign(kSide * kSide, 1);
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            const int across = std::min(std::abs(x - kMid), std::abs(y - kMid));
+            if (across > 1)
+                continue;
+            const std::size_t i = static_cast<std::size_t>(y * kSide + x);
+            picture.mask[i] = 0;
+            picture.colors[i] = across == 0 ? RGB(255, 255, 255) : RGB(0, 0, 0);
         }
     }
     return picture;
@@ -138,6 +165,14 @@ ResourceTable ZevResourceTable() {
                                          });
     table.Dialog(kAboutDialogId, AboutDialogTemplate());
     table.Version(ZevVersion());
+    table.Dialog(TAutoPilotDlg::kTemplateId, TAutoPilotDlg::Template());
+    table.Dialog(TTideInfoDlg::kResourceId, TTideInfoDlg::Template());
+    table.Cursor(kZevCrossCursorId, CrossCursor(), 7, 7);
+    AddRouteDialogTemplates(table);
+    table.Add(RT_BITMAP, kCompassMaskName, CompassMaskBits());
+    table.Add(RT_BITMAP, kCompassPictureName, CompassPictureBits());
+    table.Cursor(kMapMoveCursor, MapMoveCursorPicture(), kMapCursorHotSpot, kMapCursorHotSpot);
+    table.Cursor(kMapRingCursor, MapRingCursorPicture(), kMapCursorHotSpot, kMapCursorHotSpot);
     // The desktop's state lamps 1000 to 1004: grey, green, red, yellow, cyan.
     const COLORREF lamps[] = {RGB(128, 128, 128), RGB(0, 255, 0), RGB(255, 0, 0), RGB(255, 255, 0),
                               RGB(0, 255, 255)};
