@@ -19,6 +19,7 @@
 #include "src/framework/PVLayout.h"
 #include "src/navigation/NaviClients.h"
 #include "src/safety/SectorsWindow.h"
+#include "src/zev/MapWindow.h"
 #include "src/zev/ObjectInfoWindow.h"
 #include "tests/src/app/StartupWorkspace.h"
 #include "tests/support/WindowTest.h"
@@ -212,8 +213,9 @@ TEST_F(DesktopTest, SetUpBuildsTheControlsZoneOnTheRightAndTheChartInTheClientZo
 // subscriptions, the sector threads and the voyage alarms are set up all the same, and the
 // clean-up takes down what exists.
 TEST_F(DesktopTest, AFailureWhileTheScreenIsBuiltIsShownAndTheRestOfTheSetUpRuns) {
-    const char* const steps[] = {"controls zone", "message server", "map window",     "windows",
-                                 "controls",      "NMEA messages",  "sectors window", "client window"};
+    const char* const steps[] = {"controls zone", "message server", "map window",
+                                 "windows",       "sensors window", "controls",
+                                 "NMEA messages", "sectors window", "client window"};
     for (const char* step : steps) {
         SCOPED_TRACE(step);
         boxes.clear();
@@ -299,10 +301,10 @@ TEST_F(DesktopTest, CleanUpClosesEveryDockedDialogBeforeTheZonesGo) {
     EXPECT_EQ(d.GetControlsZone(), nullptr);
     EXPECT_EQ(TheMessageServer, nullptr);
     const std::vector<std::string> deleted = probe.Deleted();
-    const std::vector<std::string> expected = {"sector threads",          "subscriptions",
-                                               "controls zone",           "message server",
-                                               "sectors window",          "object information panel",
-                                               "object information zone", "map window"};
+    const std::vector<std::string> expected = {
+        "sector threads", "subscriptions",  "sensors window",           "controls zone",
+        "message server", "sectors window", "object information panel", "object information zone",
+        "map window"};
     EXPECT_EQ(deleted, expected);
 }
 
@@ -348,6 +350,7 @@ TEST_F(DesktopTest, PlaceDialogPutsADialogOverTheControlsZoneBelowTheSensorsOnTh
     sensors.Attr.H = 40;
     sensors.Create();
     const int frame = GetSystemMetrics(SM_CYFIXEDFRAME);
+    TWindow* const realSensors = g_navSensorsWindow;
     const struct {
         const char* what;
         int width, height;
@@ -378,7 +381,7 @@ TEST_F(DesktopTest, PlaceDialogPutsADialogOverTheControlsZoneBelowTheSensorsOnTh
         EXPECT_EQ(placed.Width(), c.width) << "never resized";
         EXPECT_EQ(placed.Height(), c.height);
     }
-    g_navSensorsWindow = nullptr;
+    g_navSensorsWindow = realSensors;
 
     // Without a controls zone nothing moves.
     TECSDesktop bare;
