@@ -4,6 +4,7 @@
 // free-floating dialogs.
 #include "src/ECSDesktop.h"
 
+#include "engine/geo/Angles.h"
 #include "platform/display/Inject.h"
 #include "platform/win32/resources/DialogTemplate.h"
 #include "platform/win32/resources/ResourceTable.h"
@@ -18,15 +19,19 @@
 #include "src/framework/PVControlsZone.h"
 #include "src/framework/PVLayout.h"
 #include "src/navigation/NaviClients.h"
+#include "src/navigation/OwnVessel.h"
 #include "src/safety/SectorsWindow.h"
 #include "src/zev/MapWindow.h"
 #include "src/zev/ObjectInfoWindow.h"
 #include "tests/src/app/StartupWorkspace.h"
 #include "tests/support/WindowTest.h"
 
+#include <chrono>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -166,6 +171,13 @@ TRect RectOf(const TWindow& window) {
 } // namespace
 
 TEST_F(DesktopTest, SetUpBuildsTheControlsZoneOnTheRightAndTheChartInTheClientZone) {
+    // The own vessel on the demo chart's approach, where the emulated vessel starts.
+    NVS::StartDistribution();
+    TOwnVessel* master = TOwnVessel::Master();
+    ASSERT_NE(master, nullptr);
+    const int clientsBefore = NVS::ClientCount();
+    master->position.value = GeoPoint{deg2nrm(-30.03), deg2nrm(44.98)};
+    master->flags = (master->flags & ~(OV_POSITION << OV_LOST_SHIFT)) | OV_POSITION;
     TECSDesktop& d = OpenDesktop();
     EXPECT_TRUE(boxes.empty());
     ASSERT_NE(d.GetControlsZone(), nullptr);
@@ -187,6 +199,15 @@ TEST_F(DesktopTest, SetUpBuildsTheControlsZoneOnTheRightAndTheChartInTheClientZo
     EXPECT_EQ(map.left, 0);
     EXPECT_EQ(map.right, zone.left) << "the map fills what the controls zone leaves";
     EXPECT_EQ(map.Height(), kScreenH);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (d.GetFirstMapWindow()->FrontIndex == 0 && std::chrono::steady_clock::now() < deadline) {
+        windows.PumpUntilIdle();
+        std::this_thread::yield();
+    }
+    EXPECT_EQ(d.GetFirstMapWindow()->FrontIndex, 1) << "the first chart frame was adopted";
+    windows.PumpUntilIdle();
+    std::filesystem::create_directories(ZEV_SOURCE_DIR "/build/artefacts");
+    EXPECT_TRUE(windows.Screenshot(ZEV_SOURCE_DIR "/build/artefacts/desktop.png"));
 
     for (HBITMAP lamp : d.GetLampBitmaps()) {
         BITMAP picture{};
@@ -198,7 +219,7 @@ TEST_F(DesktopTest, SetUpBuildsTheControlsZoneOnTheRightAndTheChartInTheClientZo
     EXPECT_NE(g_safetySectorsThread, nullptr);
     EXPECT_NE(g_dangerSectorsThread, nullptr);
     EXPECT_NE(g_cautionObjectsThread, nullptr);
-    EXPECT_EQ(NVS::ClientCount(), 2) << "navigation reset and network status";
+    EXPECT_EQ(NVS::ClientCount(), clientsBefore + 2) << "navigation reset and network status";
 
     SendMessageA(d.GetHandle(), WM_CLOSE, 0, 0);
     EXPECT_EQ(d.GetHandle(), nullptr);
@@ -206,6 +227,8 @@ TEST_F(DesktopTest, SetUpBuildsTheControlsZoneOnTheRightAndTheChartInTheClientZo
     EXPECT_FALSE(IsMessageSinkInstalled());
     EXPECT_EQ(g_sectorsWindow, nullptr);
     EXPECT_EQ(g_safetySectorsThread, nullptr);
+    CloseDesktop();
+    NVS::StopDistribution();
     EXPECT_EQ(NVS::ClientCount(), 0);
 }
 
