@@ -19,10 +19,8 @@
 
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <fcntl.h>
 #include <filesystem>
 #include <thread>
-#include <unistd.h>
 
 namespace {
 
@@ -50,23 +48,6 @@ private:
     bool m_ready = false;
 };
 
-// Start-up reports the tide data it cannot find; the output keeps only the figures.
-class QuietErrors {
-public:
-    QuietErrors() : m_saved(dup(2)) {
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, 2);
-        close(null);
-    }
-    ~QuietErrors() {
-        dup2(m_saved, 2);
-        close(m_saved);
-    }
-
-private:
-    int m_saved;
-};
-
 void BM_DesktopSetupUntilFirstFrameAndCleanup(benchmark::State& state) {
     TestWindowSystem windows(1280, 1024);
     DemoWorkspace workspace;
@@ -74,7 +55,6 @@ void BM_DesktopSetupUntilFirstFrameAndCleanup(benchmark::State& state) {
         state.SkipWithError("the demo chart cannot be written");
         return;
     }
-    QuietErrors quiet;
     InstallZevResources();
     TZevApplication application;
     NVS::StartDistribution();
