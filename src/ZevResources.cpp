@@ -2,6 +2,7 @@
 
 #include "platform/owl/Module.h"
 #include "platform/win32/resources/DialogTemplate.h"
+#include "platform/win32/resources/MenuTemplate.h"
 #include "platform/win32/resources/ResourceTable.h"
 #include "platform/win32/resources/VersionInfo.h"
 #include "platform/win32/windows.h"
@@ -10,6 +11,8 @@
 #include "src/framework/DialogTemplateItem.h"
 #include "src/framework/MessageServerPropDlg.h"
 #include "src/framework/MessageServerView.h"
+#include "src/framework/PvUIObj.h"
+#include "src/navigation/NavSensorsWin.h"
 #include "src/rps/RouteDialogTemplates.h"
 #include "src/tides/TideInfoDlg.h"
 #include "src/zev/MapCompass.h"
@@ -180,6 +183,7 @@ ResourceTable ZevResourceTable() {
         table.Add(RT_BITMAP, kFirstLampBitmap + i, LampBitmap(lamps[i]));
     table.Dialog(TMessageServer::TView::kTemplateName, TMessageServer::TView::Template());
     table.Dialog(TMessageServerPropDlg::kTemplateName, TMessageServerPropDlg::Template());
+    table.Menu(TNavSensorsWin::kMenuId, MenuSpec{{{"Properties", kPropertiesCommand, 0, {}}}});
     return table;
 }
 
