@@ -117,6 +117,10 @@ protected:
         ZEV_SKIP_WITHOUT_TIDE_DATA();
         ASSERT_EQ(TD_LoadDataFiles(tide::testing::writeDictionary(m_folder).c_str()), 0);
         InitPalette(ZEV_SOURCE_DIR "/data");
+        m_screen = GetDC(nullptr);
+        SetSystemPaletteUse(m_screen, SYSPAL_NOSTATIC);
+        m_oldPalette = SelectPalette(m_screen, GetApplicationPalette(), FALSE);
+        RealizePalette(m_screen);
         GD_InstallSymbolFont(ZEV_SOURCE_DIR "/data");
         m_glyphColour = PixelOfChartColour(kTidePortChartColour);
         ASSERT_GE(StationNamed("Annapolis", m_annapolis), 0);
@@ -124,13 +128,29 @@ protected:
     }
     void TearDown() override {
         TD_DoneTides();
+        if (m_screen != nullptr) {
+            SelectPalette(m_screen, m_oldPalette, FALSE);
+            SetSystemPaletteUse(m_screen, SYSPAL_STATIC);
+            ReleaseDC(nullptr, m_screen);
+        }
         DonePalette();
+    }
+
+    // The glyph's pixels all lie on the point of the frame in the glyph colour.
+    bool Covered(const TFrame& frame, const GeoPoint& point, char glyph) const {
+        const POINT at = frame.PixelOf(point);
+        for (const auto& [dx, dy] : GlyphPixels(glyph))
+            if (frame.At(at.x + dx, at.y + dy) != m_glyphColour)
+                return false;
+        return true;
     }
 
     TestWindowSystem m_system{kWidth, kHeight};
     tide::testing::TempFolder m_folder;
     HeldChartDb m_emptyChart;
     IndexFileStruct m_annapolis{}, m_baltimore{};
+    HDC m_screen = nullptr;
+    HPALETTE m_oldPalette = nullptr;
     std::uint8_t m_glyphColour = 0;
 };
 
@@ -150,13 +170,7 @@ TEST_F(TidePortsTest, EachStationIsDrawnWithTheGlyphOfTheScale) {
         SCOPED_TRACE(scale);
         const GeoPoint annapolis = TidePortPosition(m_annapolis);
         const TFrame frame = DrawFrame(m_emptyChart, annapolis, scale, 5, MapOptions::TideStations);
-        const POINT at = frame.PixelOf(annapolis);
-        auto covered = [&](char g) {
-            for (const auto& [dx, dy] : GlyphPixels(g))
-                if (frame.At(at.x + dx, at.y + dy) != m_glyphColour)
-                    return false;
-            return true;
-        };
+        auto covered = [&](char g) { return Covered(frame, annapolis, g); };
         EXPECT_TRUE(covered(glyph)) << "the glyph '" << glyph << "' on Annapolis";
         const auto own = GlyphPixels(glyph);
         for (char other : glyphs) {
@@ -209,6 +223,46 @@ TEST_F(TidePortsTest, ThePickFindsTheStationUnderTheClick) {
             EXPECT_STREQ(picked.name, m_annapolis.name) << c.name;
         }
     }
+}
+
+TEST_F(TidePortsTest, ChesapeakeStationsOverTheNoaaCell) {
+    const TImportedCharts& charts = ImportedCharts();
+    if (!charts.Available)
+        ZEV_SHARED_DATA_ABSENT() << "the NOAA cells of ../shared/data/s57 are absent";
+    auto dictionary = TPv50Dictionary::Create("PV50", ZEV_SOURCE_DIR "/data/PV50ATTR.DIC");
+    ASSERT_FALSE(dictionary.IsError()) << dictionary.ErrorMessage();
+    std::unique_ptr<TPv50Dictionary> chartDictionary = dictionary.ReleaseValue();
+    std::unique_ptr<TPresLib> presentation(TPresLib::Create(*chartDictionary, "ROV1Pres", ZEV_SOURCE_DIR "/data"));
+    chartDictionary->SetPresentation(presentation.get());
+    auto opened = TPv50Db::Create(*chartDictionary, charts.Root, 0);
+    ASSERT_FALSE(opened.IsError()) << opened.ErrorMessage();
+    std::unique_ptr<TPv50Db> db = opened.ReleaseValue();
+    const TCellFile* cell = db->FindCell("US4MD81M");
+    ASSERT_NE(cell, nullptr);
+
+    const GeoPoint annapolis = TidePortPosition(m_annapolis), baltimore = TidePortPosition(m_baltimore);
+    const GeoPoint between{(annapolis.lon + baltimore.lon) / 2, (annapolis.lat + baltimore.lat) / 2};
+    for (const auto& [scale, glyph] : {std::pair{300'000.0, 'y'}, {1'000'000.0, '['}, {5'000'000.0, 'w'}}) {
+        SCOPED_TRACE(scale);
+        const TFrame frame = DrawFrame(*db, between, scale, cell->Level(), MapOptions::TideStations);
+        EXPECT_TRUE(Covered(frame, annapolis, glyph)) << "Annapolis";
+        EXPECT_TRUE(Covered(frame, baltimore, glyph)) << "Baltimore";
+    }
+    // The artefact: the stations of the approach cell's water around Annapolis at 1:300,000.
+    const TFrame frame =
+        DrawFrame(*db, GeoPoint{deg2nrm(-76.40), deg2nrm(38.85)}, 300'000, cell->Level(), MapOptions::TideStations);
+    EXPECT_TRUE(Covered(frame, annapolis, 'y'));
+    const TFrame chartOnly = DrawFrame(*db, GeoPoint{deg2nrm(-76.40), deg2nrm(38.85)}, 300'000, cell->Level(), 0);
+    EXPECT_GT(std::set<std::uint8_t>(chartOnly.pixels.begin(), chartOnly.pixels.end()).size(), 4u)
+        << "the chart lies below the stations";
+    const auto palette = Screen::Instance().Palette();
+    std::vector<std::uint8_t> rgb;
+    for (std::uint8_t pixel : frame.pixels)
+        rgb.insert(rgb.end(), {palette[pixel].peRed, palette[pixel].peGreen, palette[pixel].peBlue});
+    std::filesystem::create_directories(ZEV_SOURCE_DIR "/build/artefacts");
+    const auto written = WritePng(ZEV_SOURCE_DIR "/build/artefacts/tide-stations.png", kWidth, kHeight, rgb);
+    EXPECT_FALSE(written.IsError()) << written.ErrorMessage();
+    chartDictionary->SetPresentation(nullptr);
 }
 
 // What the desktop does with a pick: the station's dialog, docked at the bottom, and "Done".
