@@ -199,8 +199,6 @@ void TTideInfoDlg::ShowPrediction() {
         ShowExtreme(lowest, index, kLowWaterId, kLowHoursId, kLowMinutesId);
     }
 
-    t_date predicted{};
-    m_prediction->GetPredictionDate(&predicted);
     SetControlDate(m_shown);
 
     char zone[8];
