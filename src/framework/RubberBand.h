@@ -62,6 +62,8 @@ public:
     // A non-empty text becomes the new label; null or empty deletes it.
     void SetLabel(const char* text);
     int Options() const { return m_drawnOptions; }
+    int NewOptions() const { return m_newOptions; }
+    const GeoPoint& Origin() const { return m_newB; }
     const char* Label() const { return m_drawnLabel.get(); }
 
     void Update() override;
