@@ -182,6 +182,7 @@ void TMapWindow::CleanupWindow() {
     KillTimer(kBlinkTimer);
     TTGClientsList::Unregister(GetHandle());
     TOVClientsList::Unregister(GetHandle());
+    ReleaseNavigationSprites();
     // Rubber objects and blinking sprites of other owners (editing tools, dialogs) only leave
     // the window: their owners delete them and find the window gone from the list.
     while (TRubberObject* object = RubberObjects.DetachHead())
@@ -260,4 +261,5 @@ DEFINE_RESPONSE_TABLE1(TMapWindow, TWindow)
     EV_WM_QUERYNEWPALETTE,
     EV_COMMAND(TMapWindow::kZoomInCommand, OnZoomIn),
     EV_COMMAND(TMapWindow::kZoomOutCommand, OnZoomOut),
+    EV_REGISTERED("NAVIGATION SERVER MESSAGE", EvNavigationServerMessage),
 END_RESPONSE_TABLE;
