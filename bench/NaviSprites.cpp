@@ -42,7 +42,8 @@ void OwnVesselUpdateAndRedraw(benchmark::State& state) {
     vessel->flags = OV_POSITION | OV_COURSE | OV_SPEED | OV_HEADING;
     vessel->position.value = kCentre;
     vessel->speed.value = 12.0f;
-    vessel->radarFlags = NVS::RP_RANGE | NVS::RP_RING2 | NVS::RP_RING3 | NVS::RP_SECTOR0 | NVS::RP_SECTOR0 << 1;
+    vessel->radarFlags =
+        NVS::RP_RANGE | NVS::RP_RING2 | NVS::RP_RING3 | NVS::RP_SECTOR0 | NVS::RP_SECTOR0 << 1;
     vessel->range.value = 0.3f;
     vessel->ring2.value = 0.1f;
     vessel->ring3.value = 0.2f;
