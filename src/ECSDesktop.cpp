@@ -19,6 +19,7 @@
 #include "src/navigation/NaviData.h"
 #include "src/navigation/NaviWindows.h"
 #include "src/navigation/NmeaNaviThread.h"
+#include "src/navigation/NavSensorsWin.h"
 #include "src/navigation/OwnVessel.h"
 #include "src/rps/NavRMWin.h"
 #include "src/rps/VoyageAlarms.h"
@@ -188,6 +189,9 @@ void TECSDesktop::BuildScreen(const GeoPoint& centre) {
         m_controlsZone->AddControl(g_sectorsWindow, 0, kSectorsWindowOrder);
         g_sectorsWindow->SetHasPosition(false);
     });
+    Step("sensors window", [&] {
+        g_navSensorsWindow = new TNavSensorsWin(m_controlsZone, TNavSensorsWin::kMenuId, 0, m_lampBitmaps);
+    });
     Step("client window", [&] { m_layout->AddClientWindow(m_firstMap); });
 }
 
@@ -302,8 +306,11 @@ void TECSDesktop::CleanupWindow() {
 }
 
 LRESULT TECSDesktop::EvNavigationServerMessage(WPARAM wParam, LPARAM) {
-    if (wParam == kOwnVesselPost)
+    if (wParam == kOwnVesselPost) {
         m_vessel->Update();
+        if (auto* sensors = dynamic_cast<TNavSensorsWin*>(g_navSensorsWindow))
+            sensors->UpdateFromOwnVessel(*m_vessel);
+    }
     return 0;
 }
 
