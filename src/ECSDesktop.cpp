@@ -310,8 +310,11 @@ void TECSDesktop::CleanupWindow() {
 }
 
 LRESULT TECSDesktop::EvNavigationServerMessage(WPARAM wParam, LPARAM) {
-    if (wParam == kOwnVesselPost)
+    if (wParam == kOwnVesselPost) {
         m_vessel->Update();
+        if (auto* sensors = dynamic_cast<TNavSensorsWin*>(g_navSensorsWindow))
+            sensors->UpdateFromOwnVessel(*m_vessel);
+    }
     return 0;
 }
 

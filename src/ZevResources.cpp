@@ -12,7 +12,10 @@
 #include "src/framework/MessageServerPropDlg.h"
 #include "src/framework/MessageServerView.h"
 #include "src/framework/PvUIObj.h"
+#include "src/navigation/DRKPropertiesDlg.h"
+#include "src/navigation/NaviAidsProperties.h"
 #include "src/navigation/NavSensorsWin.h"
+#include "src/navigation/VesselPropertiesDlg.h"
 #include "src/rps/RouteDialogTemplates.h"
 #include "src/tides/TideInfoDlg.h"
 #include "src/zev/MapCompass.h"
@@ -183,7 +186,12 @@ ResourceTable ZevResourceTable() {
         table.Add(RT_BITMAP, kFirstLampBitmap + i, LampBitmap(lamps[i]));
     table.Dialog(TMessageServer::TView::kTemplateName, TMessageServer::TView::Template());
     table.Dialog(TMessageServerPropDlg::kTemplateName, TMessageServerPropDlg::Template());
-    table.Menu(TNavSensorsWin::kMenuId, MenuSpec{{{"Properties", kPropertiesCommand, 0, {}}}});
+    table.Dialog(TVessel::TPropertiesDlg::kTemplateName, TVessel::TPropertiesDlg::Template());
+    table.Dialog(TNaviAidsProperties::kTemplateName, TNaviAidsProperties::Template());
+    table.Dialog(NVS::TDRKPropertiesDlg::kTemplateId, NVS::TDRKPropertiesDlg::Template());
+    MenuSpec sensorsMenu;
+    sensorsMenu.items = {{"Properties", kPropertiesCommand, 0, {}}};
+    table.Menu(TNavSensorsWin::kMenuId, sensorsMenu);
     return table;
 }
 
