@@ -8,6 +8,7 @@
 #include "src/AppGlobals.h"
 #include "src/framework/Sprite.h"
 #include "src/rps/LegCheckView.h"
+#include "src/rps/MapLegCheckView.h"
 #include "src/rps/Route.h"
 #include "src/rps/RouteDb.h"
 #include "src/rps/RouteDialogTemplates.h"
@@ -48,9 +49,20 @@ EV_COMMAND(kStopId, OnStop), EV_COMMAND(kEditId, OnEdit), EV_COMMAND(kIgnoreId, 
 
 TLegCheckDlg::TLegCheckDlg(TWindow* parent, const char* routeName, TLeg* leg, TLegCheckView* view,
                            TWindow* owner, UINT notifyId, const TFont& font, TModule* module)
-    : TPVDockedDlg(parent, kLegCheckDlgId, font, owner, notifyId, module), m_handle(nullptr), m_leg(leg),
-      m_view(view), m_mapHandle(view != nullptr ? view->GetMapHandle() : nullptr), m_thread(nullptr) {
-    if (g_routeDb == nullptr || g_pv50Db == nullptr || view == nullptr)
+    : TLegCheckDlg(parent, routeName, leg, nullptr, view, owner, notifyId, font, module) {}
+
+TLegCheckDlg::TLegCheckDlg(TWindow* parent, const char* routeName, TLeg* leg, TMapWindow& map, TWindow* owner,
+                           UINT notifyId, const TFont& font, TModule* module)
+    : TLegCheckDlg(parent, routeName, leg, std::make_unique<TMapLegCheckView>(map), nullptr, owner, notifyId,
+                   font, module) {}
+
+TLegCheckDlg::TLegCheckDlg(TWindow* parent, const char* routeName, TLeg* leg,
+                           std::unique_ptr<TLegCheckView> ownView, TLegCheckView* view, TWindow* owner,
+                           UINT notifyId, const TFont& font, TModule* module)
+    : TPVDockedDlg(parent, kLegCheckDlgId, font, owner, notifyId, module), m_ownView(std::move(ownView)),
+      m_handle(nullptr), m_leg(leg), m_view(m_ownView ? m_ownView.get() : view),
+      m_mapHandle(m_view != nullptr ? m_view->GetMapHandle() : nullptr), m_thread(nullptr) {
+    if (g_routeDb == nullptr || g_pv50Db == nullptr || m_view == nullptr)
         ThrowRouteText("The leg cannot be checked without charts and a map window");
     m_handle = g_routeDb->GetRoute(routeName);
     if (m_handle == nullptr)
@@ -66,7 +78,7 @@ TLegCheckDlg::TLegCheckDlg(TWindow* parent, const char* routeName, TLeg* leg, TL
         m_legStart = leg->m_from != nullptr ? leg->m_from->m_position : GeoPoint{0, 0};
         m_thread->SetLeg(*leg);
     }
-    m_thread->SetLevel(std::clamp(view->GetMapLevel(), 0, kLastLevel));
+    m_thread->SetLevel(std::clamp(m_view->GetMapLevel(), 0, kLastLevel));
 }
 
 TLegCheckDlg::~TLegCheckDlg() {
@@ -292,6 +304,12 @@ TLegCheckDialog::TLegCheckDialog(TPVLayout* layout, const char* routeName, TLeg*
                                  TWindow* owner, UINT notifyId, const TFont& font)
     : TPVDialogHost(layout, kCannotCreateDialogWindow, [&](TWindow* zone) {
           return new TLegCheckDlg(zone, routeName, leg, view, owner, notifyId, font);
+      }) {}
+
+TLegCheckDialog::TLegCheckDialog(TPVLayout* layout, const char* routeName, TLeg* leg, TMapWindow& map,
+                                 TWindow* owner, UINT notifyId, const TFont& font)
+    : TPVDialogHost(layout, kCannotCreateDialogWindow, [&](TWindow* zone) {
+          return new TLegCheckDlg(zone, routeName, leg, map, owner, notifyId, font);
       }) {}
 
 int TLegCheckDialog::GetResult() const {

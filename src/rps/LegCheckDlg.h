@@ -25,11 +25,13 @@
 #include "src/framework/DockedDlg.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 class TLeg;
 class TLegCheckView;
+class TMapWindow;
 class TLegCheckingThread;
 class TRoute;
 class TSelectedMarker;
@@ -42,8 +44,11 @@ public:
     // How often the dialog looks whether its map window and its leg are still there.
     static constexpr UINT WatchPeriodMs = 500;
 
-    // Throws a text when the route, the leg in it or the chart database is missing.
+    // Throws a text when the route, the leg in it or the chart database is missing. The view
+    // is the caller's; the map window's view is the dialog's own.
     TLegCheckDlg(TWindow* parent, const char* routeName, TLeg* leg, TLegCheckView* view, TWindow* owner,
+                 UINT notifyId, const TFont& font, TModule* module = nullptr);
+    TLegCheckDlg(TWindow* parent, const char* routeName, TLeg* leg, TMapWindow& map, TWindow* owner,
                  UINT notifyId, const TFont& font, TModule* module = nullptr);
     ~TLegCheckDlg() override;
 
@@ -64,7 +69,8 @@ public:
     DECLARE_RESPONSE_TABLE(TLegCheckDlg);
 
 private:
-    enum class TWalk { First, Previous, Next, Last };
+    TLegCheckDlg(TWindow* parent, const char* routeName, TLeg* leg, std::unique_ptr<TLegCheckView> ownView,
+                 TLegCheckView* view, TWindow* owner, UINT notifyId, const TFont& font, TModule* module);
     bool LegInRoute() const;
     TLegCheckView* View() const;
     void WriteResult(std::uint32_t status, double scale);
@@ -77,6 +83,7 @@ private:
     // Closes the dialog as Cancel does; nothing of it may be touched afterwards.
     void CloseNow();
 
+    std::unique_ptr<TLegCheckView> m_ownView;
     TRouteHandle* m_handle;
     TLeg* m_leg;
     TLegCheckView* m_view;
@@ -93,6 +100,8 @@ private:
 class TLegCheckDialog : public TPVDialogHost<TLegCheckDlg> {
 public:
     // Throws "Cannot create dialog window" when the dialog cannot be made.
+    TLegCheckDialog(TPVLayout* layout, const char* routeName, TLeg* leg, TMapWindow& map, TWindow* owner,
+                    UINT notifyId, const TFont& font);
     TLegCheckDialog(TPVLayout* layout, const char* routeName, TLeg* leg, TLegCheckView* view, TWindow* owner,
                     UINT notifyId, const TFont& font);
     // 0 while the dialog is open, 2 once it closed.

@@ -22,6 +22,5 @@ public:
     virtual int RemoveBlinkingSprite(TSprite* sprite) = 0;
     virtual TSpriteOwner& GetSpriteOwner() = 0;
 
-protected:
-    ~TLegCheckView() = default;
+    virtual ~TLegCheckView() = default;
 };

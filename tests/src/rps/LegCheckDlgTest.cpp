@@ -1,15 +1,14 @@
 // The leg-check dialog with the program's leg checking thread on the imported NOAA cells, in a
-// plain dialog zone, its map window a stand-in that shows the chart and the danger's marker: a
-// leg in open water, a leg across the rocks off Annapolis, a leg off every chart; the walk over
-// the dangers, pause and continue, closing at once, the results kept in the route file, and a
-// way point deleted while the check runs.
+// plain dialog zone: a leg in open water, a leg across the rocks off Annapolis on a real map
+// window whose chart shows the blinking marker, a leg off every chart; the walk over the dangers,
+// pause and continue, closing at once, the results kept in the route file, and a way point
+// deleted or the map window closed while the check runs (the other cases on a stand-in map).
 #include "src/rps/LegCheckDlg.h"
 
 #include "engine/chart/Pv50Db.h"
 #include "engine/chart/Pv50Dictionary.h"
 #include "engine/pres/PresLib.h"
 #include "src/AppGlobals.h"
-#include "src/DemoChartView.h"
 #include "src/PaletteManager.h"
 #include "src/framework/Sprite.h"
 #include "src/framework/SpriteOwner.h"
@@ -17,6 +16,8 @@
 #include "src/rps/SelectedMarker.h"
 #include "src/safety/DangerObject.h"
 #include "src/safety/LegCheckingThread.h"
+#include "src/zev/MapDrawingContexts.h"
+#include "src/zev/MapWindow.h"
 #include "tests/src/rps/RouteDialogFixtures.h"
 #include "tests/support/SharedData.h"
 #include "tests/tools/chart-import/ImportedCharts.h"
@@ -59,7 +60,7 @@ public:
         window =
             CreateTestWindow(WS_POPUP | WS_VISIBLE, RECT{0, 0, kWidth, kHeight}, nullptr, {}, WS_EX_TOPMOST);
     }
-    ~TStandInMap() {
+    ~TStandInMap() override {
         if (::IsWindow(window))
             ::DestroyWindow(window);
     }
@@ -85,11 +86,8 @@ public:
 
     bool HasChartMap() const override { return true; }
     bool MapContains(const GeoPoint&) const override { return true; }
+    // About 1:50,000 around the origin.
     POINT GeoToWindow(const GeoPoint& point) const override {
-        int column = 0, row = 0;
-        if (m_chart && m_chart->PixelOf(point, column, row))
-            return {column, row};
-        // About 1:50,000 around the origin without a chart.
         return {kWidth / 2 + (point.lon - m_origin.lon) / 2000,
                 kHeight / 2 - (point.lat - m_origin.lat) / 2000};
     }
@@ -97,17 +95,6 @@ public:
                      std::vector<int>& partSizes) const override {
         points.clear();
         partSizes.clear();
-    }
-
-    // Draws the chart centred on the last centre and the sprites over it.
-    void ShowChart(TPv50Db& db) {
-        m_stack.MarkAllErased();
-        m_chart = std::make_unique<TDemoChartView>(db);
-        ASSERT_TRUE(m_chart->Follow(centres.back(), kWidth, kHeight));
-        HDC dc = ::GetDC(window);
-        m_chart->Paint(dc, std::nullopt, -1.0f);
-        ::ReleaseDC(window, dc);
-        m_stack.DrawAll();
     }
 
     static constexpr int kWidth = 1280;
@@ -122,15 +109,7 @@ private:
     public:
         explicit TStack(TStandInMap& map) : m_map(map) {}
         ~TStack() override { ReleaseCanvasDC(); }
-        // The window's DC with the application palette, as the map window's sprites draw.
-        HDC CreateDC() override {
-            HDC dc = ::GetDC(m_map.window);
-            if (GetApplicationPalette() != nullptr) {
-                ::SelectPalette(dc, GetApplicationPalette(), TRUE);
-                ::RealizePalette(dc);
-            }
-            return dc;
-        }
+        HDC CreateDC() override { return ::GetDC(m_map.window); }
         void ReleaseDC(HDC dc) override { ::ReleaseDC(m_map.window, dc); }
 
     private:
@@ -139,7 +118,6 @@ private:
 
     int m_level;
     GeoPoint m_origin;
-    std::unique_ptr<TDemoChartView> m_chart;
     TStack m_stack;
 };
 
@@ -166,9 +144,21 @@ struct LegCheckFixture : RouteDialogFixture {
     }
     void Open(int mapLevel) {
         map = std::make_unique<TStandInMap>(mapLevel, leg->m_from->m_position);
-        dialogHost = new TLegCheckDialog(layout, "Check", leg, map.get(), &owner, kNotifyId, *font);
+        Open(new TLegCheckDialog(layout, "Check", leg, map.get(), &owner, kNotifyId, *font));
+    }
+    void Open(TLegCheckDialog* made) {
+        dialogHost = made;
         owner.onNotify = [this](UINT) { result = dialogHost->GetResult(); };
         dialogHost->Create();
+    }
+    // Pumps until the map window's painter has put a frame that meets `shown` on the screen.
+    void WaitForFrame(const std::function<bool()>& shown) {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!shown()) {
+            system.PumpUntilIdle();
+            ASSERT_LT(std::chrono::steady_clock::now(), limit) << "the map window drew no such frame";
+            std::this_thread::yield();
+        }
     }
     void Close() {
         delete dialogHost;
@@ -183,6 +173,8 @@ struct LegCheckFixture : RouteDialogFixture {
     bool Enabled(int id) const { return ::IsWindowEnabled(Dlg().GetDlgItem(id)) != FALSE; }
     // Dispatches one message at a time until `done`, recording each new progress text.
     void PumpUntil(const std::function<bool()>& done) {
+        if (dialogHost != nullptr && Dlg().GetHandle() != nullptr && progress.empty())
+            progress.push_back(Text(102));
         const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(120);
         while (!done()) {
             MSG msg;
@@ -257,8 +249,19 @@ TEST(LegCheckDlg, RocksMakeTheLegDangerousAndAreWalkedWithoutWrap) {
     LegCheckFixture f;
     InitPalette(ZEV_SOURCE_DIR "/data");
     f.MakeLeg(LonLat(-76.490, 38.9925), LonLat(-76.433, 38.9963));
-    f.Open(6);
-    f.PumpUntil([&] { return f.Over() && f.Dlg().CurrentDanger() != nullptr && !f.map->blinking.empty(); });
+    // The main map at the harbour cell's scale over the leg's start, in the desktop's client zone.
+    const GeoPoint start = f.leg->m_from->m_position;
+    auto window = std::make_unique<TMapWindow>(f.layout->GetClientZone(), 15000ul, &start, NoaaCharts());
+    window->Attr.Style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
+    window->Attr.X = window->Attr.Y = 0;
+    window->Attr.W = 1280;
+    window->Attr.H = 760;
+    window->Create();
+    f.WaitForFrame([&] { return window->FrontIndex == 1; });
+    ASSERT_EQ(window->Level, 6);
+    f.Open(new TLegCheckDialog(f.layout, "Check", f.leg, *window, &f.owner, kNotifyId, *f.font));
+    f.PumpUntil(
+        [&] { return f.Over() && f.Dlg().CurrentDanger() != nullptr && f.Dlg().Marker() != nullptr; });
     f.system.PumpUntilIdle();
     EXPECT_EQ(f.leg->m_checkStatus, LegCheckDanger);
     EXPECT_EQ(f.leg->m_checkedScale, 15000.0);
@@ -270,12 +273,8 @@ TEST(LegCheckDlg, RocksMakeTheLegDangerousAndAreWalkedWithoutWrap) {
     ASSERT_NE(first, nullptr);
     ASSERT_EQ(f.host->described.size(), 1u);
     EXPECT_EQ(f.host->described[0], first->object);
-    EXPECT_EQ(f.map->scales.back(), 15000.0);
-    ASSERT_NE(f.Dlg().Marker(), nullptr);
-    EXPECT_EQ(f.map->blinking, std::vector<TSprite*>{f.Dlg().Marker()});
-    if (first->Nearest() == nullptr) { // an area holding the leg's start
-        EXPECT_EQ(f.map->centres.back(), f.leg->m_from->m_position);
-    }
+    EXPECT_TRUE(window->BlinkSprites.Contains(f.Dlg().Marker()));
+    EXPECT_EQ(window->Level, 6);
     EXPECT_FALSE(f.Enabled(106));
     EXPECT_FALSE(f.Enabled(107));
     EXPECT_TRUE(f.Enabled(108));
@@ -290,34 +289,37 @@ TEST(LegCheckDlg, RocksMakeTheLegDangerousAndAreWalkedWithoutWrap) {
     EXPECT_EQ(f.Dlg().CurrentDanger(), last);
     EXPECT_FALSE(f.Enabled(109));
     EXPECT_TRUE(f.Enabled(106));
-    // The marker stands at the last danger's nearest point.
+    // The marker stands at the last danger's nearest point, the map centred there.
     ASSERT_NE(last->Nearest(), nullptr);
-    const GeoPoint at =
-        RouteGeo::Direct(f.leg->m_from->m_position, last->Nearest()->course, last->Nearest()->distance);
-    EXPECT_EQ(f.Dlg().Marker()->DrawnPoint(), at);
-    EXPECT_EQ(f.map->centres.back(), at);
+    const GeoPoint at = RouteGeo::Direct(start, last->Nearest()->course, last->Nearest()->distance);
+    EXPECT_EQ(f.Dlg().Marker()->NewPoint(), at);
 
-    // The chart under the marker, for the eye: the last danger blinking at 1:50,000.
-    f.system.PumpUntilIdle();
-    f.map->ShowChart(*NoaaCharts());
+    // The frame on the danger, and the marker in its shown phase.
+    f.WaitForFrame([&] { return window->Centre == at; });
+    f.system.AdvanceAndPump(400, 200);
+    ASSERT_TRUE(f.Dlg().Marker()->IsShown());
     // The circle in XOR: drawn, its ring differs from the chart beneath; erased, the chart is back.
-    const POINT centre = f.map->GeoToWindow(at);
-    const int ringX = centre.x + TSelectedMarker::kRadiusPx - 1;
-    const int drawn = f.system.PixelAt(ringX, centre.y);
+    const POINT centre = window->GeoToWindow(f.Dlg().Marker()->DrawnPoint());
+    POINT ring{centre.x + TSelectedMarker::kRadiusPx - 1, centre.y};
+    TMapWindow::TClientDC dc(*window);
+    ::LPtoDP(dc, &ring, 1);
+    ::ClientToScreen(window->GetHandle(), &ring);
+    const int drawn = f.system.PixelAt(ring.x, ring.y);
     f.Dlg().Marker()->Erase();
-    const int beneath = f.system.PixelAt(ringX, centre.y);
+    const int beneath = f.system.PixelAt(ring.x, ring.y);
     f.Dlg().Marker()->Draw();
     EXPECT_NE(drawn, beneath);
-    EXPECT_EQ(f.system.PixelAt(ringX, centre.y), drawn);
+    EXPECT_EQ(f.system.PixelAt(ring.x, ring.y), drawn);
     f.Artefact("leg-check-danger.png");
 
-    // Edit leaves the map on the danger and closes.
+    // Edit leaves the map on the danger and closes; the marker goes.
     f.Dlg().OnEdit();
     f.system.PumpUntilIdle();
     EXPECT_EQ(f.result, 2);
-    EXPECT_EQ(f.map->centres.back(), at);
-    EXPECT_TRUE(f.map->blinking.empty());
-    f.map.reset();
+    EXPECT_EQ(window->Centre, at);
+    EXPECT_TRUE(window->BlinkSprites.IsEmpty());
+    f.Close();
+    window.reset();
     DonePalette();
 }
 
