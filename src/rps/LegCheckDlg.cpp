@@ -6,6 +6,7 @@
 #include "platform/win32/controls/RichEdit.h"
 #include "platform/win32/windows.h"
 #include "src/AppGlobals.h"
+#include "src/framework/ShowException.h"
 #include "src/framework/Sprite.h"
 #include "src/rps/LegCheckView.h"
 #include "src/rps/MapLegCheckView.h"
@@ -151,10 +152,14 @@ void TLegCheckDlg::StartLevel() {
 
 void TLegCheckDlg::WriteResult(std::uint32_t status, double scale) {
     TRoute& route = *m_handle->route;
-    {
+    try {
         TRouteWriteAccess access(route);
         m_leg->m_checkStatus = status;
         m_leg->m_checkedScale = scale;
+    } catch (...) {
+        // The route stayed locked by another thread: the leg keeps its former result.
+        ShowCaughtException(GetHandle(), nullptr, "Can't modify the route");
+        return;
     }
     route.SetModified();
 }
