@@ -85,7 +85,11 @@ public:
     }
     void ToggleRouteTable(const char* name) override { calls.push_back(std::string("table ") + name); }
     void CentreMainMap(const GeoPoint& position) override { centred.push_back(position); }
-    void PlaceDialog(TWindow&) override { ++placed; }
+    // As the desktop centres a dialog on its controls zone: somewhere on the screen.
+    void PlaceDialog(TWindow& dialog) override {
+        ++placed;
+        ::SetWindowPos(dialog.GetHandle(), nullptr, 480, 300, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     void FillObjectRichEdit(TGdbObject& object, HWND richEdit) override {
         described.push_back(&object);
         ::SetWindowTextA(richEdit, ("Object of class " + std::to_string(object.GetLabel())).c_str());
