@@ -9,6 +9,7 @@
 #include "platform/win32/windows.h"
 #include "src/PaletteManager.h"
 #include "src/framework/RubberBand.h"
+#include "src/navigation/Vessel.h"
 #include "src/zev/MapDrawingContexts.h"
 #include "src/zev/MapWindow.h"
 #include "src/zev/MapWindowSpriteStack.h"
@@ -36,7 +37,8 @@ void TMapWindow::EvPaint() {
         Painter->StartFrame(nullptr, nullptr, nullptr, nullptr);
     const TRect client = GetClientRect();
     const POINT centre = ClientAreaCentre(client);
-    TRect rect(client.left - centre.x, centre.y - client.bottom, client.right - centre.x, centre.y - client.top);
+    TRect rect(client.left - centre.x, centre.y - client.bottom, client.right - centre.x,
+               centre.y - client.top);
     const int saved = SaveDC(dc);
     if (HPALETTE palette = GetApplicationPalette()) {
         ::SelectPalette(dc, palette, FALSE);
@@ -65,6 +67,8 @@ void TMapWindow::PaintMap(TDC& dc, bool, TRect& rect) {
     if (FrontBuffer())
         front.emplace(*this, dc, true);
     ChooseErblOptions();
+    if (Vessel)
+        Vessel->UpdateFromOwnVessel();
     SpriteStack->SetDC(nullptr);
     SpriteStack->EraseAll();
     if (front)
