@@ -1,8 +1,12 @@
 #include "src/DemoChartView.h"
 
 #include "engine/pres/ColorsMap.h"
+#include "platform/owl/DC.h"
 #include "platform/win32/windows.h"
+#include "src/AppGlobals.h"
 #include "src/PaletteManager.h"
+#include "src/navigation/NaviClientWindows.h"
+#include "src/navigation/OwnVessel.h"
 #include "src/zev/MapFrame.h"
 
 #include <cmath>
@@ -121,3 +125,76 @@ void TDemoChartView::Paint(HDC dc, const std::optional<GeoPoint>& vessel, float 
     SelectObject(dc, oldPen);
     DeleteObject(pen);
 }
+
+DEFINE_RESPONSE_TABLE1(TDemoChartWindow, TWindow)
+EV_REGISTERED("NAVIGATION SERVER MESSAGE", EvNavigationServerMessage),
+    EV_MESSAGE(WM_ERASEBKGND, EvEraseBackground), END_RESPONSE_TABLE;
+
+TDemoChartWindow::TDemoChartWindow(TWindow* parent, const GeoPoint& centre)
+    : TWindow(parent, "Map"), m_centre(centre) {
+    Attr.Style |= WS_CLIPSIBLINGS;
+    if (g_pv50Db)
+        m_chart = std::make_unique<TDemoChartView>(*g_pv50Db);
+}
+
+TDemoChartWindow::~TDemoChartWindow() {
+    Destroy();
+}
+
+const char* TDemoChartWindow::GetClassName() {
+    return "TDemoChartWindow";
+}
+
+void TDemoChartWindow::SetupWindow() {
+    TWindow::SetupWindow();
+    m_vessel = std::make_unique<TOwnVessel>();
+    m_vessel->Update();
+    TOVClientsList::Register(GetHandle());
+}
+
+void TDemoChartWindow::CleanupWindow() {
+    TOVClientsList::Unregister(GetHandle());
+    m_vessel.reset();
+    TWindow::CleanupWindow();
+}
+
+std::optional<GeoPoint> TDemoChartWindow::VesselPosition() const {
+    const TOwnVessel* v = m_vessel.get();
+    if (!v || (v->flags & (OV_POSITION << OV_LOST_SHIFT)) || !(v->flags & OV_POSITION))
+        return std::nullopt;
+    return v->position.value;
+}
+
+float TDemoChartWindow::VesselCourse() const {
+    const TOwnVessel* v = m_vessel.get();
+    if (!v || (v->flags & (OV_COURSE << OV_LOST_SHIFT)) || !(v->flags & OV_COURSE))
+        return -1.0f;
+    return v->course.value;
+}
+
+void TDemoChartWindow::Paint(TDC& dc, bool, TRect&) {
+    HPALETTE oldPalette = SelectPalette(dc, GetApplicationPalette(), FALSE);
+    RealizePalette(dc);
+    const TRect client = GetClientRect();
+    const std::optional<GeoPoint> position = VesselPosition();
+    if (m_chart && m_chart->Follow(position.value_or(m_centre), client.Width(), client.Height())) {
+        m_chart->Paint(dc, position, VesselCourse());
+    } else {
+        RECT all = client;
+        FillRect(dc, &all, reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_APPWORKSPACE + 1)));
+    }
+    SelectPalette(dc, oldPalette, FALSE);
+}
+
+LRESULT TDemoChartWindow::EvNavigationServerMessage(WPARAM wParam, LPARAM) {
+    constexpr WPARAM kOwnVesselPost = 1;
+    if (wParam == kOwnVesselPost && m_vessel) {
+        m_vessel->Update();
+        Invalidate(false);
+    }
+    return 0;
+}
+
+LRESULT TDemoChartWindow::EvEraseBackground(WPARAM, LPARAM) {
+    return 1;
+} // the chart covers the client area

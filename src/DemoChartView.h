@@ -1,17 +1,19 @@
-// The chart around the own vessel as the program's entry shows it until the desktop and its
-// map window exist: one chart frame at a fixed scale drawn into a memory bitmap through the map
-// painter's frame drawing, blitted to a window, with the own vessel's mark and course line
-// drawn over it. The frame is drawn again,
-// centred on the vessel, only when the vessel leaves the middle half of the view.
+// The chart around the own vessel as the desktop shows it until its map window exists: one chart frame at a
+// fixed scale drawn into a memory bitmap through the map painter's frame drawing, blitted to a window, with
+// the own vessel's mark and course line drawn over it. The frame is drawn again, centred on the vessel, only
+// when the vessel leaves the middle half of the view.
 #pragma once
 
 #include "engine/chart/Pv50Db.h"
 #include "engine/map/Map.h"
+#include "platform/owl/Window.h"
 #include "platform/win32/WinTypes.h"
 #include "src/zev/MapWindowCore.h"
 
 #include <memory>
 #include <optional>
+
+class TOwnVessel;
 
 class TDemoChartView {
 public:
@@ -45,4 +47,33 @@ private:
     HPALETTE m_oldPalette = nullptr;
     int m_width = 0;
     int m_height = 0;
+};
+
+// The window the desktop puts in its layout's client zone in place of a map window: the demo
+// chart view of the application's chart database, following the own vessel as the navigation
+// server reports it. Until the first fix it is centred on the position it was made with.
+class TDemoChartWindow : public TWindow {
+public:
+    TDemoChartWindow(TWindow* parent, const GeoPoint& centre);
+    ~TDemoChartWindow() override;
+
+    const char* GetClassName() override;
+    void SetupWindow() override;
+    void CleanupWindow() override;
+    void Paint(TDC& dc, bool erase, TRect& rect) override;
+    // The frame drawn so far, for tests; null before the first.
+    const TDemoChartView* View() const { return m_chart.get(); }
+
+    LRESULT EvNavigationServerMessage(WPARAM wParam, LPARAM lParam);
+    LRESULT EvEraseBackground(WPARAM, LPARAM);
+
+    DECLARE_RESPONSE_TABLE(TDemoChartWindow);
+
+private:
+    std::optional<GeoPoint> VesselPosition() const;
+    float VesselCourse() const;
+
+    std::unique_ptr<TDemoChartView> m_chart;
+    std::unique_ptr<TOwnVessel> m_vessel;
+    GeoPoint m_centre;
 };

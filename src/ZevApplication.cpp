@@ -142,6 +142,8 @@ IStartupProbe* SetStartupProbe(IStartupProbe* probe) {
     return previous;
 }
 
+IStartupProbe* GetStartupProbe() { return s_probe; }
+
 DEFINE_RESPONSE_TABLE1(TZevApplication, TApplication)
 EV_MESSAGE(WM_WININICHANGE, EvWinIniChange),
 END_RESPONSE_TABLE;
@@ -168,7 +170,6 @@ void TZevApplication::InitMainWindow() {
     Created("desktop");
     SetMainWindow(desktop);
     desktop->SetBkgndColor(GetSysColor(COLOR_APPWORKSPACE));
-    desktop->SetIcon(::LoadIconA(ModuleInstance(this), kZevIconName));
     desktop->SetAcceleratorTable(LoadAccelerators(kZevAccelerators));
 }
 

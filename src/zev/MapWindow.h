@@ -19,6 +19,7 @@
 #include "src/framework/GMDList.h"
 #include "src/framework/GMList.h"
 #include "src/framework/SpriteOwner.h"
+#include "src/rps/RouteContext.h"
 #include "src/zev/MapWindowCore.h"
 
 #include <cstdint>
@@ -190,4 +191,7 @@ public:
     int FrontIndex = 0;
     // The window's display mode word (north up or course up, own-vessel following).
     std::uint32_t Mode = 0;
+    // The routes shown in this window, each with its style; the painter copies them at the
+    // start of every frame (the array carries its own lock).
+    TRouteContexts RouteContexts;
 };

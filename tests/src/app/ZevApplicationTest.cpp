@@ -10,6 +10,10 @@
 #include "platform/win32/gdi/Screen.h"
 #include "src/AppGlobals.h"
 #include "src/FontLoader.h"
+#include "src/framework/MessageServer.h"
+#include "src/framework/MessageSink.h"
+#include "src/navigation/NaviClientWindows.h"
+#include "src/navigation/NaviClients.h"
 #include "src/PaletteManager.h"
 #include "platform/win32/resources/VersionInfo.h"
 #include "src/ZevResources.h"
@@ -44,6 +48,26 @@ const std::vector<std::string> kDeletedInOrder = {
     "route dictionary", "chart catalogue",    "chart database",       "chart presentation",
     "chart dictionary", "fonts",              "palette",
 };
+
+// The desktop's set-up, after the desktop is made, and its clean-up.
+const std::vector<std::string> kDesktopSetUp = {
+    "controls zone",  "message server", "map window",    "windows",        "controls",      "NMEA messages",
+    "sectors window", "client window",  "subscriptions", "sector threads", "voyage alarms",
+};
+const std::vector<std::string> kDesktopCleanUp = {
+    "sector threads", "subscriptions", "controls zone", "message server", "sectors window", "map window",
+};
+
+void ExpectTheDesktopGone() {
+    EXPECT_EQ(TheMessageServer, nullptr);
+    EXPECT_FALSE(IsMessageSinkInstalled());
+    EXPECT_EQ(g_safetySectorsThread, nullptr);
+    EXPECT_EQ(g_dangerSectorsThread, nullptr);
+    EXPECT_EQ(g_cautionObjectsThread, nullptr);
+    EXPECT_EQ(g_sectorsWindow, nullptr);
+    EXPECT_EQ(NVS::ClientCount(), 0) << "the desktop's navigation callbacks";
+    EXPECT_EQ(TOVClientsList::Windows().Count(), 0u) << "own-vessel subscribers";
+}
 
 void ExpectEveryObjectGone() {
     EXPECT_EQ(g_pv50Dictionary, nullptr);
@@ -294,8 +318,15 @@ TEST_F(StartupTest, RunsTheDesktopAndEndsWithZero) {
     EXPECT_TRUE(s_run.screenshot);
     EXPECT_TRUE(m_boxes.empty());
     const auto made = m_probe.Made();
-    EXPECT_EQ(made.back(), "desktop");
+    const auto desktop = std::find(made.begin(), made.end(), "desktop");
+    ASSERT_NE(desktop, made.end());
+    EXPECT_EQ(std::vector<std::string>(desktop + 1, made.end()), kDesktopSetUp);
+    const auto deleted = m_probe.Deleted();
+    const auto firstOfDesktop = std::find(deleted.begin(), deleted.end(), "sector threads");
+    ASSERT_NE(firstOfDesktop, deleted.end());
+    EXPECT_EQ(std::vector<std::string>(firstOfDesktop, firstOfDesktop + kDesktopCleanUp.size()), kDesktopCleanUp);
     ExpectEveryObjectGone();
+    ExpectTheDesktopGone();
 }
 
 } // namespace
