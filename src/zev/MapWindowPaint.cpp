@@ -9,6 +9,7 @@
 #include "platform/win32/windows.h"
 #include "src/PaletteManager.h"
 #include "src/framework/RubberBand.h"
+#include "src/navigation/Vessel.h"
 #include "src/zev/MapDrawingContexts.h"
 #include "src/zev/MapWindow.h"
 #include "src/zev/MapWindowSpriteStack.h"
@@ -66,6 +67,8 @@ void TMapWindow::PaintMap(TDC& dc, bool, TRect& rect) {
     if (FrontBuffer())
         front.emplace(*this, dc, true);
     ChooseErblOptions();
+    if (Vessel)
+        Vessel->UpdateFromOwnVessel();
     SpriteStack->SetDC(nullptr);
     SpriteStack->EraseAll();
     if (front)
