@@ -2,6 +2,7 @@
 
 #include "platform/owl/Module.h"
 #include "platform/win32/resources/DialogTemplate.h"
+#include "platform/win32/resources/MenuTemplate.h"
 #include "platform/win32/resources/ResourceTable.h"
 #include "platform/win32/resources/VersionInfo.h"
 #include "platform/win32/windows.h"
@@ -10,6 +11,11 @@
 #include "src/framework/DialogTemplateItem.h"
 #include "src/framework/MessageServerPropDlg.h"
 #include "src/framework/MessageServerView.h"
+#include "src/framework/PvUIObj.h"
+#include "src/navigation/DRKPropertiesDlg.h"
+#include "src/navigation/NaviAidsProperties.h"
+#include "src/navigation/NavSensorsWin.h"
+#include "src/navigation/VesselPropertiesDlg.h"
 #include "src/rps/RouteDialogTemplates.h"
 #include "src/tides/TideInfoDlg.h"
 #include "src/zev/MapCompass.h"
@@ -180,6 +186,12 @@ ResourceTable ZevResourceTable() {
         table.Add(RT_BITMAP, kFirstLampBitmap + i, LampBitmap(lamps[i]));
     table.Dialog(TMessageServer::TView::kTemplateName, TMessageServer::TView::Template());
     table.Dialog(TMessageServerPropDlg::kTemplateName, TMessageServerPropDlg::Template());
+    table.Dialog(TVessel::TPropertiesDlg::kTemplateName, TVessel::TPropertiesDlg::Template());
+    table.Dialog(TNaviAidsProperties::kTemplateName, TNaviAidsProperties::Template());
+    table.Dialog(NVS::TDRKPropertiesDlg::kTemplateId, NVS::TDRKPropertiesDlg::Template());
+    MenuSpec sensorsMenu;
+    sensorsMenu.items = {{"Properties", kPropertiesCommand, 0, {}}};
+    table.Menu(TNavSensorsWin::kMenuId, sensorsMenu);
     return table;
 }
 

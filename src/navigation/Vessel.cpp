@@ -28,6 +28,7 @@ constexpr POINT kSymbol[17] = {{0, 13},  {0, 4},  {0, 7},    {0, 12},  {-5, 43},
 
 enum EPen { P1, P2, P3, P4, P5, kPenCount };
 HPEN s_pens[kPenCount] = {};
+TVessel* s_vessels = nullptr;
 
 void CreatePens() {
     if (s_pens[P1])
@@ -72,9 +73,27 @@ TVessel::TVessel(TMapWindowCore& view, TSpriteOwner& trackOwner, TWindow* window
         for (POINT& p : g->p)
             p = {32768, 32768};
     }
+    m_nextVessel = s_vessels;
+    s_vessels = this;
 }
 
-TVessel::~TVessel() = default;
+TVessel::~TVessel() {
+    for (TVessel** link = &s_vessels; *link; link = &(*link)->m_nextVessel) {
+        if (*link == this) {
+            *link = m_nextVessel;
+            break;
+        }
+    }
+}
+
+void TVessel::RefreshAll() {
+    for (TVessel* vessel = s_vessels; vessel; vessel = vessel->m_nextVessel) {
+        if (!vessel->Stack)
+            continue;
+        vessel->UpdateFromOwnVessel();
+        vessel->Stack->UpdateSprite(vessel);
+    }
+}
 
 void TVessel::FreePens() {
     for (HPEN& pen : s_pens) {

@@ -88,6 +88,10 @@ public:
     const TVesselGeometry& NewGeometry() const { return m_new; }
     const TOwnVessel& Snapshot() const { return m_snapshot; }
 
+    // Every own-vessel sprite in a stack takes the master's data and goes to the screen at once
+    // (after a change of the secondary aid).
+    static void RefreshAll();
+
     // The pens live from the first paint to this call (at the program's exit).
     static void FreePens();
 
@@ -111,6 +115,8 @@ private:
     TVesselGeometry m_drawn;
     TVesselGeometry m_new;
     TOwnVessel m_snapshot;
+    // The vessels alive, for RefreshAll (GUI thread only).
+    TVessel* m_nextVessel = nullptr;
 };
 
 // The own vessel as a picked UI object: it has no menu, so picking it runs Properties at once.

@@ -184,6 +184,7 @@ void TMapWindow::CleanupWindow() {
     KillTimer(kBlinkTimer);
     TTGClientsList::Unregister(GetHandle());
     TOVClientsList::Unregister(GetHandle());
+    ReleaseNavigationSprites();
     // Rubber objects and blinking sprites of other owners (editing tools, dialogs) only leave
     // the window: their owners delete them and find the window gone from the list.
     while (TRubberObject* object = RubberObjects.DetachHead())
@@ -264,4 +265,6 @@ bool TMapWindow::ClientToGeo(const POINT& client, GeoPoint& geo) const {
 DEFINE_RESPONSE_TABLE1(TMapWindow, TWindow)
 EV_WM_PAINT, EV_WM_SIZE, EV_WM_TIMER, EV_WM_PALETTECHANGED, EV_WM_QUERYNEWPALETTE,
     EV_COMMAND(TMapWindow::kZoomInCommand, OnZoomIn),
-    EV_COMMAND(TMapWindow::kZoomOutCommand, OnZoomOut), END_RESPONSE_TABLE;
+    EV_COMMAND(TMapWindow::kZoomOutCommand, OnZoomOut),
+    EV_REGISTERED("NAVIGATION SERVER MESSAGE", EvNavigationServerMessage),
+END_RESPONSE_TABLE;

@@ -157,6 +157,8 @@ protected:
     bool EvQueryNewPalette();
     void OnZoomIn();
     void OnZoomOut();
+    // The own vessel's and the targets' sprites from the navigation server's posts.
+    LRESULT EvNavigationServerMessage(WPARAM wParam, LPARAM lParam);
 
 private:
     // The hand-off of one view value: holds tells whether a core has it, write puts it there.
@@ -184,6 +186,11 @@ private:
     // The sprites this window made and deletes; every other sprite belongs to its maker.
     bool OwnsSprite(const TSprite* sprite) const;
     void SendOwnVesselUpdate();
+    void OnOwnVesselPost(LPARAM lParam);
+    void OnTargetPost(LPARAM lParam);
+    void ReleaseTargetSprites();
+    // Releases the vessel and every target sprite (a reset, the window's clean-up).
+    void ReleaseNavigationSprites();
 
     TGeoDb* m_chartDb;
     mutable Geo::MapObject m_lineScratch;
