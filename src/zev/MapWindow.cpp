@@ -9,7 +9,6 @@
 #include "src/PaletteManager.h"
 #include "src/ZevResources.h"
 #include "src/framework/RubberBand.h"
-#include "src/navigation/AniTarget.h"
 #include "src/navigation/NaviClientWindows.h"
 #include "src/navigation/Vessel.h"
 #include "src/navigation/VesselManuThread.h"
@@ -201,12 +200,6 @@ void TMapWindow::CleanupWindow() {
         fixPoint = nullptr;
     }
     // FIXME: the zone calculator is deleted here once the navigation updates make one.
-    if (Vessel) {
-        Vessel->Release();
-        Vessel = nullptr;
-    }
-    while (!Targets.IsEmpty())
-        Targets.DetachLink(Targets.Head())->Release();
     while (TSprite* sprite = SpriteStack->head())
         if (SpriteStack->Remove(sprite) != 0)
             break;
