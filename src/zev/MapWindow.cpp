@@ -10,6 +10,7 @@
 #include "src/ZevResources.h"
 #include "src/framework/RubberBand.h"
 #include "src/navigation/NaviClientWindows.h"
+#include "src/navigation/Vessel.h"
 #include "src/navigation/VesselManuThread.h"
 #include "src/zev/MapCursors.h"
 #include "src/zev/MapScreen.h"
@@ -170,7 +171,7 @@ void TMapWindow::SetupWindow() {
 bool TMapWindow::OwnsSprite(const TSprite* sprite) const {
     if (!sprite)
         return false;
-    if (sprite == Erbl)
+    if (sprite == Erbl || sprite == Vessel)
         return true;
     for (const TRubberBand* fixPoint : FixPoints)
         if (sprite == fixPoint)
@@ -198,8 +199,7 @@ void TMapWindow::CleanupWindow() {
             fixPoint->Release();
         fixPoint = nullptr;
     }
-    // FIXME: the own-vessel sprite, the target sprites and the zone calculator are released here
-    // once the navigation updates make them.
+    // FIXME: the zone calculator is deleted here once the navigation updates make one.
     while (TSprite* sprite = SpriteStack->head())
         if (SpriteStack->Remove(sprite) != 0)
             break;
