@@ -24,7 +24,7 @@
 #include "tests/platform/win32/kernel/TempDirectory.h"
 #include "tests/tools/chart-import/ImportedCharts.h"
 #include "tools/demo-chart/DemoChart.h"
-#include "src/DemoChartView.h"
+#include "src/ECSDesktop.h"
 
 #include "tests/support/SharedData.h"
 #include <gtest/gtest.h>
@@ -473,8 +473,8 @@ TEST_F(ChartRenderingTest, PainterFramesWithGridRoutesAndCompass) {
 
     ASSERT_TRUE(OpenDemo());
     GeoCover cover;
-    ASSERT_TRUE(m_db->getCover(m_db->getLevel(TDemoChartView::kScale), cover));
-    keep({CentreOf(cover.bounds()), TDemoChartView::kScale, m_db->getLevel(TDemoChartView::kScale), 3, false,
+    ASSERT_TRUE(m_db->getCover(m_db->getLevel(TECSDesktop::kFirstMapScale), cover));
+    keep({CentreOf(cover.bounds()), TECSDesktop::kFirstMapScale, m_db->getLevel(TECSDesktop::kFirstMapScale), 3, false,
           MapOptions::Grid},
          "painter-demo");
 
