@@ -2,8 +2,8 @@
 
 #include "src/navigation/NmeaSentenceQueue.h"
 #include "tests/src/navigation/NmeaLogs.h"
-#include "tests/support/SharedData.h"
 
+#include "tests/support/SharedData.h"
 #include <gtest/gtest.h>
 #include <thread>
 
