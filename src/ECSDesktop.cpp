@@ -1,11 +1,11 @@
 #include "src/ECSDesktop.h"
 
+#include "engine/chart/Pv50Db.h"
 #include "platform/display/Display.h"
 #include "platform/owl/Application.h"
 #include "platform/win32/windows.h"
 #include "src/AboutDialog.h"
 #include "src/AppGlobals.h"
-#include "src/DemoChartView.h"
 #include "src/FontLoader.h"
 #include "src/PaletteManager.h"
 #include "src/StartupProbe.h"
@@ -14,12 +14,12 @@
 #include "src/framework/PVControlsZone.h"
 #include "src/framework/PVDialogZone.h"
 #include "src/framework/PVLayout.h"
+#include "src/navigation/NavSensorsWin.h"
 #include "src/navigation/NaviClientWindows.h"
 #include "src/navigation/NaviClients.h"
 #include "src/navigation/NaviData.h"
 #include "src/navigation/NaviWindows.h"
 #include "src/navigation/NmeaNaviThread.h"
-#include "src/navigation/NavSensorsWin.h"
 #include "src/navigation/OwnVessel.h"
 #include "src/rps/NavRMWin.h"
 #include "src/rps/VoyageAlarms.h"
@@ -28,6 +28,7 @@
 #include "src/safety/SafetySectorsThread.h"
 #include "src/safety/SectorsWindow.h"
 #include "src/zev/ChartCatalog.h"
+#include "src/zev/MapWindow.h"
 #include "src/zev/ObjectInfoWindow.h"
 
 #include <exception>
@@ -129,6 +130,7 @@ TECSDesktop::TECSDesktop(TWindow* parent, TModule* module)
 }
 
 TECSDesktop::~TECSDesktop() {
+    Destroy(); // the clean-up runs while the desktop is whole
     m_vessel.reset();
     m_pickedObjects.Flush();
     for (HBITMAP& lamp : m_lampBitmaps)
@@ -175,11 +177,16 @@ void TECSDesktop::BuildScreen(const GeoPoint& centre) {
                     desktop->ShowPropertiesDialog(shown);
             });
     });
-    Step("map window", [&] { m_firstMap = new TDemoChartWindow(m_layout->GetClientZone(), centre); });
+    Step("map window",
+         [&] { m_firstMap = new TMapWindow(m_layout->GetClientZone(), kFirstMapScale, &centre); });
     Step("windows", [&] {
         m_controlsZone->Create();
         TheMessageServer->Create();
         m_firstMap->Create();
+    });
+    // The sensors window creates its own window in the zone and joins the zone's first list.
+    Step("sensors window", [&] {
+        g_navSensorsWindow = new TNavSensorsWin(m_controlsZone, TNavSensorsWin::kMenuId, 0, m_lampBitmaps);
     });
     Step("controls", [&] { m_controlsZone->AddControl(TheMessageServer, 0, kMessageServerOrder); });
     Step("NMEA messages", [] { NVS::RegisterNmeaMessages(); });
@@ -188,9 +195,6 @@ void TECSDesktop::BuildScreen(const GeoPoint& centre) {
         g_sectorsWindow->Create();
         m_controlsZone->AddControl(g_sectorsWindow, 0, kSectorsWindowOrder);
         g_sectorsWindow->SetHasPosition(false);
-    });
-    Step("sensors window", [&] {
-        g_navSensorsWindow = new TNavSensorsWin(m_controlsZone, TNavSensorsWin::kMenuId, 0, m_lampBitmaps);
     });
     Step("client window", [&] { m_layout->AddClientWindow(m_firstMap); });
 }

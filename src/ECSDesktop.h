@@ -25,6 +25,7 @@
 #include <utility>
 
 class TDialog;
+class TMapWindow;
 class TMessageServerPropDlg;
 class TObjectInfoWindow;
 class TOwnVessel;
@@ -61,7 +62,7 @@ public:
     TMapUIObjectList& GetPickedObjects() { return m_pickedObjects; }
     int GetPaletteIndex() const { return m_paletteIndex; }
     bool IsOwnShipEmulated() const { return m_ownShipEmulated; }
-    TWindow* GetFirstMapWindow() const { return m_firstMap; }
+    TMapWindow* GetFirstMapWindow() const { return m_firstMap; }
     TObjectInfoWindow* GetObjectInfoPanel() const { return m_objectInfoPanel; }
     TPVControlsZone* GetObjectInfoZone() const { return m_objectInfoZone; }
 
@@ -149,7 +150,7 @@ private:
     bool m_ownShipEmulated = false;
     bool m_marking = false;
 
-    TWindow* m_firstMap = nullptr; // the layout's first client window
+    TMapWindow* m_firstMap = nullptr; // the main map window, the layout's first client
     TMessageServer::TView* m_messageViewer = nullptr;
     TPVDialogZone* m_messageViewerZone = nullptr;
     TMessageServerPropDlg* m_messageProperties = nullptr;

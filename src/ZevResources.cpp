@@ -11,6 +11,7 @@
 #include "src/framework/DialogTemplateItem.h"
 #include "src/framework/MessageServerPropDlg.h"
 #include "src/framework/MessageServerView.h"
+#include "src/framework/PvUIObj.h"
 #include "src/navigation/DRKPropertiesDlg.h"
 #include "src/navigation/NaviAidsProperties.h"
 #include "src/navigation/NavSensorsWin.h"

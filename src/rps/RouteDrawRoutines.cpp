@@ -201,6 +201,8 @@ void PresentWayPoint(TMapContext* context, TGdbObject* object, Geo::MapObject* g
     if (context->isXor()) {
         Ellipse(dc, p.x - r, p.y - r, p.x + r, p.y + r);
     } else {
+        // Into this context's DC: GD_SelFont would pick the thread's newest context, which
+        // the immediate drawing's caller need not have made last.
         HGDIOBJ oldFont = SelectObject(dc, GD_GetFont(kGdSymbolFont));
         DrawSymbolGlyph(dc, PaletteIndexOf(kWayPointHaloColour), p.x, p.y, static_cast<char>(kWayPointHaloGlyph));
         DrawSymbolGlyph(dc, PaletteIndexOf(kRouteColour), p.x, p.y, static_cast<char>(kWayPointMarkGlyph));

@@ -52,7 +52,7 @@ DialogSpec TTideInfoDlg::Template() {
         return TemplateItem("STATIC", label, id, SS_LEFT, x, y, cx, 9);
     };
     dialog.items = {
-        text("XXXXXXXXXXXXX", kNameId, 4, 4, 100),
+        text("XXXXXXXXXXXXX", kNameId, 4, 3, 316),
         text("Lat :", -1, 4, 16, 24),
         text("53 17.364 N", kLatitudeId, 30, 16, 70),
         text("Lon :", -1, 4, 27, 24),
@@ -64,7 +64,7 @@ DialogSpec TTideInfoDlg::Template() {
         TemplateItem("BUTTON", "To-Day", kTodayId, BS_AUTOCHECKBOX | WS_TABSTOP, 4, 66, 46, 10),
         TemplateItem("BUTTON", "Apply", kApplyId, BS_PUSHBUTTON | WS_TABSTOP, 56, 64, 44, 14),
         TemplateItem("BUTTON", "Done", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 56, 84, 44, 14),
-        TemplateItem("TGraphWindow", "", TGraphWindow::kId, WS_BORDER, 106, 4, 214, 96),
+        TemplateItem("TGraphWindow", "", TGraphWindow::kId, WS_BORDER, 106, 14, 214, 86),
         text("Max High Water", -1, 326, 4, 68),
         text("0.0M", kHighWaterId, 326, 14, 30),
         text("23", kHighHoursId, 358, 14, 10),
@@ -199,8 +199,6 @@ void TTideInfoDlg::ShowPrediction() {
         ShowExtreme(lowest, index, kLowWaterId, kLowHoursId, kLowMinutesId);
     }
 
-    t_date predicted{};
-    m_prediction->GetPredictionDate(&predicted);
     SetControlDate(m_shown);
 
     char zone[8];

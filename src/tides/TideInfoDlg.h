@@ -81,7 +81,6 @@ private:
     void SetControlDate(const t_date& date);
     bool ReadControlDate(t_date& date) const;
 
-    std::uint32_t m_spare = 0;
     float m_calcParam;
     std::unique_ptr<TTidePrediction> m_prediction;
     TGraphWindow* m_graph;       // a child window of the dialog: goes with it

@@ -18,7 +18,8 @@ IconPicture OutlinedPicture(const std::function<bool(int dx, int dy)>& shape) {
     picture.colors.assign(kSide * kSide, RGB(0, 0, 0));
     picture.mask.assign(kSide * kSide, 1);
     auto inShape = [&](int x, int y) {
-        return x >= 0 && y >= 0 && x < kSide && y < kSide && shape(x - kMapCursorHotSpot, y - kMapCursorHotSpot);
+        return x >= 0 && y >= 0 && x < kSide && y < kSide &&
+               shape(x - kMapCursorHotSpot, y - kMapCursorHotSpot);
     };
     for (int y = 0; y < kSide; ++y)
         for (int x = 0; x < kSide; ++x) {

@@ -7,7 +7,12 @@
 #include "engine/pres/MapContext.h"
 #include "platform/owl/DC.h"
 #include "platform/win32/windows.h"
+#include "src/AppGlobals.h"
 #include "src/PaletteManager.h"
+#include "src/log/LogBookLayers.h"
+#include "src/mob/GeoDataQuery.h"
+#include "src/mob/GeoDatabase.h"
+#include "src/mob/GeoObject.h"
 #include "src/rps/RouteDb.h"
 #include "src/rps/RouteDrawing.h"
 #include "src/tides/TidePorts.h"
@@ -60,9 +65,30 @@ Geo::TMap* NewMapFrameMap(TMapWindowCore& core, const POINT& sizeMM, const POINT
                        pixelsPerMetre.x, pixelsPerMetre.y, &core);
 }
 
-void TMapFrameLayers::DrawMarinerObjects(TMapContext&, const GeoRect&, std::int32_t) {}
-void TMapFrameLayers::DrawLogbookTrack(TMapContext&) {}
-void TMapFrameLayers::DrawPlaybackMarker(TMapContext&) {}
+// The query is given back in every case, and each object's reference too, when a mariner
+// object throws while it is drawn (the frame catches and goes on).
+void TMapFrameLayers::DrawMarinerObjects(TMapContext& context, const GeoRect& view, std::int32_t scale) {
+    TGeoDatabase* db = g_marinerDb;
+    if (!db)
+        return;
+    const auto closeQuery = [db](TGeoDataQuery* query) { db->CloseQuery(query); };
+    const std::unique_ptr<TGeoDataQuery, decltype(closeQuery)> query(db->OpenQuery(), closeQuery);
+    GeoCover cover(view);
+    if (!query || !query->Open(&cover, scale, 0, 0, -1, -1, nullptr))
+        return;
+    const auto release = [](TGeoObject* object) { object->Release(); };
+    while (TGeoObject* next = query->Next()) {
+        const std::unique_ptr<TGeoObject, decltype(release)> object(next, release);
+        object->Draw(context);
+    }
+    query->Close();
+}
+void TMapFrameLayers::DrawLogbookTrack(TMapContext& context) {
+    DrawLogbookLayer(context);
+}
+void TMapFrameLayers::DrawPlaybackMarker(TMapContext& context) {
+    ::DrawPlaybackMarker(context);
+}
 void TMapFrameLayers::DrawTideStations(TMapContext& context) {
     DrawTidePorts(context);
 }

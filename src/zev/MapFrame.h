@@ -47,8 +47,8 @@ POINT MapFrameSizeMM(int width, int height, const POINT& pixelsPerMetre);
 Geo::TMap* NewMapFrameMap(TMapWindowCore& core, const POINT& sizeMM, const POINT& pixelsPerMetre);
 
 // The layers of a frame that come from outside the chart database. The defaults draw the
-// process's mariner objects, routes and tide stations; the logbook and playback marker layers
-// are the logbook windows'. The route layer draws the routes of RouteContexts, the frame's
+// process's mariner objects (g_marinerDb), the logbook's layers, the routes and the tide
+// stations. The route layer draws the routes of RouteContexts, the frame's
 // copy of its window's route contexts.
 class TMapFrameLayers {
 public:

@@ -20,8 +20,7 @@ long TMapScreen::HeightMm(long px) const {
 TMapScreen MapScreen() {
     const TScreenMetrics& metrics = GetScreenMetrics();
     TMapScreen screen;
-    screen.pixels = {metrics.widthPx > 0 ? metrics.widthPx : GetSystemMetrics(SM_CXSCREEN),
-                     metrics.heightPx > 0 ? metrics.heightPx : GetSystemMetrics(SM_CYSCREEN)};
+    screen.pixels = {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     screen.pixelsPerMetre = {metrics.xPixelsPerMetre > 0 ? metrics.xPixelsPerMetre : kDefaultPixelsPerMetre,
                              metrics.yPixelsPerMetre > 0 ? metrics.yPixelsPerMetre : kDefaultPixelsPerMetre};
     return screen;

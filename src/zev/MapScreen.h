@@ -1,7 +1,6 @@
 // The screen as the map windows see it: its size in pixels, which the frame buffers take, and
-// its resolution in pixels per metre, which every engine map of a window is made with. Both come
-// from the measured screen metrics; before those are measured the screen device's size and 96
-// dots per inch stand in.
+// its resolution in pixels per metre, which every engine map of a window is made with (from the
+// screen metrics measured at start-up; 96 dots per inch before they are measured).
 #pragma once
 
 #include "platform/win32/WinTypes.h"

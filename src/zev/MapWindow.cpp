@@ -198,6 +198,8 @@ void TMapWindow::CleanupWindow() {
             fixPoint->Release();
         fixPoint = nullptr;
     }
+    // FIXME: the own-vessel sprite, the target sprites and the zone calculator are released here
+    // once the navigation updates make them.
     while (TSprite* sprite = SpriteStack->head())
         if (SpriteStack->Remove(sprite) != 0)
             break;
@@ -254,11 +256,7 @@ bool TMapWindow::ClientToGeo(const POINT& client, GeoPoint& geo) const {
 }
 
 DEFINE_RESPONSE_TABLE1(TMapWindow, TWindow)
-    EV_WM_PAINT,
-    EV_WM_SIZE,
-    EV_WM_TIMER,
-    EV_WM_PALETTECHANGED,
-    EV_WM_QUERYNEWPALETTE,
+EV_WM_PAINT, EV_WM_SIZE, EV_WM_TIMER, EV_WM_PALETTECHANGED, EV_WM_QUERYNEWPALETTE,
     EV_COMMAND(TMapWindow::kZoomInCommand, OnZoomIn),
     EV_COMMAND(TMapWindow::kZoomOutCommand, OnZoomOut),
     EV_REGISTERED("NAVIGATION SERVER MESSAGE", EvNavigationServerMessage),

@@ -4,8 +4,8 @@
 // The hand-off of a value: clamp it; when the painter's copy holds it already, done (true);
 // otherwise stop the painter's frame, write the painter's copy, and ask for a frame unless the
 // window shows that value already (then false: the picture on the screen is right).
-#include "engine/geo/Angles.h"
 #include "engine/gdb/GeoDb.h"
+#include "engine/geo/Angles.h"
 #include "platform/win32/windows.h"
 #include "src/zev/MapScreen.h"
 #include "src/zev/MapWindow.h"
@@ -82,13 +82,14 @@ bool TMapWindow::SetScaleLevel(double scale, int level) {
     scale = ClampScale(scale);
     level = ClampLevel(level);
     TGeoDb* db = m_chartDb;
-    return HandOver([scale, level](const TMapWindowCore& core) { return core.Scale == scale && core.Level == level; },
-                    [scale, level, db](TMapWindowCore& core) {
-                        core.Scale = scale;
-                        if (core.Level != level && db)
-                            core.NativeScale = static_cast<double>(db->getScale(level));
-                        core.Level = level;
-                    });
+    return HandOver(
+        [scale, level](const TMapWindowCore& core) { return core.Scale == scale && core.Level == level; },
+        [scale, level, db](TMapWindowCore& core) {
+            core.Scale = scale;
+            if (core.Level != level && db)
+                core.NativeScale = static_cast<double>(db->getScale(level));
+            core.Level = level;
+        });
 }
 
 bool TMapWindow::SetCentre(const GeoPoint& centre) {
@@ -122,8 +123,9 @@ GeoPoint TMapWindow::CentreWithinLatitudeLimits(const GeoPoint& centre) {
     const long scale = std::lround(PendingView().Scale);
     GeoPoint candidate = centre;
     for (int trial = 0; trial < kMaxCentreTrials; ++trial) {
-        const std::unique_ptr<Geo::TMap> map(Geo::newMap(Projection(), scale, candidate, halfWidthMm, halfHeightMm,
-                                                         screen.pixelsPerMetre.x, screen.pixelsPerMetre.y, nullptr));
+        const std::unique_ptr<Geo::TMap> map(Geo::newMap(Projection(), scale, candidate, halfWidthMm,
+                                                         halfHeightMm, screen.pixelsPerMetre.x,
+                                                         screen.pixelsPerMetre.y, nullptr));
         if (!map) {
             // Too near a pole for a map: start from the limit. An empty window has no map at all.
             if (std::abs(static_cast<std::int64_t>(candidate.lat)) <= kLatitudeLimit)

@@ -3,13 +3,11 @@
 #include "engine/chart/Pv50Db.h"
 #include "platform/win32/windows.h"
 #include "src/AppGlobals.h"
-#include "src/MainSettings.h"
+#include "src/zev/MapScreen.h"
 
 #include <cmath>
 
 namespace {
-
-constexpr LONG kDefaultPixelsPerMetre = 3780; // 96 dots per inch
 
 TGeoDb* ProcessChartDb() {
     return g_pv50Db;
@@ -88,16 +86,12 @@ bool TMapWindow__TShadowPainter::StartFrame(const TRect* clientRect, const POINT
     TCriticalSection::Lock lock(*this);
     if (m_chartDb)
         NativeScale = static_cast<double>(m_chartDb->getScale(Level));
-    const TScreenMetrics& screen = GetScreenMetrics();
-    if (pixelsPerMetre)
-        PixelsPerMetre = *pixelsPerMetre;
-    else
-        PixelsPerMetre = {screen.xPixelsPerMetre > 0 ? screen.xPixelsPerMetre : kDefaultPixelsPerMetre,
-                          screen.yPixelsPerMetre > 0 ? screen.yPixelsPerMetre : kDefaultPixelsPerMetre};
+    const TMapScreen screen = MapScreen();
+    PixelsPerMetre = pixelsPerMetre ? *pixelsPerMetre : screen.pixelsPerMetre;
     if (sizeMM) {
         SizeMM = *sizeMM;
     } else {
-        SizeMM = MapFrameSizeMM(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), PixelsPerMetre);
+        SizeMM = MapFrameSizeMM(screen.pixels.cx, screen.pixels.cy, PixelsPerMetre);
     }
     Map = nullptr;
     MemDC.reset();

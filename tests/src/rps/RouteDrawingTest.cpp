@@ -11,6 +11,7 @@
 #include "src/zev/MapDrawingContexts.h"
 #include "src/zev/ShadowPainter.h"
 #include "tests/src/rps/RouteDrawingFixture.h"
+#include "tests/src/zev/BareMapWindow.h"
 #include "tests/src/zev/HeldChartDb.h"
 #include "tests/support/WindowTest.h"
 
@@ -143,8 +144,8 @@ TEST_F(RouteLayerTest, ARouteAnEditorHoldsIsGivenUpWhenTheFrameIsAborted) {
     m_world.Db().ReleaseRoute("Bravo");
 }
 
-// A map window over a small screen with its two buffers and engine map, the routes of the world
-// drawn into its front buffer.
+// A map window over a small screen with two buffers and an engine map of the test's own, the
+// routes of the world drawn into its front buffer.
 class RouteWindowTest : public ::testing::Test {
 protected:
     static constexpr int kWidth = 200, kHeight = 160;
@@ -198,7 +199,7 @@ protected:
     TestWindowSystem m_system{320, 240};
     TRoutePalette m_palette;
     TRouteWorld m_world;
-    TMapWindow m_window{nullptr, 20000, Deg(38.96, -76.46), 4, nullptr};
+    TBareMapWindow m_window{nullptr, 20000.0, Deg(38.96, -76.46), 4, nullptr};
     TRoute* m_route = nullptr; // "Edited", held by the test
 };
 
@@ -293,10 +294,10 @@ protected:
         RouteWindowTest::TearDown();
     }
     void StartFrame(double scale) {
-        // No grid: the back buffer's pixels are then the route's alone.
+        // No grid: the frame is the background and the routes.
         m_painter->ChangeView([scale](TMapWindowCore& core) {
             core.Scale = scale;
-            core.Options &= ~0x02u;
+            core.Options = 0;
         });
         m_system.PumpUntilIdle();
     }

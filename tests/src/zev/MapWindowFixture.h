@@ -25,8 +25,8 @@ protected:
     }
 
     // A top-level map window of the client size at 1:scale around (lon, lat) degrees.
-    TMapWindow& Make(unsigned long scale = 50000, double lonDeg = -76.4, double latDeg = 38.9, int width = 400,
-                     int height = 300) {
+    TMapWindow& Make(unsigned long scale = 50000, double lonDeg = -76.4, double latDeg = 38.9,
+                     int width = 400, int height = 300) {
         const GeoPoint centre{deg2nrm(lonDeg), deg2nrm(latDeg)};
         m_window = std::make_unique<TMapWindow>(nullptr, scale, &centre, &m_db);
         m_window->Attr.Style = WS_POPUP | WS_VISIBLE;

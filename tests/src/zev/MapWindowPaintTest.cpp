@@ -2,11 +2,10 @@
 // while the next one is drawn, a resize reaching the painter through the paint, the rubber
 // objects and the range ring's scale rule, blinking on the manual clock, and a clean-up that
 // deletes only what the window owns.
-#include "src/zev/MapWindow.h"
-
 #include "src/framework/RubberBand.h"
 #include "src/navigation/VesselManuThread.h"
 #include "src/zev/MapDrawingContexts.h"
+#include "src/zev/MapWindow.h"
 #include "src/zev/MapWindowSpriteStack.h"
 #include "tests/src/framework/SpriteFixture.h"
 #include "tests/src/zev/MapWindowFixture.h"
@@ -138,7 +137,8 @@ TEST_F(MapWindowPaintTest, TheRangeRingNeedsALargerScaleThanFiftyThousandAndAnOr
         double scale;
         GeoPoint origin;
         int options;
-    } cases[] = {{50000, inside, 0x0B}, {49999, inside, 0x0F}, {49999, outside, 0x0B}, {100000, inside, 0x0B}};
+    } cases[] = {
+        {50000, inside, 0x0B}, {49999, inside, 0x0F}, {49999, outside, 0x0B}, {100000, inside, 0x0B}};
     window.Erbl = new TRubberBand(window, inside, inside, TRubberBand::kLine);
     ASSERT_EQ(window.AddRubberObject(window.Erbl), 0);
     for (const Case& c : cases) {

@@ -1,10 +1,9 @@
 // The map window's view words: the setters' hand-off to the painter (clamps, values the painter
 // holds, a value set back before its frame started), the mode rules, the centre kept within 80
 // degrees of latitude, and the zoom commands.
-#include "src/zev/MapWindow.h"
-
 #include "engine/map/Map.h"
 #include "src/zev/MapScreen.h"
+#include "src/zev/MapWindow.h"
 #include "tests/src/zev/MapWindowFixture.h"
 
 #include <cmath>
@@ -34,17 +33,24 @@ TEST_F(MapWindowViewTest, SettersHandTheViewToThePainter) {
          [this](const TMapWindowCore& p) { return p.Level == 7 && p.NativeScale == m_db.getScale(7); }, true},
         {"the scale the painter holds", [](TMapWindow& w) { return w.SetScale(50000); }, true,
          [](const TMapWindowCore& p) { return p.Scale == 50000; }, false},
-        {"the scale and level the painter holds", [](TMapWindow& w) { return w.SetScaleLevel(50000, w.Level); },
-         true, [](const TMapWindowCore& p) { return p.Scale == 50000; }, false},
+        {"the scale and level the painter holds",
+         [](TMapWindow& w) { return w.SetScaleLevel(50000, w.Level); }, true,
+         [](const TMapWindowCore& p) { return p.Scale == 50000; }, false},
         {"a scale set back before its frame started",
          [](TMapWindow& w) { return w.SetScale(20000) && w.SetScale(50000); }, false,
          [](const TMapWindowCore& p) { return p.Scale == 50000; }, true},
         {"options", [](TMapWindow& w) { return w.SetOptions(0x10022); }, true,
          [](const TMapWindowCore& p) { return p.Options == 0x10022; }, true},
         {"a centre in degrees", [](TMapWindow& w) { return w.SetCentre(-76.5, 38.8, true); }, true,
-         [](const TMapWindowCore& p) { return p.Centre == GeoPoint{deg2nrm(-76.5), deg2nrm(38.8)}; }, true},
+         [](const TMapWindowCore& p) {
+             return p.Centre == GeoPoint{deg2nrm(-76.5), deg2nrm(38.8)};
+         },
+         true},
         {"a centre in radians", [](TMapWindow& w) { return w.SetCentre(-1.335, 0.677, false); }, true,
-         [](const TMapWindowCore& p) { return p.Centre == GeoPoint{rad2nrm(-1.335), rad2nrm(0.677)}; }, true},
+         [](const TMapWindowCore& p) {
+             return p.Centre == GeoPoint{rad2nrm(-1.335), rad2nrm(0.677)};
+         },
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -107,10 +113,10 @@ TEST_F(MapWindowViewTest, ModeRules) {
 GeoRect PendingExtent(TMapWindow& window) {
     const TMapScreen screen = MapScreen();
     const TRect client = window.GetClientRect();
-    const std::unique_ptr<Geo::TMap> map(Geo::newMap(
-        TMapWindow::Projection(), std::lround(window.Painter->Scale), window.Painter->Centre,
-        screen.WidthMm(client.Width()) / 2, screen.HeightMm(client.Height()) / 2, screen.pixelsPerMetre.x,
-        screen.pixelsPerMetre.y, nullptr));
+    const std::unique_ptr<Geo::TMap> map(
+        Geo::newMap(TMapWindow::Projection(), std::lround(window.Painter->Scale), window.Painter->Centre,
+                    screen.WidthMm(client.Width()) / 2, screen.HeightMm(client.Height()) / 2,
+                    screen.pixelsPerMetre.x, screen.pixelsPerMetre.y, nullptr));
     return map ? map->extent() : GeoRect{};
 }
 

@@ -71,8 +71,13 @@ public:
         m_bitmap = CreateBitmap(width, height, 1, 8, nullptr);
         m_dc = std::make_unique<::TMemoryDC>(m_bitmap);
         SetCentreMapping(*m_dc, HalfSize());
+        // Kept selected, so that what a test draws over the frame takes the chart's colours.
+        if (HPALETTE palette = GetApplicationPalette())
+            m_oldPalette = SelectPalette(*m_dc, palette, TRUE);
     }
     ~TPainterFrame() {
+        if (m_oldPalette)
+            SelectPalette(*m_dc, m_oldPalette, TRUE);
         m_dc.reset();
         if (m_core)
             m_core->Map = nullptr;
@@ -159,5 +164,6 @@ private:
     int m_height;
     HBITMAP m_bitmap;
     std::unique_ptr<::TMemoryDC> m_dc;
+    HPALETTE m_oldPalette = nullptr;
     std::unique_ptr<TMapWindowCore> m_core;
 };
