@@ -9,6 +9,10 @@
 #include <cmath>
 #include <vector>
 
+#if defined(__SSE2__) && defined(__x86_64__)
+#include <emmintrin.h>
+#endif
+
 namespace Geo {
 
 namespace {
@@ -71,12 +75,23 @@ struct BuildScratch {
     std::vector<PlanePoint> clipped;
     std::vector<PlanePoint> work;
     std::vector<POINT> part;
-    std::vector<bool> outline;
+    std::vector<unsigned char> outline; // per segment of the ring: 1 outline, 0 along the box
 };
 thread_local BuildScratch t_scratch;
 
+// std::lrint without the library call (the conversion instruction that lrint itself uses on
+// x86-64: the current rounding mode, nearest-even by default); every vertex of a frame goes
+// through it.
+inline long roundedToLong(double value) {
+#if defined(__SSE2__) && defined(__x86_64__)
+    return _mm_cvtsd_si64(_mm_set_sd(value));
+#else
+    return std::lrint(value);
+#endif
+}
+
 POINT rounded(const PlanePoint& point) {
-    return {static_cast<LONG>(std::lrint(point.x)), static_cast<LONG>(std::lrint(point.y))};
+    return {static_cast<LONG>(roundedToLong(point.x)), static_cast<LONG>(roundedToLong(point.y))};
 }
 
 } // namespace
@@ -170,7 +185,7 @@ bool MapObject::buildFromPlane(const TMap& map, const GeoRect& area, std::int32_
     clipRing(plane, box, clipped, t_scratch.work);
     if (clipped.size() < 3)
         return false;
-    std::vector<bool>& outline = t_scratch.outline;
+    std::vector<unsigned char>& outline = t_scratch.outline;
     outline.clear();
     const std::size_t vertices = clipped.size();
     for (std::size_t i = 0; i <= vertices; ++i) {
@@ -180,7 +195,7 @@ bool MapObject::buildFromPlane(const TMap& map, const GeoRect& area, std::int32_
             continue;
         if (!part.empty()) {
             const PlanePoint& before = clipped[i == 0 ? vertices - 1 : i - 1];
-            outline.push_back(!isBoxEdge(before, vertex, box));
+            outline.push_back(isBoxEdge(before, vertex, box) ? 0 : 1);
         }
         part.push_back(device);
     }

@@ -205,7 +205,13 @@ void PenStroke::ThinSegment(POINT a, POINT b) {
     // v(u) = v0 + ceil((2 (u - u0) dv - du) / (2 du)): the nearest pixel, ties to the smaller v.
     const long long d = 2 * du;
     __int128 n = static_cast<__int128>(2) * (first - u0) * dv - du;
-    long long q = CeilDiv(n, d);
+    long long q;
+    // A segment that starts within a pixel of its left point (every segment the clip does not
+    // cut) has q in -1..1: no division.
+    if (n > -2 * static_cast<__int128>(d) && n <= d)
+        q = n > 0 ? 1 : n > -d ? 0 : -1;
+    else
+        q = CeilDiv(n, d);
     long long r = static_cast<long long>(n - static_cast<__int128>(q) * d); // in (-d, 0]
     const long long step = 2 * dv;
     long long v = v0 + q;
