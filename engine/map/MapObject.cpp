@@ -59,11 +59,15 @@ bool pathToPlane(const TMap& map, const GeoPoint* points, int count, std::vector
 bool pathToPlane(const TMap::MercatorAffine& affine, std::int32_t centreLon, const MapObject::MercatorUnitPoint* points,
                  int count, std::vector<PlanePoint>& out) {
     out.resize(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        const double y = points[i].y * affine.yPerUnit + affine.yOffset;
-        out[i] = {i == 0 ? nrmDiff(points[i].x, centreLon) * affine.xPerUnit
-                         : out[i - 1].x + nrmDiff(points[i].x, points[i - 1].x) * affine.xPerUnit,
-                  y};
+    if (count < 1)
+        return true;
+    // x follows the path from point to point in a register (the same sums as reading the
+    // point before back from memory, without waiting on that read at every point).
+    double x = nrmDiff(points[0].x, centreLon) * affine.xPerUnit;
+    out[0] = {x, points[0].y * affine.yPerUnit + affine.yOffset};
+    for (int i = 1; i < count; ++i) {
+        x = x + nrmDiff(points[i].x, points[i - 1].x) * affine.xPerUnit;
+        out[i] = {x, points[i].y * affine.yPerUnit + affine.yOffset};
     }
     return true;
 }

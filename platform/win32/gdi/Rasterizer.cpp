@@ -42,8 +42,9 @@ constexpr std::int64_t kCompactLimit = std::int64_t{1} << 29;
 template <typename Int> ActiveEdge<Int> Activate(const PolygonEdge& e, std::int64_t y) {
     const std::int64_t dx = e.x1 - e.x0, dy = e.y1 - e.y0;
     const __int128 num = static_cast<__int128>(y - e.y0) * dx;
-    const std::int64_t q = CeilDiv(num, dy);
-    const std::int64_t stepX = FloorDiv(dx, dy);
+    // Most edges start on the row they are activated on and are steep or short: no division.
+    const std::int64_t q = num == 0 ? 0 : CeilDiv(num, dy);
+    const std::int64_t stepX = dy == 1 ? dx : (dx >= 0 && dx < dy) ? 0 : (dx < 0 && -dx <= dy) ? -1 : FloorDiv(dx, dy);
     return {static_cast<Int>(e.x0 + q), static_cast<Int>(static_cast<__int128>(q) * dy - num), static_cast<Int>(stepX),
             static_cast<Int>(dx - stepX * dy), static_cast<Int>(dy), static_cast<Int>(e.y1), e.direction};
 }
@@ -92,10 +93,12 @@ void FillRows(const std::vector<PolygonEdge>& edges, int fillMode, std::int64_t 
     for (std::int64_t y = y0; y < y1; ++y) {
         std::size_t kept = 0;
         for (std::size_t i = 0; i < active.size(); ++i) {
-            if (active[i].y1 <= y)
+            // Stepped in a copy and stored once: no reload of what was just written.
+            ActiveEdge<Int> edge = active[i];
+            if (edge.y1 <= y)
                 continue;
-            Advance(active[i]);
-            active[kept++] = active[i];
+            Advance(edge);
+            active[kept++] = edge;
         }
         active.resize(kept);
         while (next < edges.size() && edges[next].y0 <= y) {
