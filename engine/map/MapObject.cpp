@@ -191,22 +191,26 @@ bool MapObject::buildFromPlane(const TMap& map, const GeoRect& area, std::int32_
         return false;
     std::vector<unsigned char>& outline = t_scratch.outline;
     outline.clear();
+    // The ring is the object's one part: made in place.
+    std::vector<POINT>& ring = m_points;
     const std::size_t vertices = clipped.size();
     for (std::size_t i = 0; i <= vertices; ++i) {
         const PlanePoint& vertex = clipped[i == vertices ? 0 : i];
         const POINT device = rounded(vertex);
-        if (!part.empty() && part.back().x == device.x && part.back().y == device.y)
+        if (!ring.empty() && ring.back().x == device.x && ring.back().y == device.y)
             continue;
-        if (!part.empty()) {
+        if (!ring.empty()) {
             const PlanePoint& before = clipped[i == 0 ? vertices - 1 : i - 1];
             outline.push_back(isBoxEdge(before, vertex, box) ? 0 : 1);
         }
-        part.push_back(device);
+        ring.push_back(device);
     }
-    if (part.size() < 4)
+    if (ring.size() < 4) {
+        ring.clear();
         return false;
-    map.planeToDevice(part.data(), part.data(), static_cast<int>(part.size()));
-    appendPart(part);
+    }
+    map.planeToDevice(ring.data(), ring.data(), static_cast<int>(ring.size()));
+    m_partCounts.push_back(static_cast<std::int32_t>(ring.size()));
     // Runs: the first counts its points, later ones their segments.
     std::size_t segment = 0;
     while (segment < outline.size()) {

@@ -92,21 +92,28 @@ void FillRows(const std::vector<PolygonEdge>& edges, int fillMode, std::int64_t 
     std::size_t next = 0;
     for (std::int64_t y = y0; y < y1; ++y) {
         std::size_t kept = 0;
+        bool ordered = true; // whether the list is still sorted by x, seen as it is stepped
         for (std::size_t i = 0; i < active.size(); ++i) {
             // Stepped in a copy and stored once: no reload of what was just written.
             ActiveEdge<Int> edge = active[i];
             if (edge.y1 <= y)
                 continue;
             Advance(edge);
+            if (kept > 0 && active[kept - 1].x > edge.x)
+                ordered = false;
             active[kept++] = edge;
         }
         active.resize(kept);
         while (next < edges.size() && edges[next].y0 <= y) {
-            if (edges[next].y1 > y)
-                active.push_back(Activate<Int>(edges[next], y));
+            if (edges[next].y1 > y) {
+                const ActiveEdge<Int> edge = Activate<Int>(edges[next], y);
+                if (!active.empty() && active.back().x > edge.x)
+                    ordered = false;
+                active.push_back(edge);
+            }
             ++next;
         }
-        for (std::size_t i = 1; i < active.size(); ++i) {
+        for (std::size_t i = 1; !ordered && i < active.size(); ++i) {
             if (active[i - 1].x <= active[i].x)
                 continue;
             ActiveEdge<Int> moving = active[i];
