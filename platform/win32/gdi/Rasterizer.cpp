@@ -49,13 +49,13 @@ template <typename Int> ActiveEdge<Int> Activate(const PolygonEdge& e, std::int6
             static_cast<Int>(dx - stepX * dy), static_cast<Int>(dy), static_cast<Int>(e.y1), e.direction};
 }
 
+// Without a branch: whether the remainder wraps is as good as random from edge to edge.
 template <typename Int> void Advance(ActiveEdge<Int>& a) {
     a.x += a.stepX;
     a.rest -= a.stepRest;
-    if (a.rest < 0) {
-        ++a.x;
-        a.rest += a.dy;
-    }
+    const Int wrapped = a.rest >> (sizeof(Int) * 8 - 1); // -1 when the remainder went below 0
+    a.x -= wrapped;
+    a.rest += a.dy & wrapped;
 }
 
 // Orders the edges by the first row of [rowTop, rowBottom) they cross (ties in any order: the
