@@ -78,7 +78,6 @@ struct BuildScratch {
     std::vector<PlanePoint> plane;
     std::vector<PlanePoint> clipped;
     std::vector<PlanePoint> work;
-    std::vector<POINT> part;
     std::vector<unsigned char> outline; // per segment of the ring: 1 outline, 0 along the box
 };
 thread_local BuildScratch t_scratch;
@@ -150,15 +149,18 @@ bool MapObject::buildFromPlane(const TMap& map, const GeoRect& area, std::int32_
     const PlaneBox box = clipBox(map, area);
     if (box.isEmpty())
         return false;
-    std::vector<POINT>& part = t_scratch.part;
-    part.clear();
     if (type == Line) {
+        // Parts are made in place at the end of the object's points: [partStart, end).
+        std::size_t partStart = 0;
         auto flush = [&] {
-            if (part.size() >= 2) {
-                map.planeToDevice(part.data(), part.data(), static_cast<int>(part.size()));
-                appendPart(part);
+            const std::size_t n = m_points.size() - partStart;
+            if (n >= 2) {
+                map.planeToDevice(m_points.data() + partStart, m_points.data() + partStart, static_cast<int>(n));
+                m_partCounts.push_back(static_cast<std::int32_t>(n));
+            } else {
+                m_points.resize(partStart);
             }
-            part.clear();
+            partStart = m_points.size();
         };
         // A line wholly inside the box keeps every segment as it is (clipSegment would leave
         // both ends alone), so it skips the clip.
@@ -172,11 +174,11 @@ bool MapObject::buildFromPlane(const TMap& map, const GeoRect& area, std::int32_
                 continue;
             }
             const POINT start = rounded(a), end = rounded(b);
-            if (part.empty() || part.back().x != start.x || part.back().y != start.y) {
+            if (m_points.size() == partStart || m_points.back().x != start.x || m_points.back().y != start.y) {
                 flush();
-                part.push_back(start);
+                m_points.push_back(start);
             }
-            part.push_back(end);
+            m_points.push_back(end);
         }
         flush();
         if (partCount() == 0)
