@@ -1,15 +1,22 @@
 // The map window's sprite work on a 1280 x 1024 palette screen: the repaint of a new frame
-// (EraseAll, blit of the whole client area from the front buffer, DrawAll of 20 sprites), one
-// moving sprite among 50 brought to its new place, and EraseAll plus DrawAll of 50 target sprites
-// with their tracks.
+// (EraseAll, blit of the whole client area from the front buffer, DrawAll of 20 sprites), the
+// same paint of a real map window adopting a finished frame, one moving sprite among 50 brought
+// to its new place, and EraseAll plus DrawAll of 50 target sprites with their tracks.
+#include "engine/geo/Angles.h"
 #include "platform/win32/gdi/Screen.h"
 #include "platform/win32/windows.h"
 #include "src/framework/Sprite.h"
 #include "src/framework/SpriteOwner.h"
 #include "src/framework/Track.h"
+#include "src/zev/MapWindow.h"
+#include "src/zev/MapWindowSpriteStack.h"
+#include "src/zev/ShadowPainter.h"
+#include "tests/src/zev/HeldChartDb.h"
+#include "tests/support/WindowTest.h"
 
 #include <benchmark/benchmark.h>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -100,6 +107,51 @@ void FrameRepaint(benchmark::State& state) {
     ::ReleaseDC(nullptr, screen);
 }
 BENCHMARK(FrameRepaint);
+
+// A full-screen map window's paint with a finished frame waiting: the frame's view and map taken
+// from the painter under its lock (CopyFrom), the buffers swapped, the 1280 x 1024 client area
+// blitted from the new front buffer and 20 sprites erased and drawn again.
+void FrameAdoption(benchmark::State& state) {
+    TestWindowSystem system(kWidth, kHeight);
+    HeldChartDb db;
+    const GeoPoint centre{deg2nrm(-76.4), deg2nrm(38.9)};
+    TMapWindow window(nullptr, 50000ul, &centre, &db);
+    window.Attr.Style = WS_POPUP | WS_VISIBLE;
+    window.Attr.W = kWidth;
+    window.Attr.H = kHeight;
+    window.Create();
+    while (window.FrontIndex != 1) {
+        system.PumpUntilIdle();
+        std::this_thread::yield();
+    }
+    std::vector<std::unique_ptr<Symbol>> symbols;
+    for (int i = 0; i < 20; ++i) {
+        const POINT p = Spread(i);
+        symbols.push_back(std::make_unique<Symbol>(POINT{p.x - kWidth / 2, p.y - kHeight / 2}));
+        window.SpriteStack->Add(symbols.back().get());
+    }
+    int adopted = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            TCriticalSection::Lock lock(*window.Painter);
+            window.Painter->Map =
+                Geo::newMap(TMapWindow::Projection(), 50000, centre, 120, 100, 3780, 3780, window.Painter.get());
+            window.Painter->Flags.fetch_or(MapFrameFlags::FrameReady);
+        }
+        const int front = window.FrontIndex;
+        window.Invalidate(false);
+        state.ResumeTiming();
+        window.UpdateWindow();
+        adopted += window.FrontIndex != front;
+    }
+    if (adopted != static_cast<int>(state.iterations()))
+        state.SkipWithError("a paint did not adopt its frame");
+    for (auto& symbol : symbols)
+        window.SpriteStack->Remove(symbol.get());
+    state.SetLabel("CopyFrom, swap, 1280 x 1024 blit, 20 sprites");
+}
+BENCHMARK(FrameAdoption)->Unit(benchmark::kMicrosecond);
 
 void MoveOneSpriteAmongFifty(benchmark::State& state) {
     Scene scene;

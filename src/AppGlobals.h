@@ -42,3 +42,18 @@ extern TGeoPresentation* g_marinerPresentation;
 
 // TD_LoadDataFiles succeeded: shut-down then releases the tide data.
 extern bool g_tidesLoaded;
+
+// The desktop's process-wide windows and threads: each made by the desktop's set-up (the route
+// monitoring window at voyage start) and null once the desktop has deleted it.
+class TCautionObjectsThread;
+class TDangerSectorsThread;
+class TNavRMWin;
+class TSafetySectorsThread;
+class TSectorsWindow;
+class TWindow;
+extern TSafetySectorsThread* g_safetySectorsThread;
+extern TDangerSectorsThread* g_dangerSectorsThread;
+extern TCautionObjectsThread* g_cautionObjectsThread;
+extern TSectorsWindow* g_sectorsWindow;
+extern TWindow* g_navSensorsWindow; // the navigation sensors window, below which dialogs are placed
+extern TNavRMWin* g_navRMWin;

@@ -1,98 +1,340 @@
 #include "src/ECSDesktop.h"
 
+#include "engine/chart/Pv50Db.h"
 #include "platform/display/Display.h"
 #include "platform/owl/Application.h"
-#include "platform/owl/DC.h"
 #include "platform/win32/windows.h"
 #include "src/AboutDialog.h"
 #include "src/AppGlobals.h"
-#include "src/DemoChartView.h"
+#include "src/FontLoader.h"
 #include "src/PaletteManager.h"
+#include "src/StartupProbe.h"
+#include "src/ZevResources.h"
+#include "src/framework/MessageServerView.h"
+#include "src/framework/PVControlsZone.h"
+#include "src/framework/PVDialogZone.h"
+#include "src/framework/PVLayout.h"
+#include "src/navigation/NavSensorsWin.h"
 #include "src/navigation/NaviClientWindows.h"
+#include "src/navigation/NaviClients.h"
+#include "src/navigation/NaviData.h"
+#include "src/navigation/NaviWindows.h"
+#include "src/navigation/NmeaNaviThread.h"
 #include "src/navigation/OwnVessel.h"
+#include "src/rps/NavRMWin.h"
+#include "src/rps/VoyageAlarms.h"
+#include "src/safety/CautionObjectsThread.h"
+#include "src/safety/DangerSectorsThread.h"
+#include "src/safety/SafetySectorsThread.h"
+#include "src/safety/SectorsWindow.h"
+#include "src/zev/ChartCatalog.h"
+#include "src/zev/MapWindow.h"
+#include "src/zev/ObjectInfoWindow.h"
 
-#include <cstring>
+#include <exception>
+#include <stdexcept>
+#include <string>
+
+TSafetySectorsThread* g_safetySectorsThread = nullptr;
+TDangerSectorsThread* g_dangerSectorsThread = nullptr;
+TCautionObjectsThread* g_cautionObjectsThread = nullptr;
+TSectorsWindow* g_sectorsWindow = nullptr;
+TWindow* g_navSensorsWindow = nullptr;
+TNavRMWin* g_navRMWin = nullptr;
 
 namespace {
 
-constexpr WPARAM kOwnVesselPost = 1; // wParam of the navigation server's own-vessel posts
 constexpr UINT CM_ABOUT = 999;
+constexpr UINT CM_OBJECT_INFO_NEXT = 5001;
+constexpr UINT CM_OBJECT_INFO_NOTHING = 5002;
+constexpr UINT CM_OBJECT_INFO_CLOSE = 5003;
+
+constexpr WPARAM kOwnVesselPost = 1; // wParam of the navigation server's own-vessel posts
+constexpr DWORD kNaviResetKey = 0x7fff;
+constexpr DWORD kNaviNetworkKey = 0x7ffe;
+constexpr WPARAM kSafetySectorsResult = 0x7f00;
+constexpr WPARAM kDangerSectorsResult = 0x7f01;
+constexpr WPARAM kCautionObjectsResult = 0x7f02;
+
+constexpr int kControlsZoneThickness = 100;
+// The message server's first size: four indicators of 50 x 20 pixels in two rows, which also
+// gives the controls zone its width while no wider control (the caption bar) is in it.
+constexpr int kMessageServerWidth = 200;
+constexpr int kMessageServerHeight = 40;
+constexpr int kMessageServerOrder = 5;
+constexpr int kSectorsWindowOrder = 10;
+
+void Probe(void (IStartupProbe::*event)(const char*), const char* name) {
+    if (IStartupProbe* probe = GetStartupProbe())
+        (probe->*event)(name);
+}
+
+// The window is destroyed first, so that its clean-up (and its children's) runs while the
+// objects are whole.
+template <class T> void DeleteWindow(T*& window, const char* name) {
+    if (window == nullptr)
+        return;
+    T* going = std::exchange(window, nullptr);
+    going->Destroy();
+    delete going;
+    Probe(&IStartupProbe::Deleted, name);
+}
+
+// The text of a failure thrown as a message, as start-up shows it; false for anything else.
+bool ThrownText(const std::exception_ptr& failure, std::string& text) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const char* thrown) {
+        text = thrown ? thrown : "";
+    } catch (const std::string& thrown) {
+        text = thrown;
+    } catch (const std::exception& thrown) {
+        text = thrown.what();
+    } catch (...) {
+        return false;
+    }
+    return true;
+}
+
+bool NaviIniNamesEmulatedVessel() {
+    char value[64] = "";
+    GetPrivateProfileStringA("EMUL_VESSEL", "1", "", value, sizeof value, ".\\NAVI.INI");
+    return value[0] != '\0';
+}
 
 } // namespace
 
 DEFINE_RESPONSE_TABLE1(TECSDesktop, TFrameWindow)
-EV_REGISTERED("NAVIGATION SERVER MESSAGE", EvNavigationServerMessage),
-EV_MESSAGE(WM_QUERYNEWPALETTE, EvQueryNewPalette),
-EV_MESSAGE(WM_PALETTECHANGED, EvPaletteChanged),
-EV_MESSAGE(WM_ERASEBKGND, EvEraseBackground),
-EV_WM_CLOSE,
-EV_COMMAND(CM_ABOUT, CmAbout),
-END_RESPONSE_TABLE;
+EV_COMMAND(CM_ABOUT, CmAbout), EV_COMMAND(CM_OBJECT_INFO_NEXT, OnObjectInfoNext),
+    EV_COMMAND(CM_OBJECT_INFO_NOTHING, CmNothing),
+    EV_COMMAND(CM_OBJECT_INFO_CLOSE, OnObjectInfoClose), EV_WM_RBUTTONDOWN, EV_WM_KILLFOCUS,
+    EV_MESSAGE(WM_QUERYNEWPALETTE, EvQueryNewPalette), EV_MESSAGE(WM_PALETTECHANGED, EvPaletteChanged),
+    EV_REGISTERED("NAVIGATION SERVER MESSAGE", EvNavigationServerMessage), EV_WM_CLOSE, END_RESPONSE_TABLE;
 
-TECSDesktop::TECSDesktop() : TFrameWindow(nullptr, "ZEV") {
-    Attr.Style = WS_POPUP;
+TECSDesktop::TECSDesktop(TWindow* parent, TModule* module)
+    : TFrameWindow(parent, "Pelvant ZEV", new TPVLayout(module, 0, 0, 3), false, module),
+      m_layout(dynamic_cast<TPVLayout*>(GetClientWindow())), m_vessel(std::make_unique<TOwnVessel>()) {
+    Attr.Style = WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN;
     Attr.X = 0;
     Attr.Y = 0;
     Attr.W = GetSystemMetrics(SM_CXSCREEN);
     Attr.H = GetSystemMetrics(SM_CYSCREEN);
-    if (g_pv50Db)
-        m_chart = std::make_unique<TDemoChartView>(*g_pv50Db);
+    SetIcon(LoadIconA(ModuleInstance(module), kZevIconName));
+    m_fonts[0] = std::make_unique<TFont>(GetAppFont(SMALL_FONT));
+    m_fonts[1] = std::make_unique<TFont>(GetAppFont(NORMAL_FONT));
+    m_fonts[2] = std::make_unique<TFont>(GetAppFont(LARGE_FONT));
+    g_logBook = nullptr;
+    m_ownShipEmulated = NaviIniNamesEmulatedVessel();
+    if (m_layout == nullptr)
+        MessageBoxA(nullptr, "Desktop has not been created", kBoxTitle, MB_OK | MB_ICONSTOP);
 }
 
-TECSDesktop::~TECSDesktop() = default;
+TECSDesktop::~TECSDesktop() {
+    Destroy(); // the clean-up runs while the desktop is whole
+    m_vessel.reset();
+    m_pickedObjects.Flush();
+    for (HBITMAP& lamp : m_lampBitmaps)
+        if (lamp != nullptr)
+            DeleteObject(std::exchange(lamp, nullptr));
+}
 
-const char* TECSDesktop::GetClassName() { return "TECSDesktop"; }
+TECSDesktop* TECSDesktop::Current() {
+    TApplication* application = TApplication::Current();
+    return application ? dynamic_cast<TECSDesktop*>(application->GetMainWindow()) : nullptr;
+}
+
+const char* TECSDesktop::GetClassName() {
+    return "TECSDesktop";
+}
+
+template <class TStep> void TECSDesktop::Step(const char* name, TStep step) {
+    Probe(&IStartupProbe::Creating, name);
+    step();
+    Probe(&IStartupProbe::Created, name);
+}
+
+void TECSDesktop::BuildScreen(const GeoPoint& centre) {
+    Step("controls zone", [&] {
+        m_controlsZone = new TPVControlsZone(m_layout, 0, kControlsZoneThickness);
+        m_layout->AddZone(m_controlsZone, pvSideRight);
+    });
+    Step("message server", [&] {
+        auto* server = new TMessageServer(m_controlsZone);
+        server->Attr.W = kMessageServerWidth;
+        server->Attr.H = kMessageServerHeight;
+        server->SetDockers(
+            [](TMessageServer& shown, TMessageServer::TClass* cls) {
+                TECSDesktop* desktop = Current();
+                if (desktop == nullptr)
+                    return;
+                if (desktop->m_messageViewer == nullptr && !desktop->ShowViewer(shown))
+                    return;
+                if (desktop->m_messageViewer != nullptr)
+                    desktop->m_messageViewer->SelectClass(cls);
+            },
+            [](TMessageServer& shown) {
+                if (TECSDesktop* desktop = Current())
+                    desktop->ShowPropertiesDialog(shown);
+            });
+    });
+    Step("map window",
+         [&] { m_firstMap = new TMapWindow(m_layout->GetClientZone(), kFirstMapScale, &centre); });
+    Step("windows", [&] {
+        m_controlsZone->Create();
+        TheMessageServer->Create();
+        m_firstMap->Create();
+    });
+    // The sensors window creates its own window in the zone and joins the zone's first list.
+    Step("sensors window", [&] {
+        g_navSensorsWindow = new TNavSensorsWin(m_controlsZone, TNavSensorsWin::kMenuId, 0, m_lampBitmaps);
+    });
+    Step("controls", [&] { m_controlsZone->AddControl(TheMessageServer, 0, kMessageServerOrder); });
+    Step("NMEA messages", [] { NVS::RegisterNmeaMessages(); });
+    Step("sectors window", [&] {
+        g_sectorsWindow = new TSectorsWindow(m_controlsZone);
+        g_sectorsWindow->Create();
+        m_controlsZone->AddControl(g_sectorsWindow, 0, kSectorsWindowOrder);
+        g_sectorsWindow->SetHasPosition(false);
+    });
+    Step("client window", [&] { m_layout->AddClientWindow(m_firstMap); });
+}
 
 void TECSDesktop::SetupWindow() {
+    const HINSTANCE instance = ModuleInstance(GetModule());
+    for (int i = 0; i < kLampCount; ++i)
+        m_lampBitmaps[i] = LoadBitmap(instance, MAKEINTRESOURCE(kFirstLampBitmap + i));
     TFrameWindow::SetupWindow();
-    m_vessel = std::make_unique<TOwnVessel>();
-    TOVClientsList::Register(GetHandle());
     Display::SetMainWindow(GetHandle());
+
+    m_vessel->Update();
+    const GeoPoint centre = m_vessel->position.value;
+
+    if (m_layout != nullptr) {
+        try {
+            BuildScreen(centre);
+        } catch (...) {
+            std::string text;
+            if (!ThrownText(std::current_exception(), text))
+                throw;
+            MessageBoxA(GetHandle(), text.c_str(), kBoxTitle, MB_OK | MB_ICONSTOP);
+        }
+    }
+
+    TOVClientsList::Register(GetHandle());
+    NVS::RegisterClient(NVS::BindClient<&TECSDesktop::NaviEventCallback>(this), kNaviResetKey);
+    NVS::RegisterClient(NVS::BindClient<&TECSDesktop::NaviEventCallback>(this), kNaviNetworkKey);
+    Probe(&IStartupProbe::Created, "subscriptions");
+
+    if (g_pv50Db != nullptr && g_chartCatalog != nullptr) {
+        const TSectorCharts charts{*g_pv50Db, *g_chartCatalog, g_marinerDb};
+        const UINT message = NVS::NavigationServerMessage();
+        g_safetySectorsThread =
+            new TSafetySectorsThread(charts, GetHandle(), message, kSafetySectorsResult, 0);
+        g_dangerSectorsThread =
+            new TDangerSectorsThread(charts, GetHandle(), message, kDangerSectorsResult, 0);
+        g_cautionObjectsThread =
+            new TCautionObjectsThread(charts, GetHandle(), message, kCautionObjectsResult, 0);
+        Probe(&IStartupProbe::Created, "sector threads");
+    }
+    RegisterVoyageAlarms();
+    Probe(&IStartupProbe::Created, "voyage alarms");
+}
+
+// Every docked dialog closes the usual way first, while everything it tells still exists: the
+// owner's toggle (or the message server's docking) deletes its host from inside the dialog's
+// own handler, and the zone leaves the layout.
+void TECSDesktop::CloseDockedDialogs() {
+    if (m_layout == nullptr)
+        return;
+    for (;;) {
+        HWND dialog = nullptr;
+        for (int side = 0; side < 4 && dialog == nullptr; ++side)
+            for (auto* link = m_layout->GetZones(side).Head(); link != nullptr; link = link->next) {
+                auto* dialogZone = dynamic_cast<TPVDialogZone*>(link->item);
+                if (dialogZone != nullptr && dialogZone->GetDialog() != nullptr &&
+                    dialogZone->GetDialog()->GetHandle() != nullptr) {
+                    dialog = dialogZone->GetDialog()->GetHandle();
+                    break;
+                }
+            }
+        if (dialog == nullptr)
+            return;
+        ::SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+        // A dialog that stays open (its zone kept by an owner that ignored the notification)
+        // must not hold the clean-up in a loop: its window goes with the zone's.
+        if (::IsWindow(dialog))
+            ::DestroyWindow(dialog);
+    }
+}
+
+void TECSDesktop::DeleteWindows() {
+    DeleteWindow(g_navRMWin, "route monitoring window");
+    DeleteWindow(g_navSensorsWindow, "sensors window");
+    // The controls zone takes its child windows with it: the message server, the sectors window.
+    if (m_controlsZone != nullptr) {
+        const bool withServer = TheMessageServer != nullptr;
+        const bool withSectors = g_sectorsWindow != nullptr;
+        g_sectorsWindow = nullptr;
+        DeleteWindow(m_controlsZone, "controls zone");
+        if (withServer)
+            Probe(&IStartupProbe::Deleted, "message server");
+        if (withSectors)
+            Probe(&IStartupProbe::Deleted, "sectors window");
+    }
+    DeleteWindow(m_objectInfoPanel, "object information panel");
+    DeleteWindow(m_objectInfoZone, "object information zone");
+    if (m_firstMap != nullptr && m_layout != nullptr)
+        m_layout->RemoveClientWindow(m_firstMap);
+    DeleteWindow(m_firstMap, "map window");
 }
 
 void TECSDesktop::CleanupWindow() {
+    UnregisterVoyageAlarms();
+    NVS::UnregisterNmeaMessages();
+
+    if (g_safetySectorsThread != nullptr || g_dangerSectorsThread != nullptr ||
+        g_cautionObjectsThread != nullptr) {
+        delete std::exchange(g_safetySectorsThread, nullptr);
+        delete std::exchange(g_dangerSectorsThread, nullptr);
+        delete std::exchange(g_cautionObjectsThread, nullptr);
+        Probe(&IStartupProbe::Deleted, "sector threads");
+    }
+    NVS::UnregisterClient(NVS::BindClient<&TECSDesktop::NaviEventCallback>(this), kNaviNetworkKey);
+    NVS::UnregisterClient(NVS::BindClient<&TECSDesktop::NaviEventCallback>(this), kNaviResetKey);
     TOVClientsList::Unregister(GetHandle());
-    m_vessel.reset();
+    Probe(&IStartupProbe::Deleted, "subscriptions");
+
+    CloseDockedDialogs();
+    DeleteWindows();
     TFrameWindow::CleanupWindow();
 }
 
-std::optional<GeoPoint> TECSDesktop::VesselPosition() const {
-    const TOwnVessel* v = m_vessel.get();
-    if (!v || (v->flags & (OV_POSITION << OV_LOST_SHIFT)) || !(v->flags & OV_POSITION))
-        return std::nullopt;
-    return v->position.value;
-}
-
-float TECSDesktop::VesselCourse() const {
-    const TOwnVessel* v = m_vessel.get();
-    if (!v || (v->flags & (OV_COURSE << OV_LOST_SHIFT)) || !(v->flags & OV_COURSE))
-        return -1.0f;
-    return v->course.value;
-}
-
-void TECSDesktop::Paint(TDC& dc, bool, TRect&) {
-    HPALETTE oldPalette = SelectPalette(dc, GetApplicationPalette(), FALSE);
-    RealizePalette(dc);
-    const TRect client = GetClientRect();
-    const std::optional<GeoPoint> position = VesselPosition();
-    if (position && m_chart && m_chart->Follow(*position, client.Width(), client.Height())) {
-        m_chart->Paint(dc, position, VesselCourse());
-    } else {
-        RECT all = client;
-        FillRect(dc, &all, reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_APPWORKSPACE + 1)));
-        const char text[] = "Waiting for the own vessel's position";
-        SetBkMode(dc, TRANSPARENT);
-        TextOutA(dc, 20, 20, text, static_cast<int>(std::strlen(text)));
-    }
-    SelectPalette(dc, oldPalette, FALSE);
-}
-
 LRESULT TECSDesktop::EvNavigationServerMessage(WPARAM wParam, LPARAM) {
-    if (wParam == kOwnVesselPost && m_vessel) {
+    if (wParam == kOwnVesselPost) {
         m_vessel->Update();
-        Invalidate(false);
+        if (auto* sensors = dynamic_cast<TNavSensorsWin*>(g_navSensorsWindow))
+            sensors->UpdateFromOwnVessel(*m_vessel);
     }
     return 0;
+}
+
+// In the navigation thread: the event goes to the desktop's own queue.
+void TECSDesktop::NaviEventCallback(DWORD key, NVS::TData* record) {
+    const LPARAM status =
+        key == kNaviNetworkKey && record != nullptr ? static_cast<LPARAM>(record->status) : 0;
+    ::PostMessageA(GetHandle(), NVS::NavigationServerMessage(), key, status);
+}
+
+void TECSDesktop::MarkFinished() {
+    m_marking = false;
+}
+
+void TECSDesktop::EvRButtonDown(UINT, const TPoint&) {
+    DefaultProcessing();
+}
+
+void TECSDesktop::EvKillFocus(HWND) {
+    DefaultProcessing();
 }
 
 bool TECSDesktop::RealizeApplicationPalette() {
@@ -120,11 +362,11 @@ LRESULT TECSDesktop::EvPaletteChanged(WPARAM wParam, LPARAM) {
     return 0;
 }
 
-LRESULT TECSDesktop::EvEraseBackground(WPARAM, LPARAM) { return 1; } // the chart covers the client area
-
 void TECSDesktop::EvClose() {
     Display::WriteExitScreenshot();
     TFrameWindow::EvClose();
 }
 
-void TECSDesktop::CmAbout() { TAboutDialog(this, GetApplication()).Execute(); }
+void TECSDesktop::CmAbout() {
+    TAboutDialog(this, GetApplication()).Execute();
+}

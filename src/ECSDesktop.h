@@ -1,45 +1,158 @@
-// The desktop: the program's full-screen main window. For now it is a bare frame that shows
-// the chart around the own vessel at a fixed scale (DemoChartView.h), following the vessel as
-// the navigation server reports it, realises the application palette when asked and opens the
-// About box for command 999 (Alt+A).
+// TECSDesktop: the one main window of the system, a full-screen popup frame whose client window is
+// the docking layout. Its set-up builds the whole screen: the controls zone on the right with the
+// message server and the sectors window, the first map window in the layout's client zone, the
+// subscriptions to the navigation server and the three sector threads. It opens and closes every
+// non-modal dialog through one toggle per dialog kind (OpenOrClose), docks the message server's
+// viewer and properties dialog, shows picked chart objects in an overlay zone at the bottom and
+// places the free-floating route dialogs over the controls zone.
+//
+// Set-up runs in a fixed order; a text thrown while the screen is built is shown titled
+// "ZEV Desktop" and the rest of the set-up goes on with what exists. Clean-up first closes every
+// docked dialog the usual way (each tells its owner, whose toggle deletes the host), and only then
+// deletes the threads, windows and zones those dialogs would have told.
+//
+// Set-up steps and windows report to the start-up probe (StartupProbe.h) by name, for tests.
 #pragma once
 
+#include "engine/geo/GeoPoint.h"
 #include "platform/owl/FrameWindow.h"
+#include "platform/owl/GdiObject.h"
+#include "src/framework/MessageServer.h"
+#include "src/zev/MapUIObjectList.h"
 
 #include <memory>
-#include <optional>
+#include <span>
+#include <utility>
 
-class TDemoChartView;
+class TDialog;
+class TMapWindow;
+class TMessageServerPropDlg;
+class TObjectInfoWindow;
 class TOwnVessel;
-struct GeoPoint;
+class TPVControlsZone;
+class TPVDialogZone;
+class TPVLayout;
+class TSectorsWindow;
+
+namespace NVS {
+struct TData;
+}
 
 class TECSDesktop : public TFrameWindow {
 public:
-    TECSDesktop();
+    class TCaption;      // the caption bar of the controls zone
+    class TVirtKeyboard; // the on-screen keyboard at the bottom of the controls zone
+
+    static constexpr int kLampCount = 5; // grey, green, red, yellow, cyan
+    static constexpr int kPaletteCount = 4;
+    static constexpr const char* kPaletteNames[kPaletteCount] = {"Day", "Twilight", "Dusk", "Night"};
+    static constexpr const char* kBoxTitle = "ZEV Desktop";
+    static constexpr long kFirstMapScale = 50000;
+
+    explicit TECSDesktop(TWindow* parent = nullptr, TModule* module = nullptr);
     ~TECSDesktop() override;
+
+    TPVLayout* GetLayout() const { return m_layout; }
+    TPVControlsZone* GetControlsZone() const { return m_controlsZone; }
+    const TFont& GetSmallFont() const { return *m_fonts[0]; }
+    const TFont& GetNormalFont() const { return *m_fonts[1]; }
+    const TFont& GetLargeFont() const { return *m_fonts[2]; }
+    const TFont& GetDialogFont() const { return GetLargeFont(); }
+    std::span<const HBITMAP> GetLampBitmaps() const { return m_lampBitmaps; }
+    TMapUIObjectList& GetPickedObjects() { return m_pickedObjects; }
+    int GetPaletteIndex() const { return m_paletteIndex; }
+    bool IsOwnShipEmulated() const { return m_ownShipEmulated; }
+    TMapWindow* GetFirstMapWindow() const { return m_firstMap; }
+    TObjectInfoWindow* GetObjectInfoPanel() const { return m_objectInfoPanel; }
+    TPVControlsZone* GetObjectInfoZone() const { return m_objectInfoZone; }
+
+    // The desktop of the application's main window, or null when the main window is another.
+    static TECSDesktop* Current();
+
+    // The toggle of one kind of docked dialog: deletes an open host and clears the pointer, or
+    // makes the host with the desktop's layout, the dialog font, the owner and the notification
+    // id, creates its window and keeps it. A host that throws leaves the pointer null and the
+    // text goes to the caller. The owner's handler of the id calls the same toggle.
+    template <class THost> void OpenOrClose(THost*& host, TWindow* owner, UINT notifyId) {
+        OpenOrCloseWith(host, [&] { return new THost(m_layout, GetDialogFont(), owner, notifyId); });
+    }
+    // The same for a host made otherwise (more arguments, another font).
+    template <class THost, class TMake> void OpenOrCloseWith(THost*& host, TMake make) {
+        if (host != nullptr) {
+            THost* open = std::exchange(host, nullptr);
+            delete open;
+            return;
+        }
+        std::unique_ptr<THost> made(make());
+        made->Create();
+        host = made.release();
+    }
+
+    // Picked chart objects: the overlay zone at the bottom with the panel of one object.
+    void ShowObjectInfo();
+    void OnObjectInfoNext();
+    void OnObjectInfoClose();
+
+    // Places a free-floating dialog over the controls zone, below the route monitoring window or
+    // else the sensors window, on the screen, without resizing it.
+    void PlaceDialog(TWindow* dialog);
+    // The mariner object dialog has closed: marking may start again.
+    void MarkFinished();
+    bool IsMarking() const { return m_marking; }
+
+    // The message server's dialogs, docked in a plain dialog zone at the bottom of the layout.
+    // Each Show is false when the dialog cannot be shown (the properties dialog: when it is open
+    // already). Closed is called when the dialog is destroyed: with deleteDialog it deletes the
+    // dialog and then its zone; in any case the pointer is cleared.
+    bool ShowViewer(TMessageServer& server);
+    bool ShowPropertiesDialog(TMessageServer& server);
+    void ViewerClosed(bool deleteDialog);
+    void PropertiesDialogClosed(bool deleteDialog);
+    TMessageServer::TView* GetMessageViewer() const { return m_messageViewer; }
+    TMessageServerPropDlg* GetMessageProperties() const { return m_messageProperties; }
 
     const char* GetClassName() override;
     void SetupWindow() override;
     void CleanupWindow() override;
-    void Paint(TDC& dc, bool erase, TRect& rect) override;
-
-    // The own vessel's position and course as this window last received them.
-    std::optional<GeoPoint> VesselPosition() const;
-    float VesselCourse() const; // radians from north; below 0 when unknown
 
     LRESULT EvNavigationServerMessage(WPARAM wParam, LPARAM lParam);
+    void NaviEventCallback(DWORD key, NVS::TData* record);
     LRESULT EvQueryNewPalette(WPARAM, LPARAM);
     LRESULT EvPaletteChanged(WPARAM wParam, LPARAM);
-    LRESULT EvEraseBackground(WPARAM, LPARAM);
+    void EvRButtonDown(UINT modKeys, const TPoint& point);
+    void EvKillFocus(HWND hWndGetFocus);
     void EvClose();
     void CmAbout();
+    void CmNothing() {}
 
     DECLARE_RESPONSE_TABLE(TECSDesktop);
 
 private:
+    // Runs one sub-step of the screen's building under its probe name.
+    template <class TStep> void Step(const char* name, TStep step);
+    void BuildScreen(const GeoPoint& centre);
+    void CloseDockedDialogs();
+    void DeleteWindows();
     // True when realising the palette changed system palette entries.
     bool RealizeApplicationPalette();
 
-    std::unique_ptr<TDemoChartView> m_chart;
-    std::unique_ptr<TOwnVessel> m_vessel; // this window's copy of the master record
+    TCaption* m_caption = nullptr;
+    TPVLayout* m_layout;
+    TPVControlsZone* m_controlsZone = nullptr;
+    TPVControlsZone* m_objectInfoZone = nullptr;
+    TObjectInfoWindow* m_objectInfoPanel = nullptr;
+    TVirtKeyboard* m_keyboard = nullptr;
+    std::unique_ptr<TFont> m_fonts[3]; // SMALL, NORMAL, LARGE; the fonts are the application's
+    TMapUIObjectList m_pickedObjects;
+    int m_paletteIndex = 0;
+    std::unique_ptr<TOwnVessel> m_vessel;
+    HBITMAP m_lampBitmaps[kLampCount] = {};
+    bool m_ownShipEmulated = false;
+    bool m_marking = false;
+
+    TMapWindow* m_firstMap = nullptr; // the main map window, the layout's first client
+    TMessageServer::TView* m_messageViewer = nullptr;
+    TPVDialogZone* m_messageViewerZone = nullptr;
+    TMessageServerPropDlg* m_messageProperties = nullptr;
+    TPVDialogZone* m_messagePropertiesZone = nullptr;
 };

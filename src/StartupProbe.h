@@ -1,6 +1,7 @@
-// What start-up and shut-down tell about the process-wide objects, for tests: each object's
-// name before it is made (the probe may throw there, as that step would), after it was made and
-// after it was deleted. No probe is installed in the program.
+// What start-up, shut-down and the desktop's set-up and clean-up tell about the process-wide
+// objects and windows, for tests: each object's name before it is made (the probe may throw
+// there, as that step would), after it was made and after it was deleted. No probe is installed
+// in the program.
 #pragma once
 
 class IStartupProbe {
@@ -13,3 +14,5 @@ public:
 
 // Installs the probe (null: none); returns the previous one.
 IStartupProbe* SetStartupProbe(IStartupProbe* probe);
+// The installed probe, or null.
+IStartupProbe* GetStartupProbe();

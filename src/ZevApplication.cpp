@@ -29,6 +29,7 @@
 #include "src/zev/ChartCatalog.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <stdexcept>
@@ -128,6 +129,19 @@ std::string ReadWorkingDirectory() {
     return path.data();
 }
 
+// The tide data's report of the stations it leaves out (some 500 of the Debian file share a
+// minute of position with another): one line naming the first few, or every line with
+// ZEV_TIDE_LOG=all.
+void WriteTideLog(const std::vector<std::string>& lines, const std::string& file) {
+    constexpr std::size_t kNamedStations = 3;
+    const char* detail = std::getenv("ZEV_TIDE_LOG");
+    const bool every = detail != nullptr && std::strcmp(detail, "all") == 0;
+    for (const std::string& line : every ? lines : TD_CondensedLog(lines, file, kNamedStations))
+        std::fprintf(stderr, "tide data: %s\n", line.c_str());
+    if (!every && lines.size() > kNamedStations)
+        std::fprintf(stderr, "tide data: ZEV_TIDE_LOG=all names every station left out and why\n");
+}
+
 template <class T> T* Take(ErrorOr<std::unique_ptr<T>> made) {
     if (made.IsError())
         throw std::runtime_error(made.ErrorMessage());
@@ -141,6 +155,8 @@ IStartupProbe* SetStartupProbe(IStartupProbe* probe) {
     s_probe = probe;
     return previous;
 }
+
+IStartupProbe* GetStartupProbe() { return s_probe; }
 
 DEFINE_RESPONSE_TABLE1(TZevApplication, TApplication)
 EV_MESSAGE(WM_WININICHANGE, EvWinIniChange),
@@ -168,7 +184,6 @@ void TZevApplication::InitMainWindow() {
     Created("desktop");
     SetMainWindow(desktop);
     desktop->SetBkgndColor(GetSysColor(COLOR_APPWORKSPACE));
-    desktop->SetIcon(::LoadIconA(ModuleInstance(this), kZevIconName));
     desktop->SetAcceleratorTable(LoadAccelerators(kZevAccelerators));
 }
 
@@ -263,6 +278,7 @@ void TZevApplication::Initialize() {
             kInitializationTitle, "Error creating Mariner's Database");
 
         Creating("tides");
+        TD_SetLogWriter(WriteTideLog);
         g_tidesLoaded = TD_LoadDataFiles(settings.DictionaryFile) == 0;
         if (g_tidesLoaded)
             Created("tides");

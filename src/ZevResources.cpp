@@ -2,15 +2,31 @@
 
 #include "platform/owl/Module.h"
 #include "platform/win32/resources/DialogTemplate.h"
+#include "platform/win32/resources/MenuTemplate.h"
 #include "platform/win32/resources/ResourceTable.h"
 #include "platform/win32/resources/VersionInfo.h"
 #include "platform/win32/windows.h"
 #include "src/AboutDialog.h"
 #include "src/apilot/AutoPilotDlg.h"
 #include "src/framework/DialogTemplateItem.h"
+#include "src/framework/MessageServerPropDlg.h"
+#include "src/framework/MessageServerView.h"
+#include "src/framework/PvUIObj.h"
+#include "src/navigation/DRKPropertiesDlg.h"
+#include "src/navigation/NaviAidsProperties.h"
+#include "src/navigation/NavSensorsWin.h"
+#include "src/navigation/VesselPropertiesDlg.h"
+#include "src/rps/RouteDialogTemplates.h"
+#include "src/tides/TideInfoDlg.h"
+#include "src/zev/MapCompass.h"
+#include "src/zev/MapCursors.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #ifndef ZEV_VERSION_MAJOR
 #define ZEV_VERSION_MAJOR 0
@@ -53,6 +69,26 @@ IconPicture ZevIcon() {
     return picture;
 }
 
+// 15 x 15: a thin cross for reading values off graphs, white with a black edge.
+IconPicture CrossCursor() {
+    constexpr int kSide = 15, kMid = 7;
+    IconPicture picture;
+    picture.width = picture.height = kSide;
+    picture.colors.assign(kSide * kSide, 0);
+    picture.mask.assign(kSide * kSide, 1);
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            const int across = std::min(std::abs(x - kMid), std::abs(y - kMid));
+            if (across > 1)
+                continue;
+            const std::size_t i = static_cast<std::size_t>(y * kSide + x);
+            picture.mask[i] = 0;
+            picture.colors[i] = across == 0 ? RGB(255, 255, 255) : RGB(0, 0, 0);
+        }
+    }
+    return picture;
+}
+
 DialogSpec AboutDialogTemplate() {
     DialogSpec dialog;
     dialog.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER | DS_SETFONT;
@@ -72,6 +108,39 @@ DialogSpec AboutDialogTemplate() {
     return dialog;
 }
 
+// A 13 x 13 state lamp: a ball of the colour, lit at its upper left, on the button face, as a
+// packed 24-bit DIB.
+std::vector<std::uint8_t> LampBitmap(COLORREF colour) {
+    constexpr int kSide = 13;
+    constexpr int kRowBytes = (kSide * 3 + 3) / 4 * 4;
+    std::vector<std::uint8_t> dib(40 + kRowBytes * kSide, 0);
+    auto put32 = [&](std::size_t at, std::uint32_t value) {
+        for (int i = 0; i < 4; ++i)
+            dib[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+    };
+    put32(0, 40);
+    put32(4, kSide);
+    put32(8, kSide); // bottom-up
+    dib[12] = 1;     // planes
+    dib[14] = 24;    // bits per pixel
+    const double centre = (kSide - 1) / 2.0;
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            const double dx = x - centre, dy = y - centre;
+            COLORREF pixel = RGB(192, 192, 192);
+            if (std::hypot(dx, dy) <= centre - 0.3)
+                pixel = std::hypot(dx + 2.5, dy + 2.5) < 2.0 ? RGB(255, 255, 255) : colour;
+            else if (std::hypot(dx, dy) <= centre + 0.5)
+                pixel = RGB(0, 0, 0);
+            std::uint8_t* at = &dib[40 + (kSide - 1 - y) * kRowBytes + x * 3];
+            at[0] = GetBValue(pixel);
+            at[1] = GetGValue(pixel);
+            at[2] = GetRValue(pixel);
+        }
+    }
+    return dib;
+}
+
 } // namespace
 
 VersionSpec ZevVersion() {
@@ -86,7 +155,8 @@ VersionSpec ZevVersion() {
         {"ProductName", kProductName},
         {"ProductVersion", VersionText()},
         {"LegalCopyright", "Copyright (C) 2026 the ZEV developers"},
-        {"SpecialBuild", (buildType.empty() ? std::string("Build") : buildType + " build") + " " + VersionText()},
+        {"SpecialBuild",
+         (buildType.empty() ? std::string("Build") : buildType + " build") + " " + VersionText()},
     };
     return version;
 }
@@ -102,10 +172,32 @@ ResourceTable ZevResourceTable() {
     table.Dialog(kAboutDialogId, AboutDialogTemplate());
     table.Version(ZevVersion());
     table.Dialog(TAutoPilotDlg::kTemplateId, TAutoPilotDlg::Template());
+    table.Dialog(TTideInfoDlg::kResourceId, TTideInfoDlg::Template());
+    table.Cursor(kZevCrossCursorId, CrossCursor(), 7, 7);
+    AddRouteDialogTemplates(table);
+    table.Add(RT_BITMAP, kCompassMaskName, CompassMaskBits());
+    table.Add(RT_BITMAP, kCompassPictureName, CompassPictureBits());
+    table.Cursor(kMapMoveCursor, MapMoveCursorPicture(), kMapCursorHotSpot, kMapCursorHotSpot);
+    table.Cursor(kMapRingCursor, MapRingCursorPicture(), kMapCursorHotSpot, kMapCursorHotSpot);
+    // The desktop's state lamps 1000 to 1004: grey, green, red, yellow, cyan.
+    const COLORREF lamps[] = {RGB(128, 128, 128), RGB(0, 255, 0), RGB(255, 0, 0), RGB(255, 255, 0),
+                              RGB(0, 255, 255)};
+    for (int i = 0; i < 5; ++i)
+        table.Add(RT_BITMAP, kFirstLampBitmap + i, LampBitmap(lamps[i]));
+    table.Dialog(TMessageServer::TView::kTemplateName, TMessageServer::TView::Template());
+    table.Dialog(TMessageServerPropDlg::kTemplateName, TMessageServerPropDlg::Template());
+    table.Dialog(TVessel::TPropertiesDlg::kTemplateName, TVessel::TPropertiesDlg::Template());
+    table.Dialog(TNaviAidsProperties::kTemplateName, TNaviAidsProperties::Template());
+    table.Dialog(NVS::TDRKPropertiesDlg::kTemplateId, NVS::TDRKPropertiesDlg::Template());
+    MenuSpec sensorsMenu;
+    sensorsMenu.items = {{"Properties", kPropertiesCommand, 0, {}}};
+    table.Menu(TNavSensorsWin::kMenuId, sensorsMenu);
     return table;
 }
 
-void InstallZevResources() { InstallResources(nullptr, ZevResourceTable()); }
+void InstallZevResources() {
+    InstallResources(nullptr, ZevResourceTable());
+}
 
 HINSTANCE ModuleInstance(const TModule* module) {
     HINSTANCE instance = module ? module->GetInstance() : nullptr;

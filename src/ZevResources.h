@@ -10,6 +10,8 @@ struct VersionSpec;
 
 constexpr const char* kZevIconName = "IDI_ZEV_ICON";
 constexpr int kZevAccelerators = 1000; // F4 zoom in (291), F5 zoom out (292), Alt+A About (999)
+constexpr int kZevCrossCursorId = 1;   // the cross of the graphs (the tide graph)
+constexpr int kFirstLampBitmap = 1000; // the five 13 x 13 state lamps, bitmaps 1000 to 1004
 
 // The version block of this build: product name, version, copyright and build note.
 VersionSpec ZevVersion();

@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 // Longest station name in bytes, its terminating NUL included (longer names are cut).
 constexpr int TD_MAX_PORT_NAME = 90;
@@ -31,3 +33,13 @@ int TD_GetNumPorts();
 // Copies station index (0 .. TD_GetNumPorts() - 1) into record and returns 0; returns -1 and
 // leaves record alone when the index is out of range or no data are loaded.
 int TD_GetTidePoint(int index, IndexFileStruct* record);
+
+// Where loading reports the stations it leaves out and why (one line each) with the tide data
+// file: every line to the standard error stream while no writer is set.
+using TD_LogWriter = void (*)(const std::vector<std::string>& lines, const std::string& file);
+void TD_SetLogWriter(TD_LogWriter writer);
+
+// The lines of a load's report with the stations not offered folded into one line giving their
+// count, the file and the first `named` of them.
+std::vector<std::string> TD_CondensedLog(const std::vector<std::string>& lines, const std::string& file,
+                                         std::size_t named);

@@ -28,6 +28,7 @@ void TPVDockedDlg::CmOk() {
     CloseWindow(kResultOk);
     if (GetHandle() != nullptr)
         return; // refused by CanClose: the dialog stays open
+    m_result = kResultOk;
     NotifyOwner();
 }
 
@@ -46,6 +47,7 @@ void TPVDockedDlg::EvClose() {
 }
 
 void TPVDockedDlg::EndCancelled() {
+    m_result = kResultCancel;
     Destroy(kResultCancel);
     NotifyOwner();
 }

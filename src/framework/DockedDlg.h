@@ -19,6 +19,8 @@ public:
 
     TWindow* GetOwner() const { return m_owner; }
     UINT GetNotifyId() const { return m_notifyId; }
+    // 0 while the dialog is open, then kResultOk or kResultCancel.
+    int GetResult() const { return m_result; }
 
     void CmOk();
     void CmCancel();
@@ -30,10 +32,12 @@ protected:
     // Tells the owner that the dialog ended. The dialog may be deleted when it returns: callers
     // return at once.
     void NotifyOwner();
+    void SetResult(int result) { m_result = result; }
 
 private:
     void EndCancelled();
 
     TWindow* m_owner;
     UINT m_notifyId;
+    int m_result = 0;
 };

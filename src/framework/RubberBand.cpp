@@ -29,6 +29,9 @@ void TRubberObject::Update() {
 }
 
 SIZE RingRadii(int dx, int dy, double xMmPerPixel, double yMmPerPixel) {
+    // A screen not measured yet has no millimetres: its pixels count as square.
+    if (!(xMmPerPixel > 0) || !(yMmPerPixel > 0))
+        xMmPerPixel = yMmPerPixel = 1.0;
     const double distanceMm = std::hypot(dx * xMmPerPixel, dy * yMmPerPixel);
     return {static_cast<LONG>(std::lround(distanceMm / xMmPerPixel)),
             static_cast<LONG>(std::lround(distanceMm / yMmPerPixel))};
@@ -72,37 +75,13 @@ void TRubberBand::Draw() {
     const POINT p1 = m_owner.GeoToWindow(m_drawnPoint);
     const POINT p2 = m_owner.GeoToWindow(m_drawnB);
 
-    // The label, black on white in one bit per pixel: inverted in, its white shows in the pen colour.
-    HDC labelDc = nullptr;
-    HBITMAP labelBitmap = nullptr;
-    HGDIOBJ oldLabelBitmap = nullptr;
-    HGDIOBJ oldLabelFont = nullptr;
+    // The label, black on white in one bit per pixel: its white is inverted in with the pen colour,
+    // its text leaves the chart as it is.
     SIZE label{};
-    COLORREF oldBk = 0;
-    COLORREF oldText = 0;
-    if ((m_drawnOptions & kLabel) && m_drawnLabel && m_drawnLabel[0]) {
-        const int length = static_cast<int>(std::strlen(m_drawnLabel.get()));
-        labelDc = CreateCompatibleDC(dc);
-        oldLabelFont = SelectObject(labelDc, GetSmallFont() ? GetSmallFont() : GetStockObject(SYSTEM_FONT));
-        GetTextExtentPoint32(labelDc, m_drawnLabel.get(), length, &label);
-        labelBitmap = CreateBitmap(label.cx, label.cy, 1, 1, nullptr);
-        oldLabelBitmap = SelectObject(labelDc, labelBitmap);
-        SetTextColor(labelDc, RGB(0, 0, 0));
-        SetBkColor(labelDc, RGB(255, 255, 255));
-        SetBkMode(labelDc, OPAQUE);
-        SetTextAlign(labelDc, TA_LEFT | TA_TOP);
-        TextOut(labelDc, 0, 0, m_drawnLabel.get(), length);
-        if (YAxisPointsUp(dc)) {
-            SetMapMode(labelDc, MM_ANISOTROPIC);
-            SetViewportExtEx(labelDc, 1, -1, nullptr);
-            SetViewportOrgEx(labelDc, 0, label.cy, nullptr);
-        }
-        oldBk = SetBkColor(dc, colour);
-        oldText = SetTextColor(dc, RGB(0, 0, 0));
-    }
-
+    const bool labelled =
+        (m_drawnOptions & kLabel) && m_drawnLabel && m_drawnLabel[0] && RenderLabel(dc, label);
     if (m_drawnOptions & kLine)
-        DrawLine(dc, labelDc, label);
+        DrawLine(dc, labelled ? &label : nullptr, colour);
     if (m_drawnOptions & kBearingLine) {
         // The direction from B to A continued beyond A off the screen; straight up when they coincide.
         const int dx = p1.x - p2.x;
@@ -123,33 +102,78 @@ void TRubberBand::Draw() {
         Ellipse(dc, p1.x - kCircleRadiusPx, p1.y - kCircleRadiusPx, p1.x + kCircleRadiusPx,
                 p1.y + kCircleRadiusPx);
 
-    if (labelDc) {
-        SetBkColor(dc, oldBk);
-        SetTextColor(dc, oldText);
-        SelectObject(labelDc, oldLabelBitmap);
-        SelectObject(labelDc, oldLabelFont);
-        DeleteDC(labelDc);
-        DeleteObject(labelBitmap);
-    }
     SetROP2(dc, oldRop);
     SelectObject(dc, oldBrush);
     SelectObject(dc, oldPen);
     DeleteObject(pen);
 }
 
-void TRubberBand::DrawLine(HDC dc, HDC labelDc, SIZE label) {
+bool TRubberBand::RenderLabel(HDC dc, SIZE& size) {
+    const int length = static_cast<int>(std::strlen(m_drawnLabel.get()));
+    HDC labelDc = CreateCompatibleDC(dc);
+    if (!labelDc)
+        return false;
+    HGDIOBJ oldFont = SelectObject(labelDc, GetSmallFont() ? GetSmallFont() : GetStockObject(SYSTEM_FONT));
+    GetTextExtentPoint32(labelDc, m_drawnLabel.get(), length, &size);
+    HBITMAP bitmap = size.cx > 0 && size.cy > 0 ? CreateBitmap(size.cx, size.cy, 1, 1, nullptr) : nullptr;
+    if (bitmap) {
+        HGDIOBJ oldBitmap = SelectObject(labelDc, bitmap);
+        SetTextColor(labelDc, RGB(0, 0, 0));
+        SetBkColor(labelDc, RGB(255, 255, 255));
+        SetBkMode(labelDc, OPAQUE);
+        SetTextAlign(labelDc, TA_LEFT | TA_TOP);
+        TextOut(labelDc, 0, 0, m_drawnLabel.get(), length);
+        SelectObject(labelDc, oldBitmap);
+        const LONG rowBytes = ((size.cx + 15) / 16) * 2;
+        m_labelBits.resize(static_cast<std::size_t>(rowBytes) * static_cast<std::size_t>(size.cy));
+        GetBitmapBits(bitmap, static_cast<LONG>(m_labelBits.size()), m_labelBits.data());
+        DeleteObject(bitmap);
+    }
+    SelectObject(labelDc, oldFont);
+    DeleteDC(labelDc);
+    return bitmap != nullptr;
+}
+
+void TRubberBand::DrawLabel(HDC dc, POINT topLeft, SIZE size, COLORREF colour) {
+    // Each run of white pixels of a row is one inverting pattern blit, one row high; with y up a
+    // row's logical run starts a row lower.
+    const bool yUp = YAxisPointsUp(dc);
+    const LONG rowBytes = ((size.cx + 15) / 16) * 2;
+    HBRUSH brush = CreateSolidBrush(colour);
+    HGDIOBJ oldBrush = SelectObject(dc, brush);
+    for (int row = 0; row < size.cy; ++row) {
+        const std::uint8_t* bits = m_labelBits.data() + static_cast<std::size_t>(row) * rowBytes;
+        const int y = yUp ? topLeft.y + size.cy - 1 - row : topLeft.y + row;
+        int x = 0;
+        while (x < size.cx) {
+            auto white = [&](int column) { return (bits[column >> 3] >> (7 - (column & 7))) & 1; };
+            if (!white(x)) {
+                ++x;
+                continue;
+            }
+            const int runStart = x;
+            while (x < size.cx && white(x))
+                ++x;
+            PatBlt(dc, topLeft.x + runStart, y, x - runStart, 1, PATINVERT);
+        }
+    }
+    SelectObject(dc, oldBrush);
+    DeleteObject(brush);
+}
+
+void TRubberBand::DrawLine(HDC dc, const SIZE* label, COLORREF colour) {
     m_owner.ProjectLine(m_drawnPoint, m_drawnB, m_linePoints, m_linePartSizes);
     const POINT* part = m_linePoints.data();
     for (int size : m_linePartSizes) {
-        if (size != 2 || !labelDc) {
+        if (size != 2 || !label) {
             Polyline(dc, part, size);
             part += size;
             continue;
         }
         const int mx = (part[0].x + part[1].x) / 2;
         const int my = (part[0].y + part[1].y) / 2;
-        const int hx = (label.cx + 1) / 2;
-        const int hy = (label.cy + 1) / 2;
+        const int hx = (label->cx + 1) / 2;
+        const int hy = (label->cy + 1) / 2;
         const RECT box{mx - hx - kLabelGapPx, my - hy - kLabelGapPx, mx + hx + kLabelGapPx,
                        my + hy + kLabelGapPx};
         HRGN saved = CreateRectRgn(0, 0, 0, 0);
@@ -158,7 +182,7 @@ void TRubberBand::DrawLine(HDC dc, HDC labelDc, SIZE label) {
         Polyline(dc, part, size);
         SelectClipRgn(dc, hadClip ? saved : nullptr);
         DeleteObject(saved);
-        BitBlt(dc, mx - hx, my - hy, label.cx, label.cy, labelDc, 0, 0, SRCINVERT);
+        DrawLabel(dc, POINT{mx - hx, my - hy}, *label, colour);
         Rectangle(dc, box.left, box.top, box.right, box.bottom);
         part += size;
     }

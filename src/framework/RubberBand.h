@@ -35,7 +35,8 @@ protected:
 };
 
 // The radii of a ring through a point dx, dy pixels from its centre that is circular on the
-// glass: the distance in millimetres over each axis's millimetres per pixel, rounded.
+// glass: the distance in millimetres over each axis's millimetres per pixel, rounded. Without
+// millimetres per pixel (a screen not measured) the pixels count as square.
 SIZE RingRadii(int dx, int dy, double xMmPerPixel, double yMmPerPixel);
 
 class TRubberBand : public TRubberObject {
@@ -62,6 +63,8 @@ public:
     // A non-empty text becomes the new label; null or empty deletes it.
     void SetLabel(const char* text);
     int Options() const { return m_drawnOptions; }
+    int NewOptions() const { return m_newOptions; }
+    const GeoPoint& Origin() const { return m_newB; }
     const char* Label() const { return m_drawnLabel.get(); }
 
     void Update() override;
@@ -69,7 +72,12 @@ public:
 
 private:
     // Draws the line from A to B, leaving a gap around the label when one is drawn.
-    void DrawLine(HDC dc, HDC labelDc, SIZE label);
+    void DrawLine(HDC dc, const SIZE* label, COLORREF colour);
+    // The label's pixels into m_labelBits (rows of 16-bit words, 1 = white) and its size; false
+    // when no bitmap can be made.
+    bool RenderLabel(HDC dc, SIZE& size);
+    // Inverts the label's white pixels with the colour, its top left corner at topLeft (logical).
+    void DrawLabel(HDC dc, POINT topLeft, SIZE size, COLORREF colour);
 
     GeoPoint m_drawnB;
     GeoPoint m_newB;
@@ -80,4 +88,5 @@ private:
     // Scratch of the line's projection, reused from draw to draw.
     std::vector<POINT> m_linePoints;
     std::vector<int> m_linePartSizes;
+    std::vector<std::uint8_t> m_labelBits;
 };

@@ -5,4 +5,9 @@
 
 #include "platform/win32/WinTypes.h"
 
+#include <string>
+
 void ShowCaughtException(HWND owner, const char* title, const char* unknownText);
+// The text of the exception being handled, as ShowCaughtException shows it; `unknownText` for
+// one without a text (and for a null or empty thrown text).
+std::string CaughtExceptionText(const char* unknownText);

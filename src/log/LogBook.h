@@ -54,6 +54,7 @@ public:
     void Close();
     void SetNavigationMode(bool on);
     int SetWatchPeriod(int minutes);
+    int GetWatchPeriod() const { return m_watchMinutes; }
     int SetArchivePeriod(int minutes);
     int GetArchivePeriod() const;
 

@@ -184,3 +184,5 @@ TLGeoPoint* TGeoObject::TPointsIterator::Next() {
         m_current = TGeoPolygone::next(m_current);
     return m_current;
 }
+
+void TGeoObject::Draw(TMapContext&) {}

@@ -22,6 +22,7 @@
 
 class TGeoDataSet;
 class TGeoMetrics;
+class TMapContext;
 
 class TGeoObject : public TGDLink<TGeoObject>,
                    public TOwnedReference<TGeoObject, TGeoDataSet>,
@@ -60,6 +61,10 @@ public:
     bool IsBefore(const TGeoObject& other) const;
     // The class priority through the set's database; 0 without one.
     std::int32_t Priority() const;
+
+    // Draws the object on a chart frame through the mariner presentation's routine for its
+    // class. The mariner presentation has no routines yet: an object draws nothing.
+    void Draw(TMapContext& context);
 
     class TAttributesIterator {
     public:

@@ -137,6 +137,7 @@ TNaviSource* SecondaryAid() {
     return s_secondary.load(std::memory_order_acquire);
 }
 void ClearSecondaryAid() {
+    std::lock_guard guard(TNaviAid::TList::Mutex());
     s_secondary.store(nullptr, std::memory_order_release);
 }
 

@@ -211,6 +211,9 @@ bool TRouteDb::Save(TRouteHandle& handle, Completion completion) {
     TRoute& route = *handle.route;
     if (!route.m_first)
         return false;
+    // A route whose file could not be written is still being edited: the completed state goes
+    // only into a file that was written.
+    const std::uint32_t previousState = route.m_state;
     if (completion == Completion::Complete && route.m_state != TRoute::StateCompleted) {
         route.m_state = TRoute::StateCompleted;
         route.m_modified = true;
@@ -222,10 +225,12 @@ bool TRouteDb::Save(TRouteHandle& handle, Completion completion) {
         TRouteReadAccess access(route);
         if (auto written = RouteFiles::WriteRoute(RoutePath(route.m_name), route); written.IsError()) {
             m_lastFileError = written.ErrorMessage();
+            route.m_state = previousState;
             return false;
         }
     } catch (const std::exception& failure) {
         m_lastFileError = failure.what();
+        route.m_state = previousState;
         return false;
     }
     route.m_modified = false;

@@ -140,6 +140,7 @@ int TRouteDb::TIterator::SetParam(const void* param) {
     if (!routeParam || routeParam->kind != 0)
         return -1;
     m_classMask = routeParam->classMask;
+    m_stopWaiting = routeParam->stopWaiting;
     if (routeParam->names) {
         const bool hadNames = !m_names.empty();
         ReleaseAll();
@@ -172,6 +173,7 @@ int TRouteDb::TIterator::Reset() {
         }
     }
     m_nameCursor = 0;
+    m_stopped = false;
     m_stage = 0;
     m_current.Empty();
     return m_names.empty() ? -1 : 0;
@@ -191,7 +193,7 @@ bool TRouteDb::TIterator::StartRoute() {
     if (handle->deleted)
         return false;
     TRoute* route = handle->route;
-    if (route->Guard().WaitToRead(TRoute::LockTimeoutMs) != WAIT_OBJECT_0)
+    if (!WaitToRead(*route))
         return false;
     m_route = route;
     Query().preprocessDataSet(m_names[m_nameCursor].c_str());
@@ -199,6 +201,20 @@ bool TRouteDb::TIterator::StartRoute() {
     m_wayPointCursor = 0;
     m_stage = 0;
     return true;
+}
+
+bool TRouteDb::TIterator::WaitToRead(TRoute& route) {
+    if (!m_stopWaiting)
+        return route.Guard().WaitToRead(TRoute::LockTimeoutMs) == WAIT_OBJECT_0;
+    for (DWORD waitedMs = 0; waitedMs < kBusyRouteWaitMs; waitedMs += kBusyRouteSliceMs) {
+        if (route.Guard().WaitToRead(kBusyRouteSliceMs) == WAIT_OBJECT_0)
+            return true;
+        if (m_stopWaiting()) {
+            m_stopped = true;
+            return false;
+        }
+    }
+    return false;
 }
 
 void TRouteDb::TIterator::EndRoute() {
@@ -211,7 +227,7 @@ void TRouteDb::TIterator::EndRoute() {
 TGdbObject* TRouteDb::TIterator::Next() {
     const GeoCover& area = Query().GetArea();
     const GeoRect bounds = Query().GetBounds();
-    while (m_nameCursor < m_names.size()) {
+    while (m_nameCursor < m_names.size() && !m_stopped) {
         if (!m_route && !StartRoute()) {
             ++m_nameCursor;
             continue;

@@ -5,7 +5,9 @@
 //
 // The walk of one route holds that route's read lock from its first object to its last, so the
 // route is never seen half-edited; a route whose lock cannot be had in time is skipped for that
-// query (the painter draws it in the next frame).
+// query (the painter draws it in the next frame). A walk that must stay responsive (a painter's,
+// whose view lock the GUI thread may be waiting for) waits only briefly for a route an editor
+// holds, and asks between short waits whether it should stop.
 #pragma once
 
 #include "engine/gdb/GdbObject.h"
@@ -13,6 +15,7 @@
 #include "src/rps/RouteDb.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,10 +30,23 @@ enum TRouteObjectClass : std::int32_t {
 };
 
 struct TRouteQueryParam {
+    TRouteQueryParam(std::int32_t kind_ = 0, const std::vector<std::string>* names_ = nullptr,
+                     std::uint32_t classMask_ = 0xFFFFFFFF, std::function<bool()> stopWaiting_ = {})
+        : kind(kind_), names(names_), classMask(classMask_), stopWaiting(std::move(stopWaiting_)) {}
+
     std::int32_t kind = 0;                       // must be 0
     const std::vector<std::string>* names = nullptr; // the routes to walk
     std::uint32_t classMask = 0xFFFFFFFF;        // bit 1 way points, 2 legs, 4 borders, 8 areas
+    // Set for a responsive walk: a busy route is waited for kBusyRouteWaitMs at most, in slices
+    // of kBusyRouteSliceMs with this asked after each; true ends the walk. Unset: each route is
+    // waited for TRoute::LockTimeoutMs.
+    std::function<bool()> stopWaiting;
 };
+
+// A painter's frame skips a route that stays write-locked this long; the GUI thread waiting
+// for the frame to stop waits at most one slice for the walk to see it.
+constexpr DWORD kBusyRouteWaitMs = 50;
+constexpr DWORD kBusyRouteSliceMs = 5;
 
 class TRouteDb::TObject : public TGdbObject {
 public:
@@ -90,6 +106,8 @@ public:
 
 private:
     bool StartRoute();
+    // Read access to the route; false when it stayed busy or the walk is to stop (m_stopped).
+    bool WaitToRead(TRoute& route);
     void EndRoute();
     void ReleaseAll();
 
@@ -102,5 +120,7 @@ private:
     std::size_t m_legCursor = 0;
     std::size_t m_wayPointCursor = 0;
     std::uint32_t m_classMask = 0xFFFFFFFF;
+    std::function<bool()> m_stopWaiting;
+    bool m_stopped = false;
     TRoute* m_route = nullptr; // the route being walked, its read lock held
 };

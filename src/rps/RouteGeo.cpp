@@ -1,5 +1,6 @@
 #include "src/rps/RouteGeo.h"
 
+#include "engine/geo/CoordText.h"
 #include "engine/geo/Geodesy.h"
 
 #include <algorithm>
@@ -107,3 +108,22 @@ bool Overlap(const GeoRect& a, const GeoRect& b) {
 }
 
 } // namespace RouteGeo
+
+namespace {
+
+std::string CoordText(std::int32_t value, unsigned letters, std::uint32_t range) {
+    char buffer[kCoordTextMax + 1] = {};
+    if (!_crd2str(value, buffer, _apszgpFormat[0], letters, range, 3, 90, 60, 100))
+        return {};
+    return buffer;
+}
+
+} // namespace
+
+std::string RouteGeo::LatitudeText(std::int32_t lat) {
+    return CoordText(lat, kLatitudeLetters, kLatitudeRange);
+}
+
+std::string RouteGeo::LongitudeText(std::int32_t lon) {
+    return CoordText(lon, kLongitudeLetters, kLongitudeRange);
+}

@@ -10,6 +10,7 @@
 #include "engine/geo/GeoRect.h"
 
 #include <cstdint>
+#include <string>
 
 namespace RouteGeo {
 
@@ -67,5 +68,10 @@ GeoPoint NorthEastOf(const GeoRect& rect);
 GeoRect BoundsOf(const GeoPoint& a, const GeoPoint& b);
 bool Inside(const GeoPoint& position, const GeoRect& rect);
 bool Overlap(const GeoRect& a, const GeoRect& b);
+
+// The chart engine's text of a stored latitude or longitude ("53 17.364000 N"), which reads back
+// to the same value; empty when the value cannot be written.
+std::string LatitudeText(std::int32_t lat);
+std::string LongitudeText(std::int32_t lon);
 
 } // namespace RouteGeo

@@ -28,13 +28,6 @@ private:
     const TRoute* m_previous;
 };
 
-std::string CoordText(std::int32_t value, unsigned letters, std::uint32_t range) {
-    char buffer[kCoordTextMax + 1] = {};
-    if (!_crd2str(value, buffer, _apszgpFormat[0], letters, range, 3, 90, 60, 100))
-        return {};
-    return buffer;
-}
-
 std::int32_t ReadCoord(ipstream& in, const std::string& text, unsigned letters, std::uint32_t range,
                        const char* what) {
     std::int32_t value = 0;
@@ -58,8 +51,8 @@ TStreamableClass s_voyageClass("TVoyagePlan", []() -> TStreamableBase* { return 
 
 void TWayPoint::Write(opstream& out) const {
     out << m_name;
-    out << CoordText(m_position.lat, kLatitudeLetters, kLatitudeRange);
-    out << CoordText(m_position.lon, kLongitudeLetters, kLongitudeRange);
+    out << RouteGeo::LatitudeText(m_position.lat);
+    out << RouteGeo::LongitudeText(m_position.lon);
     out.writeWord32(std::uint32_t(m_turnRadiusM));
     out.writeWord32(m_onWay ? 1 : 0);
     out << m_remark;

@@ -7,7 +7,16 @@
 #include "engine/pres/MapContext.h"
 #include "platform/owl/DC.h"
 #include "platform/win32/windows.h"
+#include "src/AppGlobals.h"
 #include "src/PaletteManager.h"
+#include "src/log/LogBookLayers.h"
+#include "src/mob/GeoDataQuery.h"
+#include "src/mob/GeoDatabase.h"
+#include "src/mob/GeoObject.h"
+#include "src/rps/RouteDb.h"
+#include "src/rps/RouteDrawing.h"
+#include "src/tides/TidePorts.h"
+#include "src/zev/MapCompass.h"
 
 #include <algorithm>
 #include <chrono>
@@ -43,11 +52,51 @@ int MapZoom(double numerator, double denominator) {
     return exponent - 1;
 }
 
-void TMapFrameLayers::DrawMarinerObjects(TMapContext&, const GeoRect&, std::int32_t) {}
-void TMapFrameLayers::DrawLogbookTrack(TMapContext&) {}
-void TMapFrameLayers::DrawPlaybackMarker(TMapContext&) {}
-void TMapFrameLayers::DrawTideStations(TMapContext&) {}
-void TMapFrameLayers::DrawRoutes(TMapContext&, const GeoRect&, int, const std::atomic<std::uint32_t>&) {}
+POINT MapFrameSizeMM(int width, int height, const POINT& pixelsPerMetre) {
+    const double widthMm = width * 1000.0 / pixelsPerMetre.x;
+    const double heightMm = height * 1000.0 / pixelsPerMetre.y;
+    const auto diagonal = static_cast<LONG>(std::lround(std::hypot(widthMm, heightMm)));
+    return {diagonal, diagonal};
+}
+
+Geo::TMap* NewMapFrameMap(TMapWindowCore& core, const POINT& sizeMM, const POINT& pixelsPerMetre) {
+    static const Geo::EProjection projection = Geo::TMap::RegisterProjection("TPv50Map", nullptr);
+    return Geo::newMap(projection, std::lround(core.Scale), core.Centre, sizeMM.x / 2, sizeMM.y / 2,
+                       pixelsPerMetre.x, pixelsPerMetre.y, &core);
+}
+
+// The query is given back in every case, and each object's reference too, when a mariner
+// object throws while it is drawn (the frame catches and goes on).
+void TMapFrameLayers::DrawMarinerObjects(TMapContext& context, const GeoRect& view, std::int32_t scale) {
+    TGeoDatabase* db = g_marinerDb;
+    if (!db)
+        return;
+    const auto closeQuery = [db](TGeoDataQuery* query) { db->CloseQuery(query); };
+    const std::unique_ptr<TGeoDataQuery, decltype(closeQuery)> query(db->OpenQuery(), closeQuery);
+    GeoCover cover(view);
+    if (!query || !query->Open(&cover, scale, 0, 0, -1, -1, nullptr))
+        return;
+    const auto release = [](TGeoObject* object) { object->Release(); };
+    while (TGeoObject* next = query->Next()) {
+        const std::unique_ptr<TGeoObject, decltype(release)> object(next, release);
+        object->Draw(context);
+    }
+    query->Close();
+}
+void TMapFrameLayers::DrawLogbookTrack(TMapContext& context) {
+    DrawLogbookLayer(context);
+}
+void TMapFrameLayers::DrawPlaybackMarker(TMapContext& context) {
+    ::DrawPlaybackMarker(context);
+}
+void TMapFrameLayers::DrawTideStations(TMapContext& context) {
+    DrawTidePorts(context);
+}
+void TMapFrameLayers::DrawRoutes(TMapContext& context, const GeoRect& view, int level,
+                                 const std::atomic<std::uint32_t>& flags) {
+    if (g_routeDb)
+        DrawRouteLayer(*g_routeDb, context, view, level, RouteContexts, [&flags] { return Aborted(flags); });
+}
 
 bool TMapFrame::Draw(TMapWindowCore& core, HDC dc, const TMapFrameTarget& target,
                      const std::atomic<std::uint32_t>& flags) {
@@ -133,7 +182,8 @@ bool TMapFrame::Draw(TMapWindowCore& core, HDC dc, const TMapFrameTarget& target
             t = FrameClock::now();
             TDC frameDc(dc);
             if (core.Options & MapOptions::Grid)
-                core.DrawGrid(frameDc);
+                core.DrawGrid(frameDc, TRect(v));
+            DrawCompass(core, target.Mode, frameDc, TRect(v));
             Times.gridNs = NsSince(t);
             finished = true;
         }

@@ -9,10 +9,12 @@
 #include "engine/geo/GeoRect.h"
 #include "platform/owl/Geometry.h"
 #include "platform/win32/WinTypes.h"
+#include "src/rps/RouteContext.h"
 #include "src/zev/MapWindowCore.h"
 
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
 class TGeoDb;
 class TMapContext;
@@ -37,10 +39,17 @@ constexpr std::uint32_t FullDetail = 0x10000;
 const double* MapDepthLimits(int level);
 // floor(log2(numerator / denominator)): the zoom handed to a drawing context.
 int MapZoom(double numerator, double denominator);
+// The extent of a frame's engine map for a device of width x height pixels: its diagonal in
+// millimetres both ways, so that the map covers the view at any rotation.
+POINT MapFrameSizeMM(int width, int height, const POINT& pixelsPerMetre);
+// A new engine map of core's view ("TPv50Map" at its scale and centre) sizeMM across, on a
+// device of pixelsPerMetre, reaching the device through core; null when the view has none.
+Geo::TMap* NewMapFrameMap(TMapWindowCore& core, const POINT& sizeMM, const POINT& pixelsPerMetre);
 
 // The layers of a frame that come from outside the chart database. The defaults draw the
-// process's mariner objects and routes; the logbook, playback marker and tide layers are the
-// logbook and tide windows'.
+// process's mariner objects (g_marinerDb), the logbook's layers, the routes and the tide
+// stations. The route layer draws the routes of RouteContexts, the frame's
+// copy of its window's route contexts.
 class TMapFrameLayers {
 public:
     virtual ~TMapFrameLayers() = default;
@@ -50,13 +59,17 @@ public:
     virtual void DrawTideStations(TMapContext& context);
     virtual void DrawRoutes(TMapContext& context, const GeoRect& view, int level,
                             const std::atomic<std::uint32_t>& flags);
+
+    std::vector<TRouteContext> RouteContexts;
 };
 
 // Where a frame goes: the view's client rectangle (its centre is the device origin of the
 // chart) and half the bitmap's size, ((width + 1) / 2, (height + 1) / 2).
+// Mode is the window's display mode word: the compass is drawn in course up.
 struct TMapFrameTarget {
     TRect ClientRect;
     POINT HalfSize{};
+    std::uint32_t Mode = 0;
 };
 
 // Nanoseconds spent in each part of the last frame, for the benchmarks.
@@ -65,7 +78,7 @@ struct TMapFrameTimes {
     long long chartNs = 0;
     long long labelsNs = 0;
     long long routesNs = 0;
-    long long gridNs = 0;
+    long long gridNs = 0; // grid and compass
     int objects = 0;
 };
 

@@ -121,5 +121,3 @@ bool TMapWindowCore::DeviceRectToMap(const RECT* in, RECT* out, int count) {
     ConvertRects(in, out, count, [this](POINT* corners) { DeviceToMap(corners, corners, 4); });
     return true;
 }
-
-void TMapWindowCore::DrawGrid(TDC&) {}

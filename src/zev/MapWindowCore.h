@@ -12,6 +12,7 @@
 #include "engine/geo/GeoPoint.h"
 #include "engine/map/Map.h"
 #include "platform/classlib/TCriticalSection.h"
+#include "platform/owl/Geometry.h"
 
 #include <cstdint>
 
@@ -43,8 +44,9 @@ public:
     bool MapRectToDevice(const RECT* in, RECT* out, int count) override;
     bool DeviceToMap(const POINT* in, POINT* out, int count) override;
     bool DeviceRectToMap(const RECT* in, RECT* out, int count) override;
-    // The latitude/longitude grid of the view; a plain core has none.
-    virtual void DrawGrid(TDC& dc);
+    // The latitude/longitude grid of view ({x1 left, y1 bottom, x2 right, y2 top}, the frame's
+    // centre-origin, y-up rectangle) with its frame and distance bar; nothing without a map.
+    virtual void DrawGrid(TDC& dc, const TRect& view);
 
     double Scale = 0;
     GeoPoint Centre{};

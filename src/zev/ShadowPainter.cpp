@@ -3,18 +3,11 @@
 #include "engine/chart/Pv50Db.h"
 #include "platform/win32/windows.h"
 #include "src/AppGlobals.h"
-#include "src/MainSettings.h"
+#include "src/zev/MapScreen.h"
 
 #include <cmath>
 
 namespace {
-
-constexpr LONG kDefaultPixelsPerMetre = 3780; // 96 dots per inch
-
-Geo::EProjection PainterProjection() {
-    static const Geo::EProjection projection = Geo::TMap::RegisterProjection("TPv50Map", nullptr);
-    return projection;
-}
 
 TGeoDb* ProcessChartDb() {
     return g_pv50Db;
@@ -29,7 +22,7 @@ TMapWindow__TShadowPainter::TMapWindow__TShadowPainter(TMapWindow* window, TGeoD
     : TMapWindowCore(*window), TThread("map painter"),
       TWindow(window, (std::string(window->GetCaption()) + "::TShadowPainter").c_str()), Window(window),
       m_chartDb(chartDb ? chartDb : ProcessChartDb()),
-      m_frame(*m_chartDb, layers ? *layers : m_defaultLayers) {
+      m_layers(layers ? layers : &m_defaultLayers), m_frame(*m_chartDb, *m_layers) {
     Attr.Style = WS_CHILD | WS_VISIBLE;
     Attr.ExStyle = WS_EX_TRANSPARENT;
     Attr.X = Attr.Y = 0;
@@ -93,20 +86,12 @@ bool TMapWindow__TShadowPainter::StartFrame(const TRect* clientRect, const POINT
     TCriticalSection::Lock lock(*this);
     if (m_chartDb)
         NativeScale = static_cast<double>(m_chartDb->getScale(Level));
-    const TScreenMetrics& screen = GetScreenMetrics();
-    if (pixelsPerMetre)
-        PixelsPerMetre = *pixelsPerMetre;
-    else
-        PixelsPerMetre = {screen.xPixelsPerMetre > 0 ? screen.xPixelsPerMetre : kDefaultPixelsPerMetre,
-                          screen.yPixelsPerMetre > 0 ? screen.yPixelsPerMetre : kDefaultPixelsPerMetre};
+    const TMapScreen screen = MapScreen();
+    PixelsPerMetre = pixelsPerMetre ? *pixelsPerMetre : screen.pixelsPerMetre;
     if (sizeMM) {
         SizeMM = *sizeMM;
     } else {
-        // The screen's diagonal: the map then covers the view at any rotation.
-        const double widthMm = GetSystemMetrics(SM_CXSCREEN) * 1000.0 / PixelsPerMetre.x;
-        const double heightMm = GetSystemMetrics(SM_CYSCREEN) * 1000.0 / PixelsPerMetre.y;
-        const auto diagonal = static_cast<LONG>(std::lround(std::hypot(widthMm, heightMm)));
-        SizeMM = {diagonal, diagonal};
+        SizeMM = MapFrameSizeMM(screen.pixels.cx, screen.pixels.cy, PixelsPerMetre);
     }
     Map = nullptr;
     MemDC.reset();
@@ -165,10 +150,11 @@ int TMapWindow__TShadowPainter::Run() {
             Flags.fetch_and(~MapFrameFlags::FrameReady);
             if (Flags.load() & MapFrameFlags::Abort)
                 continue;
+            // The routes as the window shows them now; the GUI thread may change them meanwhile.
+            m_layers->RouteContexts = Window->RouteContexts.Snapshot();
             if (!Map)
-                Map = Geo::newMap(PainterProjection(), std::lround(Scale), Centre, SizeMM.x / 2, SizeMM.y / 2,
-                                  PixelsPerMetre.x, PixelsPerMetre.y, this);
-            drawn = m_frame.Draw(*this, *MemDC, TMapFrameTarget{ClientRect, HalfSize}, Flags) &&
+                Map = NewMapFrameMap(*this, SizeMM, PixelsPerMetre);
+            drawn = m_frame.Draw(*this, *MemDC, TMapFrameTarget{ClientRect, HalfSize, Window->Mode}, Flags) &&
                     !(Flags.load() & MapFrameFlags::Abort);
             MemDC->RestoreObjects();
             // Set before the lock goes, so that an Abort after it always clears it.

@@ -76,5 +76,6 @@ private:
 
     TGeoDb* m_chartDb;
     TMapFrameLayers m_defaultLayers;
+    TMapFrameLayers* m_layers;
     TMapFrame m_frame;
 };

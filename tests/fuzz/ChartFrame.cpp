@@ -1,14 +1,16 @@
-// Chart cells drawn and searched: any file is refused at open, or a frame of it is drawn with the
-// shipped presentation rules (at the cell's scale and zoomed in with every detail), and the danger
+// Chart cells drawn and searched: any file is refused at open, or a frame of it is drawn by the map
+// painter's frame drawing with the shipped presentation rules (at the cell's scale with the grid,
+// and zoomed in with every detail), and the danger
 // and caution searches run over the cell with the leg's and the sectors' class rules, each
 // caution posted to the message server. Distances stay finite; no danger record is left behind.
+#include "engine/gdb/ChartQueryFormula.h"
 #include "engine/pres/PresLib.h"
 #include "src/PaletteManager.h"
 #include "src/safety/CautionMessages.h"
 #include "src/safety/DangerClassRules.h"
 #include "src/safety/DangerObject.h"
 #include "src/safety/DangerSearch.h"
-#include "tests/engine/pres/ChartFrame.h"
+#include "tests/src/zev/PainterFrame.h"
 #include "tests/fuzz/ChartCells.h"
 #include "tests/support/FakeMessageSink.h"
 
@@ -82,8 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const TCellFile* file = cell.file;
     const long scale = std::max<long>(file->Scale(), 1000);
-    TChartFrame frame(96, 96, GetApplicationPalette());
-    frame.Draw(*cell.db, {cell.centre, scale, file->Level()});
+    TPainterFrame frame(96, 96);
+    frame.Draw(*cell.db, {cell.centre, scale, file->Level(), 3, false, MapOptions::Grid});
     frame.Draw(*cell.db, {cell.centre, scale / 4, file->Level(), 7, true});
     Search(*cell.db, cell.bounds, static_cast<std::uint32_t>(scale));
     return 0;

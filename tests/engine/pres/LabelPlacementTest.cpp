@@ -6,12 +6,14 @@
 #include "ChartRulesFixture.h"
 #include "engine/chart/Pv50Db.h"
 #include "engine/chart/Pv50Dictionary.h"
+#include "engine/gdb/ChartQueryFormula.h"
+#include "engine/gdb/GdbQuery.h"
+#include "tests/engine/pres/LabelFrame.h"
 #include "engine/geo/GeoPolygone.h"
 #include "engine/pres/GdText.h"
 #include "engine/pres/MapContext.h"
 #include "engine/pres/PresLib.h"
 #include "engine/pres/RuleSupport.h"
-#include "tests/engine/pres/ChartFrame.h"
 #include "tests/platform/win32/kernel/TempDirectory.h"
 #include "tests/tools/chart-import/ImportedCharts.h"
 #include "tools/demo-chart/DemoChart.h"
@@ -66,7 +68,7 @@ protected:
     int CheckFrame(TPv50Db& db, const TFrameView& view, const std::string& name) {
         SCOPED_TRACE(name);
         constexpr int kWidth = 1280, kHeight = 1024;
-        TChartFrame frame(kWidth, kHeight, palette.palette());
+        LabelFrame frame(palette.palette(), kWidth, kHeight);
         if (!frame.Draw(db, view)) {
             ADD_FAILURE() << "no map for the view";
             return 0;

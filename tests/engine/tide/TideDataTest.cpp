@@ -9,6 +9,7 @@
 #include <iterator>
 #include <random>
 #include <set>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -135,3 +136,38 @@ TEST_F(TideData, PositionsInWholeMinutesAtBytes2And4) {
 }
 
 } // namespace
+
+TEST(TideDataLog, StationsNotOfferedBecomeOneLineNamingTheFirstFew) {
+    const std::vector<std::string> log = {
+        "\"Harbour again\" (record 1) is not offered: \"Harbour\" (record 0) is on the same minute of "
+        "position",
+        "record 2: bad constituent",
+        "\"Orphan\" (record 4) is not offered: its reference station is missing",
+        "\"Old\" (record 7) is not offered: its phases are not referred to UTC",
+    };
+    const struct {
+        const char* what;
+        std::vector<std::string> lines;
+        std::size_t named;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"the first two named",
+         log,
+         2,
+         {"record 2: bad constituent",
+          "t.tcd: 3 stations not offered (\"Harbour again\" (record 1), \"Orphan\" (record 4), ...)"}},
+        {"all named when few",
+         log,
+         3,
+         {"record 2: bad constituent", "t.tcd: 3 stations not offered (\"Harbour again\" (record 1), "
+                                       "\"Orphan\" (record 4), \"Old\" (record 7))"}},
+        {"no summary without stations left out",
+         {"record 2: bad constituent"},
+         3,
+         {"record 2: bad constituent"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(TD_CondensedLog(c.lines, "t.tcd", c.named), c.expected);
+    }
+}

@@ -1,17 +1,27 @@
-// Whole chart frames of the demo chart and of real NOAA cells, drawn with the application
-// palette and the chart rules, kept as PNG files under build/pres-frames/ for a person to
-// look at, with the pixel checks that matter.
+// Whole chart frames of the demo chart and of real NOAA cells, drawn by the map painter's frame
+// drawing with the application palette and the chart rules, kept as PNG files under
+// build/pres-frames/ and build/artefacts/ for a person to look at, with the pixel checks that
+// matter.
 #include "src/PaletteManager.h"
 
 #include "engine/chart/Pv50Db.h"
 #include "engine/chart/Pv50Dictionary.h"
+#include "engine/gdb/ChartQueryFormula.h"
 #include "engine/gdb/GdbAttribute.h"
 #include "engine/gdb/GdbObject.h"
+#include "engine/gdb/GdbObjectIterator.h"
+#include "engine/gdb/GdbQuery.h"
 #include "engine/geo/GeoPolygone.h"
+#include "engine/map/MapObject.h"
+#include "engine/pres/ColorsMap.h"
 #include "engine/pres/PresLib.h"
 #include "platform/display/Screenshot.h"
 #include "platform/win32/gdi/Screen.h"
-#include "tests/engine/pres/ChartFrame.h"
+#include "src/ECSDesktop.h"
+#include "src/ZevResources.h"
+#include "src/zev/MapCompass.h"
+#include "tests/src/rps/RouteDrawingFixture.h"
+#include "tests/src/zev/PainterFrame.h"
 #include "tests/platform/win32/kernel/TempDirectory.h"
 #include "tests/tools/chart-import/ImportedCharts.h"
 #include "tools/demo-chart/DemoChart.h"
@@ -27,21 +37,54 @@ namespace {
 
 constexpr int kWidth = 1280, kHeight = 1024;
 const std::string kFramesDir = ZEV_SOURCE_DIR "/build/pres-frames/";
+const std::string kArtefactsDir = ZEV_SOURCE_DIR "/build/artefacts/";
 
 // Chart colour c sits at palette entry c + 9, system entry c + 10 once realised.
-int ChartColourOfPixel(std::uint8_t pixel) { return pixel >= 10 && pixel <= 31 ? pixel - 10 : -1; }
-std::uint8_t PixelOfChartColour(int colour) { return static_cast<std::uint8_t>(colour + 10); }
+int ChartColourOfPixel(std::uint8_t pixel) { return TPaletteScreen::ChartColourOfPixel(pixel); }
+std::uint8_t PixelOfChartColour(int colour) { return TPaletteScreen::PixelOfChartColour(colour); }
+
+// The chart database with its queries limited to some object classes, so that a frame shows
+// those alone.
+class TChartClassesDb final : public TGeoDb {
+public:
+    TChartClassesDb(TPv50Db& chart, std::vector<std::uint32_t> classes)
+        : TGeoDb(chart.GetDictionary()), m_chart(chart), m_classes(std::move(classes)) {}
+    TGdbObjectIterator* newGdbObjectIterator(TGdbQuery& query) override {
+        return new Iterator(query, m_chart.newGdbObjectIterator(query), m_classes);
+    }
+
+private:
+    class Iterator final : public TGdbObjectIterator {
+    public:
+        Iterator(TGdbQuery& query, TGdbObjectIterator* chart, const std::vector<std::uint32_t>& classes)
+            : TGdbObjectIterator(query), m_chart(chart), m_classes(classes) {}
+        int Reset() override { return m_chart->Reset(); }
+        int init(TGdbQuery& query) override { return m_chart->init(query); }
+        int Done() override { return m_chart->Done(); }
+        int SetParam(const void* param) override {
+            TChartQueryFormula formula = param ? *static_cast<const TChartQueryFormula*>(param) : TChartQueryFormula{};
+            formula.ClassCount = static_cast<std::int32_t>(m_classes.size());
+            formula.Classes = m_classes.data();
+            return m_chart->SetParam(&formula);
+        }
+        TGdbObject* Current() override { return m_chart->Current(); }
+        TGdbObject* Next() override { return m_chart->Next(); }
+
+    private:
+        std::unique_ptr<TGdbObjectIterator> m_chart;
+        const std::vector<std::uint32_t>& m_classes;
+    };
+
+    TPv50Db& m_chart;
+    std::vector<std::uint32_t> m_classes;
+};
 
 class ChartRenderingTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Screen::Reset(kWidth, kHeight);
-        InitPalette(ZEV_SOURCE_DIR "/data");
+        m_palette = std::make_unique<TPaletteScreen>(kWidth, kHeight);
         ASSERT_NE(GetApplicationPalette(), nullptr);
-        m_screen = GetDC(nullptr);
-        SetSystemPaletteUse(m_screen, SYSPAL_NOSTATIC);
-        m_oldPalette = SelectPalette(m_screen, GetApplicationPalette(), FALSE);
-        RealizePalette(m_screen);
+        m_screen = m_palette->dc();
         auto dictionary = TPv50Dictionary::Create("PV50", ZEV_SOURCE_DIR "/data/PV50ATTR.DIC");
         ASSERT_FALSE(dictionary.IsError()) << dictionary.ErrorMessage();
         m_dictionary = dictionary.ReleaseValue();
@@ -52,11 +95,7 @@ protected:
         m_db.reset();
         if (m_dictionary)
             m_dictionary->SetPresentation(nullptr);
-        SelectPalette(m_screen, m_oldPalette, FALSE);
-        SetSystemPaletteUse(m_screen, SYSPAL_STATIC);
-        ReleaseDC(nullptr, m_screen);
-        DonePalette();
-        Screen::Reset(64, 64);
+        m_palette.reset();
     }
 
     bool OpenNoaa() {
@@ -96,27 +135,18 @@ protected:
     }
 
     // The frame as the screen would show it in each scheme, written as PNG files.
-    void KeepFrame(const TChartFrame& frame, const std::string& name) {
-        const auto pixels = frame.Pixels();
+    void KeepFrame(const TPainterFrame& frame, const std::string& name) {
         const char* const schemes[] = {"Day", "Twilight", "Dusk", "Night"};
-        std::filesystem::create_directories(kFramesDir);
         for (int scheme : {kPaletteDay, kPaletteDusk, kPaletteNight}) {
             ASSERT_EQ(SwitchPalette(scheme), 0);
-            const auto system = Screen::Instance().Palette();
-            std::vector<std::uint8_t> rgb(pixels.size() * 3);
-            for (std::size_t i = 0; i < pixels.size(); ++i) {
-                rgb[i * 3] = system[pixels[i]].peRed;
-                rgb[i * 3 + 1] = system[pixels[i]].peGreen;
-                rgb[i * 3 + 2] = system[pixels[i]].peBlue;
-            }
-            const auto written = WritePng(kFramesDir + name + "-" + schemes[scheme] + ".png", frame.width(), frame.height(), rgb);
+            const auto written = frame.WritePng(kFramesDir + name + "-" + schemes[scheme] + ".png");
             EXPECT_FALSE(written.IsError()) << written.ErrorMessage();
         }
         SwitchPalette(kPaletteDay);
     }
 
     // Every pixel of a chart frame is a chart colour, and the frame holds more than background.
-    static void ExpectChartColoursOnly(const TChartFrame& frame, const std::string& name) {
+    static void ExpectChartColoursOnly(const TPainterFrame& frame, const std::string& name) {
         std::set<int> colours;
         for (std::uint8_t p : frame.Pixels()) {
             const int c = ChartColourOfPixel(p);
@@ -126,16 +156,16 @@ protected:
         EXPECT_GE(colours.size(), 4u) << name << ": the frame shows the chart";
     }
 
-    void DrawAndKeep(const TFrameView& view, const std::string& name) {
-        TChartFrame frame(kWidth, kHeight, GetApplicationPalette());
+    void DrawAndKeep(const TPainterView& view, const std::string& name) {
+        TPainterFrame frame(kWidth, kHeight);
         ASSERT_TRUE(frame.Draw(*m_db, view));
-        EXPECT_GT(frame.objects, 0) << name;
+        EXPECT_GT(frame.times.objects, 0) << name;
         ExpectChartColoursOnly(frame, name);
         KeepFrame(frame, name);
     }
 
+    std::unique_ptr<TPaletteScreen> m_palette;
     HDC m_screen = nullptr;
-    HPALETTE m_oldPalette = nullptr;
     TempDirectory m_demoRoot;
     std::unique_ptr<TPv50Dictionary> m_dictionary;
     std::unique_ptr<TPresLib> m_presentation;
@@ -181,7 +211,7 @@ TEST_F(ChartRenderingTest, BackgroundIsColourSixteenWhereNoChartIs) {
     const GeoRect bounds = cover.bounds();
     // The view's centre on the coverage's west edge: the left half lies outside the chart.
     const GeoPoint centre{bounds.min.lon, CentreOf(bounds).lat};
-    TChartFrame frame(kWidth, kHeight, GetApplicationPalette());
+    TPainterFrame frame(kWidth, kHeight);
     ASSERT_TRUE(frame.Draw(*m_db, {centre, m_db->getScale(level), level}));
     EXPECT_EQ(frame.At(10, kHeight / 2), PixelOfChartColour(16));
     EXPECT_EQ(frame.At(kWidth / 4, kHeight / 2), PixelOfChartColour(16));
@@ -192,10 +222,11 @@ TEST_F(ChartRenderingTest, BackgroundIsColourSixteenWhereNoChartIs) {
 TEST_F(ChartRenderingTest, KnownRocksDrawTheirSymbolAtTheirPosition) {
     REQUIRE_NOAA();
     const GeoPoint harbour = CentreOf(CellBounds("US5MD1MC"));
-    const TFrameView view{harbour, 12000, CellLevel("US5MD1MC")};
+    const TPainterView view{harbour, 12000, CellLevel("US5MD1MC")};
     const std::vector<std::uint32_t> rocks = {168};
-    TChartFrame frame(kWidth, kHeight, GetApplicationPalette());
-    ASSERT_TRUE(frame.Draw(*m_db, view, rocks));
+    TPainterFrame frame(kWidth, kHeight);
+    TChartClassesDb rocksAlone(*m_db, rocks);
+    ASSERT_TRUE(frame.Draw(rocksAlone, view));
     // The positions of the rocks the query gives.
     std::vector<GeoPoint> positions;
     TChartQueryFormula formula;
@@ -232,11 +263,12 @@ TEST_F(ChartRenderingTest, KnownRocksDrawTheirSymbolAtTheirPosition) {
 TEST_F(ChartRenderingTest, DepthAreasShowTheShadeOfTheirBand) {
     REQUIRE_NOAA();
     const GeoPoint harbour = CentreOf(CellBounds("US5MD1MC"));
-    const TFrameView view{harbour, 12000, CellLevel("US5MD1MC")};
+    const TPainterView view{harbour, 12000, CellLevel("US5MD1MC")};
     const std::vector<std::uint32_t> depthAreas = {44};
-    TChartFrame frame(kWidth, kHeight, GetApplicationPalette());
-    ASSERT_TRUE(frame.Draw(*m_db, view, depthAreas));
-    const double* limits = FrameDepthLimits(view.level);
+    TPainterFrame frame(kWidth, kHeight);
+    TChartClassesDb depthAreasAlone(*m_db, depthAreas);
+    ASSERT_TRUE(frame.Draw(depthAreasAlone, view));
+    const double* limits = MapDepthLimits(view.level);
     struct Area {
         std::vector<std::vector<POINT>> rings;
         int shade;
@@ -304,7 +336,7 @@ TEST_F(ChartRenderingTest, XorOverTheChartShowsOneChartColour) {
     int level = TGeoDb::kLevels - 1;
     while (level > 0 && !(m_db->getCover(level, cover) && !cover.isEmpty()))
         --level;
-    TChartFrame frame(kWidth, kHeight, GetApplicationPalette());
+    TPainterFrame frame(kWidth, kHeight);
     ASSERT_TRUE(frame.Draw(*m_db, {CentreOf(cover.bounds()), m_db->getScale(level), level, 7, true}));
     struct Row {
         int xorColour, shows;
@@ -344,7 +376,7 @@ TEST_F(ChartRenderingTest, AnimatePaletteSwitchesSchemesWithoutRedrawing) {
     int level = 0;
     while (level < TGeoDb::kLevels && !(m_db->getCover(level, cover) && !cover.isEmpty()))
         ++level;
-    TChartFrame frame(kWidth, kHeight, GetApplicationPalette());
+    TPainterFrame frame(kWidth, kHeight);
     ASSERT_TRUE(frame.Draw(*m_db, {CentreOf(cover.bounds()), m_db->getScale(level), level}));
     SetMapMode(frame.dc(), MM_TEXT);
     SetViewportOrgEx(frame.dc(), 0, 0, nullptr);
@@ -373,15 +405,15 @@ TEST_F(ChartRenderingTest, PaintersDrawAtOnceWithTheirOwnContexts) {
     int level = TGeoDb::kLevels - 1;
     while (level > 0 && !(m_db->getCover(level, cover) && !cover.isEmpty()))
         --level;
-    const TFrameView view{CentreOf(cover.bounds()), m_db->getScale(level), level, 7, true};
-    TChartFrame alone(320, 256, GetApplicationPalette());
+    const TPainterView view{CentreOf(cover.bounds()), m_db->getScale(level), level, 7, true};
+    TPainterFrame alone(320, 256);
     ASSERT_TRUE(alone.Draw(*m_db, view));
     const auto expected = alone.Pixels();
     std::vector<std::uint8_t> results[2];
     std::thread painters[2];
     for (int i = 0; i < 2; ++i)
         painters[i] = std::thread([&, i] {
-            TChartFrame frame(320, 256, GetApplicationPalette());
+            TPainterFrame frame(320, 256);
             for (int n = 0; n < 3; ++n)
                 frame.Draw(*m_db, view);
             results[i] = frame.Pixels();
@@ -390,6 +422,76 @@ TEST_F(ChartRenderingTest, PaintersDrawAtOnceWithTheirOwnContexts) {
         t.join();
     EXPECT_EQ(results[0], expected);
     EXPECT_EQ(results[1], expected);
+}
+
+// The painter's frames kept as artefacts for a person to look at: the demo chart and the two
+// NOAA views north up with the grid and a route with its channel, and the harbour view course
+// up at 30 degrees with the compass. The grid's frame is in chart colour 0, and only the
+// course-up frame has the card.
+TEST_F(ChartRenderingTest, PainterFramesWithGridRoutesAndCompass) {
+    InstallZevResources();
+    GD_InstallSymbolFont(ZEV_SOURCE_DIR "/data");
+    RouteDrawingFixture::TRouteWorld routes;
+    TMapFrameLayers layers;
+    auto compassPixels = [](const TPainterFrame& frame) {
+        int card = 0;
+        for (int row = kHeight - kCompassSide; row < kHeight; ++row)
+            for (int column = 0; column < kCompassSide; ++column)
+                card += ChartColourOfPixel(frame.At(column, row)) < 0;
+        return card;
+    };
+    auto keep = [&](const TPainterView& view, const std::string& name) {
+        SCOPED_TRACE(name);
+        TPainterFrame frame(kWidth, kHeight);
+        ASSERT_TRUE(frame.Draw(*m_db, view, &layers));
+        EXPECT_GT(frame.times.objects, 0);
+        const auto written = frame.WritePng(kArtefactsDir + name + ".png");
+        EXPECT_FALSE(written.IsError()) << written.ErrorMessage();
+        for (int column = 0; column < kWidth; column += 7)
+            ASSERT_EQ(ChartColourOfPixel(frame.At(column, 0)), 0) << "the frame's outer line, column " << column;
+        if (view.mode & MapModes::CourseUp) {
+            EXPECT_GT(compassPixels(frame), kCompassSide * kCompassSide / 2);
+        } else {
+            EXPECT_EQ(compassPixels(frame), 0);
+            ExpectChartColoursOnly(frame, name);
+        }
+    };
+    // A route through the given frame pixels (column, row) of a view, shown in the frames.
+    auto route = [&](const char* name, const TPainterView& view, std::initializer_list<POINT> pixels) {
+        TPainterFrame frame(kWidth, kHeight);
+        ASSERT_TRUE(frame.Draw(*m_db, view));
+        std::vector<GeoPoint> positions;
+        for (const POINT& p : pixels) {
+            const POINT plane{p.x - kWidth / 2, kHeight / 2 - p.y};
+            GeoPoint position;
+            frame.map()->planeToGeo(&plane, &position, 1);
+            positions.push_back(position);
+        }
+        routes.WriteRoute(name, positions, 150);
+        RouteDrawingFixture::ShowRouteInFrame(layers, name);
+    };
+
+    ASSERT_TRUE(OpenDemo());
+    GeoCover cover;
+    ASSERT_TRUE(m_db->getCover(m_db->getLevel(TECSDesktop::kFirstMapScale), cover));
+    keep({CentreOf(cover.bounds()), TECSDesktop::kFirstMapScale, m_db->getLevel(TECSDesktop::kFirstMapScale), 3, false,
+          MapOptions::Grid},
+         "painter-demo");
+
+    m_db.reset();
+    REQUIRE_NOAA();
+    const TPainterView harbour{CentreOf(CellBounds("US5MD1MC")), 12000, CellLevel("US5MD1MC"), 3, false,
+                               MapOptions::Grid};
+    const TPainterView approach{CentreOf(CellBounds("US4MD81M")), 80000, CellLevel("US4MD81M"), 3, false,
+                                MapOptions::Grid};
+    route("Harbour", harbour, {{610, 60}, {770, 330}, {1000, 640}, {1180, 960}});
+    route("Approach", approach, {{360, 1000}, {330, 700}, {650, 740}, {1000, 700}, {1230, 720}});
+    keep(harbour, "painter-us5md1mc-12000");
+    keep(approach, "painter-us4md81m-80000");
+    TPainterView courseUp = harbour;
+    courseUp.rotationDeg = 30;
+    courseUp.mode = MapModes::CourseUp;
+    keep(courseUp, "painter-course-up-30");
 }
 
 } // namespace

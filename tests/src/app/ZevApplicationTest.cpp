@@ -8,42 +8,89 @@
 #include "platform/owl/Exceptions.h"
 #include "platform/owl/FrameWindow.h"
 #include "platform/win32/gdi/Screen.h"
+#include "platform/win32/resources/VersionInfo.h"
 #include "src/AppGlobals.h"
 #include "src/FontLoader.h"
 #include "src/PaletteManager.h"
-#include "platform/win32/resources/VersionInfo.h"
 #include "src/ZevResources.h"
+#include "src/framework/MessageServer.h"
+#include "src/framework/MessageSink.h"
 #include "src/mob/GeoDatabase.h"
+#include "src/navigation/NaviClientWindows.h"
+#include "src/navigation/NaviClients.h"
 #include "src/rps/VoyagePlan.h"
 #include "src/zev/ChartCatalog.h"
 #include "tests/src/app/StartupWorkspace.h"
 #include "tests/support/WindowTest.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <thread>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <memory>
 #include <new>
 #include <regex>
+#include <thread>
 
 namespace {
 
 const std::vector<std::string> kMadeInOrder = {
-    "palette",          "fonts",          "chart dictionary",     "chart presentation", "chart database",
-    "chart catalogue",  "route dictionary", "route presentation", "route database",     "logbook dictionary",
-    "logbook presentation", "mariner database", "mariner presentation", "tides",        "autopilot",
+    "palette",
+    "fonts",
+    "chart dictionary",
+    "chart presentation",
+    "chart database",
+    "chart catalogue",
+    "route dictionary",
+    "route presentation",
+    "route database",
+    "logbook dictionary",
+    "logbook presentation",
+    "mariner database",
+    "mariner presentation",
+    "tides",
+    "autopilot",
 };
 // Reverse order, except that each dictionary outlives the presentation bound to it.
 const std::vector<std::string> kDeletedInOrder = {
-    "tides",          "mariner presentation", "mariner database",     "autopilot",
-    "logbook presentation", "logbook dictionary", "route database",   "route presentation",
-    "route dictionary", "chart catalogue",    "chart database",       "chart presentation",
-    "chart dictionary", "fonts",              "palette",
+    "tides",
+    "mariner presentation",
+    "mariner database",
+    "autopilot",
+    "logbook presentation",
+    "logbook dictionary",
+    "route database",
+    "route presentation",
+    "route dictionary",
+    "chart catalogue",
+    "chart database",
+    "chart presentation",
+    "chart dictionary",
+    "fonts",
+    "palette",
 };
+
+// The desktop's set-up, after the desktop is made, and its clean-up.
+const std::vector<std::string> kDesktopSetUp = {
+    "controls zone", "message server", "map window",    "windows",        "sensors window", "controls",
+    "NMEA messages", "sectors window", "client window", "subscriptions",  "sector threads", "voyage alarms",
+};
+const std::vector<std::string> kDesktopCleanUp = {
+    "sector threads", "subscriptions",  "sensors window", "controls zone",
+    "message server", "sectors window", "map window",
+};
+
+void ExpectTheDesktopGone() {
+    EXPECT_EQ(TheMessageServer, nullptr);
+    EXPECT_FALSE(IsMessageSinkInstalled());
+    EXPECT_EQ(g_safetySectorsThread, nullptr);
+    EXPECT_EQ(g_dangerSectorsThread, nullptr);
+    EXPECT_EQ(g_cautionObjectsThread, nullptr);
+    EXPECT_EQ(g_sectorsWindow, nullptr);
+    EXPECT_EQ(NVS::ClientCount(), 0) << "the desktop's navigation callbacks";
+    EXPECT_EQ(TOVClientsList::Windows().Count(), 0u) << "own-vessel subscribers";
+}
 
 void ExpectEveryObjectGone() {
     EXPECT_EQ(g_pv50Dictionary, nullptr);
@@ -105,7 +152,8 @@ TEST_F(StartupTest, MakesEveryObjectInOrderAndDeletesThemInReverse) {
     EXPECT_NE(g_pv50Presentation, nullptr);
     ASSERT_NE(g_pv50Db, nullptr);
     EXPECT_NE(g_chartCatalog, nullptr);
-    EXPECT_GT(g_chartCatalog->Count(2) + g_chartCatalog->Count(3) + g_chartCatalog->Count(4), 0) << "demo chart cells";
+    EXPECT_GT(g_chartCatalog->Count(2) + g_chartCatalog->Count(3) + g_chartCatalog->Count(4), 0)
+        << "demo chart cells";
     EXPECT_NE(g_routeDictionary, nullptr);
     EXPECT_NE(g_routePresentation, nullptr);
     EXPECT_NE(g_routeDb, nullptr);
@@ -159,7 +207,8 @@ struct FailureRow {
 // and ends the program with its exit code.
 TEST_F(StartupTest, FailuresShowTheirBoxAndTakeDownWhatWasBuilt) {
     const FailureRow rows[] = {
-        {"no palette device", [](StartupTest&, StartupWorkspace&, RecordingProbe&) { Screen::Reset(640, 480, false); },
+        {"no palette device",
+         [](StartupTest&, StartupWorkspace&, RecordingProbe&) { Screen::Reset(640, 480, false); },
          "Palette initialization", "This application requires 256-color palette mode", MB_ICONHAND, 1},
         {"routes directory is a file",
          [](StartupTest&, StartupWorkspace& w, RecordingProbe&) {
@@ -181,7 +230,8 @@ TEST_F(StartupTest, FailuresShowTheirBoxAndTakeDownWhatWasBuilt) {
              w.Dir().Write("NMEA.INI", "[AutoPilot]\nPresent=1\nBitRate=4800\n");
          },
          "ZEV initialization failed",
-         "Missing required information : autopilot's COM port.\n\nRun configuration utillity.", MB_ICONHAND, 1},
+         "Missing required information : autopilot's COM port.\n\nRun configuration utillity.", MB_ICONHAND,
+         1},
         {"xmsg from the chart database",
          [](StartupTest&, StartupWorkspace&, RecordingProbe& p) {
              p.Fail("chart database", [] { throw xmsg("Chart database unreadable"); });
@@ -294,8 +344,16 @@ TEST_F(StartupTest, RunsTheDesktopAndEndsWithZero) {
     EXPECT_TRUE(s_run.screenshot);
     EXPECT_TRUE(m_boxes.empty());
     const auto made = m_probe.Made();
-    EXPECT_EQ(made.back(), "desktop");
+    const auto desktop = std::find(made.begin(), made.end(), "desktop");
+    ASSERT_NE(desktop, made.end());
+    EXPECT_EQ(std::vector<std::string>(desktop + 1, made.end()), kDesktopSetUp);
+    const auto deleted = m_probe.Deleted();
+    const auto firstOfDesktop = std::find(deleted.begin(), deleted.end(), "sector threads");
+    ASSERT_NE(firstOfDesktop, deleted.end());
+    EXPECT_EQ(std::vector<std::string>(firstOfDesktop, firstOfDesktop + kDesktopCleanUp.size()),
+              kDesktopCleanUp);
     ExpectEveryObjectGone();
+    ExpectTheDesktopGone();
 }
 
 } // namespace

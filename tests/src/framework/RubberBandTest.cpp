@@ -41,6 +41,10 @@ TEST(RingRadiiTest, CircularOnTheGlassWithNonSquarePixels) {
         EXPECT_EQ(r.cx, row.rx) << row.dx << "," << row.dy;
         EXPECT_EQ(r.cy, row.ry) << row.dx << "," << row.dy;
     }
+    // Before the screen is measured its millimetres per pixel are 0: no division by them.
+    const SIZE square = RingRadii(30, -40, 0.0, 0.0);
+    EXPECT_EQ(square.cx, 50);
+    EXPECT_EQ(square.cy, 50);
 }
 
 TEST_F(RubberBandTest, CoincidingEndsDrawTheCircleAndABearingLineStraightOn) {

@@ -3,6 +3,7 @@
 #include "src/zev/MapDrawingContexts.h"
 
 #include "platform/win32/windows.h"
+#include "tests/src/zev/BareMapWindow.h"
 #include "tests/support/WindowTest.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +26,7 @@ protected:
     }
 
     TestWindowSystem m_system{1024, 768};
-    TMapWindow m_window{nullptr, 50000, GeoPoint{}, 5};
+    TBareMapWindow m_window{nullptr, 50000.0, GeoPoint{}, 5};
 };
 
 TEST_F(MapDrawingContextsTest, OriginsSitAtTheCentreWithYUp) {

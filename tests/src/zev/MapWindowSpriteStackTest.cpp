@@ -8,6 +8,7 @@
 #include "src/framework/RubberBand.h"
 #include "src/framework/Track.h"
 #include "tests/src/framework/SpriteFixture.h"
+#include "tests/src/zev/BareMapWindow.h"
 #include "tests/support/WindowTest.h"
 
 #include <algorithm>
@@ -33,7 +34,7 @@ protected:
     static std::uint8_t Pixel(int x, int y) { return Screen::Instance().GetSurface().Row(y)[x]; }
 
     TestWindowSystem m_system{320, 240};
-    TMapWindow m_window{nullptr, 50000, GeoPoint{}, 5};
+    TBareMapWindow m_window{nullptr, 50000.0, GeoPoint{}, 5};
     PlainOwner owner;
     std::uint32_t savedColour = 0;
 };

@@ -5,6 +5,7 @@
 
 #include "engine/geo/Angles.h"
 #include "platform/win32/windows.h"
+#include "tests/src/zev/BareMapWindow.h"
 #include "tests/src/zev/HeldChartDb.h"
 #include "tests/support/WindowTest.h"
 
@@ -63,7 +64,7 @@ protected:
 
     TestWindowSystem m_system{640, 480};
     HeldChartDb m_db;
-    TMapWindow m_window{nullptr, 50000, GeoPoint{deg2nrm(-76.4), deg2nrm(38.9)}, 5, &m_db};
+    TBareMapWindow m_window{nullptr, 50000.0, GeoPoint{deg2nrm(-76.4), deg2nrm(38.9)}, 5, &m_db};
     HBITMAP m_other = nullptr;
     std::unique_ptr<TMapWindow__TShadowPainter> m_painter;
 };

@@ -7,7 +7,6 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <sstream>
 #include <sys/file.h>
 #include <unistd.h>
@@ -72,11 +71,11 @@ const TImportedCharts& ImportedCharts() {
         if (!fs::exists(c.DataDir + "/US5MD1MC/US5MD1MC.000"))
             return c;
         c.Available = true;
-        // One cache per test program: builds of other worktrees must not share it.
+        // One cache per test program, kept beside it in the build tree: builds of other
+        // worktrees must not share it, and it goes away with the build.
         std::error_code error;
-        size_t program = std::hash<std::string>()(fs::read_symlink("/proc/self/exe", error).string());
-        c.Root = (fs::temp_directory_path() / ("zev-imported-" + std::to_string(getuid()) + "-" +
-                                               std::to_string(program))).string();
+        fs::path program = fs::read_symlink("/proc/self/exe", error);
+        c.Root = (program.parent_path() / (program.filename().string() + ".imported-charts")).string();
         std::string lockPath = c.Root + ".lock";
         int lock = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
         if (lock >= 0)

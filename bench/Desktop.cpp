@@ -1,0 +1,116 @@
+// The desktop on the demo chart: its set-up, from the frame's creation until the first map
+// window has adopted its first chart frame, and its clean-up (every window, thread and
+// subscription taken down again); and one paint of the sectors window with 50 danger intervals.
+#include "engine/chart/Pv50Dictionary.h"
+#include "engine/geo/Angles.h"
+#include "platform/owl/Window.h"
+#include "platform/win32/windows.h"
+#include "src/ECSDesktop.h"
+#include "src/FontLoader.h"
+#include "src/PaletteManager.h"
+#include "src/ZevApplication.h"
+#include "src/ZevResources.h"
+#include "src/navigation/OwnVessel.h"
+#include "src/safety/SectorsWindow.h"
+#include "src/zev/MapWindow.h"
+#include "tests/platform/win32/kernel/TempDirectory.h"
+#include "tests/support/WindowTest.h"
+#include "tools/demo-chart/DemoChart.h"
+
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+namespace {
+
+// A working directory from data/ with the demo chart root and no tide data, entered meanwhile.
+class DemoWorkspace {
+public:
+    DemoWorkspace() {
+        namespace fs = std::filesystem;
+        for (const char* name : {"ECPALETT.INI", "NMEA.INI", "PV50ATTR.DIC", "ROV1SYMB.ZSF", "VESSEL.INI"})
+            fs::copy_file(fs::path(ZEV_SOURCE_DIR "/data") / name, m_dir / name);
+        m_dir.Write("VIZARUDUZA.INI",
+                    "[ROUTES]\nPATH=routes\\\n[DIRECTORY]\nPV50ROOT=charts\\\nLOGARCHIVE=logbook\\\n");
+        auto dictionary = TPv50Dictionary::Create("PV50", m_dir / "PV50ATTR.DIC");
+        m_ready =
+            !dictionary.IsError() && !WriteDemoChartRoot(m_dir / "charts", *dictionary.Value()).IsError();
+        m_previous = fs::current_path();
+        fs::current_path(m_dir.Path());
+    }
+    ~DemoWorkspace() { std::filesystem::current_path(m_previous); }
+    bool Ready() const { return m_ready; }
+
+private:
+    TempDirectory m_dir;
+    std::filesystem::path m_previous;
+    bool m_ready = false;
+};
+
+void BM_DesktopSetupUntilFirstFrameAndCleanup(benchmark::State& state) {
+    TestWindowSystem windows(1280, 1024);
+    DemoWorkspace workspace;
+    if (!workspace.Ready()) {
+        state.SkipWithError("the demo chart cannot be written");
+        return;
+    }
+    InstallZevResources();
+    TZevApplication application;
+    NVS::StartDistribution();
+    TOwnVessel* master = TOwnVessel::Master();
+    master->position.value = GeoPoint{deg2nrm(-30.03), deg2nrm(44.98)};
+    master->flags = (master->flags & ~(OV_POSITION << OV_LOST_SHIFT)) | OV_POSITION;
+    for (auto _ : state) {
+        auto* desktop = new TECSDesktop;
+        application.SetMainWindow(desktop);
+        desktop->Create();
+        TMapWindow* map = desktop->GetFirstMapWindow();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (map != nullptr && map->FrontIndex == 0 && std::chrono::steady_clock::now() < deadline) {
+            windows.PumpUntilIdle();
+            std::this_thread::yield();
+        }
+        if (map == nullptr || map->FrontIndex == 0) {
+            state.SkipWithError("the first chart frame was not adopted");
+            break;
+        }
+        application.SetMainWindow(nullptr);
+        delete desktop;
+        windows.PumpUntilIdle();
+    }
+    NVS::StopDistribution();
+}
+BENCHMARK(BM_DesktopSetupUntilFirstFrameAndCleanup)->Unit(benchmark::kMillisecond);
+
+void BM_SectorsWindowPaintFiftyDangers(benchmark::State& state) {
+    TestWindowSystem windows(400, 40);
+    InitPalette(ZEV_SOURCE_DIR "/data");
+    LoadFont(SMALL_FONT, nullptr);
+    {
+        TWindow top(nullptr, "Top");
+        top.Attr.Style = WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN;
+        top.Attr.W = 400;
+        top.Attr.H = 40;
+        auto* sectors = new TSectorsWindow(&top);
+        top.Create();
+        sectors->MoveWindow(0, 0, 400, 40, true);
+        GeoCover cover;
+        for (int i = 0; i < 50; ++i) {
+            const double first = -88.0 + i * 3.5;
+            cover.add(GeoRect{{deg2nrm(first), -1}, {deg2nrm(first + (i % 3) * 0.5), 1}});
+        }
+        sectors->SetSectorsValid(true);
+        sectors->SetDangerCover(cover);
+        windows.PumpUntilIdle();
+        for (auto _ : state) {
+            sectors->Invalidate(false);
+            sectors->UpdateWindow();
+        }
+    }
+    FreeFonts();
+    DonePalette();
+}
+BENCHMARK(BM_SectorsWindowPaintFiftyDangers)->Unit(benchmark::kMicrosecond);
+
+} // namespace

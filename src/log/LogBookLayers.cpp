@@ -1,0 +1,5 @@
+#include "src/log/LogBookLayers.h"
+
+void DrawLogbookLayer(TMapContext&) {}
+
+void DrawPlaybackMarker(TMapContext&) {}

@@ -1,0 +1,113 @@
+// The map window's own vessel and targets: the sprites made, updated and released from the
+// navigation server's posts ("NAVIGATION SERVER MESSAGE": wParam 1 the own vessel, 2 a target,
+// 0x7fff a reset of the navigation network).
+#include "src/navigation/AniTarget.h"
+#include "src/navigation/OwnVessel.h"
+#include "src/navigation/Vessel.h"
+#include "src/zev/MapWindow.h"
+#include "src/zev/MapWindowSpriteStack.h"
+
+namespace {
+
+constexpr WPARAM kOwnVesselPost = 1;
+constexpr WPARAM kTargetPost = 2;
+constexpr WPARAM kResetPost = 0x7fff;
+constexpr LPARAM kTargetRemoved = static_cast<LPARAM>(0x80000000u);
+constexpr DWORD kFixItems = OV_POSITION | OV_COURSE | OV_SPEED;
+
+// Position, course and speed all present and none of them lost in the master.
+bool MasterHasAFix() {
+    TOwnVessel copy;
+    copy.Update();
+    return (copy.flags & kFixItems) == kFixItems && (copy.flags & (kFixItems << OV_LOST_SHIFT)) == 0;
+}
+
+} // namespace
+
+LRESULT TMapWindow::EvNavigationServerMessage(WPARAM wParam, LPARAM lParam) {
+    switch (wParam) {
+    case kOwnVesselPost:
+        OnOwnVesselPost(lParam);
+        break;
+    case kTargetPost:
+        OnTargetPost(lParam);
+        break;
+    case kResetPost:
+        ReleaseNavigationSprites();
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+void TMapWindow::OnOwnVesselPost(LPARAM lParam) {
+    if ((static_cast<DWORD>(lParam) >> 28) == 2) {
+        // Position, course or speed went stale: the next fix starts a new sprite and track.
+        if (Vessel)
+            std::exchange(Vessel, nullptr)->Release();
+        return;
+    }
+    if (!Vessel) {
+        if (!MasterHasAFix())
+            return;
+        Vessel = new TVessel(*this, *this, this);
+        SpriteStack->Add(Vessel);
+        SpriteStack->Add(&Vessel->Track());
+    }
+    Vessel->SetArpaCircles((Mode & MapMode::Circles) != 0);
+    Vessel->UpdateFromOwnVessel();
+    SpriteStack->UpdateSprite(Vessel);
+    if (Vessel->Track().Stack)
+        SpriteStack->UpdateSprite(&Vessel->Track());
+}
+
+void TMapWindow::OnTargetPost(LPARAM lParam) {
+    if (lParam == kTargetRemoved) {
+        ReleaseTargetSprites();
+        return;
+    }
+    const bool removed = (lParam & kTargetRemoved) != 0;
+    const DWORD id = static_cast<DWORD>(lParam) & 0x7FFFFFFFu;
+    TGMDList<TAniTarget>::TLink* link = Targets.Head();
+    while (link && link->item->Id() != id)
+        link = link->next;
+    const bool shown = (Mode & MapMode::TargetsShown) != 0;
+    if (!link) {
+        if (removed)
+            return;
+        TAniTarget* target = TAniTarget::Create(*this, *this, id);
+        if (!target)
+            return;
+        Targets.Append(target);
+        if (shown) {
+            SpriteStack->Add(target);
+            SpriteStack->Add(&target->Track());
+        }
+        return;
+    }
+    TAniTarget* target = link->item;
+    if (removed) {
+        Targets.DetachLink(link);
+        target->Release();
+        return;
+    }
+    target->UpdateFromTarget();
+    if (!shown)
+        return;
+    if (target->Stack)
+        SpriteStack->UpdateSprite(target);
+    if (target->Track().Stack)
+        SpriteStack->UpdateSprite(&target->Track());
+}
+
+void TMapWindow::ReleaseTargetSprites() {
+    while (TAniTarget* target = Targets.Head() ? Targets.DetachLink(Targets.Head()) : nullptr)
+        target->Release();
+}
+
+void TMapWindow::ReleaseNavigationSprites() {
+    if (Vessel)
+        std::exchange(Vessel, nullptr)->Release();
+    ReleaseTargetSprites();
+}

@@ -1,0 +1,418 @@
+// The desktop on the demo chart with the whole application behind it: the screen its set-up
+// builds, failures thrown into that set-up, the toggles of docked dialogs, the clean-up closing
+// every docked dialog before the zones go, the object information panel and the placing of
+// free-floating dialogs.
+#include "src/ECSDesktop.h"
+
+#include "engine/geo/Angles.h"
+#include "platform/display/Inject.h"
+#include "platform/win32/resources/DialogTemplate.h"
+#include "platform/win32/resources/ResourceTable.h"
+#include "platform/win32/windows.h"
+#include "src/AppGlobals.h"
+#include "src/ZevApplication.h"
+#include "src/ZevResources.h"
+#include "src/framework/DialogHost.h"
+#include "src/framework/DockedDlg.h"
+#include "src/framework/MessageServerView.h"
+#include "src/framework/MessageSink.h"
+#include "src/framework/PVControlsZone.h"
+#include "src/framework/PVLayout.h"
+#include "src/navigation/NaviClients.h"
+#include "src/navigation/OwnVessel.h"
+#include "src/safety/SectorsWindow.h"
+#include "src/zev/MapWindow.h"
+#include "src/zev/ObjectInfoWindow.h"
+#include "tests/src/app/StartupWorkspace.h"
+#include "tests/support/WindowTest.h"
+
+#include <chrono>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr int kScreenW = 1024;
+constexpr int kScreenH = 768;
+constexpr int kTestTemplate = 7300;
+constexpr UINT kFirstNotifyId = 1002;
+
+// The program's resources with a docked test dialog: a child template with OK and Cancel.
+void InstallResourcesWithTestDialog() {
+    ResourceTable table = ZevResourceTable();
+    DialogSpec dialog;
+    dialog.style = WS_CHILD | WS_VISIBLE | DS_SETFONT;
+    dialog.cx = 160;
+    dialog.cy = 30;
+    dialog.pointSize = 8;
+    dialog.faceName = "MS Sans Serif";
+    auto button = [](int id, short y, const char* text) {
+        DialogItemSpec item;
+        item.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
+        item.x = 100;
+        item.y = y;
+        item.cx = 50;
+        item.cy = 12;
+        item.id = static_cast<DWORD>(id);
+        item.windowClass.text = "BUTTON";
+        item.text.text = text;
+        return item;
+    };
+    dialog.items = {button(IDOK, 2, "OK"), button(IDCANCEL, 16, "Cancel")};
+    table.Dialog(kTestTemplate, dialog);
+    InstallResources(nullptr, std::move(table));
+}
+
+class TTestDlg : public TPVDockedDlg {
+public:
+    TTestDlg(TWindow* parent, const TFont& font, TWindow* owner, UINT notifyId)
+        : TPVDockedDlg(parent, kTestTemplate, font, owner, notifyId) {}
+};
+
+// A host as the later docked dialogs make them: (layout, font, owner, notification id).
+class TTestDialog : public TPVDialogHost<TTestDlg> {
+public:
+    TTestDialog(TPVLayout* layout, const TFont& font, TWindow* owner, UINT notifyId)
+        : TPVDialogHost(layout, kCannotCreateDialogWindow,
+                        [&](TWindow* zone) { return new TTestDlg(zone, font, owner, notifyId); }) {}
+};
+
+class TThrowingDialog : public TPVDialogZone {
+public:
+    TThrowingDialog(TPVLayout* layout, const TFont&, TWindow*, UINT) : TPVDialogZone(layout) {
+        throw kCannotCreateDialogWindow;
+    }
+};
+
+// The owner of three kinds of test dialog, as the caption bar will be: its handler of each
+// notification id calls the kind's toggle. It notes what of the desktop still stood then.
+class TDialogOwner : public TWindow {
+public:
+    static constexpr int kKinds = 3;
+
+    explicit TDialogOwner(TECSDesktop& desktop) : TWindow(nullptr, "Owner"), m_desktop(desktop) {
+        Attr.Style = WS_POPUP;
+    }
+    void Toggle(int kind) { m_desktop.OpenOrClose(hosts[kind], this, kFirstNotifyId + kind); }
+    LRESULT EvCommand(UINT id, HWND control, UINT code) override {
+        const int kind = static_cast<int>(id) - static_cast<int>(kFirstNotifyId);
+        if (kind < 0 || kind >= kKinds)
+            return TWindow::EvCommand(id, control, code);
+        ++notified[kind];
+        zonesStoodAtNotice[kind] = m_desktop.GetControlsZone() != nullptr && TheMessageServer != nullptr;
+        Toggle(kind);
+        return 0;
+    }
+
+    TTestDialog* hosts[kKinds] = {};
+    int notified[kKinds] = {};
+    bool zonesStoodAtNotice[kKinds] = {};
+
+private:
+    TECSDesktop& m_desktop;
+};
+
+class TPickedObject : public TPvUIObj {
+public:
+    explicit TPickedObject(const char* name) : TPvUIObj(0, name, nullptr) {}
+};
+
+class DesktopTest : public ::testing::Test {
+protected:
+    DesktopTest() {
+        m_workspace.SetTideData(m_workspace.Dir() / "no-such-tides.tcd");
+        InstallResourcesWithTestDialog();
+        m_previousHook = SetMessageBoxHook([this](const MessageBoxRecord& box) {
+            boxes.push_back(box);
+            return IDOK;
+        });
+        application = std::make_unique<TZevApplication>();
+    }
+    ~DesktopTest() override {
+        CloseDesktop();
+        application.reset();
+        SetMessageBoxHook(m_previousHook);
+    }
+
+    TECSDesktop& OpenDesktop() {
+        desktop = new TECSDesktop;
+        application->SetMainWindow(desktop);
+        desktop->Create();
+        windows.PumpUntilIdle();
+        return *desktop;
+    }
+    void CloseDesktop() {
+        if (desktop == nullptr)
+            return;
+        application->SetMainWindow(nullptr);
+        delete std::exchange(desktop, nullptr);
+    }
+    int DialogZones() const { return static_cast<int>(desktop->GetLayout()->GetZones(pvSideBottom).Count()); }
+
+    TestWindowSystem windows{kScreenW, kScreenH};
+    StartupWorkspace m_workspace;
+    RecordingProbe probe;
+    std::vector<MessageBoxRecord> boxes;
+    std::unique_ptr<TZevApplication> application;
+    TECSDesktop* desktop = nullptr;
+
+private:
+    MessageBoxHook m_previousHook;
+};
+
+TRect RectOf(const TWindow& window) {
+    return window.GetWindowRect();
+}
+
+} // namespace
+
+TEST_F(DesktopTest, SetUpBuildsTheControlsZoneOnTheRightAndTheChartInTheClientZone) {
+    // The own vessel on the demo chart's approach, where the emulated vessel starts.
+    NVS::StartDistribution();
+    TOwnVessel* master = TOwnVessel::Master();
+    ASSERT_NE(master, nullptr);
+    const int clientsBefore = NVS::ClientCount();
+    master->position.value = GeoPoint{deg2nrm(-30.03), deg2nrm(44.98)};
+    master->flags = (master->flags & ~(OV_POSITION << OV_LOST_SHIFT)) | OV_POSITION;
+    TECSDesktop& d = OpenDesktop();
+    EXPECT_TRUE(boxes.empty());
+    ASSERT_NE(d.GetControlsZone(), nullptr);
+    EXPECT_EQ(d.GetLayout()->FindZoneSide(d.GetControlsZone()), pvSideRight);
+    const TRect zone = RectOf(*d.GetControlsZone());
+    EXPECT_EQ(zone.right, kScreenW);
+    EXPECT_EQ(zone.top, 0);
+    ASSERT_NE(TheMessageServer, nullptr);
+    ASSERT_NE(g_sectorsWindow, nullptr);
+    EXPECT_TRUE(IsMessageSinkInstalled());
+    const TRect server = RectOf(*TheMessageServer), sectors = RectOf(*g_sectorsWindow);
+    EXPECT_LT(server.bottom, sectors.top) << "the message server at the top, the sectors window below";
+    EXPECT_EQ(server.Width(), sectors.Width());
+    EXPECT_FALSE(g_sectorsWindow->HasPosition()) << "NO POSITION until the first fix";
+
+    ASSERT_NE(d.GetFirstMapWindow(), nullptr);
+    EXPECT_NE(d.GetLayout()->FindClientWindow(d.GetFirstMapWindow()), nullptr);
+    const TRect map = RectOf(*d.GetFirstMapWindow());
+    EXPECT_EQ(map.left, 0);
+    EXPECT_EQ(map.right, zone.left) << "the map fills what the controls zone leaves";
+    EXPECT_EQ(map.Height(), kScreenH);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (d.GetFirstMapWindow()->FrontIndex == 0 && std::chrono::steady_clock::now() < deadline) {
+        windows.PumpUntilIdle();
+        std::this_thread::yield();
+    }
+    EXPECT_EQ(d.GetFirstMapWindow()->FrontIndex, 1) << "the first chart frame was adopted";
+    windows.PumpUntilIdle();
+    std::filesystem::create_directories(ZEV_SOURCE_DIR "/build/artefacts");
+    EXPECT_TRUE(windows.Screenshot(ZEV_SOURCE_DIR "/build/artefacts/desktop.png"));
+
+    for (HBITMAP lamp : d.GetLampBitmaps()) {
+        BITMAP picture{};
+        ASSERT_NE(lamp, nullptr);
+        ASSERT_NE(GetObjectA(lamp, sizeof picture, &picture), 0);
+        EXPECT_EQ(picture.bmWidth, 13);
+        EXPECT_EQ(picture.bmHeight, 13);
+    }
+    EXPECT_NE(g_safetySectorsThread, nullptr);
+    EXPECT_NE(g_dangerSectorsThread, nullptr);
+    EXPECT_NE(g_cautionObjectsThread, nullptr);
+    EXPECT_EQ(NVS::ClientCount(), clientsBefore + 2) << "navigation reset and network status";
+
+    SendMessageA(d.GetHandle(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(d.GetHandle(), nullptr);
+    EXPECT_EQ(TheMessageServer, nullptr);
+    EXPECT_FALSE(IsMessageSinkInstalled());
+    EXPECT_EQ(g_sectorsWindow, nullptr);
+    EXPECT_EQ(g_safetySectorsThread, nullptr);
+    CloseDesktop();
+    NVS::StopDistribution();
+    EXPECT_EQ(NVS::ClientCount(), 0);
+}
+
+// A text thrown in any sub-step of the screen's building is shown titled "ZEV Desktop"; the
+// subscriptions, the sector threads and the voyage alarms are set up all the same, and the
+// clean-up takes down what exists.
+TEST_F(DesktopTest, AFailureWhileTheScreenIsBuiltIsShownAndTheRestOfTheSetUpRuns) {
+    const char* const steps[] = {"controls zone", "message server", "map window",
+                                 "windows",       "sensors window", "controls",
+                                 "NMEA messages", "sectors window", "client window"};
+    for (const char* step : steps) {
+        SCOPED_TRACE(step);
+        boxes.clear();
+        const std::string text = std::string("Cannot build the ") + step;
+        probe.Fail(step, [text] { throw text; });
+        TECSDesktop& d = OpenDesktop();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].caption, "ZEV Desktop");
+        EXPECT_EQ(boxes[0].text, text);
+        EXPECT_EQ(boxes[0].style & MB_ICONMASK, static_cast<UINT>(MB_ICONSTOP));
+        EXPECT_EQ(boxes[0].owner, d.GetHandle());
+        EXPECT_NE(g_safetySectorsThread, nullptr);
+        EXPECT_EQ(NVS::ClientCount(), 2);
+        d.PlaceDialog(nullptr);
+        d.ShowObjectInfo();
+        d.OnObjectInfoClose();
+        CloseDesktop();
+        probe.Fail(step, [] {});
+        EXPECT_EQ(TheMessageServer, nullptr);
+        EXPECT_EQ(g_sectorsWindow, nullptr);
+        EXPECT_EQ(g_safetySectorsThread, nullptr);
+        EXPECT_EQ(NVS::ClientCount(), 0);
+    }
+}
+
+TEST_F(DesktopTest, EveryToggleAlternatesHowEverItsDialogCloses) {
+    TECSDesktop& d = OpenDesktop();
+    TDialogOwner owner(d);
+    owner.Create();
+    const int zonesBefore = DialogZones();
+
+    owner.Toggle(0);
+    ASSERT_NE(owner.hosts[0], nullptr);
+    EXPECT_EQ(DialogZones(), zonesBefore + 1);
+    // Opened by hand, the second notification closes it.
+    owner.SendMessage(WM_COMMAND, kFirstNotifyId, 0);
+    EXPECT_EQ(owner.hosts[0], nullptr);
+    EXPECT_EQ(DialogZones(), zonesBefore);
+
+    // Its Cancel button: the dialog tells its owner, whose toggle deletes the host.
+    owner.Toggle(0);
+    ASSERT_NE(owner.hosts[0], nullptr);
+    HWND cancel = owner.hosts[0]->GetHostedDialog()->GetDlgItem(IDCANCEL);
+    RECT button{};
+    GetWindowRect(cancel, &button);
+    Inject::Click((button.left + button.right) / 2, (button.top + button.bottom) / 2);
+    windows.PumpUntilIdle();
+    EXPECT_EQ(owner.notified[0], 2);
+    EXPECT_EQ(owner.hosts[0], nullptr);
+    EXPECT_EQ(DialogZones(), zonesBefore);
+
+    // A host that cannot be made leaves the pointer null and its text reaches the caller.
+    TThrowingDialog* throwing = nullptr;
+    EXPECT_THROW(d.OpenOrClose(throwing, &owner, 1999), const char*);
+    EXPECT_EQ(throwing, nullptr);
+    EXPECT_EQ(DialogZones(), zonesBefore);
+}
+
+// Clean-up closes every docked dialog the usual way while their owners, the message server and
+// the zones still stand; then the windows and zones go.
+TEST_F(DesktopTest, CleanUpClosesEveryDockedDialogBeforeTheZonesGo) {
+    TECSDesktop& d = OpenDesktop();
+    TDialogOwner owner(d);
+    owner.Create();
+    for (int kind = 0; kind < TDialogOwner::kKinds; ++kind)
+        owner.Toggle(kind);
+    ASSERT_TRUE(d.ShowViewer(*TheMessageServer));
+    ASSERT_NE(d.GetMessageViewer(), nullptr);
+    d.GetPickedObjects().Insert(std::make_unique<TPickedObject>("Wreck"));
+    d.ShowObjectInfo();
+    ASSERT_NE(d.GetObjectInfoPanel(), nullptr);
+    windows.PumpUntilIdle();
+
+    d.Destroy();
+    for (int kind = 0; kind < TDialogOwner::kKinds; ++kind) {
+        SCOPED_TRACE(kind);
+        EXPECT_EQ(owner.notified[kind], 1);
+        EXPECT_TRUE(owner.zonesStoodAtNotice[kind]);
+        EXPECT_EQ(owner.hosts[kind], nullptr) << "the toggle deleted the host";
+    }
+    EXPECT_EQ(d.GetMessageViewer(), nullptr) << "the viewer and its zone were deleted";
+    EXPECT_EQ(d.GetObjectInfoZone(), nullptr);
+    EXPECT_EQ(d.GetControlsZone(), nullptr);
+    EXPECT_EQ(TheMessageServer, nullptr);
+    const std::vector<std::string> deleted = probe.Deleted();
+    const std::vector<std::string> expected = {
+        "sector threads", "subscriptions",  "sensors window",           "controls zone",
+        "message server", "sectors window", "object information panel", "object information zone",
+        "map window"};
+    EXPECT_EQ(deleted, expected);
+}
+
+TEST_F(DesktopTest, TheObjectPanelStepsThroughThePickedObjectsAndStartsAgainAfterTheLast) {
+    TECSDesktop& d = OpenDesktop();
+    d.OnObjectInfoNext(); // no zone: nothing
+    EXPECT_EQ(d.GetObjectInfoPanel(), nullptr);
+    TMapUIObjectList& picked = d.GetPickedObjects();
+    for (const char* name : {"Buoy", "Light", "Wreck"})
+        picked.Insert(std::make_unique<TPickedObject>(name));
+    d.ShowObjectInfo();
+    ASSERT_NE(d.GetObjectInfoZone(), nullptr);
+    EXPECT_EQ(d.GetLayout()->FindZoneSide(d.GetObjectInfoZone()), pvSideBottom);
+    EXPECT_TRUE(d.GetObjectInfoZone()->IsWindowVisible());
+    std::vector<std::string> shown{d.GetObjectInfoPanel()->GetUIObject()->Name};
+    for (int i = 0; i < 2; ++i) {
+        d.SendMessage(WM_COMMAND, 5001, 0);
+        shown.push_back(d.GetObjectInfoPanel()->GetUIObject()->Name);
+    }
+    // A left click on the panel shows the next one: after the last, the first again.
+    const TRect panel = RectOf(*d.GetObjectInfoPanel());
+    Inject::Click((panel.left + panel.right) / 2, (panel.top + panel.bottom) / 2);
+    windows.PumpUntilIdle();
+    shown.push_back(d.GetObjectInfoPanel()->GetUIObject()->Name);
+    EXPECT_EQ(shown, (std::vector<std::string>{"Wreck", "Light", "Buoy", "Wreck"}));
+
+    // A right click closes the panel and takes its zone out of the layout.
+    Inject::Click((panel.left + panel.right) / 2, (panel.top + panel.bottom) / 2, MouseButton::Right);
+    windows.PumpUntilIdle();
+    EXPECT_EQ(d.GetObjectInfoPanel(), nullptr);
+    EXPECT_EQ(d.GetObjectInfoZone(), nullptr);
+    EXPECT_EQ(d.GetLayout()->GetZones(pvSideBottom).Count(), 0u);
+}
+
+TEST_F(DesktopTest, PlaceDialogPutsADialogOverTheControlsZoneBelowTheSensorsOnTheScreen) {
+    TECSDesktop& d = OpenDesktop();
+    const TRect zone = RectOf(*d.GetControlsZone());
+    TWindow sensors(d.GetControlsZone(), "Sensors stand-in");
+    sensors.Attr.Style = WS_CHILD | WS_VISIBLE;
+    sensors.Attr.X = 0;
+    sensors.Attr.Y = 300;
+    sensors.Attr.W = 50;
+    sensors.Attr.H = 40;
+    sensors.Create();
+    const int frame = GetSystemMetrics(SM_CYFIXEDFRAME);
+    TWindow* const realSensors = g_navSensorsWindow;
+    const struct {
+        const char* what;
+        int width, height;
+        bool belowSensors;
+        int x, y;
+    } cases[] = {
+        {"narrower than the zone: centred", 100, 50, false, zone.left + (zone.Width() - 100) / 2, zone.top},
+        {"wider than the zone: right edges aligned", 400, 50, false, zone.right - 400, zone.top},
+        {"below the sensors window", 100, 50, true, zone.left + (zone.Width() - 100) / 2,
+         RectOf(sensors).bottom + 2 * frame},
+        {"taller than the room below: kept on the screen", 100, 700, true,
+         zone.left + (zone.Width() - 100) / 2, kScreenH - 700},
+        {"wider than the screen: at its left edge", 1200, 50, false, 0, zone.top},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_navSensorsWindow = c.belowSensors ? &sensors : nullptr;
+        TWindow dialog(nullptr, "Route dialog");
+        dialog.Attr.Style = WS_POPUP | WS_VISIBLE;
+        dialog.Attr.X = dialog.Attr.Y = 5;
+        dialog.Attr.W = c.width;
+        dialog.Attr.H = c.height;
+        dialog.Create();
+        d.PlaceDialog(&dialog);
+        const TRect placed = RectOf(dialog);
+        EXPECT_EQ(placed.left, c.x);
+        EXPECT_EQ(placed.top, c.y);
+        EXPECT_EQ(placed.Width(), c.width) << "never resized";
+        EXPECT_EQ(placed.Height(), c.height);
+    }
+    g_navSensorsWindow = realSensors;
+
+    // Without a controls zone nothing moves.
+    TECSDesktop bare;
+    TWindow dialog(nullptr, "Route dialog");
+    dialog.Attr.Style = WS_POPUP;
+    dialog.Attr.X = dialog.Attr.Y = 5;
+    dialog.Attr.W = dialog.Attr.H = 20;
+    dialog.Create();
+    bare.PlaceDialog(&dialog);
+    EXPECT_EQ(RectOf(dialog).left, 5);
+}
