@@ -14,6 +14,7 @@
 #include "src/ZevResources.h"
 #include "src/framework/DialogHost.h"
 #include "src/framework/DockedDlg.h"
+#include "src/framework/MessageServerPropDlg.h"
 #include "src/framework/MessageServerView.h"
 #include "src/framework/MessageSink.h"
 #include "src/framework/PVControlsZone.h"
@@ -329,6 +330,38 @@ TEST_F(DesktopTest, CleanUpClosesEveryDockedDialogBeforeTheZonesGo) {
         "message server", "sectors window", "object information panel", "object information zone",
         "map window"};
     EXPECT_EQ(deleted, expected);
+}
+
+// The viewer opens on an indicator click and the properties dialog on request, each in a dialog
+// zone at the bottom; "Done" (Cancel) deletes the dialog and its zone.
+TEST_F(DesktopTest, TheMessageServersDialogsDockAtTheBottomAndGoWithDone) {
+    TECSDesktop& d = OpenDesktop();
+    const int zones = DialogZones();
+    const TMessageServer::TMessageDescriptor descriptor{"Test", "Test", 0};
+    const int cls = TheMessageServer->RegisterClass(&descriptor, -1);
+    const int index = TheMessageServer->AttachIndicator(cls, true, -1);
+    ASSERT_GE(index, 0);
+    for (int click = 0; click < 2; ++click) {
+        TheMessageServer->SendMessage(WM_COMMAND, static_cast<WPARAM>(100 + index), 0);
+        windows.PumpUntilIdle();
+        ASSERT_NE(d.GetMessageViewer(), nullptr);
+        EXPECT_EQ(DialogZones(), zones + 1) << "one viewer however often it is asked for";
+    }
+    d.GetMessageViewer()->SendMessage(WM_COMMAND, IDCANCEL, 0);
+    windows.PumpUntilIdle();
+    EXPECT_EQ(d.GetMessageViewer(), nullptr);
+    EXPECT_EQ(DialogZones(), zones);
+
+    EXPECT_TRUE(d.ShowPropertiesDialog(*TheMessageServer));
+    EXPECT_FALSE(d.ShowPropertiesDialog(*TheMessageServer)) << "open already";
+    ASSERT_NE(d.GetMessageProperties(), nullptr);
+    EXPECT_EQ(DialogZones(), zones + 1);
+    d.GetMessageProperties()->SendMessage(WM_COMMAND, IDCANCEL, 0);
+    windows.PumpUntilIdle();
+    EXPECT_EQ(d.GetMessageProperties(), nullptr);
+    EXPECT_EQ(DialogZones(), zones);
+    TheMessageServer->DetachIndicator(index);
+    TheMessageServer->UnregisterClass(cls);
 }
 
 TEST_F(DesktopTest, TheObjectPanelStepsThroughThePickedObjectsAndStartsAgainAfterTheLast) {
