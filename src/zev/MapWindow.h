@@ -109,7 +109,6 @@ public:
     // The front buffer is Buffers[FrontIndex], the back buffer the other one; the window owns both.
     HBITMAP FrontBuffer() const { return Buffers[FrontIndex & 1]; }
     HBITMAP BackBuffer() const { return Buffers[(FrontIndex & 1) ^ 1]; }
-    TGeoDb* ChartDb() const { return m_chartDb; }
 
     // TSpriteOwner: the engine map of the frame on the screen.
     bool HasChartMap() const override;
