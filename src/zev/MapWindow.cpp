@@ -11,11 +11,13 @@
 #include "src/framework/RubberBand.h"
 #include "src/navigation/NaviClientWindows.h"
 #include "src/navigation/VesselManuThread.h"
+#include "src/zev/MapCaption.h"
 #include "src/zev/MapCursors.h"
 #include "src/zev/MapScreen.h"
 #include "src/zev/MapWindowList.h"
 #include "src/zev/MapWindowSpriteStack.h"
 #include "src/zev/ShadowPainter.h"
+#include "src/zev/VesselZoneCalculator.h"
 
 #include <cmath>
 
@@ -160,6 +162,11 @@ void TMapWindow::SetupWindow() {
         Painter->Flags.fetch_or(MapFrameFlags::ViewChanged);
         Painter->StartFrame(nullptr, nullptr, nullptr, nullptr);
     }
+    if (!Caption) {
+        m_ownCaption = std::make_unique<TMapCaption>(this);
+        m_ownCaption->Create();
+        Caption = m_ownCaption.get();
+    }
     Invalidate(true);
     UpdateWindow();
     TOVClientsList::Register(GetHandle());
@@ -198,8 +205,11 @@ void TMapWindow::CleanupWindow() {
             fixPoint->Release();
         fixPoint = nullptr;
     }
-    // FIXME: the own-vessel sprite, the target sprites and the zone calculator are released here
-    // once the navigation updates make them.
+    delete std::exchange(ZoneCalculator, nullptr);
+    if (m_ownCaption) {
+        Caption = nullptr;
+        m_ownCaption.reset();
+    }
     while (TSprite* sprite = SpriteStack->head())
         if (SpriteStack->Remove(sprite) != 0)
             break;
