@@ -47,7 +47,7 @@ void TVesselZoneCalculator::CalcZone() {
     const double f = ZonePercent * 0.005;
     const LONG hx = Round((client.right - client.left) * f);
     const LONG hy = Round((client.bottom - client.top) * f);
-    ZoneRect = RECT{-hx, -hy, hx, hy};
+    ZoneRect = TZoneRect{-hx, -hy, hx, hy};
 
     double look = static_cast<double>(std::min(hx, hy));
     const double speed = vessel->speed.value;
@@ -75,7 +75,7 @@ void TVesselZoneCalculator::CalcZone() {
     }
     if (mode & MapMode::VesselCentred)
         Offset = POINT{0, 0};
-    ZoneRect = RECT{Offset.x - 1, Offset.y - 1, Offset.x + 1, Offset.y + 1};
+    ZoneRect = TZoneRect{Offset.x - 1, Offset.y - 1, Offset.x + 1, Offset.y + 1};
     Corridor[0] = Add(Offset, POINT{-1, -1});
     Corridor[1] = Add(Offset, POINT{-1, 1});
     Corridor[2] = Add(Offset, POINT{1, 1});

@@ -45,8 +45,11 @@ public:
     TEventSemaphore Event{TEventSemaphore::ManualReset, false};
     std::uint8_t RecentreNeeded = 0;
     GeoPoint NewCentrePoint{};
-    // left, bottom, right, top
-    RECT ZoneRect{-1, -1, -1, -1};
+    // The outer box of the zone, y up: bottom below top.
+    struct TZoneRect {
+        LONG left, bottom, right, top;
+    };
+    TZoneRect ZoneRect{-1, -1, -1, -1};
     POINT Offset{0, 0};
     POINT Corridor[4] = {};
     double Lookahead = 0;
