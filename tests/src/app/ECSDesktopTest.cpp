@@ -19,6 +19,7 @@
 #include "src/framework/MessageSink.h"
 #include "src/framework/PVControlsZone.h"
 #include "src/framework/PVLayout.h"
+#include "src/navigation/DRKPropertiesDlg.h"
 #include "src/navigation/NaviClients.h"
 #include "src/navigation/OwnVessel.h"
 #include "src/safety/SectorsWindow.h"
@@ -467,4 +468,42 @@ TEST_F(DesktopTest, PlaceDialogPutsADialogOverTheControlsZoneBelowTheSensorsOnTh
     dialog.Create();
     bare.PlaceDialog(&dialog);
     EXPECT_EQ(RectOf(dialog).left, 5);
+}
+
+// Until the caption bar exists the desktop owns the navigation aids and dead-reckoning dialogs:
+// the command opens, the same command or the dialog's own Cancel closes, and the clean-up closes
+// one left open (LeakSanitizer sees a host left behind).
+TEST_F(DesktopTest, NavigationAidsAndDeadReckoningCommandsOpenAndCloseTheirDialogs) {
+    TECSDesktop& d = OpenDesktop();
+    const int zones = DialogZones();
+    const auto command = [&](WPARAM id) {
+        ::SendMessageA(d.GetHandle(), WM_COMMAND, id, 0);
+        windows.PumpUntilIdle();
+    };
+    command(1006);
+    ASSERT_TRUE(d.IsNaviAidsOpen());
+    EXPECT_EQ(DialogZones(), zones + 1);
+    command(1006);
+    EXPECT_FALSE(d.IsNaviAidsOpen());
+    EXPECT_EQ(DialogZones(), zones);
+
+    command(1006);
+    ASSERT_TRUE(d.IsNaviAidsOpen());
+    TPVDialogZone* zone = nullptr;
+    for (auto* link = d.GetLayout()->GetZones(pvSideBottom).Head(); link != nullptr; link = link->next)
+        if (auto* dialogZone = dynamic_cast<TPVDialogZone*>(link->item))
+            zone = dialogZone;
+    ASSERT_NE(zone, nullptr);
+    ASSERT_NE(zone->GetDialog(), nullptr);
+    ::SendMessageA(zone->GetDialog()->GetHandle(), WM_COMMAND, IDCANCEL, 0);
+    windows.PumpUntilIdle();
+    EXPECT_FALSE(d.IsNaviAidsOpen()) << "the dialog's Cancel comes back as its command and closes it";
+    EXPECT_EQ(DialogZones(), zones);
+
+    command(1061);
+    EXPECT_EQ(d.IsDeadReckOpen(), TDeadReckDialog::CanOpen()) << "no dialog without a dead-reckoning thread";
+    command(1006);
+    EXPECT_TRUE(d.IsNaviAidsOpen());
+    EXPECT_TRUE(boxes.empty());
+    CloseDesktop();
 }
