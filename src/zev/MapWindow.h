@@ -29,6 +29,7 @@ class TAniTarget;
 class TGeoDb;
 class TMapCaption;
 class TMapWindow__TShadowPainter;
+class TRoute;
 class TRubberBand;
 class TRubberObject;
 class TSprite;
@@ -95,6 +96,18 @@ public:
     void SetModeBits(std::uint32_t bits);
     void ClearModeBits(std::uint32_t bits);
     void ToggleModeBits(std::uint32_t bits);
+
+    // Shows the route with the context (or changes its context), then centres on its first (1)
+    // or last (2) way point. A route drawn in XOR from none or from XOR goes straight into the
+    // front buffer; any other change restarts the painter. An unknown route changes nothing.
+    void ShowRoute(const char* routeName, const TRouteContext& context, int centring = 0);
+    // A route in XOR is erased from the front buffer (it stays listed when the route database
+    // no longer has it); any other restarts the painter.
+    void HideRoute(const char* routeName);
+    static void ShowRouteInAllWindows(const char* routeName, const TRouteContext& context);
+    static void HideRouteInAllWindows(const char* routeName);
+    // Posts the UI-object message to the caption of every window that shows the route.
+    static void PostToRouteUIHandlers(const char* routeName, LPARAM lParam, WPARAM wParam);
 
     // Sprites that follow the cursor: -1 without an engine map, for a null object or one listed
     // already. The window does not own them (except its range and bearing line and fix points).
@@ -177,6 +190,11 @@ private:
     // The plain caption the window makes for itself when none was given.
     std::unique_ptr<TMapCaption> m_ownCaption;
     void CreateBuffers();
+    // Stops the painter's frame and asks for a new one.
+    void RestartPainter();
+    // A frame is being drawn, waits to start or waits to be shown.
+    bool PainterHasAFrame() const;
+    void DrawRouteIntoFrontBuffer(TRoute* route, const TRouteContext& context);
     void AdoptFrame();
     // The cursor's geographic position on the window's engine map.
     bool CursorToGeo(GeoPoint& geo) const;
