@@ -117,6 +117,10 @@ public:
     int AddBlinkingSprite(TSprite* sprite);
     int RemoveBlinkingSprite(TSprite* sprite);
 
+    // The right-click pick at a client point (changed in place to centre-origin coordinates):
+    // a running command is only ended; else the own vessel under the click opens its properties.
+    void PickObjects(TPoint& point);
+
     // A client point in the centre-origin coordinates of the drawing contexts, and its geographic
     // position through the view and the engine map (false without a map).
     POINT ClientToCentre(const POINT& client) const;
@@ -173,6 +177,10 @@ protected:
     bool EvQueryNewPalette();
     void OnZoomIn();
     void OnZoomOut();
+    void EvMouseMove(UINT keys, const TPoint& point);
+    void EvLButtonDown(UINT keys, const TPoint& point);
+    void EvMButtonDown(UINT keys, const TPoint& point);
+    void EvRButtonDown(UINT keys, const TPoint& point);
     // The own vessel's and the targets' sprites from the navigation server's posts.
     LRESULT EvNavigationServerMessage(WPARAM wParam, LPARAM lParam);
 
@@ -190,6 +198,10 @@ private:
     // The plain caption the window makes for itself when none was given.
     std::unique_ptr<TMapCaption> m_ownCaption;
     void CreateBuffers();
+    // Calls the hook when one is set; true when the window has an engine map to go on with.
+    bool CallMouseHook(EMouseHook hook, UINT keys, const TPoint& point);
+    // The ±5 pixel box around a centre-origin point and the point itself, geographic.
+    bool PickBox(const POINT& centred, GeoRect& box, GeoPoint& geo);
     // Stops the painter's frame and asks for a new one.
     void RestartPainter();
     // A frame is being drawn, waits to start or waits to be shown.
