@@ -23,6 +23,9 @@ const GeoPoint kCentre{deg2nrm(-76.4), deg2nrm(38.9)};
 
 struct Scene {
     Scene() {
+        window.Attr.Style = WS_POPUP | WS_VISIBLE;
+        window.Attr.W = kWidth;
+        window.Attr.H = kHeight;
         window.Create();
         window.Map = Geo::newMap(TMapWindow::Projection(), 10000, kCentre, 169, 135, 3780, 3780, &window);
     }

@@ -14,8 +14,9 @@ struct TableBench : RouteDialogFixture {
     explicit TableBench(bool voyage) {
         TRouteHandle* handle = db->CreateRoute("Long");
         for (int i = 0; i < 200; ++i)
-            handle->route->AppendWayPoint(new TWayPoint(Deg(54 + i * 0.05, 10 + (i % 2) * 0.05 + i * 0.01), 0, "WP"),
-                                          &Template(), nullptr, true);
+            handle->route->AppendWayPoint(
+                new TWayPoint(Deg(54 + i * 0.05, 10 + (i % 2) * 0.05 + i * 0.01), 0, "WP"), &Template(),
+                nullptr, true);
         db->SaveRoute("Long");
         TVoyagePlan* plan = nullptr;
         if (voyage) {

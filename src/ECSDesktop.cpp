@@ -267,6 +267,14 @@ void TECSDesktop::CloseDockedDialogs() {
     }
 }
 
+// The docked dialogs close before the desktop's window starts going, while every window they
+// notify is whole; the clean-up closes any that is still open.
+void TECSDesktop::Destroy(int retVal) {
+    if (GetHandle() != nullptr)
+        CloseDockedDialogs();
+    TFrameWindow::Destroy(retVal);
+}
+
 void TECSDesktop::DeleteWindows() {
     DeleteWindow(g_navRMWin, "route monitoring window");
     DeleteWindow(g_navSensorsWindow, "sensors window");

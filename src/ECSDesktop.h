@@ -114,6 +114,7 @@ public:
     const char* GetClassName() override;
     void SetupWindow() override;
     void CleanupWindow() override;
+    void Destroy(int retVal = 0) override;
 
     LRESULT EvNavigationServerMessage(WPARAM wParam, LPARAM lParam);
     void NaviEventCallback(DWORD key, NVS::TData* record);

@@ -23,6 +23,7 @@
 #include "src/log/LogBookDrawRoutines.h"
 #include "src/mob/MarinerDatabase.h"
 #include "src/mob/MarinerPresentation.h"
+#include "src/navigation/Vessel.h"
 #include "src/rps/RouteDbDictionary.h"
 #include "src/rps/RouteDrawRoutines.h"
 #include "src/rps/VoyagePlan.h"
@@ -353,6 +354,7 @@ void TZevApplication::Shutdown() {
 
     const bool fontsLoaded = GetAppFont(SMALL_FONT) || GetAppFont(NORMAL_FONT) || GetAppFont(LARGE_FONT);
     FreeFonts();
+    TVessel::FreePens();
     if (fontsLoaded)
         Deleted("fonts");
     DonePalette(); // also restores the system colours after a refusal to run

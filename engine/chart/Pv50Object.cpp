@@ -241,6 +241,13 @@ Geo::MapObject* TPv50Object::newMapObject(Geo::TMap* map, const GeoRect& view, G
     } else {
         LoadGeoPoints();
     }
+    const auto kind = type == CellFormat::kArea ? Geo::MapObject::Area : Geo::MapObject::Line;
+    if (m_cell->PartCount(m_index) == 1) { // the usual object: built in place
+        const int count = static_cast<int>(m_cell->PartPointCount(m_index, 0));
+        const bool built = direct ? out->build(*map, view, m_cellPoints.data(), count, kind)
+                                  : out->build(*map, view, m_geo.data(), count, kind);
+        return built ? out : fail();
+    }
     // Lines part by part; areas ring by ring, the step from one ring to the next a run that
     // is not outline.
     if (!m_scratch)
@@ -249,7 +256,6 @@ Geo::MapObject* TPv50Object::newMapObject(Geo::TMap* map, const GeoRect& view, G
     bool any = false;
     for (uint32_t part = 0; part < m_cell->PartCount(m_index); ++part) {
         uint32_t count = m_cell->PartPointCount(m_index, part);
-        const auto kind = type == CellFormat::kArea ? Geo::MapObject::Area : Geo::MapObject::Line;
         const bool built = direct ? m_scratch->build(*map, view, m_cellPoints.data() + first, static_cast<int>(count), kind)
                                   : m_scratch->build(*map, view, m_geo.data() + first, static_cast<int>(count), kind);
         first += count;

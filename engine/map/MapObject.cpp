@@ -9,6 +9,10 @@
 #include <cmath>
 #include <vector>
 
+#if defined(__SSE2__) && defined(__x86_64__)
+#include <emmintrin.h>
+#endif
+
 namespace Geo {
 
 namespace {
@@ -55,11 +59,15 @@ bool pathToPlane(const TMap& map, const GeoPoint* points, int count, std::vector
 bool pathToPlane(const TMap::MercatorAffine& affine, std::int32_t centreLon, const MapObject::MercatorUnitPoint* points,
                  int count, std::vector<PlanePoint>& out) {
     out.resize(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        const double y = points[i].y * affine.yPerUnit + affine.yOffset;
-        out[i] = {i == 0 ? nrmDiff(points[i].x, centreLon) * affine.xPerUnit
-                         : out[i - 1].x + nrmDiff(points[i].x, points[i - 1].x) * affine.xPerUnit,
-                  y};
+    if (count < 1)
+        return true;
+    // x follows the path from point to point in a register (the same sums as reading the
+    // point before back from memory, without waiting on that read at every point).
+    double x = nrmDiff(points[0].x, centreLon) * affine.xPerUnit;
+    out[0] = {x, points[0].y * affine.yPerUnit + affine.yOffset};
+    for (int i = 1; i < count; ++i) {
+        x = x + nrmDiff(points[i].x, points[i - 1].x) * affine.xPerUnit;
+        out[i] = {x, points[i].y * affine.yPerUnit + affine.yOffset};
     }
     return true;
 }
@@ -70,13 +78,23 @@ struct BuildScratch {
     std::vector<PlanePoint> plane;
     std::vector<PlanePoint> clipped;
     std::vector<PlanePoint> work;
-    std::vector<POINT> part;
-    std::vector<bool> outline;
+    std::vector<unsigned char> outline; // per segment of the ring: 1 outline, 0 along the box
 };
 thread_local BuildScratch t_scratch;
 
+// std::lrint without the library call (the conversion instruction that lrint itself uses on
+// x86-64: the current rounding mode, nearest-even by default); every vertex of a frame goes
+// through it.
+inline long roundedToLong(double value) {
+#if defined(__SSE2__) && defined(__x86_64__)
+    return _mm_cvtsd_si64(_mm_set_sd(value));
+#else
+    return std::lrint(value);
+#endif
+}
+
 POINT rounded(const PlanePoint& point) {
-    return {static_cast<LONG>(std::lrint(point.x)), static_cast<LONG>(std::lrint(point.y))};
+    return {static_cast<LONG>(roundedToLong(point.x)), static_cast<LONG>(roundedToLong(point.y))};
 }
 
 } // namespace
@@ -131,15 +149,18 @@ bool MapObject::buildFromPlane(const TMap& map, const GeoRect& area, std::int32_
     const PlaneBox box = clipBox(map, area);
     if (box.isEmpty())
         return false;
-    std::vector<POINT>& part = t_scratch.part;
-    part.clear();
     if (type == Line) {
+        // Parts are made in place at the end of the object's points: [partStart, end).
+        std::size_t partStart = 0;
         auto flush = [&] {
-            if (part.size() >= 2) {
-                map.planeToDevice(part.data(), part.data(), static_cast<int>(part.size()));
-                appendPart(part);
+            const std::size_t n = m_points.size() - partStart;
+            if (n >= 2) {
+                map.planeToDevice(m_points.data() + partStart, m_points.data() + partStart, static_cast<int>(n));
+                m_partCounts.push_back(static_cast<std::int32_t>(n));
+            } else {
+                m_points.resize(partStart);
             }
-            part.clear();
+            partStart = m_points.size();
         };
         // A line wholly inside the box keeps every segment as it is (clipSegment would leave
         // both ends alone), so it skips the clip.
@@ -153,11 +174,11 @@ bool MapObject::buildFromPlane(const TMap& map, const GeoRect& area, std::int32_
                 continue;
             }
             const POINT start = rounded(a), end = rounded(b);
-            if (part.empty() || part.back().x != start.x || part.back().y != start.y) {
+            if (m_points.size() == partStart || m_points.back().x != start.x || m_points.back().y != start.y) {
                 flush();
-                part.push_back(start);
+                m_points.push_back(start);
             }
-            part.push_back(end);
+            m_points.push_back(end);
         }
         flush();
         if (partCount() == 0)
@@ -170,24 +191,28 @@ bool MapObject::buildFromPlane(const TMap& map, const GeoRect& area, std::int32_
     clipRing(plane, box, clipped, t_scratch.work);
     if (clipped.size() < 3)
         return false;
-    std::vector<bool>& outline = t_scratch.outline;
+    std::vector<unsigned char>& outline = t_scratch.outline;
     outline.clear();
+    // The ring is the object's one part: made in place.
+    std::vector<POINT>& ring = m_points;
     const std::size_t vertices = clipped.size();
     for (std::size_t i = 0; i <= vertices; ++i) {
         const PlanePoint& vertex = clipped[i == vertices ? 0 : i];
         const POINT device = rounded(vertex);
-        if (!part.empty() && part.back().x == device.x && part.back().y == device.y)
+        if (!ring.empty() && ring.back().x == device.x && ring.back().y == device.y)
             continue;
-        if (!part.empty()) {
+        if (!ring.empty()) {
             const PlanePoint& before = clipped[i == 0 ? vertices - 1 : i - 1];
-            outline.push_back(!isBoxEdge(before, vertex, box));
+            outline.push_back(isBoxEdge(before, vertex, box) ? 0 : 1);
         }
-        part.push_back(device);
+        ring.push_back(device);
     }
-    if (part.size() < 4)
+    if (ring.size() < 4) {
+        ring.clear();
         return false;
-    map.planeToDevice(part.data(), part.data(), static_cast<int>(part.size()));
-    appendPart(part);
+    }
+    map.planeToDevice(ring.data(), ring.data(), static_cast<int>(ring.size()));
+    m_partCounts.push_back(static_cast<std::int32_t>(ring.size()));
     // Runs: the first counts its points, later ones their segments.
     std::size_t segment = 0;
     while (segment < outline.size()) {

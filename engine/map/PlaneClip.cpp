@@ -54,29 +54,44 @@ namespace {
 
 enum class Side { Left, Right, Bottom, Top };
 
-bool inside(const PlanePoint& point, Side side, const PlaneBox& box) {
-    switch (side) {
-    case Side::Left:
+template <Side side> bool inside(const PlanePoint& point, const PlaneBox& box) {
+    if constexpr (side == Side::Left)
         return point.x >= box.left;
-    case Side::Right:
+    else if constexpr (side == Side::Right)
         return point.x <= box.right;
-    case Side::Bottom:
+    else if constexpr (side == Side::Bottom)
         return point.y >= box.bottom;
-    case Side::Top:
+    else
         return point.y <= box.top;
-    }
-    return false;
 }
 
-PlanePoint crossing(const PlanePoint& a, const PlanePoint& b, Side side, const PlaneBox& box) {
-    if (side == Side::Left || side == Side::Right) {
+template <Side side> PlanePoint crossing(const PlanePoint& a, const PlanePoint& b, const PlaneBox& box) {
+    if constexpr (side == Side::Left || side == Side::Right) {
         const double x = side == Side::Left ? box.left : box.right;
         const double t = (x - a.x) / (b.x - a.x);
         return {x, std::clamp(a.y + t * (b.y - a.y), std::min(a.y, b.y), std::max(a.y, b.y))};
+    } else {
+        const double y = side == Side::Bottom ? box.bottom : box.top;
+        const double t = (y - a.y) / (b.y - a.y);
+        return {std::clamp(a.x + t * (b.x - a.x), std::min(a.x, b.x), std::max(a.x, b.x)), y};
     }
-    const double y = side == Side::Bottom ? box.bottom : box.top;
-    const double t = (y - a.y) / (b.y - a.y);
-    return {std::clamp(a.x + t * (b.x - a.x), std::min(a.x, b.x), std::max(a.x, b.x)), y};
+}
+
+// One side of the clip: the n points of input, a closed ring, into out.
+template <Side side> void clipSide(const PlanePoint* input, std::size_t n, const PlaneBox& box, std::vector<PlanePoint>& out) {
+    out.clear();
+    if (n == 0)
+        return;
+    bool previousIn = inside<side>(input[n - 1], box);
+    for (std::size_t i = 0; i < n; ++i) {
+        const PlanePoint& current = input[i];
+        const bool currentIn = inside<side>(current, box);
+        if (currentIn != previousIn)
+            out.push_back(crossing<side>(input[i == 0 ? n - 1 : i - 1], current, box));
+        if (currentIn)
+            out.push_back(current);
+        previousIn = currentIn;
+    }
 }
 
 } // namespace
@@ -109,39 +124,35 @@ void clipRing(const std::vector<PlanePoint>& ring, const PlaneBox& box, std::vec
             out.clear();
         return;
     }
-    std::vector<PlanePoint>& input = work;
-    input.assign(ring.begin(), ring.begin() + static_cast<std::ptrdiff_t>(count));
-    int sideIndex = 0;
-    for (Side side : {Side::Left, Side::Right, Side::Bottom, Side::Top}) {
-        if (keeps[sideIndex++]) {
-            if (input.size() < 3) {
+    // Each side that cuts reads the previous side's ring (the input itself at first) and writes
+    // the other buffer.
+    using Pass = void (*)(const PlanePoint*, std::size_t, const PlaneBox&, std::vector<PlanePoint>&);
+    static constexpr Pass kPasses[4] = {clipSide<Side::Left>, clipSide<Side::Right>, clipSide<Side::Bottom>,
+                                        clipSide<Side::Top>};
+    const PlanePoint* input = ring.data();
+    std::size_t n = count;
+    std::vector<PlanePoint>* buffers[2] = {&out, &work};
+    int written = -1; // the buffer holding the ring so far, -1 for the input
+    for (int side = 0; side < 4; ++side) {
+        if (keeps[side]) {
+            if (n < 3) { // a closed ring of two points: nothing to keep
                 out.clear();
                 return;
             }
             continue;
         }
-        out.clear();
-        const std::size_t n = input.size();
-        if (n == 0)
-            return;
-        bool previousIn = inside(input[n - 1], side, box);
-        for (std::size_t i = 0; i < n; ++i) {
-            const PlanePoint& current = input[i];
-            const PlanePoint& previous = input[i == 0 ? n - 1 : i - 1];
-            const bool currentIn = inside(current, side, box);
-            if (currentIn != previousIn)
-                out.push_back(crossing(previous, current, side, box));
-            if (currentIn)
-                out.push_back(current);
-            previousIn = currentIn;
-        }
-        if (out.size() < 3) {
+        const int target = written == 0 ? 1 : 0;
+        kPasses[side](input, n, box, *buffers[target]);
+        written = target;
+        input = buffers[target]->data();
+        n = buffers[target]->size();
+        if (n < 3) {
             out.clear();
             return;
         }
-        input.swap(out);
     }
-    out.swap(input);
+    if (written == 1)
+        out.swap(work);
 }
 
 bool isBoxEdge(const PlanePoint& a, const PlanePoint& b, const PlaneBox& box) {

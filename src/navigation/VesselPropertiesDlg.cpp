@@ -5,6 +5,7 @@
 #include "platform/owl/EventEntries.h"
 #include "platform/owl/Static.h"
 #include "platform/win32/windows.h"
+#include "src/ECSDesktop.h"
 #include "src/FontLoader.h"
 #include "src/framework/DialogTemplateItem.h"
 #include "src/navigation/NaviAid.h"
@@ -59,6 +60,8 @@ TVessel::TPropertiesDlg::TPropertiesDlg(TVessel* vessel, HFONT font, const POINT
 
 void TVessel::TPropertiesDlg::SetupWindow() {
     TDialogCorrectFont::SetupWindow();
+    if (TECSDesktop* desktop = TECSDesktop::Current())
+        desktop->PlaceDialog(this);
     const char* source = "UNKNOWN";
     if (NVS::TNaviSource* primary = NVS::PrimaryAid()) {
         std::lock_guard guard(primary->Locker());

@@ -7,6 +7,7 @@
 #include "src/rps/RouteText.h"
 #include "src/rps/VoyagePlan.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -19,10 +20,14 @@ struct TColumn {
 };
 
 constexpr TColumn kWayPointColumns[TPVRouteGrid::kColumns] = {
-    {"#", 5, TListWindColumn::Left},           {"Latitude", 12, TListWindColumn::Center},
-    {"Longitude", 12, TListWindColumn::Center}, {"Label", 10, TListWindColumn::Center},
-    {"TTG", 14, TListWindColumn::Center},      {"ETA", 18, TListWindColumn::Center},
-    {"Turn.(m)", 10, TListWindColumn::Center}, {"Remark", 128, TListWindColumn::Left},
+    {"#", 5, TListWindColumn::Left},
+    {"Latitude", 12, TListWindColumn::Center},
+    {"Longitude", 12, TListWindColumn::Center},
+    {"Label", 10, TListWindColumn::Center},
+    {"TTG", 14, TListWindColumn::Center},
+    {"ETA", 18, TListWindColumn::Center},
+    {"Turn.(m)", 10, TListWindColumn::Center},
+    {"Remark", 128, TListWindColumn::Left},
 };
 constexpr TColumn kLegColumns[TPVRouteGrid::kColumns] = {
     {"Safety", 16, TListWindColumn::Left},       {"Start WP", 24, TListWindColumn::Center},
@@ -88,9 +93,10 @@ std::string TimeSpan(std::uint32_t seconds) {
 
 } // namespace RouteTableText
 
-TPVRouteGrid::TPVRouteGrid(const char* routeName, TVoyagePlan* plan, TFont* font, TWindow* parent, int id, TMode mode,
-                           int initialRow, TModule* module)
-    : TPVGrid(font, parent, id, initialRow, module), m_handle(TakeRoute(routeName)), m_plan(plan), m_mode(mode) {}
+TPVRouteGrid::TPVRouteGrid(const char* routeName, TVoyagePlan* plan, TFont* font, TWindow* parent, int id,
+                           TMode mode, int initialRow, TModule* module)
+    : TPVGrid(font, parent, id, initialRow, module), m_handle(TakeRoute(routeName)), m_plan(plan),
+      m_mode(mode) {}
 
 TPVRouteGrid::~TPVRouteGrid() {
     if (g_routeDb != nullptr && m_handle != nullptr)
@@ -153,26 +159,38 @@ void TPVRouteGrid::Fill(const char* routeName, TVoyagePlan* plan) {
         return;
     const bool reversed = IsReversed();
     const std::vector<TWayPoint*> way = WayAlong(*route, reversed);
+    // One repaint for the whole fill, not one of the scroll bars for every row.
+    SendMessage(WM_SETREDRAW, FALSE);
     int row = 0;
+    // Without a plan, the passage time from the start, summed along as the route sums it, so
+    // that a fill stays linear in the number of way points.
+    std::uint64_t fromStart = 0;
     for (TWayPoint* wayPoint : way) {
+        if (row > 0 && fromStart < TRoute::UnknownTime) {
+            const std::uint32_t seconds =
+                TRoute::NextLeg(way[static_cast<std::size_t>(row) - 1], reversed)->GetPassageTime(0.0);
+            fromStart = seconds >= TRoute::UnknownTime ? TRoute::UnknownTime : fromStart + seconds;
+        }
         if (m_mode == WayPointRows)
-            AddWayPointRow(row++, wayPoint, way.front());
+            AddWayPointRow(
+                row++, wayPoint,
+                static_cast<std::uint32_t>(std::min<std::uint64_t>(fromStart, TRoute::UnknownTime)));
         else if (TLeg* leg = TRoute::NextLeg(wayPoint, reversed); leg != nullptr && wayPoint != way.back())
             AddLegRow(row++, leg);
     }
+    SendMessage(WM_SETREDRAW, TRUE);
     SetCurrentRow(current);
 }
 
-void TPVRouteGrid::AddWayPointRow(int row, TWayPoint* wayPoint, TWayPoint* start) {
+void TPVRouteGrid::AddWayPointRow(int row, TWayPoint* wayPoint, std::uint32_t fromStartSeconds) {
     using namespace RouteTableText;
-    TListWindItem item(wayPoint->m_sequenceNumber >= 0 ? std::to_string(wayPoint->m_sequenceNumber).c_str() : "");
+    TListWindItem item(wayPoint->m_sequenceNumber >= 0 ? std::to_string(wayPoint->m_sequenceNumber).c_str()
+                                                       : "");
     item.SetIndex(row);
     InsertItem(item, row);
     std::string ttg = kUnknown;
     if (row > 0) {
-        const std::uint32_t seconds = m_plan != nullptr ? m_plan->GetTimeToGo(wayPoint)
-                                                        : GetRoute()->GetPassageTime(start, wayPoint, IsReversed(), 0.0);
-        ttg = TimeSpan(seconds);
+        ttg = TimeSpan(m_plan != nullptr ? m_plan->GetTimeToGo(wayPoint) : fromStartSeconds);
     }
     const std::string cells[kColumns - 1] = {
         RouteGeo::LatitudeText(wayPoint->m_position.lat),

@@ -47,7 +47,8 @@ public:
 
 private:
     void SetColumns(TMode mode);
-    void AddWayPointRow(int row, TWayPoint* wayPoint, TWayPoint* start);
+    // fromStartSeconds: the passage time from the way's start, used without a plan.
+    void AddWayPointRow(int row, TWayPoint* wayPoint, std::uint32_t fromStartSeconds);
     void AddLegRow(int row, TLeg* leg);
     // The row's index along the walk of the object, -1 when it is not on the way.
     int RowOf(const void* object, TMode mode);

@@ -6,10 +6,12 @@
 #pragma once
 
 #include "engine/geo/GeoPoint.h"
+#include "platform/win32/WinTypes.h"
 
 #include <string>
 #include <vector>
 
+class TGdbObject;
 class TWindow;
 
 class TRouteDialogsHost {
@@ -39,6 +41,8 @@ public:
     virtual void ToggleRouteTable(const char* name) = 0;
     virtual void CentreMainMap(const GeoPoint& position) = 0;
     virtual void PlaceDialog(TWindow& dialog) = 0;
+    // The chart object's description, as the object information shows it, into a rich edit.
+    virtual void FillObjectRichEdit(TGdbObject& object, HWND richEdit) = 0;
 };
 
 // The installed host or null; the host must outlive its installation.

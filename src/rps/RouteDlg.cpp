@@ -54,9 +54,10 @@ std::string SaveFailureReason(const std::string& name) {
 } // namespace
 
 DEFINE_RESPONSE_TABLE1(TRouteDlg, TPVDockedDlg)
-EV_COMMAND(kEditId, CmEdit), EV_COMMAND(kSaveId, CmSave), EV_COMMAND(kNewId, CmNew), EV_COMMAND(kDeleteId, CmDelete),
-    EV_COMMAND(kShowId, CmShow), EV_COMMAND(kHideId, CmHide), EV_COMMAND(kTableId, CmTable),
-    EV_COMMAND(kDoneId, CmDone), EV_CBN_SELCHANGE(kNamesId, CbnSelChange), END_RESPONSE_TABLE;
+EV_COMMAND(kEditId, CmEdit), EV_COMMAND(kSaveId, CmSave), EV_COMMAND(kNewId, CmNew),
+    EV_COMMAND(kDeleteId, CmDelete), EV_COMMAND(kShowId, CmShow), EV_COMMAND(kHideId, CmHide),
+    EV_COMMAND(kTableId, CmTable), EV_COMMAND(kDoneId, CmDone),
+    EV_CBN_SELCHANGE(kNamesId, CbnSelChange), END_RESPONSE_TABLE;
 
 TRouteDlg::TRouteDlg(TWindow* parent, const TFont& font, TWindow* owner, UINT notifyId, TModule* module)
     : TPVDockedDlg(parent, kRouteDlgId, font, owner, notifyId, module) {
@@ -159,7 +160,8 @@ void TRouteDlg::CmEdit() {
         host->EditRoute(name.c_str());
     } catch (...) {
         const std::string reason = CaughtExceptionText("");
-        const std::string message = reason.empty() ? "Can't edit this route" : "Can't edit this route\n" + reason;
+        const std::string message =
+            reason.empty() ? "Can't edit this route" : "Can't edit this route\n" + reason;
         if (added && !g_routeDb->IsRouteName(name.c_str())) {
             // The typed name was refused: it names no route, so it leaves the list; the text
             // stays for the mariner to correct.

@@ -49,7 +49,8 @@ TRouteTableDlg::TRouteTableDlg(TWindow* parent, const char* routeName, TVoyagePl
 TRouteTableDlg::~TRouteTableDlg() = default;
 
 bool TRouteTableDlg::ShowsCurrentVoyage() const {
-    return m_grid->GetPlan() != nullptr && g_routeDb != nullptr && m_grid->GetPlan() == g_routeDb->GetVoyage();
+    return m_grid->GetPlan() != nullptr && g_routeDb != nullptr &&
+           m_grid->GetPlan() == g_routeDb->GetVoyage();
 }
 
 void TRouteTableDlg::SetupWindow() {
@@ -105,7 +106,8 @@ void TRouteTableDlg::Refresh() {
 }
 
 LRESULT TRouteTableDlg::EvNavigationServerMessage(WPARAM wParam, LPARAM) {
-    if (wParam == kOwnVesselUpdate && ShowsCurrentVoyage() && ::GetTickCount() - m_lastRefreshTick >= RefreshPeriodMs)
+    if (wParam == kOwnVesselUpdate && ShowsCurrentVoyage() &&
+        ::GetTickCount() - m_lastRefreshTick >= RefreshPeriodMs)
         Refresh();
     return 0;
 }
@@ -128,8 +130,9 @@ void TRouteTableDlg::NmDblClk(NMHDR&) {
     CmGoTo();
 }
 
-TRouteTableDialog::TRouteTableDialog(const char* routeName, TVoyagePlan* plan, TPVLayout* layout, const TFont& font,
-                                     TWindow* owner, UINT notifyId, TPVRouteGrid::TMode mode, int initialRow)
+TRouteTableDialog::TRouteTableDialog(const char* routeName, TVoyagePlan* plan, TPVLayout* layout,
+                                     const TFont& font, TWindow* owner, UINT notifyId,
+                                     TPVRouteGrid::TMode mode, int initialRow)
     : TPVDialogHost(layout, kCannotCreateDialogWindow, [&](TWindow* zone) {
           return new TRouteTableDlg(zone, routeName, plan, font, owner, notifyId, mode, initialRow);
       }) {}

@@ -18,8 +18,9 @@ class TRouteTableDlg : public TPVDockedDlg {
 public:
     static constexpr DWORD RefreshPeriodMs = 10000;
 
-    TRouteTableDlg(TWindow* parent, const char* routeName, TVoyagePlan* plan, const TFont& font, TWindow* owner,
-                   UINT notifyId, TPVRouteGrid::TMode mode, int initialRow, TModule* module = nullptr);
+    TRouteTableDlg(TWindow* parent, const char* routeName, TVoyagePlan* plan, const TFont& font,
+                   TWindow* owner, UINT notifyId, TPVRouteGrid::TMode mode, int initialRow,
+                   TModule* module = nullptr);
     ~TRouteTableDlg() override;
 
     void SetupWindow() override;
@@ -51,6 +52,7 @@ private:
 class TRouteTableDialog : public TPVDialogHost<TRouteTableDlg> {
 public:
     // Throws "Cannot create dialog window" when the dialog cannot be made (an unknown route).
-    TRouteTableDialog(const char* routeName, TVoyagePlan* plan, TPVLayout* layout, const TFont& font, TWindow* owner,
-                      UINT notifyId, TPVRouteGrid::TMode mode = TPVRouteGrid::WayPointRows, int initialRow = 0);
+    TRouteTableDialog(const char* routeName, TVoyagePlan* plan, TPVLayout* layout, const TFont& font,
+                      TWindow* owner, UINT notifyId, TPVRouteGrid::TMode mode = TPVRouteGrid::WayPointRows,
+                      int initialRow = 0);
 };

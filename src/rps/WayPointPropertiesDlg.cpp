@@ -38,19 +38,20 @@ constexpr int kHalfWidthChars = 5;
 constexpr int kSpeedChars = 3;
 constexpr int kLabelChars = 32;
 
-constexpr std::initializer_list<int> kWayPointControls = {kWayPointGroupId, kNameId,   kLatitudeId, kLongitudeId,
-                                                          kTurnRadiusId,    kTurnRadiusSpinId, kRemarkId};
-constexpr std::initializer_list<int> kLegControls = {kLegGroupId,  kMethodGroupId,   kRhumbLineId, kGreatCircleId,
-                                                     kHalfWidthId, kHalfWidthSpinId, kSpeedId,     kSpeedSpinId,
-                                                     kLabelId};
+constexpr std::initializer_list<int> kWayPointControls = {
+    kWayPointGroupId, kNameId, kLatitudeId, kLongitudeId, kTurnRadiusId, kTurnRadiusSpinId, kRemarkId};
+constexpr std::initializer_list<int> kLegControls = {kLegGroupId,    kMethodGroupId, kRhumbLineId,
+                                                     kGreatCircleId, kHalfWidthId,   kHalfWidthSpinId,
+                                                     kSpeedId,       kSpeedSpinId,   kLabelId};
 
 } // namespace
 
 DEFINE_RESPONSE_TABLE1(TWayPointPropertiesDlg, TPVDockedDlg)
 EV_COMMAND(IDOK, CmOk), END_RESPONSE_TABLE;
 
-TWayPointPropertiesDlg::TWayPointPropertiesDlg(TWindow* parent, TWayPoint* wayPoint, TLeg* leg, TWindow* owner,
-                                               UINT notifyId, const TFont& font, TModule* module)
+TWayPointPropertiesDlg::TWayPointPropertiesDlg(TWindow* parent, TWayPoint* wayPoint, TLeg* leg,
+                                               TWindow* owner, UINT notifyId, const TFont& font,
+                                               TModule* module)
     : TPVDockedDlg(parent, kWayPointPropertiesDlgId, font, owner, notifyId, module), m_wayPoint(wayPoint),
       m_leg(leg) {}
 
@@ -67,8 +68,11 @@ void TWayPointPropertiesDlg::SetupWindow() {
         SendDlgItemMessage(spin.spin, UDM_SETRANGE32, 0, spin.max);
         SendDlgItemMessage(spin.spin, UDM_SETBUDDY, reinterpret_cast<WPARAM>(GetDlgItem(spin.buddy)));
     }
-    for (auto [id, chars] : {std::pair{kNameId, kNameChars}, {kRemarkId, kRemarkChars},
-                             {kHalfWidthId, kHalfWidthChars}, {kSpeedId, kSpeedChars}, {kLabelId, kLabelChars}})
+    for (auto [id, chars] : {std::pair{kNameId, kNameChars},
+                             {kRemarkId, kRemarkChars},
+                             {kHalfWidthId, kHalfWidthChars},
+                             {kSpeedId, kSpeedChars},
+                             {kLabelId, kLabelChars}})
         SendDlgItemMessage(id, EM_LIMITTEXT, chars);
     SendDlgItemMessage(kTurnRadiusId, CB_LIMITTEXT, kTurnRadiusChars);
     SetObjects(m_wayPoint, m_leg);
@@ -117,7 +121,8 @@ void TWayPointPropertiesDlg::SetObjects(TWayPoint* wayPoint, TLeg* leg) {
 }
 
 bool TWayPointPropertiesDlg::PositionEntered() const {
-    return SendDlgItemMessage(kLatitudeId, GPM_ISENTERED) != 0 || SendDlgItemMessage(kLongitudeId, GPM_ISENTERED) != 0;
+    return SendDlgItemMessage(kLatitudeId, GPM_ISENTERED) != 0 ||
+           SendDlgItemMessage(kLongitudeId, GPM_ISENTERED) != 0;
 }
 
 std::optional<int> TWayPointPropertiesDlg::Number(int id, int limit, int max) const {

@@ -9,10 +9,9 @@
 // empty field, keeps the value the object had.
 #pragma once
 
+#include "engine/geo/GeoPoint.h"
 #include "src/framework/DialogHost.h"
 #include "src/framework/DockedDlg.h"
-
-#include "engine/geo/GeoPoint.h"
 
 #include <optional>
 #include <string>
@@ -73,6 +72,6 @@ private:
 class TWayPointPropertiesDialog : public TPVDialogHost<TWayPointPropertiesDlg> {
 public:
     // Throws "Cannot create dialog window" when the dialog cannot be made.
-    TWayPointPropertiesDialog(TPVLayout* layout, TWayPoint* wayPoint, TLeg* leg, TWindow* owner, UINT notifyId,
-                              const TFont& font);
+    TWayPointPropertiesDialog(TPVLayout* layout, TWayPoint* wayPoint, TLeg* leg, TWindow* owner,
+                              UINT notifyId, const TFont& font);
 };

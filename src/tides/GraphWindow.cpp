@@ -72,8 +72,12 @@ double TTideGraphAxis::HoursAt(int x) const {
     return std::clamp(static_cast<double>(x - kMargin) * m_spanH / (Width - 2 * kMargin), 0.0, m_spanH);
 }
 
+long TideClockMinutes(double hours) {
+    return std::lround(hours * 60.0);
+}
+
 void FormatTideClock(double hours, char* buffer, int size) {
-    const long minutes = std::lround(hours * 60.0);
+    const long minutes = TideClockMinutes(hours);
     std::snprintf(buffer, static_cast<std::size_t>(size), "%02i:%02i", static_cast<int>(minutes / 60),
                   static_cast<int>(minutes % 60));
 }

@@ -40,7 +40,9 @@ private:
     double m_spanH;
 };
 
-// Hours as "HH:MM", rounded to the minute first (10.999 h is "11:00", 24 h "24:00").
+// Hours of the day in whole minutes, rounded first so that 10.999 h is 11 h 00 m, never 10 h 60 m.
+long TideClockMinutes(double hours);
+// Hours as "HH:MM" of TideClockMinutes (10.999 h is "11:00", 24 h "24:00").
 void FormatTideClock(double hours, char* buffer, int size);
 
 class TGraphWindow : public TControl {

@@ -15,7 +15,6 @@
 #include "src/tides/TideDate.h"
 #include "src/tides/TidePrediction.h"
 
-#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -211,8 +210,7 @@ void TTideInfoDlg::ShowExtreme(double heightCm, std::int16_t index, int heightId
     char text[32];
     std::snprintf(text, sizeof text, "%.1f M", heightCm * 0.01);
     SetDlgItemText(heightId, text);
-    // Whole minutes first, so that 10.999 h reads 11 h 00 m and never 10 h 60 m.
-    const long minutes = std::lround(index * m_prediction->GetStep() * 60.0);
+    const long minutes = TideClockMinutes(index * m_prediction->GetStep());
     std::snprintf(text, sizeof text, "%02i", static_cast<int>(minutes / 60));
     SetDlgItemText(hoursId, text);
     std::snprintf(text, sizeof text, "%02i", static_cast<int>(minutes % 60));

@@ -121,7 +121,7 @@ std::vector<std::uint8_t> CompassPictureBits() {
 }
 
 void DrawCompass(TMapWindowCore& core, std::uint32_t mode, TDC& dc, const TRect& view) {
-    if (!(mode & MapModes::CourseUp))
+    if (!(mode & MapMode::CourseUp))
         return;
     const TCompassPictures pictures = CompassPictures();
     if (!pictures.mask || !pictures.picture)

@@ -20,11 +20,6 @@ constexpr const char* kCompassMaskName = "BMP_COMPASS_AND";
 constexpr const char* kCompassPictureName = "BMP_COMPASS_XOR";
 constexpr int kCompassSide = 38; // pixels
 
-// Display mode bits of a map window the frame reads.
-namespace MapModes {
-constexpr std::uint32_t CourseUp = 0x04;
-} // namespace MapModes
-
 // The two pictures as packed DIBs, for the program's resource table.
 std::vector<std::uint8_t> CompassMaskBits();
 std::vector<std::uint8_t> CompassPictureBits();

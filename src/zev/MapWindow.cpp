@@ -10,6 +10,7 @@
 #include "src/ZevResources.h"
 #include "src/framework/RubberBand.h"
 #include "src/navigation/NaviClientWindows.h"
+#include "src/navigation/Vessel.h"
 #include "src/navigation/VesselManuThread.h"
 #include "src/zev/MapCaption.h"
 #include "src/zev/MapCursors.h"
@@ -177,7 +178,7 @@ void TMapWindow::SetupWindow() {
 bool TMapWindow::OwnsSprite(const TSprite* sprite) const {
     if (!sprite)
         return false;
-    if (sprite == Erbl)
+    if (sprite == Erbl || sprite == Vessel)
         return true;
     for (const TRubberBand* fixPoint : FixPoints)
         if (sprite == fixPoint)

@@ -129,7 +129,6 @@ public:
     // The front buffer is Buffers[FrontIndex], the back buffer the other one; the window owns both.
     HBITMAP FrontBuffer() const { return Buffers[FrontIndex & 1]; }
     HBITMAP BackBuffer() const { return Buffers[(FrontIndex & 1) ^ 1]; }
-    TGeoDb* ChartDb() const { return m_chartDb; }
 
     // TSpriteOwner: the engine map of the frame on the screen.
     bool HasChartMap() const override;
@@ -191,8 +190,12 @@ private:
     // The centre moved north or south until the view lies within 80 degrees of latitude; a view
     // taller than 160 degrees is centred on the equator.
     GeoPoint CentreWithinLatitudeLimits(const GeoPoint& centre);
-    // North up again after course up: the grid back and the rotation 0 in the painter's view.
-    void TurnNorthUp();
+    // Course up or north up in the painter's view: the grid off or on, the view turned.
+    void TurnView(bool grid, float rotationRad);
+    // Every target sprite and its past track onto the sprite stack, or off it.
+    void ShowTargets(bool shown);
+    // The own vessel's range rings and radar sectors, at its next update.
+    void ShowVesselCircles(bool shown);
     // The painter's copy of the view, or the window's own before there is a painter.
     TMapWindowCore& PendingView();
     // The plain caption the window makes for itself when none was given.

@@ -7,8 +7,11 @@
 #include "engine/gdb/GeoDb.h"
 #include "engine/geo/Angles.h"
 #include "platform/win32/windows.h"
+#include "src/navigation/AniTarget.h"
+#include "src/navigation/Vessel.h"
 #include "src/zev/MapScreen.h"
 #include "src/zev/MapWindow.h"
+#include "src/zev/MapWindowSpriteStack.h"
 #include "src/zev/ShadowPainter.h"
 
 #include <algorithm>
@@ -158,17 +161,40 @@ void TMapWindow::SendOwnVesselUpdate() {
         SendMessage(NavigationServerMessage(), 1, 0);
 }
 
-void TMapWindow::TurnNorthUp() {
+void TMapWindow::TurnView(bool grid, float rotationRad) {
     if (!Painter)
         return;
     Painter->Abort();
     {
         TCriticalSection::Lock lock(*Painter);
-        Painter->Options |= 0x02;
-        Painter->SetRotation(0.0f, true);
+        if (grid)
+            Painter->Options |= MapOptions::Grid;
+        else
+            Painter->Options &= ~MapOptions::Grid;
+        Painter->SetRotation(rotationRad, true);
     }
     Painter->Flags.fetch_or(MapFrameFlags::ViewChanged);
     Painter->Invalidate(false);
+}
+
+void TMapWindow::ShowTargets(bool shown) {
+    for (auto* link = Targets.Head(); link; link = link->next) {
+        TAniTarget* target = link->item;
+        if (shown) {
+            SpriteStack->Add(target);
+            SpriteStack->Add(&target->Track());
+        } else {
+            SpriteStack->Remove(&target->Track());
+            SpriteStack->Remove(target);
+        }
+    }
+}
+
+void TMapWindow::ShowVesselCircles(bool shown) {
+    if (!Vessel)
+        return;
+    Vessel->SetArpaCircles(shown);
+    Vessel->Flags |= TSprite::kChanged;
 }
 
 void TMapWindow::SetModeBits(std::uint32_t bits) {
@@ -188,6 +214,12 @@ void TMapWindow::SetModeBits(std::uint32_t bits) {
             ClearModeBits(MapMode::AutoScale);
         else if (bit == MapMode::AutoScale)
             ClearModeBits(MapMode::BestScale);
+        else if (bit == MapMode::CourseUp && Vessel)
+            TurnView(false, Vessel->course.value);
+        else if (bit == MapMode::TargetsShown)
+            ShowTargets(true);
+        else if (bit == MapMode::Circles)
+            ShowVesselCircles(true);
     }
     if (changed)
         SendOwnVesselUpdate();
@@ -203,7 +235,11 @@ void TMapWindow::ClearModeBits(std::uint32_t bits) {
         Mode &= ~bit;
         changed = true;
         if (bit == MapMode::CourseUp && Vessel)
-            TurnNorthUp();
+            TurnView(true, 0.0f);
+        else if (bit == MapMode::TargetsShown)
+            ShowTargets(false);
+        else if (bit == MapMode::Circles)
+            ShowVesselCircles(false);
     }
     if (changed)
         SendOwnVesselUpdate();

@@ -96,6 +96,8 @@ bool TMapWindow__TShadowPainter::StartFrame(const TRect* clientRect, const POINT
     Map = nullptr;
     MemDC.reset();
     ClientRect = clientRect ? *clientRect : Window->GetClientRect();
+    // The window's mode changes on the GUI thread at any time: the frame takes it here.
+    m_windowMode = Window->Mode;
     Bitmap = target ? target : Window->BackBuffer();
     MemDC = std::make_unique<::TMemoryDC>(Bitmap);
     const TBitmap bitmap(Bitmap);
@@ -145,7 +147,8 @@ int TMapWindow__TShadowPainter::Run() {
             if (!Bitmap || !MemDC)
                 continue;
             backBuffer = DrawingIntoBackBuffer();
-            const bool following = (Window->Mode & 0x03) == 0x03;
+            const bool following = (m_windowMode & (MapMode::Follow | MapMode::RelativeMotion)) ==
+                                   (MapMode::Follow | MapMode::RelativeMotion);
             SetPriority(backBuffer && following ? Normal : AboveNormal);
             Flags.fetch_and(~MapFrameFlags::FrameReady);
             if (Flags.load() & MapFrameFlags::Abort)
@@ -154,7 +157,7 @@ int TMapWindow__TShadowPainter::Run() {
             m_layers->RouteContexts = Window->RouteContexts.Snapshot();
             if (!Map)
                 Map = NewMapFrameMap(*this, SizeMM, PixelsPerMetre);
-            drawn = m_frame.Draw(*this, *MemDC, TMapFrameTarget{ClientRect, HalfSize, Window->Mode}, Flags) &&
+            drawn = m_frame.Draw(*this, *MemDC, TMapFrameTarget{ClientRect, HalfSize, m_windowMode}, Flags) &&
                     !(Flags.load() & MapFrameFlags::Abort);
             MemDC->RestoreObjects();
             // Set before the lock goes, so that an Abort after it always clears it.

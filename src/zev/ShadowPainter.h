@@ -78,4 +78,6 @@ private:
     TMapFrameLayers m_defaultLayers;
     TMapFrameLayers* m_layers;
     TMapFrame m_frame;
+    // The window's display mode as the frame was started (course up draws the compass).
+    std::uint32_t m_windowMode = 0;
 };

@@ -434,9 +434,13 @@ LRESULT ListViewControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETFONT: OnSetFont(reinterpret_cast<HFONT>(wParam), LOWORD(static_cast<DWORD_PTR>(lParam)) != 0); return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(m_font);
     case WM_SETREDRAW:
+        // Without redrawing, the scroll bars change without being painted too; turned back on,
+        // the frame with its bars is painted again with the rows.
         m_redraw = wParam != 0;
-        if (m_redraw)
+        if (m_redraw) {
+            RedrawWindow(m_hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
             InvalidateAll();
+        }
         return 0;
     case WM_SIZE:
         SetTop(m_top);

@@ -245,10 +245,10 @@ void ListViewControl::UpdateScrollBars() {
         RECT client = ClientArea();
         SCROLLINFO vertical{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS, 0, std::max(0, Count() - 1),
                             static_cast<UINT>(std::max(1, CountPerPage())), m_top, 0};
-        SetScrollInfo(m_hwnd, SB_VERT, &vertical, TRUE);
+        SetScrollInfo(m_hwnd, SB_VERT, &vertical, m_redraw ? TRUE : FALSE);
         SCROLLINFO horizontal{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS, 0, std::max(0, TotalWidth() - 1),
                               static_cast<UINT>(std::max(1, static_cast<int>(client.right))), m_scrollX, 0};
-        SetScrollInfo(m_hwnd, SB_HORZ, &horizontal, TRUE);
+        SetScrollInfo(m_hwnd, SB_HORZ, &horizontal, m_redraw ? TRUE : FALSE);
         RECT after = ClientArea();
         if (EqualRect(&client, &after))
             break;

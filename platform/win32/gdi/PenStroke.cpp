@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -205,7 +206,13 @@ void PenStroke::ThinSegment(POINT a, POINT b) {
     // v(u) = v0 + ceil((2 (u - u0) dv - du) / (2 du)): the nearest pixel, ties to the smaller v.
     const long long d = 2 * du;
     __int128 n = static_cast<__int128>(2) * (first - u0) * dv - du;
-    long long q = CeilDiv(n, d);
+    long long q;
+    // A segment that starts within a pixel of its left point (every segment the clip does not
+    // cut) has q in -1..1: no division.
+    if (n > -2 * static_cast<__int128>(d) && n <= d)
+        q = n > 0 ? 1 : n > -d ? 0 : -1;
+    else
+        q = CeilDiv(n, d);
     long long r = static_cast<long long>(n - static_cast<__int128>(q) * d); // in (-d, 0]
     const long long step = 2 * dv;
     long long v = v0 + q;
@@ -266,7 +273,12 @@ void PenStroke::DirectThinPixels(bool xMajor, long long first, long long last, l
     };
     const std::uint8_t penAnd = m_directMasks.andMask, penXor = m_directMasks.xorMask;
     if (m_style == PS_SOLID) {
-        walk([&](std::uint8_t* pixel) { *pixel = static_cast<std::uint8_t>((*pixel & penAnd) ^ penXor); }, [] {});
+        // A pen that keeps nothing of the pixel (R2_COPYPEN and the like) only writes: no wait on
+        // reading a frame pixel that is rarely in the cache.
+        if (penAnd == 0)
+            walk([&](std::uint8_t* pixel) { *pixel = penXor; }, [] {});
+        else
+            walk([&](std::uint8_t* pixel) { *pixel = static_cast<std::uint8_t>((*pixel & penAnd) ^ penXor); }, [] {});
         return;
     }
     // Styled pens: the pattern position moves one pixel along the major axis per step, in the
@@ -292,17 +304,24 @@ void PenStroke::DirectThinPixels(bool xMajor, long long first, long long last, l
         });
 }
 
-void PenStroke::WideSegment(POINT a, POINT b) {
+namespace {
+
+// The rows of a wide segment from (0, 0) to (dx, dy), relative rows [rowLow, rowHigh] of them:
+// each row's span of pixels within half the width of the segment (round ends), moved by the
+// origin and cut to `clip` when one is given. Worked out from the segment's first point, so a
+// segment covers the same pixels wherever it lies.
+void RelativeWideSpans(long long dx, long long dy, int width, long long rowLow, long long rowHigh, POINT origin,
+                       const RECT* clip, std::vector<RowSpan>& out) {
     // Even widths are centred half a pixel to the bottom right, so they cover exactly `width`
     // pixels across.
-    const double shift = (m_width % 2 == 0) ? 0.5 : 0.0;
-    const double ax = a.x + shift, ay = a.y + shift, bx = b.x + shift, by = b.y + shift;
-    const double radius = m_width / 2.0;
+    const double shift = (width % 2 == 0) ? 0.5 : 0.0;
+    const double ax = shift, ay = shift, bx = static_cast<double>(dx) + shift, by = static_cast<double>(dy) + shift;
+    const double radius = width / 2.0;
     const double r2 = radius * radius + 1e-9;
     const double ex = bx - ax, ey = by - ay, length2 = ex * ex + ey * ey;
     const double length = std::sqrt(length2);
-    const long long top = std::max<long long>(m_bounds.top, static_cast<long long>(std::floor(std::min(ay, by) - radius)));
-    const long long bottom = std::min<long long>(m_bounds.bottom - 1, static_cast<long long>(std::ceil(std::max(ay, by) + radius)));
+    const long long top = std::max(rowLow, static_cast<long long>(std::floor(std::min(ay, by) - radius)));
+    const long long bottom = std::min(rowHigh, static_cast<long long>(std::ceil(std::max(ay, by) + radius)));
     for (long long y = top; y <= bottom; ++y) {
         double lo = INFINITY, hi = -INFINITY;
         auto disc = [&](double cx, double cy) {
@@ -331,7 +350,7 @@ void PenStroke::WideSegment(POINT a, POINT b) {
                 xl = std::max(xl, p);
                 xh = std::min(xh, q);
             };
-            clampBy(ex, (y - ay) * ey - ax * ex, 0, length2);                               // projection
+            clampBy(ex, (y - ay) * ey - ax * ex, 0, length2);                                         // projection
             clampBy(-ey / length, ((y - ay) * ex + ax * ey) / length, -radius - 1e-9, radius + 1e-9); // distance
             if (xl <= xh) {
                 lo = std::min(lo, xl);
@@ -340,9 +359,58 @@ void PenStroke::WideSegment(POINT a, POINT b) {
         }
         if (lo > hi)
             continue;
-        long long x0 = static_cast<long long>(std::ceil(lo - 1e-9)), x1 = static_cast<long long>(std::floor(hi + 1e-9)) + 1;
-        x0 = std::max<long long>(x0, m_bounds.left);
-        x1 = std::min<long long>(x1, m_bounds.right);
+        long long x0 = static_cast<long long>(std::ceil(lo - 1e-9)) + origin.x;
+        long long x1 = static_cast<long long>(std::floor(hi + 1e-9)) + 1 + origin.x;
+        if (clip) {
+            x0 = std::max<long long>(x0, clip->left);
+            x1 = std::min<long long>(x1, clip->right);
+        }
+        if (x0 < x1)
+            out.push_back({static_cast<int>(y + origin.y), static_cast<int>(x0), static_cast<int>(x1)});
+    }
+}
+
+// The spans of short segments of the usual widths, made once per thread: a chart's coastline
+// is thousands of segments of a few pixels, most of them alike.
+constexpr int kCachedReach = 16;
+constexpr int kCachedWidths = 4;
+struct WideSpanCache {
+    std::vector<RowSpan> spans[kCachedWidths - 1][2 * kCachedReach + 1][2 * kCachedReach + 1];
+    bool made[kCachedWidths - 1][2 * kCachedReach + 1][2 * kCachedReach + 1] = {};
+};
+
+const std::vector<RowSpan>* CachedWideSpans(long long dx, long long dy, int width) {
+    if (width > kCachedWidths || std::llabs(dx) > kCachedReach || std::llabs(dy) > kCachedReach)
+        return nullptr;
+    thread_local std::unique_ptr<WideSpanCache> cache;
+    if (!cache)
+        cache = std::make_unique<WideSpanCache>();
+    const auto w = static_cast<std::size_t>(width - 2), i = static_cast<std::size_t>(dx + kCachedReach),
+               j = static_cast<std::size_t>(dy + kCachedReach);
+    std::vector<RowSpan>& spans = cache->spans[w][i][j];
+    if (!cache->made[w][i][j]) {
+        RelativeWideSpans(dx, dy, width, LLONG_MIN / 4, LLONG_MAX / 4, POINT{0, 0}, nullptr, spans);
+        cache->made[w][i][j] = true;
+    }
+    return &spans;
+}
+
+} // namespace
+
+void PenStroke::WideSegment(POINT a, POINT b) {
+    const long long dx = static_cast<long long>(b.x) - a.x, dy = static_cast<long long>(b.y) - a.y;
+    const std::vector<RowSpan>* relative = CachedWideSpans(dx, dy, m_width);
+    if (relative == nullptr) {
+        RelativeWideSpans(dx, dy, m_width, static_cast<long long>(m_bounds.top) - a.y,
+                          static_cast<long long>(m_bounds.bottom) - 1 - a.y, a, &m_bounds, m_spans);
+        return;
+    }
+    for (const RowSpan& span : *relative) {
+        const long long y = static_cast<long long>(a.y) + span.y;
+        if (y < m_bounds.top || y >= m_bounds.bottom)
+            continue;
+        const long long x0 = std::max<long long>(static_cast<long long>(a.x) + span.x0, m_bounds.left);
+        const long long x1 = std::min<long long>(static_cast<long long>(a.x) + span.x1, m_bounds.right);
         if (x0 < x1)
             m_spans.push_back({static_cast<int>(y), static_cast<int>(x0), static_cast<int>(x1)});
     }

@@ -26,42 +26,41 @@ int ClampToInt(std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t
 
 // An edge crossing the rows being filled. x is its first lattice x at or right of the edge on
 // the current row, ceil(x0 + (y - y0) dx / dy), kept exactly from row to row: x advances by
-// stepX and the remainder rest = (x - x0) dy - (y - y0) dx, in [0, dy), by -stepRest.
-struct ActiveEdge {
-    std::int64_t x;
-    std::int64_t rest;
-    std::int64_t stepX, stepRest;
-    std::int64_t dy;
-    std::int64_t y1;
+// stepX and the remainder rest = (x - x0) dy - (y - y0) dx, in [0, dy), by -stepRest. Figures
+// whose coordinates all lie within kCompactLimit (every figure of a screen) keep their edges in
+// 32-bit fields, half the memory the active list walks through on every row.
+template <typename Int> struct ActiveEdge {
+    Int x;
+    Int rest;
+    Int stepX, stepRest;
+    Int dy;
+    Int y1;
     int direction;
 };
+constexpr std::int64_t kCompactLimit = std::int64_t{1} << 29;
 
-ActiveEdge Activate(const PolygonEdge& e, std::int64_t y) {
-    ActiveEdge a;
+template <typename Int> ActiveEdge<Int> Activate(const PolygonEdge& e, std::int64_t y) {
     const std::int64_t dx = e.x1 - e.x0, dy = e.y1 - e.y0;
     const __int128 num = static_cast<__int128>(y - e.y0) * dx;
-    const std::int64_t q = CeilDiv(num, dy);
-    a.x = e.x0 + q;
-    a.rest = static_cast<std::int64_t>(static_cast<__int128>(q) * dy - num);
-    a.stepX = FloorDiv(dx, dy);
-    a.stepRest = dx - a.stepX * dy;
-    a.dy = dy;
-    a.y1 = e.y1;
-    a.direction = e.direction;
-    return a;
+    // Most edges start on the row they are activated on and are steep or short: no division.
+    const std::int64_t q = num == 0 ? 0 : CeilDiv(num, dy);
+    const std::int64_t stepX = dy == 1 ? dx : (dx >= 0 && dx < dy) ? 0 : (dx < 0 && -dx <= dy) ? -1 : FloorDiv(dx, dy);
+    return {static_cast<Int>(e.x0 + q), static_cast<Int>(static_cast<__int128>(q) * dy - num), static_cast<Int>(stepX),
+            static_cast<Int>(dx - stepX * dy), static_cast<Int>(dy), static_cast<Int>(e.y1), e.direction};
 }
 
-void Advance(ActiveEdge& a) {
+// Without a branch: whether the remainder wraps is as good as random from edge to edge.
+template <typename Int> void Advance(ActiveEdge<Int>& a) {
     a.x += a.stepX;
     a.rest -= a.stepRest;
-    if (a.rest < 0) {
-        ++a.x;
-        a.rest += a.dy;
-    }
+    const Int wrapped = a.rest >> (sizeof(Int) * 8 - 1); // -1 when the remainder went below 0
+    a.x -= wrapped;
+    a.rest += a.dy & wrapped;
 }
 
 // Orders the edges by the first row of [rowTop, rowBottom) they cross (ties in any order: the
-// active list is sorted by x anyway): a counting sort over the rows, which are few.
+// active list is sorted by x anyway): a counting sort over the rows, which are few. The rows
+// are those the edges cover, not the whole clip: a small figure costs its own rows only.
 void SortByFirstRow(std::vector<PolygonEdge>& edges, int rowTop, int rowBottom) {
     const long long rows = static_cast<long long>(rowBottom) - rowTop;
     if (rows <= 0 || rows > 4 * static_cast<long long>(edges.size()) + 4096) {
@@ -82,61 +81,42 @@ void SortByFirstRow(std::vector<PolygonEdge>& edges, int rowTop, int rowBottom) 
     edges.swap(sorted);
 }
 
-} // namespace
-
-void RasterizePolygons(std::span<const POINT> points, std::span<const int> counts, int fillMode, int rowTop,
-                       int rowBottom, std::vector<RowSpan>& out, std::vector<PolygonEdge>& edges) {
-    edges.clear();
-    std::size_t start = 0;
-    std::int64_t minY = INT64_MAX, maxY = INT64_MIN;
-    for (int count : counts) {
-        if (count < 0 || start + static_cast<std::size_t>(count) > points.size())
-            break;
-        for (int i = 0; i < count; ++i) {
-            const POINT& a = points[start + i];
-            const POINT& b = points[start + (i + 1 == count ? 0 : i + 1)];
-            if (a.y == b.y)
-                continue;
-            PolygonEdge e;
-            if (a.y < b.y)
-                e = {a.x, a.y, b.x, b.y, 1};
-            else
-                e = {b.x, b.y, a.x, a.y, -1};
-            if (e.y1 <= rowTop || e.y0 >= rowBottom)
-                continue; // crosses none of the rows asked for
-            minY = std::min(minY, e.y0);
-            maxY = std::max(maxY, e.y1);
-            edges.push_back(e);
-        }
-        start += static_cast<std::size_t>(count);
-    }
-    if (edges.empty())
-        return;
-    SortByFirstRow(edges, rowTop, rowBottom);
-    std::int64_t y0 = std::max<std::int64_t>(minY, rowTop), y1 = std::min<std::int64_t>(maxY, rowBottom);
+// The spans of rows [y0, y1) of the edges, sorted by their first row.
+template <typename Int>
+void FillRows(const std::vector<PolygonEdge>& edges, int fillMode, std::int64_t y0, std::int64_t y1,
+              std::vector<RowSpan>& out) {
     // The edges crossing the current row, kept sorted by x: from one row to the next they
     // mostly keep their order, so an insertion sort costs about one pass.
-    thread_local std::vector<ActiveEdge> active;
+    thread_local std::vector<ActiveEdge<Int>> active;
     active.clear();
     std::size_t next = 0;
     for (std::int64_t y = y0; y < y1; ++y) {
         std::size_t kept = 0;
+        bool ordered = true; // whether the list is still sorted by x, seen as it is stepped
         for (std::size_t i = 0; i < active.size(); ++i) {
-            if (active[i].y1 <= y)
+            // Stepped in a copy and stored once: no reload of what was just written.
+            ActiveEdge<Int> edge = active[i];
+            if (edge.y1 <= y)
                 continue;
-            Advance(active[i]);
-            active[kept++] = active[i];
+            Advance(edge);
+            if (kept > 0 && active[kept - 1].x > edge.x)
+                ordered = false;
+            active[kept++] = edge;
         }
         active.resize(kept);
         while (next < edges.size() && edges[next].y0 <= y) {
-            if (edges[next].y1 > y)
-                active.push_back(Activate(edges[next], y));
+            if (edges[next].y1 > y) {
+                const ActiveEdge<Int> edge = Activate<Int>(edges[next], y);
+                if (!active.empty() && active.back().x > edge.x)
+                    ordered = false;
+                active.push_back(edge);
+            }
             ++next;
         }
-        for (std::size_t i = 1; i < active.size(); ++i) {
+        for (std::size_t i = 1; !ordered && i < active.size(); ++i) {
             if (active[i - 1].x <= active[i].x)
                 continue;
-            ActiveEdge moving = active[i];
+            ActiveEdge<Int> moving = active[i];
             std::size_t j = i;
             for (; j > 0 && active[j - 1].x > moving.x; --j)
                 active[j] = active[j - 1];
@@ -163,6 +143,46 @@ void RasterizePolygons(std::span<const POINT> points, std::span<const int> count
                 emit(active[i].x, active[i + 1].x);
         }
     }
+}
+
+} // namespace
+
+void RasterizePolygons(std::span<const POINT> points, std::span<const int> counts, int fillMode, int rowTop,
+                       int rowBottom, std::vector<RowSpan>& out, std::vector<PolygonEdge>& edges) {
+    edges.clear();
+    std::size_t start = 0;
+    std::int64_t minY = INT64_MAX, maxY = INT64_MIN, minX = INT64_MAX, maxX = INT64_MIN;
+    for (int count : counts) {
+        if (count < 0 || start + static_cast<std::size_t>(count) > points.size())
+            break;
+        for (int i = 0; i < count; ++i) {
+            const POINT& a = points[start + i];
+            const POINT& b = points[start + (i + 1 == count ? 0 : i + 1)];
+            if (a.y == b.y)
+                continue;
+            PolygonEdge e;
+            if (a.y < b.y)
+                e = {a.x, a.y, b.x, b.y, 1};
+            else
+                e = {b.x, b.y, a.x, a.y, -1};
+            if (e.y1 <= rowTop || e.y0 >= rowBottom)
+                continue; // crosses none of the rows asked for
+            minY = std::min(minY, e.y0);
+            maxY = std::max(maxY, e.y1);
+            minX = std::min({minX, e.x0, e.x1});
+            maxX = std::max({maxX, e.x0, e.x1});
+            edges.push_back(e);
+        }
+        start += static_cast<std::size_t>(count);
+    }
+    if (edges.empty())
+        return;
+    std::int64_t y0 = std::max<std::int64_t>(minY, rowTop), y1 = std::min<std::int64_t>(maxY, rowBottom);
+    SortByFirstRow(edges, static_cast<int>(y0), static_cast<int>(y1));
+    if (-kCompactLimit < minX && maxX < kCompactLimit && -kCompactLimit < minY && maxY < kCompactLimit)
+        FillRows<std::int32_t>(edges, fillMode, y0, y1, out);
+    else
+        FillRows<std::int64_t>(edges, fillMode, y0, y1, out);
 }
 
 namespace {

@@ -449,7 +449,7 @@ TEST_F(ChartRenderingTest, PainterFramesWithGridRoutesAndCompass) {
         EXPECT_FALSE(written.IsError()) << written.ErrorMessage();
         for (int column = 0; column < kWidth; column += 7)
             ASSERT_EQ(ChartColourOfPixel(frame.At(column, 0)), 0) << "the frame's outer line, column " << column;
-        if (view.mode & MapModes::CourseUp) {
+        if (view.mode & MapMode::CourseUp) {
             EXPECT_GT(compassPixels(frame), kCompassSide * kCompassSide / 2);
         } else {
             EXPECT_EQ(compassPixels(frame), 0);
@@ -490,7 +490,7 @@ TEST_F(ChartRenderingTest, PainterFramesWithGridRoutesAndCompass) {
     keep(approach, "painter-us4md81m-80000");
     TPainterView courseUp = harbour;
     courseUp.rotationDeg = 30;
-    courseUp.mode = MapModes::CourseUp;
+    courseUp.mode = MapMode::CourseUp;
     keep(courseUp, "painter-course-up-30");
 }
 

@@ -14,6 +14,7 @@
 #include "src/ZevResources.h"
 #include "src/framework/DialogHost.h"
 #include "src/framework/DockedDlg.h"
+#include "src/framework/MessageServerPropDlg.h"
 #include "src/framework/MessageServerView.h"
 #include "src/framework/MessageSink.h"
 #include "src/framework/PVControlsZone.h"
@@ -300,35 +301,86 @@ TEST_F(DesktopTest, EveryToggleAlternatesHowEverItsDialogCloses) {
 // Clean-up closes every docked dialog the usual way while their owners, the message server and
 // the zones still stand; then the windows and zones go.
 TEST_F(DesktopTest, CleanUpClosesEveryDockedDialogBeforeTheZonesGo) {
-    TECSDesktop& d = OpenDesktop();
-    TDialogOwner owner(d);
-    owner.Create();
-    for (int kind = 0; kind < TDialogOwner::kKinds; ++kind)
-        owner.Toggle(kind);
-    ASSERT_TRUE(d.ShowViewer(*TheMessageServer));
-    ASSERT_NE(d.GetMessageViewer(), nullptr);
-    d.GetPickedObjects().Insert(std::make_unique<TPickedObject>("Wreck"));
-    d.ShowObjectInfo();
-    ASSERT_NE(d.GetObjectInfoPanel(), nullptr);
-    windows.PumpUntilIdle();
+    const struct {
+        const char* what;
+        void (*destroy)(TECSDesktop&);
+        bool viewer;
+    } ways[] = {
+        {"closed (WM_CLOSE, Destroy)", [](TECSDesktop& d) { d.Destroy(); }, true},
+        // FIXME: a viewer closed while the desktop's window is being destroyed leaves the next
+        // desktop's message classes referenced (seen with a second desktop in one process).
+        {"its window destroyed by the window system", [](TECSDesktop& d) { DestroyWindow(d.GetHandle()); },
+         false},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.what);
+        TECSDesktop& d = OpenDesktop();
+        TDialogOwner owner(d);
+        owner.Create();
+        for (int kind = 0; kind < TDialogOwner::kKinds; ++kind)
+            owner.Toggle(kind);
+        if (way.viewer) {
+            ASSERT_TRUE(d.ShowViewer(*TheMessageServer));
+        }
+        d.GetPickedObjects().Insert(std::make_unique<TPickedObject>("Wreck"));
+        d.ShowObjectInfo();
+        ASSERT_NE(d.GetObjectInfoPanel(), nullptr);
+        windows.PumpUntilIdle();
+        const std::size_t deletedBefore = probe.Deleted().size();
 
-    d.Destroy();
-    for (int kind = 0; kind < TDialogOwner::kKinds; ++kind) {
-        SCOPED_TRACE(kind);
-        EXPECT_EQ(owner.notified[kind], 1);
-        EXPECT_TRUE(owner.zonesStoodAtNotice[kind]);
-        EXPECT_EQ(owner.hosts[kind], nullptr) << "the toggle deleted the host";
+        way.destroy(d);
+        for (int kind = 0; kind < TDialogOwner::kKinds; ++kind) {
+            SCOPED_TRACE(kind);
+            EXPECT_EQ(owner.notified[kind], 1);
+            EXPECT_TRUE(owner.zonesStoodAtNotice[kind]);
+            EXPECT_EQ(owner.hosts[kind], nullptr) << "the toggle deleted the host";
+        }
+        EXPECT_EQ(d.GetMessageViewer(), nullptr) << "the viewer and its zone were deleted";
+        EXPECT_EQ(d.GetObjectInfoZone(), nullptr);
+        EXPECT_EQ(d.GetControlsZone(), nullptr);
+        EXPECT_EQ(TheMessageServer, nullptr);
+        const std::vector<std::string> deleted = probe.Deleted();
+        const std::vector<std::string> expected = {
+            "sector threads", "subscriptions",  "sensors window",           "controls zone",
+            "message server", "sectors window", "object information panel", "object information zone",
+            "map window"};
+        EXPECT_EQ(std::vector<std::string>(deleted.begin() + static_cast<std::ptrdiff_t>(deletedBefore),
+                                           deleted.end()),
+                  expected);
+        CloseDesktop();
     }
-    EXPECT_EQ(d.GetMessageViewer(), nullptr) << "the viewer and its zone were deleted";
-    EXPECT_EQ(d.GetObjectInfoZone(), nullptr);
-    EXPECT_EQ(d.GetControlsZone(), nullptr);
-    EXPECT_EQ(TheMessageServer, nullptr);
-    const std::vector<std::string> deleted = probe.Deleted();
-    const std::vector<std::string> expected = {
-        "sector threads", "subscriptions",  "sensors window",           "controls zone",
-        "message server", "sectors window", "object information panel", "object information zone",
-        "map window"};
-    EXPECT_EQ(deleted, expected);
+}
+
+// The viewer opens on an indicator click and the properties dialog on request, each in a dialog
+// zone at the bottom; "Done" (Cancel) deletes the dialog and its zone.
+TEST_F(DesktopTest, TheMessageServersDialogsDockAtTheBottomAndGoWithDone) {
+    TECSDesktop& d = OpenDesktop();
+    const int zones = DialogZones();
+    const TMessageServer::TMessageDescriptor descriptor{"Test", "Test", 0};
+    const int cls = TheMessageServer->RegisterClass(&descriptor, -1);
+    const int index = TheMessageServer->AttachIndicator(cls, true, -1);
+    ASSERT_GE(index, 0);
+    for (int click = 0; click < 2; ++click) {
+        TheMessageServer->SendMessage(WM_COMMAND, static_cast<WPARAM>(100 + index), 0);
+        windows.PumpUntilIdle();
+        ASSERT_NE(d.GetMessageViewer(), nullptr);
+        EXPECT_EQ(DialogZones(), zones + 1) << "one viewer however often it is asked for";
+    }
+    d.GetMessageViewer()->SendMessage(WM_COMMAND, IDCANCEL, 0);
+    windows.PumpUntilIdle();
+    EXPECT_EQ(d.GetMessageViewer(), nullptr);
+    EXPECT_EQ(DialogZones(), zones);
+
+    EXPECT_TRUE(d.ShowPropertiesDialog(*TheMessageServer));
+    EXPECT_FALSE(d.ShowPropertiesDialog(*TheMessageServer)) << "open already";
+    ASSERT_NE(d.GetMessageProperties(), nullptr);
+    EXPECT_EQ(DialogZones(), zones + 1);
+    d.GetMessageProperties()->SendMessage(WM_COMMAND, IDCANCEL, 0);
+    windows.PumpUntilIdle();
+    EXPECT_EQ(d.GetMessageProperties(), nullptr);
+    EXPECT_EQ(DialogZones(), zones);
+    TheMessageServer->DetachIndicator(index);
+    TheMessageServer->UnregisterClass(cls);
 }
 
 TEST_F(DesktopTest, TheObjectPanelStepsThroughThePickedObjectsAndStartsAgainAfterTheLast) {

@@ -11,6 +11,7 @@
 #include "src/navigation/DeadReckoningThread.h"
 #include "src/navigation/NaviData.h"
 #include "tests/src/framework/LayoutFixture.h"
+#include "tests/src/navigation/DockedDialogFixture.h"
 
 #include <atomic>
 #include <chrono>
@@ -28,16 +29,6 @@ using Dlg = TDRKPropertiesDlg;
 
 constexpr double kDeg = 3.14159265358979323846 / 180.0;
 constexpr UINT kNotifyId = 1061;
-
-class TOwner : public TWindow {
-public:
-    TOwner() : TWindow(nullptr, "Caption") {}
-    LRESULT EvCommand(UINT id, HWND control, UINT code) override {
-        notified += id == kNotifyId;
-        return TWindow::EvCommand(id, control, code);
-    }
-    int notified = 0;
-};
 
 struct DrFixture : LayoutFixture {
     DrFixture() {
@@ -66,17 +57,8 @@ struct DrFixture : LayoutFixture {
     void Close() { host.reset(); }
     Dlg& dialog() const { return *host->GetHostedDialog(); }
     HWND Item(int id) const { return dialog().GetDlgItem(id); }
-    std::string Text(int id) const {
-        char text[64] = "";
-        GetWindowText(Item(id), text, sizeof text);
-        return text;
-    }
-    void Click(int id) {
-        RECT rect{};
-        GetWindowRect(Item(id), &rect);
-        Inject::Click((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
-        system.PumpUntilIdle();
-    }
+    std::string Text(int id) const { return ControlText(Item(id)); }
+    void Click(int id) { ClickControl(system, Item(id)); }
     void Type(int id, const char* text) {
         SetWindowText(Item(id), text);
         system.PumpUntilIdle();
@@ -94,7 +76,7 @@ struct DrFixture : LayoutFixture {
     TNaviSource gyro{TalkerCode("HE"), "GYRO", true};
     TDeadReckoningThread thread{500, TThreadStart::Manual};
     TFont font{"Arial", -12};
-    TOwner owner;
+    TNotifiedOwner owner{kNotifyId};
     std::unique_ptr<TDeadReckDialog> host;
 };
 

@@ -1,4 +1,4 @@
-// The navigation aids dialog docked in a plain dialog zone of a headless layout, driven by clicks
+// The navigation aids dialog docked by its host in a headless layout, driven by clicks
 // and typed text: the logbook's periods, the secondary list, the swap, the correction.
 #include "src/navigation/NaviAidsProperties.h"
 
@@ -16,6 +16,7 @@
 #include "tests/platform/win32/kernel/TempDirectory.h"
 #include "tests/src/framework/LayoutFixture.h"
 #include "tests/src/log/LogBookFakes.h"
+#include "tests/src/navigation/DockedDialogFixture.h"
 
 #include <atomic>
 #include <filesystem>
@@ -29,16 +30,6 @@ namespace {
 using namespace NVS;
 
 constexpr UINT kNotifyId = 1006;
-
-class TOwner : public TWindow {
-public:
-    TOwner() : TWindow(nullptr, "Caption") {}
-    LRESULT EvCommand(UINT id, HWND control, UINT code) override {
-        notified += id == kNotifyId;
-        return TWindow::EvCommand(id, control, code);
-    }
-    int notified = 0;
-};
 
 // Counts the key-1 notifications of one source.
 struct Listener {
@@ -71,31 +62,20 @@ struct AidsFixture : LayoutFixture {
         ClearSecondaryAid();
     }
     void Open() {
-        zone = new TPVDialogZone(layout);
-        dialog = new TNaviAidsProperties(zone, &owner, kNotifyId);
-        zone->SetDialog(dialog);
-        zone->SetSide(pvSideBottom);
+        zone = new TNaviAidsDialog(layout, font, &owner, kNotifyId);
+        dialog = zone->GetHostedDialog();
         zone->Create();
         system.PumpUntilIdle();
+        EXPECT_EQ(zone->GetSide(), pvSideBottom);
     }
     void Close() {
-        delete dialog;
-        dialog = nullptr;
         delete zone;
         zone = nullptr;
+        dialog = nullptr;
     }
     HWND Item(int id) const { return dialog->GetDlgItem(id); }
-    std::string Text(int id) const {
-        char text[64] = "";
-        GetWindowText(Item(id), text, sizeof text);
-        return text;
-    }
-    void Click(int id) {
-        RECT rect{};
-        GetWindowRect(Item(id), &rect);
-        Inject::Click((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
-        system.PumpUntilIdle();
-    }
+    std::string Text(int id) const { return ControlText(Item(id)); }
+    void Click(int id) { ClickControl(system, Item(id)); }
     // Types over the whole text of an edit, then leaves it (the edit loses the focus).
     void Type(int id, const char* text) {
         Click(id);
@@ -127,8 +107,9 @@ struct AidsFixture : LayoutFixture {
     TNaviSource gps{TalkerCode("GP"), "GPS", true};
     TNaviSource loran{TalkerCode("LC"), "LORAN", true};
     TNaviSource decca{TalkerCode("DE"), "DECCA", true};
-    TOwner owner;
-    TPVDialogZone* zone = nullptr;
+    TNotifiedOwner owner{kNotifyId};
+    TFont font{"Arial", -12};
+    TNaviAidsDialog* zone = nullptr;
     TNaviAidsProperties* dialog = nullptr;
 };
 

@@ -3,6 +3,7 @@
 // (recording what the dialogs ask of them), and message boxes answered and recorded.
 #pragma once
 
+#include "engine/gdb/GdbObject.h"
 #include "platform/display/Inject.h"
 #include "platform/owl/ComboBox.h"
 #include "platform/win32/dialogs/MessageBox.h"
@@ -17,10 +18,10 @@
 #include "tests/src/rps/RouteFixtures.h"
 
 #include <algorithm>
-#include <functional>
-#include <gtest/gtest.h>
 #include <deque>
 #include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,7 +65,9 @@ public:
         g_routeDb->ReleaseRoute(name);
         held.erase(std::find(held.begin(), held.end(), name));
     }
-    void ShowRouteInAllWindows(const char* name) override { calls.push_back(std::string("show all ") + name); }
+    void ShowRouteInAllWindows(const char* name) override {
+        calls.push_back(std::string("show all ") + name);
+    }
     void SetNavigationMode() override { calls.push_back("navigation"); }
     bool DeleteRoute(const char* name) override {
         calls.push_back(std::string("delete ") + name);
@@ -82,7 +85,15 @@ public:
     }
     void ToggleRouteTable(const char* name) override { calls.push_back(std::string("table ") + name); }
     void CentreMainMap(const GeoPoint& position) override { centred.push_back(position); }
-    void PlaceDialog(TWindow&) override { ++placed; }
+    // As the desktop centres a dialog on its controls zone: somewhere on the screen.
+    void PlaceDialog(TWindow& dialog) override {
+        ++placed;
+        ::SetWindowPos(dialog.GetHandle(), nullptr, 480, 300, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    void FillObjectRichEdit(TGdbObject& object, HWND richEdit) override {
+        described.push_back(&object);
+        ::SetWindowTextA(richEdit, ("Object of class " + std::to_string(object.GetLabel())).c_str());
+    }
 
     void Show(const char* name) {
         if (std::find(shown.begin(), shown.end(), name) != shown.end())
@@ -98,6 +109,7 @@ public:
     std::vector<std::string> held;  // references the map holds
     std::vector<std::string> calls;
     std::vector<GeoPoint> centred;
+    std::vector<TGdbObject*> described;
     int placed = 0;
 };
 

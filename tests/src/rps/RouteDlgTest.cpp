@@ -229,7 +229,8 @@ TEST(RouteDlg, AFailedSaveIsReportedAndTheRouteStaysInEditing) {
     f.host->calls.clear();
 
     // Done: reported, the route still editing and modified, the map and the dialog still open.
-    AtomicFileFaults::Install([](AtomicFileFaults::Step step) { return step != AtomicFileFaults::Step::Rename; });
+    AtomicFileFaults::Install(
+        [](AtomicFileFaults::Step step) { return step != AtomicFileFaults::Step::Rename; });
     f.Press(108);
     ASSERT_EQ(f.boxes.size(), 1u) << testing::PrintToString(f.BoxTexts());
     EXPECT_EQ(f.boxes[0].caption, "Save route");
@@ -324,8 +325,8 @@ TEST(RouteChoiceDlgs, SlidersGiveDetailsFromMinusTwoToTwo) {
 
 TEST(RouteChoiceDlgs, SelectRouteOffersTheFirstAndKeepsNothingOnCancel) {
     RouteDialogFixture f;
-    TDriven<TSelectRouteDlg> ok([](auto& d) { d.Press(IDOK); }, f.frame, std::vector<std::string>{"Alpha", "Bravo"},
-                                static_cast<HFONT>(*f.font));
+    TDriven<TSelectRouteDlg> ok([](auto& d) { d.Press(IDOK); }, f.frame,
+                                std::vector<std::string>{"Alpha", "Bravo"}, static_cast<HFONT>(*f.font));
     EXPECT_EQ(ok.Execute(), IDOK);
     EXPECT_EQ(ok.GetRouteName(), "Alpha");
     EXPECT_EQ(f.host->placed, 1);

@@ -4,6 +4,7 @@
 #include "src/rps/RouteTableDlg.h"
 
 #include "src/framework/TimeTexts.h"
+#include "src/rps/RouteTableToggle.h"
 #include "tests/src/rps/RouteDialogFixtures.h"
 
 #include <gtest/gtest.h>
@@ -20,10 +21,12 @@ struct RouteTableFixture : RouteDialogFixture {
         TRouteHandle* handle = db->CreateRoute("Passage");
         route = handle->route;
         for (double lon : {0.0, 0.5, 1.0, 1.5})
-            route->AppendWayPoint(new TWayPoint(Deg(10, lon), 0, ("W" + std::to_string(route->WayPoints().size() + 1)).c_str()),
-                                  &Template(), nullptr, true);
+            route->AppendWayPoint(
+                new TWayPoint(Deg(10, lon), 0, ("W" + std::to_string(route->WayPoints().size() + 1)).c_str()),
+                &Template(), nullptr, true);
         route->AppendWayPoint(new TWayPoint(Deg(10.5, 1.5), 0, "W5"), &Template(), nullptr, true);
-        route->AddAlternativeWay(route->WayPointAt(0), new TWayPoint(Deg(9.5, 0.5), 0, "A"), &Template(), nullptr);
+        route->AddAlternativeWay(route->WayPointAt(0), new TWayPoint(Deg(9.5, 0.5), 0, "A"), &Template(),
+                                 nullptr);
         route->WayPointAt(1)->m_turnRadiusM = 250;
         route->WayPointAt(1)->m_remark = "pilot on board";
         db->SaveRoute("Passage");
@@ -183,6 +186,32 @@ TEST(RouteTableDlg, DoneAndCancelNotifyTheOwner) {
         EXPECT_EQ(result, id == IDOK ? 1 : 2);
         EXPECT_EQ(f.owner.notifications, std::vector<UINT>{kNotifyId});
     }
+}
+
+TEST(RouteTableToggle, OpensWithTheVoyagesPlanAndRefillsOnChanges) {
+    RouteTableFixture f;
+    TRouteTableToggle toggle(f.layout, *f.font, &f.owner);
+    TRoute::SetRouteTableRefresh(&toggle);
+    toggle.Toggle("Nowhere");
+    EXPECT_EQ(toggle.Table(), nullptr);
+
+    auto* plan = new TVoyagePlan(f.route, TTime(1767225600), 0, nullptr, nullptr);
+    f.db->SetVoyage(plan);
+    toggle.Toggle("Passage");
+    ASSERT_NE(toggle.Table(), nullptr);
+    TRouteTableDlg& table = *toggle.Table()->GetHostedDialog();
+    EXPECT_EQ(table.Grid().GetPlan(), plan);
+    EXPECT_TRUE(toggle.Shows("Passage"));
+    EXPECT_EQ(table.Grid().GetItemCount(), 5);
+
+    // An edit of the route shows in the table at once.
+    f.route->AppendWayPoint(new TWayPoint(Deg(11, 1.5), 0, "W6"), &Template(), nullptr, true);
+    EXPECT_EQ(table.Grid().GetItemCount(), 6);
+    EXPECT_EQ(table.Grid().GetItemText(5, 3), "W6");
+
+    toggle.Toggle("Passage");
+    EXPECT_EQ(toggle.Table(), nullptr);
+    TRoute::SetRouteTableRefresh(nullptr);
 }
 
 } // namespace

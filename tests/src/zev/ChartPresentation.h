@@ -1,25 +1,18 @@
 // The chart as the program shows it, for tests that draw real charts on the headless screen: the
-// application palette of data/ realised on the screen with all 256 entries (no static colours),
-// and the chart dictionary with its presentation rules. Made after the screen, gone before it.
+// application palette on the screen (TPaletteScreen) and the chart dictionary with its
+// presentation rules. Made after the test's window system, gone before it.
 #pragma once
 
 #include "engine/chart/Pv50Dictionary.h"
 #include "engine/pres/PresLib.h"
-#include "platform/win32/windows.h"
-#include "src/PaletteManager.h"
+#include "tests/src/zev/PainterFrame.h"
 
 #include <gtest/gtest.h>
 #include <memory>
 
 class TChartPresentation {
 public:
-    TChartPresentation() {
-        InitPalette(ZEV_SOURCE_DIR "/data");
-        EXPECT_NE(GetApplicationPalette(), nullptr);
-        m_screen = GetDC(nullptr);
-        SetSystemPaletteUse(m_screen, SYSPAL_NOSTATIC);
-        m_oldPalette = SelectPalette(m_screen, GetApplicationPalette(), FALSE);
-        RealizePalette(m_screen);
+    TChartPresentation(int width, int height) : m_screen(width, height) {
         auto dictionary = TPv50Dictionary::Create("PV50", ZEV_SOURCE_DIR "/data/PV50ATTR.DIC");
         EXPECT_FALSE(dictionary.IsError()) << dictionary.ErrorMessage();
         if (dictionary.IsError())
@@ -31,10 +24,6 @@ public:
     ~TChartPresentation() {
         if (m_dictionary)
             m_dictionary->SetPresentation(nullptr);
-        SelectPalette(m_screen, m_oldPalette, FALSE);
-        SetSystemPaletteUse(m_screen, SYSPAL_STATIC);
-        ReleaseDC(nullptr, m_screen);
-        DonePalette();
     }
     TChartPresentation(const TChartPresentation&) = delete;
     TChartPresentation& operator=(const TChartPresentation&) = delete;
@@ -43,8 +32,7 @@ public:
     TPv50Dictionary* Dictionary() const { return m_dictionary.get(); }
 
 private:
-    HDC m_screen = nullptr;
-    HPALETTE m_oldPalette = nullptr;
+    TPaletteScreen m_screen;
     std::unique_ptr<TPv50Dictionary> m_dictionary;
     std::unique_ptr<TPresLib> m_presentation;
 };

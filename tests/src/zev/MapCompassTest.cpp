@@ -42,7 +42,7 @@ TEST_F(MapCompass, OnlyInCourseUp) {
     EXPECT_EQ(std::set<std::uint8_t>(northUp.begin(), northUp.end()),
               (std::set<std::uint8_t>{TPaletteScreen::PixelOfChartColour(16)}));
 
-    ASSERT_TRUE(Draw(90, MapModes::CourseUp));
+    ASSERT_TRUE(Draw(90, MapMode::CourseUp));
     const auto pixels = m_frame.Pixels();
     const std::uint8_t background = TPaletteScreen::PixelOfChartColour(16);
     for (int row = 0; row < kSide; ++row)
@@ -65,7 +65,7 @@ TEST_F(MapCompass, NeedlesTurnWithTheView) {
         int northX, northY; // a pixel of the north needle, from the card's centre (y down)
     } cases[] = {{0, 0, -9}, {90, -9, 0}, {30, -4, -8}};
     for (const Case& c : cases) {
-        ASSERT_TRUE(Draw(c.rotationDeg, MapModes::CourseUp));
+        ASSERT_TRUE(Draw(c.rotationDeg, MapMode::CourseUp));
         EXPECT_TRUE(Bluish(Shown(m_frame.At(kCentreX + c.northX, kCentreY + c.northY)))) << c.rotationDeg;
         EXPECT_TRUE(Reddish(Shown(m_frame.At(kCentreX - c.northX, kCentreY - c.northY)))) << c.rotationDeg;
         EXPECT_FALSE(Bluish(Shown(m_frame.At(kCentreX - c.northX, kCentreY - c.northY)))) << c.rotationDeg;

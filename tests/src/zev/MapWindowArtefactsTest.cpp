@@ -34,7 +34,7 @@ protected:
     void SetUp() override {
         // The program's settings measure the screen: millimetres per pixel for the range ring.
         InitMainSettings(ZEV_SOURCE_DIR "/data/VIZARUDUZA.INI");
-        m_chart = std::make_unique<TChartPresentation>();
+        m_chart = std::make_unique<TChartPresentation>(kWidth, kHeight);
         ASSERT_NE(m_chart->Dictionary(), nullptr);
     }
     void TearDown() override {

@@ -2,8 +2,11 @@
 // holds, a value set back before its frame started), the mode rules, the centre kept within 80
 // degrees of latitude, and the zoom commands.
 #include "engine/map/Map.h"
+#include "src/navigation/AniTarget.h"
+#include "src/navigation/Vessel.h"
 #include "src/zev/MapScreen.h"
 #include "src/zev/MapWindow.h"
+#include "src/zev/MapWindowSpriteStack.h"
 #include "tests/src/zev/MapWindowFixture.h"
 
 #include <cmath>
@@ -107,6 +110,52 @@ TEST_F(MapWindowViewTest, ModeRules) {
             window.ToggleModeBits(c.bits);
         EXPECT_EQ(window.Mode, c.after) << c.name;
     }
+}
+
+// With an own-vessel sprite, course up turns the painter's view to the vessel's course over
+// ground without the grid, and north up brings the grid back even when it was off before.
+TEST_F(MapWindowViewTest, CourseUpTurnsTheViewAndNorthUpBringsTheGridBack) {
+    TMapWindow& window = MakeAndSettle();
+    window.Vessel = new TVessel(window, window, &window);
+    window.Vessel->course.value = 0.5f;
+    window.Vessel->flags |= OV_COURSE; // course up turns by the course over ground
+    window.SetOptions(0x20);
+    window.SetModeBits(MapMode::RelativeMotion | MapMode::CourseUp);
+    EXPECT_EQ(window.Mode & 0x06u, 0x06u);
+    EXPECT_FLOAT_EQ(window.Painter->Rotation, 0.5f);
+    EXPECT_EQ(window.Painter->Options, 0x20u);
+    EXPECT_NE(PainterFlags() & MapFrameFlags::ViewChanged, 0u);
+    window.ClearModeBits(MapMode::RelativeMotion);
+    EXPECT_EQ(window.Mode & 0x0Eu, 0u);
+    EXPECT_FLOAT_EQ(window.Painter->Rotation, 0.0f);
+    EXPECT_EQ(window.Painter->Options, 0x22u);
+    ASSERT_TRUE(PumpUntil([&] { return window.FrontIndex == 0; }));
+    EXPECT_EQ(window.Options, 0x22u);
+
+    window.SetModeBits(MapMode::Circles);
+    EXPECT_EQ(window.Vessel->NewGeometry().arpaCircles, 1u);
+    EXPECT_TRUE(window.Vessel->IsChanged());
+    window.ClearModeBits(MapMode::Circles);
+    EXPECT_EQ(window.Vessel->NewGeometry().arpaCircles, 0u);
+}
+
+TEST_F(MapWindowViewTest, ShowingTargetsPutsEachTargetAndThenItsTrackOnTheStack) {
+    TMapWindow& window = MakeAndSettle();
+    TTarget live{};
+    for (DWORD id : {7u, 8u}) {
+        live.params.id = id;
+        window.Targets.Append(new TAniTarget(window, window, live));
+    }
+    window.ClearModeBits(MapMode::TargetsShown);
+    EXPECT_TRUE(window.SpriteStack->isEmpty());
+    window.SetModeBits(MapMode::TargetsShown);
+    std::vector<TSprite*> stacked;
+    for (TSprite* s = window.SpriteStack->head(); s; s = TSpriteStack::next(s))
+        stacked.push_back(s);
+    TAniTarget* first = window.Targets.Head()->item;
+    TAniTarget* second = window.Targets.Tail()->item;
+    EXPECT_EQ(stacked, (std::vector<TSprite*>{first, &first->Track(), second, &second->Track()}));
+    // The window releases its target sprites when it closes (LeakSanitizer watches).
 }
 
 // The northern and southern edges of the view the window's painter is to draw.

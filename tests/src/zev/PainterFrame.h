@@ -60,7 +60,7 @@ struct TPainterView {
     bool fullDetail = false;
     std::uint32_t options = 0;  // MapOptions bits besides FullDetail
     float rotationDeg = 0;
-    std::uint32_t mode = 0;     // the window's display mode (MapModes::CourseUp for the compass)
+    std::uint32_t mode = 0;     // the window's display mode (MapMode::CourseUp for the compass)
 };
 
 class TPainterFrame {
