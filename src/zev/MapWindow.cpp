@@ -268,6 +268,7 @@ bool TMapWindow::ClientToGeo(const POINT& client, GeoPoint& geo) const {
 
 DEFINE_RESPONSE_TABLE1(TMapWindow, TWindow)
 EV_WM_PAINT, EV_WM_SIZE, EV_WM_TIMER, EV_WM_PALETTECHANGED, EV_WM_QUERYNEWPALETTE,
+    EV_WM_MOUSEMOVE, EV_WM_LBUTTONDOWN, EV_WM_MBUTTONDOWN, EV_WM_RBUTTONDOWN,
     EV_COMMAND(TMapWindow::kZoomInCommand, OnZoomIn),
     EV_COMMAND(TMapWindow::kZoomOutCommand, OnZoomOut),
     EV_REGISTERED("NAVIGATION SERVER MESSAGE", EvNavigationServerMessage),

@@ -29,6 +29,7 @@ class TAniTarget;
 class TGeoDb;
 class TMapCaption;
 class TMapWindow__TShadowPainter;
+class TRoute;
 class TRubberBand;
 class TRubberObject;
 class TSprite;
@@ -96,6 +97,18 @@ public:
     void ClearModeBits(std::uint32_t bits);
     void ToggleModeBits(std::uint32_t bits);
 
+    // Shows the route with the context (or changes its context), then centres on its first (1)
+    // or last (2) way point. A route drawn in XOR from none or from XOR goes straight into the
+    // front buffer; any other change restarts the painter. An unknown route changes nothing.
+    void ShowRoute(const char* routeName, const TRouteContext& context, int centring = 0);
+    // A route in XOR is erased from the front buffer (it stays listed when the route database
+    // no longer has it); any other restarts the painter.
+    void HideRoute(const char* routeName);
+    static void ShowRouteInAllWindows(const char* routeName, const TRouteContext& context);
+    static void HideRouteInAllWindows(const char* routeName);
+    // Posts the UI-object message to the caption of every window that shows the route.
+    static void PostToRouteUIHandlers(const char* routeName, LPARAM lParam, WPARAM wParam);
+
     // Sprites that follow the cursor: -1 without an engine map, for a null object or one listed
     // already. The window does not own them (except its range and bearing line and fix points).
     int AddRubberObject(TRubberObject* object);
@@ -103,6 +116,10 @@ public:
     // Sprites shown 800 ms and hidden 200 ms: -1 for one listed already (or, to remove, not listed).
     int AddBlinkingSprite(TSprite* sprite);
     int RemoveBlinkingSprite(TSprite* sprite);
+
+    // The right-click pick at a client point (changed in place to centre-origin coordinates):
+    // a running command is only ended; else the own vessel under the click opens its properties.
+    void PickObjects(TPoint& point);
 
     // A client point in the centre-origin coordinates of the drawing contexts, and its geographic
     // position through the view and the engine map (false without a map).
@@ -159,6 +176,10 @@ protected:
     bool EvQueryNewPalette();
     void OnZoomIn();
     void OnZoomOut();
+    void EvMouseMove(UINT keys, const TPoint& point);
+    void EvLButtonDown(UINT keys, const TPoint& point);
+    void EvMButtonDown(UINT keys, const TPoint& point);
+    void EvRButtonDown(UINT keys, const TPoint& point);
     // The own vessel's and the targets' sprites from the navigation server's posts.
     LRESULT EvNavigationServerMessage(WPARAM wParam, LPARAM lParam);
 
@@ -180,6 +201,15 @@ private:
     // The plain caption the window makes for itself when none was given.
     std::unique_ptr<TMapCaption> m_ownCaption;
     void CreateBuffers();
+    // Calls the hook when one is set; true when the window has an engine map to go on with.
+    bool CallMouseHook(EMouseHook hook, UINT keys, const TPoint& point);
+    // The ±5 pixel box around a centre-origin point and the point itself, geographic.
+    bool PickBox(const POINT& centred, GeoRect& box, GeoPoint& geo);
+    // Stops the painter's frame and asks for a new one.
+    void RestartPainter();
+    // A frame is being drawn, waits to start or waits to be shown.
+    bool PainterHasAFrame() const;
+    void DrawRouteIntoFrontBuffer(TRoute* route, const TRouteContext& context);
     void AdoptFrame();
     // The cursor's geographic position on the window's engine map.
     bool CursorToGeo(GeoPoint& geo) const;

@@ -1,14 +1,18 @@
 // The map window over a real NOAA harbour cell, kept as PNG files for a person to look at: a
 // range and bearing band with every part and a label and a past track of 50 positions, and a
-// blinking ring in both of its phases.
+// blinking ring in both of its phases, and a course-up follow of the emulated own ship.
 #include "engine/chart/Pv50Db.h"
 #include "engine/geo/Angles.h"
 #include "engine/pres/ColorsMap.h"
 #include "src/MainSettings.h"
 #include "src/framework/RubberBand.h"
 #include "src/framework/Track.h"
+#include "src/navigation/OwnVessel.h"
+#include "src/navigation/VesselEmulThread.h"
+#include "src/navigation/Vessel.h"
 #include "src/zev/MapWindow.h"
 #include "src/zev/MapWindowSpriteStack.h"
+#include "src/zev/ShadowPainter.h"
 #include "tests/src/zev/ChartPresentation.h"
 #include "tests/support/SharedData.h"
 #include "tests/support/WindowTest.h"
@@ -156,6 +160,47 @@ TEST_F(MapWindowArtefactsTest, ABlinkingRingInBothPhases) {
     Keep("map-window-blink-off.png");
     window.RemoveBlinkingSprite(&ring);
     window.SpriteStack->Remove(&ring);
+}
+
+
+// The own-ship emulator sailing its circle through the harbour with the chart following course
+// up: four screenshots a few minutes apart, each after the chart re-centred ahead of the vessel.
+TEST_F(MapWindowArtefactsTest, ACourseUpFollowOfTheEmulatedOwnShip) {
+    REQUIRE_NOAA();
+    NVS::StartDistribution();
+    {
+        TMapWindow& window = ShowHarbour();
+        const GeoPoint start = At(kWidth / 2, kHeight / 2);
+        auto created = NVS::TVesselEmulThread::Create(nrm2deg(start.lat), nrm2deg(start.lon), 12, 1.5, 45,
+                                                       NVS::TThreadStart::Manual);
+        ASSERT_TRUE(created.HasValue());
+        auto ship = created.ReleaseValue();
+        window.Mode = MapMode::Follow | MapMode::RelativeMotion | MapMode::CourseUp;
+        float lastRotation = -1;
+        for (int shot = 1; shot <= 4; ++shot) {
+            m_system.Advance(150000); // two and a half minutes: the ship leaves its zone
+            ship->Step(GetTickCount());
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+            auto shown = [&] {
+                const auto& painter = *window.Painter;
+                return !(painter.Flags.load() & MapFrameFlags::ViewChanged) && !painter.Map &&
+                       window.Centre == painter.Centre && window.Rotation == painter.Rotation;
+            };
+            do {
+                m_system.PumpUntilIdle();
+                std::this_thread::yield();
+            } while (!shown() && std::chrono::steady_clock::now() < deadline);
+            ASSERT_TRUE(shown()) << "shot " << shot;
+            ASSERT_NE(window.Vessel, nullptr);
+            EXPECT_NE(window.Rotation, lastRotation) << "the chart turned with the ship's heading";
+            lastRotation = window.Rotation;
+            const POINT vessel = window.GeoToWindow(window.Vessel->position.value);
+            EXPECT_NEAR(vessel.x, 0, 3) << "the ship sits below the centre, heading up";
+            EXPECT_LT(vessel.y, 0);
+            Keep(("map-course-up-" + std::to_string(shot) + ".png").c_str());
+        }
+    }
+    NVS::StopDistribution();
 }
 
 } // namespace
