@@ -19,19 +19,10 @@ TOS::TLocker& DrawLock() {
     return lock;
 }
 
-std::int32_t EngineTypeOf(std::uint32_t geometryType) {
-    switch (geometryType) {
-    case MarinerClasses::GeometryArea: return Geo::MapObject::Area;
-    case MarinerClasses::GeometryLine: return Geo::MapObject::Line;
-    case MarinerClasses::GeometryPoint: return Geo::MapObject::Point;
-    default: return Geo::MapObject::None;
-    }
-}
-
 } // namespace
 
 void TGeoObject::Draw(TMapContext& context) {
-    const std::int32_t type = EngineTypeOf(m_metrics->GetType());
+    const std::int32_t type = MarinerClasses::EngineGeometry(m_metrics->GetType());
     if (type == Geo::MapObject::None || !m_owner || !context.getMap())
         return;
     TGeoDatabase* database = m_owner->GetDatabase();
