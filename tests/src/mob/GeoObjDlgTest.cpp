@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <filesystem>
 #include <thread>
 #include <memory>
 #include <vector>
@@ -163,6 +164,8 @@ TEST(GeoObjDlg, ANewObjectIsBuiltClassFirstThenGeometry) {
     EXPECT_TRUE(f.host->IsReady());
     EXPECT_TRUE(f.handler.commands.empty()) << "choices send nothing";
     EXPECT_TRUE(f.boxes.empty());
+    std::filesystem::create_directories(ZEV_SOURCE_DIR "/build/artefacts");
+    EXPECT_TRUE(f.system.Screenshot(ZEV_SOURCE_DIR "/build/artefacts/mariner-properties-dialog.png"));
     object->Release();
 }
 
