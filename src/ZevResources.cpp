@@ -16,6 +16,7 @@
 #include "src/navigation/NaviAidsProperties.h"
 #include "src/navigation/NavSensorsWin.h"
 #include "src/navigation/VesselPropertiesDlg.h"
+#include "src/mob/GeoObjDlg.h"
 #include "src/rps/RouteDialogTemplates.h"
 #include "src/tides/TideInfoDlg.h"
 #include "src/zev/MapCompass.h"
@@ -175,6 +176,7 @@ ResourceTable ZevResourceTable() {
     table.Dialog(TTideInfoDlg::kResourceId, TTideInfoDlg::Template());
     table.Cursor(kZevCrossCursorId, CrossCursor(), 7, 7);
     AddRouteDialogTemplates(table);
+    table.Dialog(TGeoObjDlg::kTemplateId, TGeoObjDlg::Template());
     table.Add(RT_BITMAP, kCompassMaskName, CompassMaskBits());
     table.Add(RT_BITMAP, kCompassPictureName, CompassPictureBits());
     table.Cursor(kMapMoveCursor, MapMoveCursorPicture(), kMapCursorHotSpot, kMapCursorHotSpot);

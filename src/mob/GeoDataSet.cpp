@@ -130,6 +130,7 @@ bool TGeoDataSet::BeginEdit() {
             m_database->CancelEdit();
         return false;
     }
+    m_editor = std::this_thread::get_id();
     m_editing = 1;
     return true;
 }
@@ -141,6 +142,7 @@ ErrorOr<void> TGeoDataSet::EndEdit() {
     // new objects with the old cover.
     RebuildCover();
     m_editing = 0;
+    m_editor = std::thread::id();
     m_guard->DoneWriting();
     if (!m_database)
         return Ok{};

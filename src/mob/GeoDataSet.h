@@ -32,6 +32,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 
 class TGeoDatabase;
 
@@ -57,7 +58,11 @@ public:
     const GeoCover& Cover() const { return m_cover; }
     std::int32_t ObjectCount() const { return m_objects.count(); }
     TGeoDatabase* GetDatabase() const { return m_database; }
-    bool IsEditing() const { return m_editing.load() != 0; }
+    // True for the thread whose bracket put the set in editing mode: another thread's edit must
+    // wait for the set's lock, not join that edit.
+    bool IsEditing() const {
+        return m_editing.load() != 0 && m_editor.load() == std::this_thread::get_id();
+    }
 
     // Need editing mode (else throw "The Data Set is not in editing mode").
     // A new object of the class, in the list by priority (the list keeps its reference).
@@ -149,5 +154,6 @@ private:
     TGeoDatabase* m_database = nullptr;
     LONG m_refCount = 1;
     std::atomic<std::int32_t> m_editing = 0;
+    std::atomic<std::thread::id> m_editor{};
     std::unique_ptr<TSWMRGuard> m_guard;
 };

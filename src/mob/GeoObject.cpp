@@ -8,6 +8,7 @@
 #include "src/mob/MarinerFailure.h"
 
 #include <cassert>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -42,6 +43,16 @@ TGeoObject::~TGeoObject() {
 void TGeoObject::CheckEditing() const {
     if (m_owner && !m_owner->IsEditing())
         ThrowMarinerText("The corresponding Data Set is not in editing mode");
+}
+
+void TGeoObject::SetClass(std::int32_t classCode) {
+    CheckEditing();
+    m_class = classCode;
+}
+
+void TGeoObject::SetGeometryType(std::uint32_t geometryType) {
+    CheckEditing();
+    m_metrics->m_type = geometryType;
 }
 
 TLGeoPoint* TGeoObject::AppendPoint(const GeoPoint& position) {
@@ -111,6 +122,17 @@ TGeoMetrics* TGeoObject::GetMetrics() {
 void TGeoObject::ReleaseMetrics(TGeoMetrics* metrics) {
     if (metrics)
         metrics->Release();
+}
+
+std::int32_t TGeoObject::ScaleLimit(std::uint32_t code) const {
+    const TGeoAttribute* attribute = m_attributes.Find(code);
+    if (!attribute)
+        return -1;
+    if (attribute->GetLength() < 4 || !attribute->GetValue())
+        return 0;
+    std::int32_t value = 0;
+    std::memcpy(&value, attribute->GetValue(), sizeof value);
+    return value;
 }
 
 std::int32_t TGeoObject::Priority() const {
@@ -185,4 +207,3 @@ TLGeoPoint* TGeoObject::TPointsIterator::Next() {
     return m_current;
 }
 
-void TGeoObject::Draw(TMapContext&) {}

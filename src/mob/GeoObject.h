@@ -38,6 +38,11 @@ public:
     // Without a reference: valid while the caller holds the object.
     const TGeoMetrics& Metrics() const { return *m_metrics; }
 
+    // The class and the geometry type, chosen once for a new object in the properties dialog
+    // (editing mode needed, as for every change).
+    void SetClass(std::int32_t classCode);
+    void SetGeometryType(std::uint32_t geometryType);
+
     TLGeoPoint* AppendPoint(const GeoPoint& position);
     TLGeoPoint* InsertPoint(const GeoPoint& position, TLGeoPoint* after);
     bool RemovePoint(TLGeoPoint* node);
@@ -62,9 +67,17 @@ public:
     // The class priority through the set's database; 0 without one.
     std::int32_t Priority() const;
 
-    // Draws the object on a chart frame through the mariner presentation's routine for its
-    // class. The mariner presentation has no routines yet: an object draws nothing.
+    // Draws the object on a chart frame through the routine its database's presentation holds
+    // for its class: nothing without a geometry type, set, database, presentation or routine,
+    // or when nothing of it lies in the context's area. The geometry is built and drawn under
+    // one lock shared by every draw of every thread.
     void Draw(TMapContext& context);
+    // The value of a scale attribute (TGeoAttribute::CodeScaleMinimum or CodeScaleMaximum) as
+    // an int32: -1 without the attribute, 0 (no limit) for a value shorter than 4 bytes.
+    std::int32_t ScaleLimit(std::uint32_t code) const;
+    // False when the map's scale denominator is above a positive minimum (attribute 1) or below
+    // a positive maximum (attribute 2).
+    bool IsInScaleRange(const TMapContext& context) const;
 
     class TAttributesIterator {
     public:

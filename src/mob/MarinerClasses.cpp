@@ -1,5 +1,7 @@
 #include "src/mob/MarinerClasses.h"
 
+#include "engine/map/MapObject.h"
+
 namespace MarinerClasses {
 
 namespace {
@@ -39,6 +41,15 @@ std::int32_t Priority(std::int32_t classCode) {
 
 std::int32_t Category(std::int32_t classCode) {
     return Row(classCode).category;
+}
+
+std::int32_t EngineGeometry(std::uint32_t geometryType) {
+    switch (geometryType) {
+    case GeometryArea: return Geo::MapObject::Area;
+    case GeometryLine: return Geo::MapObject::Line;
+    case GeometryPoint: return Geo::MapObject::Point;
+    default: return Geo::MapObject::None;
+    }
 }
 
 } // namespace MarinerClasses

@@ -15,6 +15,9 @@ constexpr std::int32_t kPriorityCount = 5;
 
 // Geometry types of a mariner object.
 enum : std::uint32_t { GeometryNone = 0, GeometryArea = 1, GeometryLine = 2, GeometryPoint = 4 };
+// The chart engine's device geometry type of a geometry type (Geo::MapObject::Area, Line or
+// Point); Geo::MapObject::None for any other.
+std::int32_t EngineGeometry(std::uint32_t geometryType);
 
 const char* Name(std::int32_t classCode);
 // "A" area, "L" line, "P" point, in that order; "N" for an unknown class.

@@ -12,6 +12,7 @@
 #include "src/mob/GeoDatabase.h"
 #include "src/mob/GeoMetrics.h"
 #include "src/mob/GeoObject.h"
+#include "src/mob/MarinerClasses.h"
 #include "src/safety/DangerClassRules.h"
 #include "src/safety/DangerClip.h"
 #include "src/safety/DangerObject.h"
@@ -123,23 +124,9 @@ EChartSearch SearchChartObjects(const Workspace& work, const GeoCover& queryArea
     return outcome;
 }
 
-// The engine geometry of a mariner object's metrics type; 0 for a type it cannot draw.
-std::int32_t EngineGeometry(std::uint32_t metricsType) {
-    switch (metricsType) {
-    case 1:
-        return Geo::MapObject::Area;
-    case 2:
-        return Geo::MapObject::Line;
-    case 4:
-        return Geo::MapObject::Point;
-    default:
-        return Geo::MapObject::None;
-    }
-}
-
 bool TestMarinerObject(const Workspace& work, TGeoObject& object, Geo::MapObject& mapObject,
                        TDangerObjectList& result) {
-    const std::int32_t type = EngineGeometry(object.Metrics().GetType());
+    const std::int32_t type = MarinerClasses::EngineGeometry(object.Metrics().GetType());
     if (type == Geo::MapObject::None)
         return false;
     const bool built = mapObject.build(work.map, work.bounds, object.Metrics().GetPoints(), type);

@@ -21,6 +21,7 @@
 #include "tests/support/FakeMessageSink.h"
 #include "tests/support/WindowTest.h"
 #include "tests/src/framework/MessageServerFixture.h"
+#include "tests/src/mob/MarinerDrawingFixture.h"
 #include "tests/tools/chart-import/ImportedCharts.h"
 
 #include <GeographicLib/Geodesic.hpp>
@@ -249,6 +250,38 @@ TEST_F(SectorThreadTest, DeletingAThreadWhileItSearchesWaitsForTheSearch) {
         caution.reset();
     }
     EXPECT_EQ(sink.Registered(), 0u);
+}
+
+// A mariner's danger highlight across the course raises the mariner's danger message; a note in
+// the same place raises nothing.
+TEST_F(SectorThreadTest, ADangerHighlightAcrossTheCourseIsAMarinersDanger) {
+    const GeoPoint position = SouthOfWreck(0.5);
+    GeoPoint near{}, far{};
+    DPC(position, &near, 0.0, 0.1);
+    DPC(position, &far, 0.0, 0.15);
+    const std::int32_t halfWidth = deg2nrm(0.003);
+    for (const auto& [classCode, kind] : {std::pair{0, "Mariner's Danger"}, {2, ""}}) {
+        SCOPED_TRACE(classCode);
+        MarinerDrawingFixture::TMarinerWorld marks;
+        marks.Add(classCode, MarinerClasses::GeometryArea,
+                  {GeoPoint{near.lon - halfWidth, near.lat}, GeoPoint{near.lon + halfWidth, near.lat},
+                   GeoPoint{far.lon + halfWidth, far.lat}, GeoPoint{far.lon - halfWidth, far.lat},
+                   GeoPoint{near.lon - halfWidth, near.lat}});
+        FakeMessageSink sink;
+        TSectorCharts charts = Charts();
+        charts.marinerDb = marks.Db();
+        TDangerSectorsThread thread(charts, m_window, m_message, 0x7f01, 0);
+        // 0.3 NM ahead: the area, not the wreck.
+        ASSERT_TRUE(Run(thread, Params(position, 6.0, 3.0), 0x7f01));
+        const std::vector<FakeMessageSink::Message> posts = sink.Posts();
+        if (*kind == '\0') {
+            EXPECT_TRUE(posts.empty());
+            continue;
+        }
+        ASSERT_EQ(posts.size(), 1u);
+        EXPECT_EQ(posts[0].text.rfind(kind, 0), 0u) << posts[0].text;
+        EXPECT_NE(posts[0].text.find("0.1 nm"), std::string::npos) << posts[0].text;
+    }
 }
 
 } // namespace
