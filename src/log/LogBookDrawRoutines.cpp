@@ -29,30 +29,6 @@ int TrackColourOf(const TMapContext& context) {
     return context.isXor() ? kLogXorColour : kLogTrackColour;
 }
 
-// The pen, hollow brush and (in XOR mode) raster operation of one routine, put back at the end.
-class LogStroke {
-public:
-    LogStroke(TMapContext& context, int width, int penStyle = PS_SOLID)
-        : m_dc(context.getDC()), m_xor(context.isXor()),
-          m_oldPen(SelectObject(m_dc, context.pen(TrackColourOf(context), width, penStyle))),
-          m_oldBrush(SelectObject(m_dc, GetStockObject(NULL_BRUSH))), m_oldRop(m_xor ? SetROP2(m_dc, R2_XORPEN) : 0) {}
-    ~LogStroke() {
-        if (m_xor)
-            SetROP2(m_dc, m_oldRop);
-        SelectObject(m_dc, m_oldBrush);
-        SelectObject(m_dc, m_oldPen);
-    }
-    LogStroke(const LogStroke&) = delete;
-    LogStroke& operator=(const LogStroke&) = delete;
-
-private:
-    HDC m_dc;
-    bool m_xor;
-    HGDIOBJ m_oldPen;
-    HGDIOBJ m_oldBrush;
-    int m_oldRop;
-};
-
 // The point 10 NM ahead of position on the own vessel's course over ground, when that course is
 // valid and not lost.
 bool PointAhead(const GeoPoint& position, GeoPoint& ahead) {
@@ -112,13 +88,13 @@ void DrawLogTrackSegment(TMapContext* context, TGdbObject* object, Geo::MapObjec
         return;
     HDC dc = context->getDC();
     if (object->GetLabel() == kLogObjectSensorSegment) {
-        LogStroke stroke(*context, 0, PS_DOT);
+        TMapStroke stroke(*context, TrackColourOf(*context), 0, PS_DOT);
         const int oldBk = SetBkMode(dc, TRANSPARENT);
         DrawMapLineParts(dc, *geometry);
         SetBkMode(dc, oldBk);
         return;
     }
-    LogStroke stroke(*context, LargeScale(*context) ? 2 : 1);
+    TMapStroke stroke(*context, TrackColourOf(*context), LargeScale(*context) ? 2 : 1);
     DrawMapLineParts(dc, *geometry);
 }
 
@@ -130,7 +106,7 @@ void DrawLogEventPoint(TMapContext* context, TGdbObject* object, Geo::MapObject*
     HDC dc = context->getDC();
     const POINT p = geometry->point();
     if (!LargeScale(*context)) {
-        LogStroke stroke(*context, 1);
+        TMapStroke stroke(*context, TrackColourOf(*context), 1);
         Ellipse(dc, p.x - kLogEventRadius, p.y - kLogEventRadius, p.x + kLogEventRadius, p.y + kLogEventRadius);
         return;
     }

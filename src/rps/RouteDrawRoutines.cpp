@@ -34,30 +34,6 @@ HGDIOBJ LabelFont() {
     return font ? static_cast<HGDIOBJ>(font) : GetStockObject(DEFAULT_GUI_FONT);
 }
 
-// The pen, hollow brush and (in XOR mode) raster operation of one routine, put back at the end.
-class RouteStroke {
-public:
-    RouteStroke(TMapContext& context, int width, int penStyle = PS_SOLID)
-        : m_dc(context.getDC()), m_xor(context.isXor()),
-          m_oldPen(SelectObject(m_dc, context.pen(RouteColourOf(context), width, penStyle))),
-          m_oldBrush(SelectObject(m_dc, GetStockObject(NULL_BRUSH))), m_oldRop(m_xor ? SetROP2(m_dc, R2_XORPEN) : 0) {}
-    ~RouteStroke() {
-        if (m_xor)
-            SetROP2(m_dc, m_oldRop);
-        SelectObject(m_dc, m_oldBrush);
-        SelectObject(m_dc, m_oldPen);
-    }
-    RouteStroke(const RouteStroke&) = delete;
-    RouteStroke& operator=(const RouteStroke&) = delete;
-
-private:
-    HDC m_dc;
-    bool m_xor;
-    HGDIOBJ m_oldPen;
-    HGDIOBJ m_oldBrush;
-    int m_oldRop;
-};
-
 // The XOR label: the text rendered white on black into a monochrome bitmap and inverted onto
 // the picture with the route colour, so that only the text's pixels change.
 void InvertLabel(TMapContext& context, const std::string& text, int x, int y, SIZE size) {
@@ -170,7 +146,7 @@ void PresentWayPoint(TMapContext* context, TGdbObject* object, Geo::MapObject* g
     HDC dc = context->getDC();
     const POINT p = geometry->point();
     const int r = wayPoint->m_onWay ? 6 : 4;
-    RouteStroke stroke(*context, wayPoint->m_onWay ? 2 : 1);
+    TMapStroke stroke(*context, RouteColourOf(*context), wayPoint->m_onWay ? 2 : 1);
     if (context->isXor()) {
         Ellipse(dc, p.x - r, p.y - r, p.x + r, p.y + r);
     } else {
@@ -188,7 +164,7 @@ void PresentLeg(TMapContext* context, TGdbObject* object, Geo::MapObject* geomet
     const TLeg* leg = ItemOf<TLeg>(object);
     if (!context || !leg || !geometry || !context->getDC())
         return;
-    RouteStroke stroke(*context, leg->m_onWay ? 2 : 1);
+    TMapStroke stroke(*context, RouteColourOf(*context), leg->m_onWay ? 2 : 1);
     DrawMapLineParts(context->getDC(), *geometry);
 }
 
@@ -199,7 +175,7 @@ void PresentChannelBorders(TMapContext* context, TGdbObject* object, Geo::MapObj
         return;
     HDC dc = context->getDC();
     const bool dotted = context->getDetails() >= 0 && !context->isXor();
-    RouteStroke stroke(*context, 1, dotted ? PS_DOT : PS_SOLID);
+    TMapStroke stroke(*context, RouteColourOf(*context), 1, dotted ? PS_DOT : PS_SOLID);
     // The gaps of the dots show the chart.
     const int oldBk = dotted ? SetBkMode(dc, TRANSPARENT) : 0;
     DrawMapLineParts(dc, *geometry);
