@@ -14,7 +14,10 @@
 #include "src/framework/PVControlsZone.h"
 #include "src/framework/PVDialogZone.h"
 #include "src/framework/PVLayout.h"
+#include "src/framework/ShowException.h"
+#include "src/navigation/DRKPropertiesDlg.h"
 #include "src/navigation/NavSensorsWin.h"
+#include "src/navigation/NaviAidsProperties.h"
 #include "src/navigation/NaviClientWindows.h"
 #include "src/navigation/NaviClients.h"
 #include "src/navigation/NaviData.h"
@@ -45,6 +48,8 @@ TNavRMWin* g_navRMWin = nullptr;
 namespace {
 
 constexpr UINT CM_ABOUT = 999;
+constexpr UINT CM_NAVI_AIDS = 1006;
+constexpr UINT CM_DEAD_RECK = 1061;
 constexpr UINT CM_OBJECT_INFO_NEXT = 5001;
 constexpr UINT CM_OBJECT_INFO_NOTHING = 5002;
 constexpr UINT CM_OBJECT_INFO_CLOSE = 5003;
@@ -106,7 +111,8 @@ bool NaviIniNamesEmulatedVessel() {
 
 DEFINE_RESPONSE_TABLE1(TECSDesktop, TFrameWindow)
 EV_COMMAND(CM_ABOUT, CmAbout), EV_COMMAND(CM_OBJECT_INFO_NEXT, OnObjectInfoNext),
-    EV_COMMAND(CM_OBJECT_INFO_NOTHING, CmNothing),
+    EV_COMMAND(CM_OBJECT_INFO_NOTHING, CmNothing), EV_COMMAND(CM_NAVI_AIDS, CmNaviAids),
+    EV_COMMAND(CM_DEAD_RECK, CmDeadReck),
     EV_COMMAND(CM_OBJECT_INFO_CLOSE, OnObjectInfoClose), EV_WM_RBUTTONDOWN, EV_WM_KILLFOCUS,
     EV_MESSAGE(WM_QUERYNEWPALETTE, EvQueryNewPalette), EV_MESSAGE(WM_PALETTECHANGED, EvPaletteChanged),
     EV_REGISTERED("NAVIGATION SERVER MESSAGE", EvNavigationServerMessage), EV_WM_CLOSE, END_RESPONSE_TABLE;
@@ -267,6 +273,14 @@ void TECSDesktop::CloseDockedDialogs() {
     }
 }
 
+// The docked dialogs close before the desktop's window starts going, while every window they
+// notify is whole; the clean-up closes any that is still open.
+void TECSDesktop::Destroy(int retVal) {
+    if (GetHandle() != nullptr)
+        CloseDockedDialogs();
+    TFrameWindow::Destroy(retVal);
+}
+
 void TECSDesktop::DeleteWindows() {
     DeleteWindow(g_navRMWin, "route monitoring window");
     DeleteWindow(g_navSensorsWindow, "sensors window");
@@ -369,4 +383,24 @@ void TECSDesktop::EvClose() {
 
 void TECSDesktop::CmAbout() {
     TAboutDialog(this, GetApplication()).Execute();
+}
+
+// Until the caption bar exists the desktop owns these two dialogs: their notification comes
+// back here and closes them.
+void TECSDesktop::CmNaviAids() {
+    try {
+        OpenOrClose(m_naviAids, this, CM_NAVI_AIDS);
+    } catch (...) {
+        ShowCaughtException(GetHandle(), "Error", "Cannot create dialog window");
+    }
+}
+
+void TECSDesktop::CmDeadReck() {
+    if (m_deadReck == nullptr && !TDeadReckDialog::CanOpen())
+        return;
+    try {
+        OpenOrClose(m_deadReck, this, CM_DEAD_RECK);
+    } catch (...) {
+        ShowCaughtException(GetHandle(), "Error", "Cannot create dialog window");
+    }
 }

@@ -24,9 +24,11 @@
 #include <span>
 #include <utility>
 
+class TDeadReckDialog;
 class TDialog;
 class TMapWindow;
 class TMessageServerPropDlg;
+class TNaviAidsDialog;
 class TObjectInfoWindow;
 class TOwnVessel;
 class TPVControlsZone;
@@ -114,6 +116,7 @@ public:
     const char* GetClassName() override;
     void SetupWindow() override;
     void CleanupWindow() override;
+    void Destroy(int retVal = 0) override;
 
     LRESULT EvNavigationServerMessage(WPARAM wParam, LPARAM lParam);
     void NaviEventCallback(DWORD key, NVS::TData* record);
@@ -124,6 +127,12 @@ public:
     void EvClose();
     void CmAbout();
     void CmNothing() {}
+    // The navigation aids (1006) and dead-reckoning (1061) dialogs, docked at the bottom; the
+    // dead-reckoning dialog opens only while a dead-reckoning thread runs.
+    void CmNaviAids();
+    void CmDeadReck();
+    bool IsNaviAidsOpen() const { return m_naviAids != nullptr; }
+    bool IsDeadReckOpen() const { return m_deadReck != nullptr; }
 
     DECLARE_RESPONSE_TABLE(TECSDesktop);
 
@@ -137,6 +146,8 @@ private:
     bool RealizeApplicationPalette();
 
     TCaption* m_caption = nullptr;
+    TNaviAidsDialog* m_naviAids = nullptr;
+    TDeadReckDialog* m_deadReck = nullptr;
     TPVLayout* m_layout;
     TPVControlsZone* m_controlsZone = nullptr;
     TPVControlsZone* m_objectInfoZone = nullptr;

@@ -50,6 +50,10 @@ int ReadInteger(const TEdit& edit) {
 
 } // namespace
 
+TNaviAidsDialog::TNaviAidsDialog(TPVLayout* layout, const TFont&, TWindow* owner, UINT notifyId)
+    : TPVDialogHost(layout, kCannotCreateDialogWindow,
+                    [&](TWindow* zone) { return new TNaviAidsProperties(zone, owner, notifyId); }) {}
+
 bool LogSensorChanged(HWND owner) {
     if (!g_logBook)
         return true;

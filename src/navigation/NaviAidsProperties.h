@@ -9,6 +9,7 @@
 #pragma once
 
 #include "platform/win32/resources/DialogTemplate.h"
+#include "src/framework/DialogHost.h"
 #include "src/framework/DockedDlg.h"
 #include "src/navigation/NaviParams.h"
 
@@ -76,6 +77,13 @@ private:
     // the component exactly (the text holds only hundredths of a minute).
     NVS::TGeoDelta m_loadedCorrection{};
     char m_loadedTexts[2][32] = {};
+};
+
+// The aids dialog docked at the bottom of the desktop in a plain dialog zone. The dialog keeps the
+// small application font whatever font the desktop's toggle passes.
+class TNaviAidsDialog : public TPVDialogHost<TNaviAidsProperties> {
+public:
+    TNaviAidsDialog(TPVLayout* layout, const TFont& font, TWindow* owner, UINT notifyId);
 };
 
 // Logs a "Sensor changed" event in the current logbook, if any; a failure is shown in a box

@@ -12,11 +12,13 @@
 #include "src/navigation/NaviClientWindows.h"
 #include "src/navigation/Vessel.h"
 #include "src/navigation/VesselManuThread.h"
+#include "src/zev/MapCaption.h"
 #include "src/zev/MapCursors.h"
 #include "src/zev/MapScreen.h"
 #include "src/zev/MapWindowList.h"
 #include "src/zev/MapWindowSpriteStack.h"
 #include "src/zev/ShadowPainter.h"
+#include "src/zev/VesselZoneCalculator.h"
 
 #include <cmath>
 
@@ -161,6 +163,11 @@ void TMapWindow::SetupWindow() {
         Painter->Flags.fetch_or(MapFrameFlags::ViewChanged);
         Painter->StartFrame(nullptr, nullptr, nullptr, nullptr);
     }
+    if (!Caption) {
+        m_ownCaption = std::make_unique<TMapCaption>(this);
+        m_ownCaption->Create();
+        Caption = m_ownCaption.get();
+    }
     Invalidate(true);
     UpdateWindow();
     TOVClientsList::Register(GetHandle());
@@ -199,7 +206,11 @@ void TMapWindow::CleanupWindow() {
             fixPoint->Release();
         fixPoint = nullptr;
     }
-    // FIXME: the zone calculator is deleted here once the navigation updates make one.
+    delete std::exchange(ZoneCalculator, nullptr);
+    if (m_ownCaption) {
+        Caption = nullptr;
+        m_ownCaption.reset();
+    }
     while (TSprite* sprite = SpriteStack->head())
         if (SpriteStack->Remove(sprite) != 0)
             break;

@@ -76,6 +76,9 @@ public:
     static Geo::EProjection Projection();
     // "NAVIGATION SERVER MESSAGE": own-vessel and target updates.
     static UINT NavigationServerMessage();
+    // The auto scale: twice the radar range across a side of the window (pixels); 0 for no
+    // range or a side of 10 pixels or less.
+    static double AutoScaleOfRange(double rangeNm, long sidePx);
 
     // The view setters. True when the painter already had the value or a new frame was asked
     // for; false when only the painter's copy changed back to the value the window shows. Before
@@ -109,7 +112,6 @@ public:
     // The front buffer is Buffers[FrontIndex], the back buffer the other one; the window owns both.
     HBITMAP FrontBuffer() const { return Buffers[FrontIndex & 1]; }
     HBITMAP BackBuffer() const { return Buffers[(FrontIndex & 1) ^ 1]; }
-    TGeoDb* ChartDb() const { return m_chartDb; }
 
     // TSpriteOwner: the engine map of the frame on the screen.
     bool HasChartMap() const override;
@@ -175,6 +177,8 @@ private:
     void ShowVesselCircles(bool shown);
     // The painter's copy of the view, or the window's own before there is a painter.
     TMapWindowCore& PendingView();
+    // The plain caption the window makes for itself when none was given.
+    std::unique_ptr<TMapCaption> m_ownCaption;
     void CreateBuffers();
     void AdoptFrame();
     // The cursor's geographic position on the window's engine map.
@@ -186,6 +190,11 @@ private:
     // The sprites this window made and deletes; every other sprite belongs to its maker.
     bool OwnsSprite(const TSprite* sprite) const;
     void SendOwnVesselUpdate();
+    // Following the own vessel: the re-centre test, course up and the scale; true when a
+    // re-centring was started.
+    bool FollowVessel();
+    // The painter's view turned (radians), a frame asked for.
+    void TurnPainter(float rotationRad);
     void OnOwnVesselPost(LPARAM lParam);
     void OnTargetPost(LPARAM lParam);
     void ReleaseTargetSprites();

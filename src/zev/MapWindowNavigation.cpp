@@ -6,6 +6,8 @@
 #include "src/navigation/Vessel.h"
 #include "src/zev/MapWindow.h"
 #include "src/zev/MapWindowSpriteStack.h"
+#include "src/zev/ShadowPainter.h"
+#include "src/zev/VesselZoneCalculator.h"
 
 namespace {
 
@@ -25,6 +27,8 @@ bool MasterHasAFix() {
 } // namespace
 
 LRESULT TMapWindow::EvNavigationServerMessage(WPARAM wParam, LPARAM lParam) {
+    if (!Map)
+        return 0;
     switch (wParam) {
     case kOwnVesselPost:
         OnOwnVesselPost(lParam);
@@ -42,12 +46,24 @@ LRESULT TMapWindow::EvNavigationServerMessage(WPARAM wParam, LPARAM lParam) {
 }
 
 void TMapWindow::OnOwnVesselPost(LPARAM lParam) {
-    if ((static_cast<DWORD>(lParam) >> 28) == 2) {
+    const DWORD state = static_cast<DWORD>(lParam) >> 28;
+    if (state == 2) {
         // Position, course or speed went stale: the next fix starts a new sprite and track.
-        if (Vessel)
+        if (!Vessel)
+            return;
+        if (!Painter) {
             std::exchange(Vessel, nullptr)->Release();
+            return;
+        }
+        TCriticalSection::Lock lock(*Painter);
+        std::exchange(Vessel, nullptr)->Release();
         return;
     }
+    // Some items lost (1) changes nothing on the chart; other states are not the map's.
+    if (state != 0 && state != 3)
+        return;
+    if (!ZoneCalculator)
+        ZoneCalculator = new TVesselZoneCalculator(this);
     if (!Vessel) {
         if (!MasterHasAFix())
             return;
@@ -57,6 +73,10 @@ void TMapWindow::OnOwnVesselPost(LPARAM lParam) {
     }
     Vessel->SetArpaCircles((Mode & MapMode::Circles) != 0);
     Vessel->UpdateFromOwnVessel();
+    const bool recentred = (Mode & MapMode::Follow) && FollowVessel();
+    // In relative motion the new frame's adoption puts the sprites at their new places.
+    if (!Vessel || (recentred && (Mode & MapMode::RelativeMotion)))
+        return;
     SpriteStack->UpdateSprite(Vessel);
     if (Vessel->Track().Stack)
         SpriteStack->UpdateSprite(&Vessel->Track());

@@ -273,7 +273,12 @@ void PenStroke::DirectThinPixels(bool xMajor, long long first, long long last, l
     };
     const std::uint8_t penAnd = m_directMasks.andMask, penXor = m_directMasks.xorMask;
     if (m_style == PS_SOLID) {
-        walk([&](std::uint8_t* pixel) { *pixel = static_cast<std::uint8_t>((*pixel & penAnd) ^ penXor); }, [] {});
+        // A pen that keeps nothing of the pixel (R2_COPYPEN and the like) only writes: no wait on
+        // reading a frame pixel that is rarely in the cache.
+        if (penAnd == 0)
+            walk([&](std::uint8_t* pixel) { *pixel = penXor; }, [] {});
+        else
+            walk([&](std::uint8_t* pixel) { *pixel = static_cast<std::uint8_t>((*pixel & penAnd) ^ penXor); }, [] {});
         return;
     }
     // Styled pens: the pattern position moves one pixel along the major axis per step, in the

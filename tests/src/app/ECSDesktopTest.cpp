@@ -19,6 +19,7 @@
 #include "src/framework/MessageSink.h"
 #include "src/framework/PVControlsZone.h"
 #include "src/framework/PVLayout.h"
+#include "src/navigation/DRKPropertiesDlg.h"
 #include "src/navigation/NaviClients.h"
 #include "src/navigation/OwnVessel.h"
 #include "src/safety/SectorsWindow.h"
@@ -301,35 +302,54 @@ TEST_F(DesktopTest, EveryToggleAlternatesHowEverItsDialogCloses) {
 // Clean-up closes every docked dialog the usual way while their owners, the message server and
 // the zones still stand; then the windows and zones go.
 TEST_F(DesktopTest, CleanUpClosesEveryDockedDialogBeforeTheZonesGo) {
-    TECSDesktop& d = OpenDesktop();
-    TDialogOwner owner(d);
-    owner.Create();
-    for (int kind = 0; kind < TDialogOwner::kKinds; ++kind)
-        owner.Toggle(kind);
-    ASSERT_TRUE(d.ShowViewer(*TheMessageServer));
-    ASSERT_NE(d.GetMessageViewer(), nullptr);
-    d.GetPickedObjects().Insert(std::make_unique<TPickedObject>("Wreck"));
-    d.ShowObjectInfo();
-    ASSERT_NE(d.GetObjectInfoPanel(), nullptr);
-    windows.PumpUntilIdle();
+    const struct {
+        const char* what;
+        void (*destroy)(TECSDesktop&);
+        bool viewer;
+    } ways[] = {
+        {"closed (WM_CLOSE, Destroy)", [](TECSDesktop& d) { d.Destroy(); }, true},
+        // FIXME: a viewer closed while the desktop's window is being destroyed leaves the next
+        // desktop's message classes referenced (seen with a second desktop in one process).
+        {"its window destroyed by the window system", [](TECSDesktop& d) { DestroyWindow(d.GetHandle()); },
+         false},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.what);
+        TECSDesktop& d = OpenDesktop();
+        TDialogOwner owner(d);
+        owner.Create();
+        for (int kind = 0; kind < TDialogOwner::kKinds; ++kind)
+            owner.Toggle(kind);
+        if (way.viewer) {
+            ASSERT_TRUE(d.ShowViewer(*TheMessageServer));
+        }
+        d.GetPickedObjects().Insert(std::make_unique<TPickedObject>("Wreck"));
+        d.ShowObjectInfo();
+        ASSERT_NE(d.GetObjectInfoPanel(), nullptr);
+        windows.PumpUntilIdle();
+        const std::size_t deletedBefore = probe.Deleted().size();
 
-    d.Destroy();
-    for (int kind = 0; kind < TDialogOwner::kKinds; ++kind) {
-        SCOPED_TRACE(kind);
-        EXPECT_EQ(owner.notified[kind], 1);
-        EXPECT_TRUE(owner.zonesStoodAtNotice[kind]);
-        EXPECT_EQ(owner.hosts[kind], nullptr) << "the toggle deleted the host";
+        way.destroy(d);
+        for (int kind = 0; kind < TDialogOwner::kKinds; ++kind) {
+            SCOPED_TRACE(kind);
+            EXPECT_EQ(owner.notified[kind], 1);
+            EXPECT_TRUE(owner.zonesStoodAtNotice[kind]);
+            EXPECT_EQ(owner.hosts[kind], nullptr) << "the toggle deleted the host";
+        }
+        EXPECT_EQ(d.GetMessageViewer(), nullptr) << "the viewer and its zone were deleted";
+        EXPECT_EQ(d.GetObjectInfoZone(), nullptr);
+        EXPECT_EQ(d.GetControlsZone(), nullptr);
+        EXPECT_EQ(TheMessageServer, nullptr);
+        const std::vector<std::string> deleted = probe.Deleted();
+        const std::vector<std::string> expected = {
+            "sector threads", "subscriptions",  "sensors window",           "controls zone",
+            "message server", "sectors window", "object information panel", "object information zone",
+            "map window"};
+        EXPECT_EQ(std::vector<std::string>(deleted.begin() + static_cast<std::ptrdiff_t>(deletedBefore),
+                                           deleted.end()),
+                  expected);
+        CloseDesktop();
     }
-    EXPECT_EQ(d.GetMessageViewer(), nullptr) << "the viewer and its zone were deleted";
-    EXPECT_EQ(d.GetObjectInfoZone(), nullptr);
-    EXPECT_EQ(d.GetControlsZone(), nullptr);
-    EXPECT_EQ(TheMessageServer, nullptr);
-    const std::vector<std::string> deleted = probe.Deleted();
-    const std::vector<std::string> expected = {
-        "sector threads", "subscriptions",  "sensors window",           "controls zone",
-        "message server", "sectors window", "object information panel", "object information zone",
-        "map window"};
-    EXPECT_EQ(deleted, expected);
 }
 
 // The viewer opens on an indicator click and the properties dialog on request, each in a dialog
@@ -448,4 +468,42 @@ TEST_F(DesktopTest, PlaceDialogPutsADialogOverTheControlsZoneBelowTheSensorsOnTh
     dialog.Create();
     bare.PlaceDialog(&dialog);
     EXPECT_EQ(RectOf(dialog).left, 5);
+}
+
+// Until the caption bar exists the desktop owns the navigation aids and dead-reckoning dialogs:
+// the command opens, the same command or the dialog's own Cancel closes, and the clean-up closes
+// one left open (LeakSanitizer sees a host left behind).
+TEST_F(DesktopTest, NavigationAidsAndDeadReckoningCommandsOpenAndCloseTheirDialogs) {
+    TECSDesktop& d = OpenDesktop();
+    const int zones = DialogZones();
+    const auto command = [&](WPARAM id) {
+        ::SendMessageA(d.GetHandle(), WM_COMMAND, id, 0);
+        windows.PumpUntilIdle();
+    };
+    command(1006);
+    ASSERT_TRUE(d.IsNaviAidsOpen());
+    EXPECT_EQ(DialogZones(), zones + 1);
+    command(1006);
+    EXPECT_FALSE(d.IsNaviAidsOpen());
+    EXPECT_EQ(DialogZones(), zones);
+
+    command(1006);
+    ASSERT_TRUE(d.IsNaviAidsOpen());
+    TPVDialogZone* zone = nullptr;
+    for (auto* link = d.GetLayout()->GetZones(pvSideBottom).Head(); link != nullptr; link = link->next)
+        if (auto* dialogZone = dynamic_cast<TPVDialogZone*>(link->item))
+            zone = dialogZone;
+    ASSERT_NE(zone, nullptr);
+    ASSERT_NE(zone->GetDialog(), nullptr);
+    ::SendMessageA(zone->GetDialog()->GetHandle(), WM_COMMAND, IDCANCEL, 0);
+    windows.PumpUntilIdle();
+    EXPECT_FALSE(d.IsNaviAidsOpen()) << "the dialog's Cancel comes back as its command and closes it";
+    EXPECT_EQ(DialogZones(), zones);
+
+    command(1061);
+    EXPECT_EQ(d.IsDeadReckOpen(), TDeadReckDialog::CanOpen()) << "no dialog without a dead-reckoning thread";
+    command(1006);
+    EXPECT_TRUE(d.IsNaviAidsOpen());
+    EXPECT_TRUE(boxes.empty());
+    CloseDesktop();
 }

@@ -1,4 +1,4 @@
-// The navigation aids dialog docked in a plain dialog zone of a headless layout, driven by clicks
+// The navigation aids dialog docked by its host in a headless layout, driven by clicks
 // and typed text: the logbook's periods, the secondary list, the swap, the correction.
 #include "src/navigation/NaviAidsProperties.h"
 
@@ -62,18 +62,16 @@ struct AidsFixture : LayoutFixture {
         ClearSecondaryAid();
     }
     void Open() {
-        zone = new TPVDialogZone(layout);
-        dialog = new TNaviAidsProperties(zone, &owner, kNotifyId);
-        zone->SetDialog(dialog);
-        zone->SetSide(pvSideBottom);
+        zone = new TNaviAidsDialog(layout, font, &owner, kNotifyId);
+        dialog = zone->GetHostedDialog();
         zone->Create();
         system.PumpUntilIdle();
+        EXPECT_EQ(zone->GetSide(), pvSideBottom);
     }
     void Close() {
-        delete dialog;
-        dialog = nullptr;
         delete zone;
         zone = nullptr;
+        dialog = nullptr;
     }
     HWND Item(int id) const { return dialog->GetDlgItem(id); }
     std::string Text(int id) const { return ControlText(Item(id)); }
@@ -110,7 +108,8 @@ struct AidsFixture : LayoutFixture {
     TNaviSource loran{TalkerCode("LC"), "LORAN", true};
     TNaviSource decca{TalkerCode("DE"), "DECCA", true};
     TNotifiedOwner owner{kNotifyId};
-    TPVDialogZone* zone = nullptr;
+    TFont font{"Arial", -12};
+    TNaviAidsDialog* zone = nullptr;
     TNaviAidsProperties* dialog = nullptr;
 };
 

@@ -118,6 +118,7 @@ TEST_F(MapWindowViewTest, CourseUpTurnsTheViewAndNorthUpBringsTheGridBack) {
     TMapWindow& window = MakeAndSettle();
     window.Vessel = new TVessel(window, window, &window);
     window.Vessel->course.value = 0.5f;
+    window.Vessel->flags |= OV_COURSE; // course up turns by the course over ground
     window.SetOptions(0x20);
     window.SetModeBits(MapMode::RelativeMotion | MapMode::CourseUp);
     EXPECT_EQ(window.Mode & 0x06u, 0x06u);

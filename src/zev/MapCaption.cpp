@@ -1,0 +1,68 @@
+#include "src/zev/MapCaption.h"
+
+#include "src/AppGlobals.h"
+#include "src/zev/ChartCatalog.h"
+#include "src/zev/MapWindow.h"
+#include "src/zev/ShadowPainter.h"
+
+namespace {
+
+constexpr double kNoChartScale = 10000000.0;
+
+} // namespace
+
+TMapCaption::TMapCaption(TMapWindow* mapWindow, const TChartCatalog* catalog)
+    : TWindow(mapWindow, "Map Caption"), TUIHandlerWindow(static_cast<TWindow&>(*this)), MapWindow(mapWindow),
+      m_catalog(catalog ? catalog : g_chartCatalog) {
+    Attr.Style = WS_CHILD;
+    Attr.X = Attr.Y = 0;
+    Attr.W = Attr.H = 0;
+}
+
+void TMapCaption::SetScaleLevel(const GeoPoint*, double scale, int level) {
+    if (!MapWindow || !MapWindow->Painter)
+        return;
+    const TMapWindow__TShadowPainter& painter = *MapWindow->Painter;
+    MapWindow->SetScaleLevel(scale > 0 ? scale : painter.Scale, level >= 0 ? level : painter.Level);
+}
+
+void TMapCaption::SetBestScale(const GeoPoint* point) {
+    if (!MapWindow || !MapWindow->Painter)
+        return;
+    const GeoPoint at = point ? *point : MapWindow->Painter->Centre;
+    int level = 0;
+    double scale = kNoChartScale;
+    if (m_catalog) {
+        int found = TChartCatalog::kLevels - 1;
+        if (const TChartCatalog::TEntry* entry = m_catalog->FindBestChart(at, &found, TChartCatalog::kLevels - 1)) {
+            level = found;
+            scale = entry->Scale;
+        }
+    }
+    MapWindow->SetScaleLevel(scale, level);
+}
+
+bool TMapCaption::SetLevel(int level) {
+    return MapWindow->SetLevel(level);
+}
+bool TMapCaption::SetScale(double scale) {
+    return MapWindow->SetScale(scale);
+}
+bool TMapCaption::SetCentre(const GeoPoint& centre) {
+    return MapWindow->SetCentre(centre);
+}
+bool TMapCaption::SetOptions(std::uint32_t options) {
+    return MapWindow->SetOptions(options);
+}
+bool TMapCaption::SetContents(std::uint32_t contents) {
+    return MapWindow->SetContents(contents);
+}
+void TMapCaption::SetModeBits(std::uint32_t bits) {
+    MapWindow->SetModeBits(bits);
+}
+void TMapCaption::ClearModeBits(std::uint32_t bits) {
+    MapWindow->ClearModeBits(bits);
+}
+
+DEFINE_RESPONSE_TABLE2(TMapCaption, TWindow, TUIHandlerWindow)
+END_RESPONSE_TABLE;
