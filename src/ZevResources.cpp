@@ -12,6 +12,7 @@
 #include "src/framework/MessageServerPropDlg.h"
 #include "src/framework/MessageServerView.h"
 #include "src/framework/PvUIObj.h"
+#include "src/log/LogEventDlg.h"
 #include "src/navigation/DRKPropertiesDlg.h"
 #include "src/navigation/NaviAidsProperties.h"
 #include "src/navigation/NavSensorsWin.h"
@@ -194,6 +195,7 @@ ResourceTable ZevResourceTable() {
     MenuSpec sensorsMenu;
     sensorsMenu.items = {{"Properties", kPropertiesCommand, 0, {}}};
     table.Menu(TNavSensorsWin::kMenuId, sensorsMenu);
+    table.Dialog(TLogEventDlg::kResourceId, TLogEventDlg::Template());
     return table;
 }
 

@@ -20,6 +20,8 @@
 class TLogBook : public TGeoDb {
 public:
     class TLogArchivator;
+    // An event as an object of the chart engine (LogBookObject.h).
+    class TObject;
 
     // The engine dictionary "LogBook" every logbook is built on.
     class TDictionary : public TGdbDictionary {

@@ -8,12 +8,9 @@
 
 namespace {
 
-// The coordinate text of a stored position: the engine's stored-position form, which reads back
-// to exactly the value written (the no-position latitude included).
 bool WriteCoord(std::string& record, std::int32_t value, bool latitude) {
     char text[kCoordTextMax + 1];
-    if (!_crd2str(value, text, _apszgpFormat[0], latitude ? kLatitudeLetters : kLongitudeLetters,
-                  latitude ? kLatitudeRange : kLongitudeRange, 3, 90, 60, 100))
+    if (!LogCoordText(value, latitude, text))
         return false;
     PutLengthString(record, text);
     return true;
@@ -41,6 +38,11 @@ int ReadPoint(HANDLE file, GeoPoint* point) {
 }
 
 } // namespace
+
+bool LogCoordText(std::int32_t value, bool latitude, char* text) {
+    return _crd2str(value, text, _apszgpFormat[0], latitude ? kLatitudeLetters : kLongitudeLetters,
+                    latitude ? kLatitudeRange : kLongitudeRange, 3, 90, 60, 100) != 0;
+}
 
 void TLogTargetInfo::Write(std::string& record) const {
     PutUint32(record, 0);

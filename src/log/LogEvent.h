@@ -33,6 +33,11 @@ public:
     void Clear();
 };
 
+// The coordinate text of a stored position into text (kCoordTextMax + 1 bytes): the engine's
+// stored-position form, which reads back to exactly the value written (the no-position latitude
+// included). False when the value has no text form.
+bool LogCoordText(std::int32_t value, bool latitude, char* text);
+
 void WriteTargetList(const TLogTargetList& list, std::string& record);
 // Appends the records in file order; a result as TLogEvent::Read.
 int ReadTargetList(TLogTargetList& list, HANDLE file);

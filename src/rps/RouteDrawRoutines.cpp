@@ -9,6 +9,8 @@
 #include "src/rps/RouteDbObjects.h"
 #include "src/rps/RouteGeo.h"
 #include "src/rps/WayPoint.h"
+#include "src/zev/MapLabelPlacement.h"
+#include "src/zev/MapLineDrawing.h"
 
 #include <charconv>
 #include <vector>
@@ -30,39 +32,6 @@ int RouteColourOf(const TMapContext& context) {
 HGDIOBJ LabelFont() {
     HFONT font = GetSmallFont();
     return font ? static_cast<HGDIOBJ>(font) : GetStockObject(DEFAULT_GUI_FONT);
-}
-
-// The pen, hollow brush and (in XOR mode) raster operation of one routine, put back at the end.
-class RouteStroke {
-public:
-    RouteStroke(TMapContext& context, int width, int penStyle = PS_SOLID)
-        : m_dc(context.getDC()), m_xor(context.isXor()),
-          m_oldPen(SelectObject(m_dc, context.pen(RouteColourOf(context), width, penStyle))),
-          m_oldBrush(SelectObject(m_dc, GetStockObject(NULL_BRUSH))), m_oldRop(m_xor ? SetROP2(m_dc, R2_XORPEN) : 0) {}
-    ~RouteStroke() {
-        if (m_xor)
-            SetROP2(m_dc, m_oldRop);
-        SelectObject(m_dc, m_oldBrush);
-        SelectObject(m_dc, m_oldPen);
-    }
-    RouteStroke(const RouteStroke&) = delete;
-    RouteStroke& operator=(const RouteStroke&) = delete;
-
-private:
-    HDC m_dc;
-    bool m_xor;
-    HGDIOBJ m_oldPen;
-    HGDIOBJ m_oldBrush;
-    int m_oldRop;
-};
-
-// Every part of a line geometry in one PolyPolyline call; other geometry draws nothing.
-void DrawLineParts(HDC dc, const Geo::MapObject& geometry) {
-    if (geometry.type() != Geo::MapObject::Line || geometry.partCount() == 0)
-        return;
-    thread_local std::vector<DWORD> counts;
-    counts.assign(geometry.partCounts().begin(), geometry.partCounts().end());
-    PolyPolyline(dc, geometry.points(), counts.data(), static_cast<DWORD>(counts.size()));
 }
 
 // The XOR label: the text rendered white on black into a monochrome bitmap and inverted onto
@@ -155,39 +124,19 @@ std::string WayPointLabel(const TWayPoint& wayPoint, std::int32_t details, int z
 }
 
 void PlaceWayPointLabel(const TWayPoint& wayPoint, int px, int py, int& x, int& y, SIZE size, int r) {
-    enum : unsigned { NorthEast = 1, SouthEast = 2, NorthWest = 4, SouthWest = 8 };
     unsigned taken = 0;
     auto mark = [&](const TWayPoint* other) {
         if (!other)
             return;
         const bool south = other->m_position.lat <= wayPoint.m_position.lat;
         const bool west = RouteGeo::LonDifference(wayPoint.m_position.lon, other->m_position.lon) <= 0;
-        taken |= west ? (south ? SouthWest : NorthWest) : (south ? SouthEast : NorthEast);
+        taken |= MapLabelQuadrant::Of(south, west);
     };
     for (const TLeg* leg : wayPoint.Incoming())
         mark(leg ? leg->m_from : nullptr);
     for (const TLeg* leg : wayPoint.Outgoing())
         mark(leg ? leg->m_to : nullptr);
-
-    const int w = static_cast<int>(size.cx), h = static_cast<int>(size.cy);
-    const int centredX = px - (w + 1) / 2, centredY = py - (h + 1) / 2;
-    const int aboveY = py + r + 2, belowY = py - r - 2 - h;
-    const struct {
-        unsigned free;
-        int x, y;
-    } rules[] = {
-        {NorthEast | NorthWest, centredX, aboveY},     {NorthEast | SouthEast, px + r + 2, centredY},
-        {SouthEast | SouthWest, centredX, belowY},     {NorthWest | SouthWest, px - r - 2 - w, centredY},
-        {NorthEast, px, aboveY},                       {SouthEast, px, belowY},
-        {NorthWest, px - w, aboveY},                   {SouthWest, px - w, belowY},
-    };
-    for (const auto& rule : rules) {
-        if ((taken & rule.free) == 0) {
-            x = rule.x;
-            y = rule.y;
-            return;
-        }
-    }
+    PlaceMapLabel(taken, px, py, x, y, size, r);
 }
 
 void PresentWayPoint(TMapContext* context, TGdbObject* object, Geo::MapObject* geometry) {
@@ -197,7 +146,7 @@ void PresentWayPoint(TMapContext* context, TGdbObject* object, Geo::MapObject* g
     HDC dc = context->getDC();
     const POINT p = geometry->point();
     const int r = wayPoint->m_onWay ? 6 : 4;
-    RouteStroke stroke(*context, wayPoint->m_onWay ? 2 : 1);
+    TMapStroke stroke(*context, RouteColourOf(*context), wayPoint->m_onWay ? 2 : 1);
     if (context->isXor()) {
         Ellipse(dc, p.x - r, p.y - r, p.x + r, p.y + r);
     } else {
@@ -215,8 +164,8 @@ void PresentLeg(TMapContext* context, TGdbObject* object, Geo::MapObject* geomet
     const TLeg* leg = ItemOf<TLeg>(object);
     if (!context || !leg || !geometry || !context->getDC())
         return;
-    RouteStroke stroke(*context, leg->m_onWay ? 2 : 1);
-    DrawLineParts(context->getDC(), *geometry);
+    TMapStroke stroke(*context, RouteColourOf(*context), leg->m_onWay ? 2 : 1);
+    DrawMapLineParts(context->getDC(), *geometry);
 }
 
 void PresentChannelBorders(TMapContext* context, TGdbObject* object, Geo::MapObject* geometry) {
@@ -226,10 +175,10 @@ void PresentChannelBorders(TMapContext* context, TGdbObject* object, Geo::MapObj
         return;
     HDC dc = context->getDC();
     const bool dotted = context->getDetails() >= 0 && !context->isXor();
-    RouteStroke stroke(*context, 1, dotted ? PS_DOT : PS_SOLID);
+    TMapStroke stroke(*context, RouteColourOf(*context), 1, dotted ? PS_DOT : PS_SOLID);
     // The gaps of the dots show the chart.
     const int oldBk = dotted ? SetBkMode(dc, TRANSPARENT) : 0;
-    DrawLineParts(dc, *geometry);
+    DrawMapLineParts(dc, *geometry);
     if (dotted)
         SetBkMode(dc, oldBk);
 }
