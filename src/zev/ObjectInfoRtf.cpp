@@ -50,9 +50,13 @@ void AppendRtfRun(std::string& out, unsigned flags, std::string_view prefix, con
 
 void EscapeRtfText(std::string_view text, std::string& out) {
     static constexpr char hex[] = "0123456789abcdef";
-    for (char c : text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
         auto byte = static_cast<unsigned char>(c);
-        if (c == '\\' || c == '{' || c == '}') {
+        if (c == '\n' || (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) {
+            i += c == '\r';
+            out += " - ";
+        } else if (c == '\\' || c == '{' || c == '}') {
             out += '\\';
             out += c;
         } else if (byte >= 0x80) {

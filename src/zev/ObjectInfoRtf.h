@@ -51,7 +51,9 @@ enum ERtfRunFlags : unsigned {
 void AppendRtfRun(std::string& out, unsigned flags, std::string_view prefix, const char* token, int font,
                   int points, std::string_view text);
 
-// Appends the text with "\", "{" and "}" escaped and every byte from 0x80 written as \'hh.
+// Appends the text with "\", "{" and "}" escaped and every byte from 0x80 written as \'hh. A
+// line break (the engine separates a list's texts by line feeds) becomes " - ", which rich
+// text would otherwise drop, running the list's words together.
 void EscapeRtfText(std::string_view text, std::string& out);
 [[nodiscard]] std::string EscapedRtfText(std::string_view text);
 

@@ -59,9 +59,9 @@ const char* ParseListNumber(const char* text, char (&number)[ListNumberBufferSiz
 
 void ReplaceLineBreaks(const char* source, std::string& out) {
     for (const char* p = source; *p; ++p) {
-        if (p[0] == '\r' && p[1] == '\n') {
+        if (p[0] == '\n' || (p[0] == '\r' && p[1] == '\n')) {
             out += " - ";
-            ++p;
+            p += p[0] == '\r';
         } else {
             out += *p;
         }

@@ -18,7 +18,8 @@ constexpr int ListNumberBufferSize = ListNumberMax + 2;
 // null or empty text (which gives null).
 const char* ParseListNumber(const char* text, char (&number)[ListNumberBufferSize], int& prefixLength);
 
-// Appends source with every carriage return and line feed pair written as " - ".
+// Appends source with every carriage return and line feed pair, and every line feed on its
+// own (the engine's separator of a list's texts), written as " - ".
 void ReplaceLineBreaks(const char* source, std::string& out);
 
 // The colour word ("\cf0 " to "\cf4 ") in which a light of the chart's colour code is written.

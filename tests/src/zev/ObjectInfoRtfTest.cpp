@@ -75,6 +75,7 @@ TEST(ObjectInfoRtf, WrapRtfText) {
         {"lines are escaped", Letters(70) + "{ \\" + Letters(3) + "}", false,
          Letters(70) + "\\{\\par \\\\" + Letters(3) + "\\}"},
         {"short text escaped", "N\xb0 {1}", false, "N\\'b0 \\{1\\}"},
+        {"list texts joined", "black\nyellow\r\nred", false, "black - yellow - red"},
     };
     for (const Case& c : cases) {
         std::string text = c.text;

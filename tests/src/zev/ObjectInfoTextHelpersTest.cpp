@@ -60,7 +60,7 @@ TEST(ObjectInfoTextHelpers, ReplaceLineBreaks) {
     } cases[] = {
         {"white\r\nred", "white - red"},
         {"white\r\nred\r\ngreen", "white - red - green"},
-        {"white\nred\r", "white\nred\r"},
+        {"white\nred\r", "white - red\r"},
         {"", ""},
     };
     for (const Case& c : cases) {
