@@ -15,6 +15,7 @@
 #include "src/framework/PVDialogZone.h"
 #include "src/framework/PVLayout.h"
 #include "src/framework/ShowException.h"
+#include "src/framework/ThrownText.h"
 #include "src/navigation/DRKPropertiesDlg.h"
 #include "src/navigation/NavSensorsWin.h"
 #include "src/navigation/NaviAidsProperties.h"
@@ -83,22 +84,6 @@ template <class T> void DeleteWindow(T*& window, const char* name) {
     going->Destroy();
     delete going;
     Probe(&IStartupProbe::Deleted, name);
-}
-
-// The text of a failure thrown as a message, as start-up shows it; false for anything else.
-bool ThrownText(const std::exception_ptr& failure, std::string& text) {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const char* thrown) {
-        text = thrown ? thrown : "";
-    } catch (const std::string& thrown) {
-        text = thrown;
-    } catch (const std::exception& thrown) {
-        text = thrown.what();
-    } catch (...) {
-        return false;
-    }
-    return true;
 }
 
 bool NaviIniNamesEmulatedVessel() {

@@ -19,6 +19,7 @@
 #include "src/ZevResources.h"
 #include "src/apilot/AutoPilot.h"
 #include "src/framework/AutoPilotAlarmMessages.h"
+#include "src/framework/ThrownText.h"
 #include "src/log/LogBook.h"
 #include "src/log/LogBookDrawRoutines.h"
 #include "src/mob/MarinerDatabase.h"
@@ -81,27 +82,12 @@ template <class T> void DeleteObjectOf(T*& pointer, const char* object) {
     Deleted(object);
 }
 
-// The text of a failure thrown as a message: a C string, a std::string or a runtime_error (the
-// subsystems' text failures derive from it). False for anything else, an xmsg included.
-bool ThrownText(const std::exception_ptr& failure, std::string& text) {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const char* thrown) {
-        text = thrown ? thrown : "";
-    } catch (const std::string& thrown) {
-        text = thrown;
-    } catch (const std::runtime_error& thrown) {
-        text = thrown.what();
-    } catch (...) {
-        return false;
-    }
-    return true;
-}
-
 void StartupBox(const std::string& text, const char* title, UINT icon = 0) {
     MessageBoxA(nullptr, text.c_str(), title, MB_OK | icon);
 }
 
+// Start-up's text failures are thrown texts and runtime_errors (the subsystems' text failures
+// derive from it); an xmsg is not one.
 // Runs one guarded step of start-up: a thrown text is shown titled textTitle (with the icon),
 // any other failure shows otherText titled "Initialization..." (nothing when null); both go on.
 template <class Step>
@@ -110,7 +96,7 @@ void Guarded(Step step, const char* textTitle, const char* otherText, UINT icon 
         step();
     } catch (...) {
         std::string text;
-        if (ThrownText(std::current_exception(), text))
+        if (ThrownText<std::runtime_error>(std::current_exception(), text))
             StartupBox(text, textTitle, icon);
         else if (otherText)
             StartupBox(otherText, kInitializationTitle);
@@ -394,7 +380,7 @@ int OwlMain(int, char*[]) {
     } catch (...) {
         // Start-up has shown its box; the log still says what stopped the program.
         std::string text;
-        if (ThrownText(std::current_exception(), text))
+        if (ThrownText<std::runtime_error>(std::current_exception(), text))
             std::fprintf(stderr, "zev: %s\n", text.c_str());
         DeleteApplication();
         return 1;

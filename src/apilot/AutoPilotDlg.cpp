@@ -75,12 +75,7 @@ DialogSpec TAutoPilotDlg::Template() {
     constexpr DWORD kEdit = ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;
     constexpr DWORD kList = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
     constexpr DWORD kButton = BS_PUSHBUTTON | WS_TABSTOP;
-    DialogSpec dialog;
-    dialog.style = WS_CHILD | WS_VISIBLE | DS_SETFONT;
-    dialog.cx = 508;
-    dialog.cy = 62;
-    dialog.pointSize = 8;
-    dialog.faceName = "MS Sans Serif";
+    DialogSpec dialog = TemplateDialog(WS_CHILD | WS_VISIBLE, 508, 62);
     dialog.items = {
         TemplateItem("BUTTON", " Time periodes ", -1, BS_GROUPBOX, 4, 2, 120, 56),
         TemplateItem("STATIC", "Send message", -1, SS_LEFT, 10, 17, 52, 8),

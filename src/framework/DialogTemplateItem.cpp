@@ -15,3 +15,13 @@ DialogItemSpec TemplateItem(const char* windowClass, const char* text, int id, D
     item.text.text = text;
     return item;
 }
+
+DialogSpec TemplateDialog(DWORD style, short cx, short cy) {
+    DialogSpec dialog;
+    dialog.style = style | DS_SETFONT;
+    dialog.cx = cx;
+    dialog.cy = cy;
+    dialog.pointSize = 8;
+    dialog.faceName = "MS Sans Serif";
+    return dialog;
+}

@@ -32,12 +32,7 @@ EV_COMMAND(kRefreshId, CmRefresh), EV_COMMAND(kMessageOnId, CmMessageOn), EV_COM
     EV_TVN_DELETEITEM(kTreeId, ItemDeleted), END_RESPONSE_TABLE;
 
 DialogSpec TMessageServerPropDlg::Template() {
-    DialogSpec dialog;
-    dialog.style = WS_CHILD | WS_VISIBLE | DS_SETFONT;
-    dialog.cx = 389;
-    dialog.cy = 60;
-    dialog.pointSize = 8;
-    dialog.faceName = "MS Sans Serif";
+    DialogSpec dialog = TemplateDialog(WS_CHILD | WS_VISIBLE, 389, 60);
     dialog.items = {
         TemplateItem("BUTTON", "Done", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 8, 44, 33, 10),
         TemplateItem("BUTTON", "Refresh", kRefreshId, BS_PUSHBUTTON | WS_DISABLED, 9, 31, 33, 10),

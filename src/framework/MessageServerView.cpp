@@ -34,12 +34,7 @@ EV_CBN_SELCHANGE(kComboId, SelectionChanged), EV_COMMAND(kRefreshId, CmRefresh),
     EV_TVN_DELETEITEM(kTreeId, ItemDeleted), EV_WM_SIZE, END_RESPONSE_TABLE;
 
 DialogSpec TMessageServer::TView::Template() {
-    DialogSpec dialog;
-    dialog.style = WS_CHILD | WS_VISIBLE | DS_SETFONT;
-    dialog.cx = 389;
-    dialog.cy = 60;
-    dialog.pointSize = 8;
-    dialog.faceName = "MS Sans Serif";
+    DialogSpec dialog = TemplateDialog(WS_CHILD | WS_VISIBLE, 389, 60);
     dialog.items = {
         TemplateItem("STATIC", "Class:", -1, SS_LEFT, 2, 2, 23, 10),
         TemplateItem("COMBOBOX", "SelectClass", kComboId,

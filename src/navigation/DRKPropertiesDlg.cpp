@@ -94,12 +94,7 @@ EV_WM_VSCROLL, EV_COMMAND_AND_ID(PositionAutoId, OnAuto), EV_COMMAND_AND_ID(Head
     EV_REGISTERED("NAVIGATION SERVER MESSAGE", EvNavigationServerMessage), END_RESPONSE_TABLE;
 
 DialogSpec TDRKPropertiesDlg::Template() {
-    DialogSpec dialog;
-    dialog.style = WS_CHILD | WS_VISIBLE | DS_SETFONT;
-    dialog.cx = 390;
-    dialog.cy = 51;
-    dialog.pointSize = 8;
-    dialog.faceName = "MS Sans Serif";
+    DialogSpec dialog = TemplateDialog(WS_CHILD | WS_VISIBLE, 390, 51);
     const DWORD box = BS_AUTOCHECKBOX | WS_TABSTOP;
     const DWORD edit = ES_LEFT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;
     const DWORD spin = UDS_ALIGNRIGHT | UDS_ARROWKEYS;

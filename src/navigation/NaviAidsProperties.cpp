@@ -71,12 +71,7 @@ EV_WM_VSCROLL, EV_CBN_SELCHANGE(SecondaryId, OnSecondaryAidChanged),
     EV_COMMAND(SwapId, OnSwapAids), END_RESPONSE_TABLE;
 
 DialogSpec TNaviAidsProperties::Template() {
-    DialogSpec dialog;
-    dialog.style = WS_CHILD | WS_VISIBLE | DS_SETFONT;
-    dialog.cx = 389;
-    dialog.cy = 58;
-    dialog.pointSize = 8;
-    dialog.faceName = "MS Sans Serif";
+    DialogSpec dialog = TemplateDialog(WS_CHILD | WS_VISIBLE, 389, 58);
     const DWORD intSpin = UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS;
     const DWORD spin = UDS_ALIGNRIGHT | UDS_ARROWKEYS;
     const DWORD edit = ES_LEFT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;

@@ -14,13 +14,8 @@ namespace {
 
 DialogSpec Dialog(DWORD style, const char* caption, short cx, short cy,
                   std::initializer_list<DialogItemSpec> items) {
-    DialogSpec dialog;
-    dialog.style = style | DS_SETFONT;
+    DialogSpec dialog = TemplateDialog(style, cx, cy);
     dialog.caption = caption;
-    dialog.cx = cx;
-    dialog.cy = cy;
-    dialog.pointSize = 8;
-    dialog.faceName = "MS Sans Serif";
     dialog.items = items;
     return dialog;
 }

@@ -13,6 +13,7 @@
 #include "src/ZevApplication.h"
 #include "src/ZevResources.h"
 #include "src/framework/DialogHost.h"
+#include "src/framework/DialogTemplateItem.h"
 #include "src/framework/DockedDlg.h"
 #include "src/framework/MessageServerPropDlg.h"
 #include "src/framework/MessageServerView.h"
@@ -46,25 +47,10 @@ constexpr UINT kFirstNotifyId = 1002;
 // The program's resources with a docked test dialog: a child template with OK and Cancel.
 void InstallResourcesWithTestDialog() {
     ResourceTable table = ZevResourceTable();
-    DialogSpec dialog;
-    dialog.style = WS_CHILD | WS_VISIBLE | DS_SETFONT;
-    dialog.cx = 160;
-    dialog.cy = 30;
-    dialog.pointSize = 8;
-    dialog.faceName = "MS Sans Serif";
-    auto button = [](int id, short y, const char* text) {
-        DialogItemSpec item;
-        item.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
-        item.x = 100;
-        item.y = y;
-        item.cx = 50;
-        item.cy = 12;
-        item.id = static_cast<DWORD>(id);
-        item.windowClass.text = "BUTTON";
-        item.text.text = text;
-        return item;
-    };
-    dialog.items = {button(IDOK, 2, "OK"), button(IDCANCEL, 16, "Cancel")};
+    DialogSpec dialog = TemplateDialog(WS_CHILD | WS_VISIBLE, 160, 30);
+    constexpr DWORD kButton = WS_TABSTOP | BS_PUSHBUTTON;
+    dialog.items = {TemplateItem("BUTTON", "OK", IDOK, kButton, 100, 2, 50, 12),
+                    TemplateItem("BUTTON", "Cancel", IDCANCEL, kButton, 100, 16, 50, 12)};
     table.Dialog(kTestTemplate, dialog);
     InstallResources(nullptr, std::move(table));
 }

@@ -5,6 +5,7 @@
 
 #include "platform/display/Inject.h"
 #include "platform/owl/Exceptions.h"
+#include "src/framework/DialogTemplateItem.h"
 #include "src/framework/DockedDlg.h"
 #include "tests/src/framework/LayoutFixture.h"
 
@@ -20,25 +21,9 @@ constexpr int kPopupTemplateId = 7301;
 constexpr UINT kNotifyIds[2] = {1055, 2004};
 
 void InstallDockedTemplate() {
-    DialogSpec dialog;
-    dialog.style = WS_CHILD | WS_VISIBLE | DS_SETFONT;
-    dialog.cx = 200;
-    dialog.cy = 40;
-    dialog.pointSize = 8;
-    dialog.faceName = "MS Sans Serif";
-    auto button = [](int id, short y, const char* text, DWORD style) {
-        DialogItemSpec item;
-        item.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | style;
-        item.x = 140;
-        item.y = y;
-        item.cx = 50;
-        item.cy = 14;
-        item.id = static_cast<DWORD>(id);
-        item.windowClass.text = "BUTTON";
-        item.text.text = text;
-        return item;
-    };
-    dialog.items = {button(IDOK, 4, "OK", BS_DEFPUSHBUTTON), button(IDCANCEL, 22, "Cancel", BS_PUSHBUTTON)};
+    DialogSpec dialog = TemplateDialog(WS_CHILD | WS_VISIBLE, 200, 40);
+    dialog.items = {TemplateItem("BUTTON", "OK", IDOK, WS_TABSTOP | BS_DEFPUSHBUTTON, 140, 4, 50, 14),
+                    TemplateItem("BUTTON", "Cancel", IDCANCEL, WS_TABSTOP | BS_PUSHBUTTON, 140, 22, 50, 14)};
     ResourceTable table;
     table.Dialog(kTemplateId, dialog);
     dialog.style = WS_POPUP | WS_CAPTION | DS_SETFONT;

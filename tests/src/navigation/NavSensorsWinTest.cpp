@@ -3,13 +3,13 @@
 #include "src/navigation/NavSensorsWin.h"
 
 #include "engine/geo/Angles.h"
-#include "platform/owl/DC.h"
 #include "src/FontLoader.h"
 #include "src/framework/PVControlsZone.h"
 #include "src/framework/ValueGadgets.h"
 #include "src/navigation/NaviAid.h"
 #include "src/navigation/OwnVessel.h"
 #include "tests/src/framework/LayoutFixture.h"
+#include "tests/support/FilledBitmap.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -17,16 +17,6 @@
 #include <string>
 
 namespace {
-
-HBITMAP FilledBitmap(COLORREF colour) {
-    TScreenDC screen;
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, 8, 8);
-    TMemoryDC dc(bitmap, &screen);
-    HBRUSH brush = CreateSolidBrush(colour);
-    dc.FillRect(TRect(0, 0, 8, 8), brush);
-    DeleteObject(brush);
-    return bitmap;
-}
 
 struct NavSensorsWinTest : ::testing::Test {
     NavSensorsWinTest() {

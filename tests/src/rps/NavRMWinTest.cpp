@@ -11,6 +11,7 @@
 #include "tests/src/framework/LayoutFixture.h"
 #include "tests/src/rps/RouteFixtures.h"
 #include "tests/support/FakeMessageSink.h"
+#include "tests/support/FilledBitmap.h"
 
 #include <cmath>
 #include <filesystem>
@@ -21,16 +22,6 @@ using namespace RouteFixtures;
 namespace {
 
 constexpr double kDeg = RouteGeo::kPi / 180;
-
-HBITMAP FilledBitmap(COLORREF colour) {
-    TScreenDC screen;
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, 8, 8);
-    TMemoryDC dc(bitmap, &screen);
-    HBRUSH brush = CreateSolidBrush(colour);
-    dc.FillRect(TRect(0, 0, 8, 8), brush);
-    DeleteObject(brush);
-    return bitmap;
-}
 
 // The desktop as the window's command target: counts the end-of-voyage commands.
 class TCommandTarget : public TWindow {
