@@ -98,8 +98,10 @@ TEST_F(MapWindowRoutes, ADrawDuringAPendingFrameIsCarriedByTheNextFrame) {
     window.ShowRoute("Edited", TRouteContext("Edited", true));
     EXPECT_TRUE(Restarted()) << "the frame in progress was drawn with the old routes";
     m_db.Open();
+    // Between a frame's start and its first drawing the painter looks idle: wait for the
+    // adoption of the new scale itself.
+    ASSERT_TRUE(PumpUntil([&] { return window.Scale == 40000; }));
     ASSERT_TRUE(Settled());
-    EXPECT_EQ(window.Scale, 40000);
 }
 
 TEST_F(MapWindowRoutes, WalksTouchOnlyTheWindowsShowingTheRoute) {
