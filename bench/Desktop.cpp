@@ -1,7 +1,6 @@
 // The desktop on the demo chart: its set-up, from the frame's creation until the first map
 // window has adopted its first chart frame, and its clean-up (every window, thread and
 // subscription taken down again); and one paint of the sectors window with 50 danger intervals.
-#include "engine/chart/Pv50Dictionary.h"
 #include "engine/geo/Angles.h"
 #include "platform/owl/Window.h"
 #include "platform/win32/windows.h"
@@ -13,40 +12,14 @@
 #include "src/navigation/OwnVessel.h"
 #include "src/safety/SectorsWindow.h"
 #include "src/zev/MapWindow.h"
-#include "tests/platform/win32/kernel/TempDirectory.h"
+#include "tests/src/app/DemoWorkspace.h"
 #include "tests/support/WindowTest.h"
-#include "tools/demo-chart/DemoChart.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <filesystem>
 #include <thread>
 
 namespace {
-
-// A working directory from data/ with the demo chart root and no tide data, entered meanwhile.
-class DemoWorkspace {
-public:
-    DemoWorkspace() {
-        namespace fs = std::filesystem;
-        for (const char* name : {"ECPALETT.INI", "NMEA.INI", "PV50ATTR.DIC", "ROV1SYMB.ZSF", "VESSEL.INI"})
-            fs::copy_file(fs::path(ZEV_SOURCE_DIR "/data") / name, m_dir / name);
-        m_dir.Write("VIZARUDUZA.INI",
-                    "[ROUTES]\nPATH=routes\\\n[DIRECTORY]\nPV50ROOT=charts\\\nLOGARCHIVE=logbook\\\n");
-        auto dictionary = TPv50Dictionary::Create("PV50", m_dir / "PV50ATTR.DIC");
-        m_ready =
-            !dictionary.IsError() && !WriteDemoChartRoot(m_dir / "charts", *dictionary.Value()).IsError();
-        m_previous = fs::current_path();
-        fs::current_path(m_dir.Path());
-    }
-    ~DemoWorkspace() { std::filesystem::current_path(m_previous); }
-    bool Ready() const { return m_ready; }
-
-private:
-    TempDirectory m_dir;
-    std::filesystem::path m_previous;
-    bool m_ready = false;
-};
 
 void BM_DesktopSetupUntilFirstFrameAndCleanup(benchmark::State& state) {
     TestWindowSystem windows(1280, 1024);

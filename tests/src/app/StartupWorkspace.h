@@ -1,64 +1,23 @@
-// A working directory for the application made from data/ with the demo chart root, entered
-// for the test's life, and a probe that logs the process-wide objects start-up makes and
-// shut-down deletes and can make one of their steps fail.
+// The demo workspace of a start-up test, which fails the test when it cannot be made, and a
+// probe that logs the process-wide objects start-up makes and shut-down deletes and can make one
+// of their steps fail.
 #pragma once
 
-#include "engine/chart/Pv50Dictionary.h"
 #include "platform/win32/windows.h"
 #include "src/StartupProbe.h"
-#include "tests/platform/win32/kernel/TempDirectory.h"
-#include "tools/demo-chart/DemoChart.h"
+#include "tests/src/app/DemoWorkspace.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
-class StartupWorkspace {
+class StartupWorkspace : public DemoWorkspace {
 public:
-    StartupWorkspace() {
-        namespace fs = std::filesystem;
-        for (const char* name : {"ECPALETT.INI", "NMEA.INI", "PV50ATTR.DIC", "ROV1SYMB.ZSF", "VESSEL.INI"})
-            fs::copy_file(fs::path(ZEV_SOURCE_DIR "/data") / name, m_dir / name);
-        WriteSettings("");
-        auto dictionary = TPv50Dictionary::Create("PV50", m_dir / "PV50ATTR.DIC");
-        EXPECT_FALSE(dictionary.IsError());
-        if (!dictionary.IsError()) {
-            EXPECT_FALSE(WriteDemoChartRoot(m_dir / "charts", *dictionary.ReleaseValue()).IsError());
-        }
-        m_previous = fs::current_path();
-        fs::current_path(m_dir.Path());
-    }
-    ~StartupWorkspace() {
-        std::error_code ignored;
-        std::filesystem::current_path(m_previous, ignored);
-    }
-    StartupWorkspace(const StartupWorkspace&) = delete;
-    StartupWorkspace& operator=(const StartupWorkspace&) = delete;
-
-    const TempDirectory& Dir() const { return m_dir; }
-    // VIZARUDUZA.INI with the run folder's routes, charts and logbooks, and extra lines.
-    void WriteSettings(const std::string& extra) const {
-        m_dir.Write("VIZARUDUZA.INI", "[ROUTES]\nPATH=routes\\\n[DIRECTORY]\nPV50ROOT=charts\\\nLOGARCHIVE=logbook\\\n" +
-                                          extra);
-    }
-    // Replaces the dictionary's tide data line.
-    void SetTideData(const std::string& path) const {
-        std::string text = m_dir.Read("PV50ATTR.DIC"), out;
-        std::istringstream in(text);
-        for (std::string line; std::getline(in, line);)
-            out += (line.rfind("TIDEDATA ", 0) == 0 ? "TIDEDATA " + path : line) + "\n";
-        m_dir.Write("PV50ATTR.DIC", out);
-    }
-
-private:
-    TempDirectory m_dir;
-    std::filesystem::path m_previous;
+    StartupWorkspace() { EXPECT_TRUE(Ready()) << "the demo chart root cannot be written"; }
 };
 
 // "+name" when an object was made, "-name" when it was deleted; Fail makes the step of that
