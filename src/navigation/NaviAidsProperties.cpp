@@ -36,16 +36,21 @@ int CorrectionPosition(std::int32_t units) {
 }
 
 // A decimal number of minutes; text that is no number reads as 0.
+// A correction in minutes as typed, within the +-60 minutes the spins reach; a text that is no
+// finite number ("nan", "inf") reads as no correction.
 double ReadMinutes(const TEdit& edit) {
     char text[33] = "";
     edit.GetText(text, sizeof text);
-    return std::strtod(text, nullptr);
+    const double minutes = std::strtod(text, nullptr);
+    return std::isfinite(minutes) ? std::clamp(minutes, -60.0, 60.0) : 0.0;
 }
 
-int ReadInteger(const TEdit& edit) {
+// A whole number as typed, brought into [low, high] before it is narrowed, so that a huge number
+// stays huge ("4294967297" is the top of the range, not 1).
+int ReadInteger(const TEdit& edit, long low, long high) {
     char text[33] = "";
     edit.GetText(text, sizeof text);
-    return static_cast<int>(std::strtol(text, nullptr, 10));
+    return static_cast<int>(std::clamp(std::strtol(text, nullptr, 10), low, high));
 }
 
 } // namespace
@@ -257,8 +262,8 @@ void TNaviAidsProperties::Destroy(int result) {
 void TNaviAidsProperties::Apply() {
     if (g_logBook) {
         try {
-            g_logBook->SetWatchPeriod(std::clamp(ReadInteger(*m_watch), 1, 60));
-            g_logBook->SetArchivePeriod(std::clamp(ReadInteger(*m_archive), 1, 24));
+            g_logBook->SetWatchPeriod(ReadInteger(*m_watch, 1, 60));
+            g_logBook->SetArchivePeriod(ReadInteger(*m_archive, 1, 24));
         } catch (...) {
             ShowCaughtException(GetHandle(), "Logbook", "Cannot set the logbook's periods");
         }
@@ -271,7 +276,7 @@ void TNaviAidsProperties::Apply() {
         edit.GetText(text, sizeof text);
         if (std::strcmp(text, m_loadedTexts[which]) == 0)
             return loaded;
-        return min2nrm(std::clamp(ReadMinutes(edit), -60.0, 60.0));
+        return min2nrm(ReadMinutes(edit));
     };
     NVS::TGeoDelta correction{component(*m_dLon, 1, m_loadedCorrection.dlon),
                               component(*m_dLat, 0, m_loadedCorrection.dlat)};

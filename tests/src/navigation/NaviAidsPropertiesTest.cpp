@@ -138,9 +138,11 @@ TEST(NaviAidsProperties, OkStoresTheEntriesWithinTheirLimits) {
         const char* dLatShown;         // after leaving the edit
     };
     const Case cases[] = {
-        {"watch 0, archive 30, +75 minutes", "0", "30", "75", "0", 1, 24, 60.0, 0.0, "+75.00"},
+        {"watch 0, archive 30, +75 minutes shown as the +60 kept", "0", "30", "75", "0", 1, 24, 60.0, 0.0, "+60.00"},
         {"watch 75, minus half a minute", "75", "3", "-0.5", "1.25", 60, 3, -0.5, 1.25, "-0.50"},
         {"text that is no number", "x", "7", "north", "-61", 1, 7, 0.0, -60.0, "+0.00"},
+        {"numbers past the integer range", "4294967297", "-4294967295", "1e300", "-1e300", 60, 1, 60.0, -60.0, "+60.00"},
+        {"no finite number", "10", "2", "nan", "-inf", 10, 2, 0.0, 0.0, "+0.00"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
