@@ -97,6 +97,7 @@ TEST(ObjectInfoStream, ImportedChartObjectsAreDescribed) {
     formula.Classes = classes.data();
     std::map<int32_t, int> described;
     std::map<std::string, bool> kept;
+    std::string harbourDocuments;
     for (const char* cell : {"US5MD1MC", "US4MD81M"}) {
         TGdbQuery query(*db.Value());
         query.open(std::vector<std::string>{cell}, &formula);
@@ -115,6 +116,8 @@ TEST(ObjectInfoStream, ImportedChartObjectsAreDescribed) {
             EXPECT_FALSE(text.empty()) << cell << " class " << object->GetLabel();
             EXPECT_EQ(text.find("Sorry, but the object"), std::string::npos) << cell << " class " << object->GetLabel();
             ++described[object->GetLabel()];
+            if (std::string(cell) == "US5MD1MC")
+                harbourDocuments += document;
 
             const char* picture = nullptr;
             if (object->GetLabel() == 185 && document.find("Sectors  and") != std::string::npos &&
@@ -136,6 +139,25 @@ TEST(ObjectInfoStream, ImportedChartObjectsAreDescribed) {
     for (int32_t classCode : {185, 187, 188, 176})
         EXPECT_GT(described[classCode], 0) << "class " << classCode;
     EXPECT_EQ(kept.size(), 3u);
+
+    // Sector lights of US5MD1MC as GDAL's ogrinfo reads them: SECTR1, SECTR2, COLOUR (1 white,
+    // 3 red), LITCHR (2 flashing, 4 quick) and SIGGRP.
+    struct Light {
+        const char* sectors;
+        const char* colour;
+        const char* characteristic;
+    } lights[] = {
+        {"\\par 263\\tab 67\\tab ", "\\cf3 WHITE\\tab ", "\\tab Fl(1)"},
+        {"\\par 220\\tab 259.2\\tab ", "\\cf1 RED\\tab ", "\\tab Q(1)"},
+        {"\\par 259.2\\tab 273.2\\tab ", "\\cf3 WHITE\\tab ", "\\tab Q(1)"},
+    };
+    for (const Light& light : lights) {
+        const size_t at = harbourDocuments.find(light.sectors);
+        ASSERT_NE(at, std::string::npos) << light.sectors;
+        const std::string line = harbourDocuments.substr(at, harbourDocuments.find("\\par ", at + 5) - at);
+        EXPECT_NE(line.find(std::string(light.sectors) + light.colour), std::string::npos) << line;
+        EXPECT_NE(line.find(light.characteristic), std::string::npos) << line;
+    }
 }
 
 }  // namespace
