@@ -10,6 +10,7 @@
 #include "src/log/LogBookDrawRoutines.h"
 #include "src/log/LogEventType.h"
 #include "tests/platform/win32/kernel/TempDirectory.h"
+#include "tests/src/zev/ChartPresentation.h"
 #include "tests/src/zev/PainterFrame.h"
 #include "tests/support/SharedData.h"
 #include "tests/tools/chart-import/ImportedCharts.h"
@@ -30,12 +31,9 @@ TEST(LogbookOnChart, ARunOutOfAnnapolisOverTheHarbourCell) {
     const TImportedCharts& charts = ImportedCharts();
     if (!charts.Available)
         ZEV_SHARED_DATA_ABSENT() << "the NOAA cells of ../shared/data/s57 are absent";
-    TPaletteScreen screen(kWidth, kHeight);
-    auto dictionary = TPv50Dictionary::Create("PV50", ZEV_SOURCE_DIR "/data/PV50ATTR.DIC");
-    ASSERT_FALSE(dictionary.IsError()) << dictionary.ErrorMessage();
-    std::unique_ptr<TPv50Dictionary> chartDictionary = dictionary.ReleaseValue();
-    std::unique_ptr<TPresLib> chartPresentation(TPresLib::Create(*chartDictionary, "ROV1Pres", ZEV_SOURCE_DIR "/data"));
-    chartDictionary->SetPresentation(chartPresentation.get());
+    TChartPresentation chart(kWidth, kHeight);
+    TPv50Dictionary* chartDictionary = chart.Dictionary();
+    ASSERT_NE(chartDictionary, nullptr);
     auto opened = TPv50Db::Create(*chartDictionary, charts.Root, 0);
     ASSERT_FALSE(opened.IsError()) << opened.ErrorMessage();
     std::unique_ptr<TPv50Db> db = opened.ReleaseValue();
@@ -101,7 +99,6 @@ TEST(LogbookOnChart, ARunOutOfAnnapolisOverTheHarbourCell) {
         EXPECT_EQ(colours, (std::set<int>{kLogGlyphBackColour, kLogTrackColour}));
     }
     logDictionary.SetPresentation(nullptr);
-    chartDictionary->SetPresentation(nullptr);
 }
 
 } // namespace

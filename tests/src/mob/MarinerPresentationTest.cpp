@@ -8,6 +8,7 @@
 #include "engine/pres/MapContext.h"
 #include "engine/pres/PresLib.h"
 #include "tests/src/mob/MarinerDrawingFixture.h"
+#include "tests/src/zev/ChartPresentation.h"
 #include "tests/src/zev/HeldChartDb.h"
 #include "tests/src/zev/PainterFrame.h"
 #include "tests/support/SharedData.h"
@@ -229,15 +230,12 @@ TEST_F(MarinerDrawTest, TheRemarkIsDrawnCutAt255Bytes) {
 // of a data set, the frames kept as build/artefacts/mariner-objects-day.png and -night.png.
 TEST(MarinerObjectsOnChart, EveryClassOverTheAnnapolisHarbourCell) {
     constexpr int kWidth = 800, kHeight = 600;
-    TPaletteScreen screen{kWidth, kHeight};
+    TChartPresentation chart(kWidth, kHeight);
     const TImportedCharts& charts = ImportedCharts();
     if (!charts.Available)
         ZEV_SHARED_DATA_ABSENT() << "the NOAA cells of ../shared/data/s57 are absent";
-    auto dictionary = TPv50Dictionary::Create("PV50", ZEV_SOURCE_DIR "/data/PV50ATTR.DIC");
-    ASSERT_FALSE(dictionary.IsError()) << dictionary.ErrorMessage();
-    std::unique_ptr<TPv50Dictionary> chartDictionary = dictionary.ReleaseValue();
-    std::unique_ptr<TPresLib> presentation(TPresLib::Create(*chartDictionary, "ROV1Pres", ZEV_SOURCE_DIR "/data"));
-    chartDictionary->SetPresentation(presentation.get());
+    TPv50Dictionary* chartDictionary = chart.Dictionary();
+    ASSERT_NE(chartDictionary, nullptr);
     {
         auto opened = TPv50Db::Create(*chartDictionary, charts.Root, 0);
         ASSERT_FALSE(opened.IsError()) << opened.ErrorMessage();
@@ -298,7 +296,6 @@ TEST(MarinerObjectsOnChart, EveryClassOverTheAnnapolisHarbourCell) {
         }
         SwitchPalette(kPaletteDay);
     }
-    chartDictionary->SetPresentation(nullptr);
 }
 
 } // namespace
