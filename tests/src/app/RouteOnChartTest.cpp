@@ -2,9 +2,8 @@
 // harbour cell, kept as build/artefacts/painter-route.png for a person to look at: the route
 // layer draws only route colours, over the chart and not under it.
 #include "engine/chart/Pv50Db.h"
-#include "engine/chart/Pv50Dictionary.h"
-#include "engine/pres/PresLib.h"
 #include "tests/src/rps/RouteDrawingFixture.h"
+#include "tests/src/zev/ChartPresentation.h"
 #include "tests/src/zev/PainterFrame.h"
 #include "tests/support/SharedData.h"
 #include "tests/tools/chart-import/ImportedCharts.h"
@@ -22,17 +21,10 @@ constexpr int kWidth = 800, kHeight = 600;
 class RouteOnChartTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto dictionary = TPv50Dictionary::Create("PV50", ZEV_SOURCE_DIR "/data/PV50ATTR.DIC");
-        ASSERT_FALSE(dictionary.IsError()) << dictionary.ErrorMessage();
-        m_dictionary = dictionary.ReleaseValue();
-        m_presentation.reset(TPresLib::Create(*m_dictionary, "ROV1Pres", ZEV_SOURCE_DIR "/data"));
-        m_dictionary->SetPresentation(m_presentation.get());
+        m_dictionary = m_chart.Dictionary();
+        ASSERT_NE(m_dictionary, nullptr);
     }
-    void TearDown() override {
-        m_db.reset();
-        if (m_dictionary)
-            m_dictionary->SetPresentation(nullptr);
-    }
+    void TearDown() override { m_db.reset(); }
     bool OpenNoaa() {
         const TImportedCharts& charts = ImportedCharts();
         if (!charts.Available)
@@ -45,9 +37,8 @@ protected:
         return true;
     }
 
-    TPaletteScreen m_screen{kWidth, kHeight};
-    std::unique_ptr<TPv50Dictionary> m_dictionary;
-    std::unique_ptr<TPresLib> m_presentation;
+    TChartPresentation m_chart{kWidth, kHeight};
+    TPv50Dictionary* m_dictionary = nullptr;
     std::unique_ptr<TPv50Db> m_db;
 };
 
