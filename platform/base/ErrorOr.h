@@ -20,37 +20,60 @@ private:
     std::string m_message;
 };
 
-template <typename T> class [[nodiscard]] ErrorOr {
-public:
-    ErrorOr(T value) : m_state(std::in_place_index<0>, std::move(value)) {}
-    ErrorOr(Error error) : m_state(std::in_place_index<1>, std::move(error)) {}
-    ErrorOr(ErrorOr&& other) noexcept : m_state(std::move(other.m_state)), m_checked(other.m_checked) {
-        other.m_checked = true;
-    }
-    ErrorOr& operator=(ErrorOr&& other) noexcept {
+namespace error_or_detail {
+
+// Whether a result was looked at. Moving hands the duty on: the moved-from result counts as
+// looked at, and a result assigned over must have been looked at first.
+class CheckedResult {
+protected:
+    CheckedResult() = default;
+    CheckedResult(CheckedResult&& other) noexcept : m_checked(other.m_checked) { other.m_checked = true; }
+    CheckedResult& operator=(CheckedResult&& other) noexcept {
         VerifyChecked();
-        m_state = std::move(other.m_state);
         m_checked = other.m_checked;
         other.m_checked = true;
         return *this;
     }
-    ErrorOr(const ErrorOr&) = delete;
-    ErrorOr& operator=(const ErrorOr&) = delete;
-    ~ErrorOr() { VerifyChecked(); }
+    CheckedResult(const CheckedResult&) = delete;
+    CheckedResult& operator=(const CheckedResult&) = delete;
+    ~CheckedResult() { VerifyChecked(); }
+
+    void MarkChecked() const { m_checked = true; }
+    bool IsChecked() const { return m_checked; }
+
+private:
+    void VerifyChecked() const {
+#ifndef NDEBUG
+        if (!m_checked)
+            std::abort();
+#endif
+    }
+
+    mutable bool m_checked = false;
+};
+
+} // namespace error_or_detail
+
+template <typename T> class [[nodiscard]] ErrorOr : private error_or_detail::CheckedResult {
+public:
+    ErrorOr(T value) : m_state(std::in_place_index<0>, std::move(value)) {}
+    ErrorOr(Error error) : m_state(std::in_place_index<1>, std::move(error)) {}
+    ErrorOr(ErrorOr&&) noexcept = default;
+    ErrorOr& operator=(ErrorOr&&) noexcept = default;
 
     bool HasValue() const {
-        m_checked = true;
+        MarkChecked();
         return m_state.index() == 0;
     }
     explicit operator bool() const { return HasValue(); }
     bool IsError() const { return !HasValue(); }
 
     T& Value() {
-        assert(m_checked && m_state.index() == 0);
+        assert(IsChecked() && m_state.index() == 0);
         return std::get<0>(m_state);
     }
     const T& Value() const {
-        assert(m_checked && m_state.index() == 0);
+        assert(IsChecked() && m_state.index() == 0);
         return std::get<0>(m_state);
     }
     T ReleaseValue() { return std::move(Value()); }
@@ -58,64 +81,37 @@ public:
     T& operator*() { return Value(); }
 
     const Error& GetError() const {
-        assert(m_checked && m_state.index() == 1);
+        assert(IsChecked() && m_state.index() == 1);
         return std::get<1>(m_state);
     }
     const std::string& ErrorMessage() const { return GetError().Message(); }
 
 private:
-    void VerifyChecked() const {
-#ifndef NDEBUG
-        if (!m_checked)
-            std::abort();
-#endif
-    }
-
     std::variant<T, Error> m_state;
-    mutable bool m_checked = false;
 };
 
 // ErrorOr<void>: success or an error.
 struct Ok {};
-template <> class [[nodiscard]] ErrorOr<void> {
+template <> class [[nodiscard]] ErrorOr<void> : private error_or_detail::CheckedResult {
 public:
     ErrorOr() = default;
     ErrorOr(Ok) {}
     ErrorOr(Error error) : m_error(std::move(error)) {}
-    ErrorOr(ErrorOr&& other) noexcept : m_error(std::move(other.m_error)), m_checked(other.m_checked) {
-        other.m_checked = true;
-    }
-    ErrorOr& operator=(ErrorOr&& other) noexcept {
-        VerifyChecked();
-        m_error = std::move(other.m_error);
-        m_checked = other.m_checked;
-        other.m_checked = true;
-        return *this;
-    }
-    ErrorOr(const ErrorOr&) = delete;
-    ErrorOr& operator=(const ErrorOr&) = delete;
-    ~ErrorOr() { VerifyChecked(); }
+    ErrorOr(ErrorOr&&) noexcept = default;
+    ErrorOr& operator=(ErrorOr&&) noexcept = default;
 
     bool HasValue() const {
-        m_checked = true;
+        MarkChecked();
         return !m_error.has_value();
     }
     explicit operator bool() const { return HasValue(); }
     bool IsError() const { return !HasValue(); }
     const Error& GetError() const {
-        assert(m_checked && m_error.has_value());
+        assert(IsChecked() && m_error.has_value());
         return *m_error;
     }
     const std::string& ErrorMessage() const { return GetError().Message(); }
 
 private:
-    void VerifyChecked() const {
-#ifndef NDEBUG
-        if (!m_checked)
-            std::abort();
-#endif
-    }
-
     std::optional<Error> m_error;
-    mutable bool m_checked = false;
 };
