@@ -352,7 +352,9 @@ TEST(LegCheckDlg, ClosingAtOnceLeavesTheLegAsItWas) {
         f.leg->m_checkStatus = LegCheckDanger;
         f.leg->m_checkedScale = 22000.0;
         f.Open(level);
-        ::SendMessage(f.Dlg().GetHandle(), WM_COMMAND, 105, 0);
+        // Closed before the first level is handed back: "Cancel" itself only posts IDCANCEL, behind
+        // whatever the thread has already posted, so the close is sent here directly.
+        ::SendMessage(f.Dlg().GetHandle(), WM_COMMAND, IDCANCEL, 0);
         f.system.PumpUntilIdle();
         EXPECT_EQ(f.result, 2);
         EXPECT_EQ(f.leg->m_checkStatus, LegCheckDanger);
