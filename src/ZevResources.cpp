@@ -19,6 +19,7 @@
 #include "src/navigation/VesselPropertiesDlg.h"
 #include "src/mob/GeoObjDlg.h"
 #include "src/rps/RouteDialogTemplates.h"
+#include "src/rps/RouteUIMenus.h"
 #include "src/tides/TideInfoDlg.h"
 #include "src/zev/MapCompass.h"
 #include "src/zev/MapCursors.h"
@@ -196,6 +197,7 @@ ResourceTable ZevResourceTable() {
     sensorsMenu.items = {{"Properties", kPropertiesCommand, 0, {}}};
     table.Menu(TNavSensorsWin::kMenuId, sensorsMenu);
     table.Dialog(TLogEventDlg::kResourceId, TLogEventDlg::Template());
+    RouteUIMenus::Add(table);
     return table;
 }
 
