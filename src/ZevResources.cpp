@@ -12,6 +12,7 @@
 #include "src/framework/MessageServerPropDlg.h"
 #include "src/framework/MessageServerView.h"
 #include "src/framework/PvUIObj.h"
+#include "src/rps/RouteUIMenus.h"
 #include "src/log/LogEventDlg.h"
 #include "src/navigation/DRKPropertiesDlg.h"
 #include "src/navigation/NaviAidsProperties.h"
@@ -178,6 +179,7 @@ ResourceTable ZevResourceTable() {
     table.Dialog(TTideInfoDlg::kResourceId, TTideInfoDlg::Template());
     table.Cursor(kZevCrossCursorId, CrossCursor(), 7, 7);
     AddRouteDialogTemplates(table);
+    RouteUIMenus::Add(table);
     table.Dialog(TGeoObjDlg::kTemplateId, TGeoObjDlg::Template());
     table.Add(RT_BITMAP, kCompassMaskName, CompassMaskBits());
     table.Add(RT_BITMAP, kCompassPictureName, CompassPictureBits());
