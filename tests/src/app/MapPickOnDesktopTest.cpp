@@ -134,8 +134,11 @@ protected:
         }
         EXPECT_TRUE(done());
     }
+    // The map window lies at the screen's top left corner, over the desktop. The clock moves
+    // on between clicks, so that no two make a double click.
     void RightClick(const POINT& client) {
-        m_window->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(client.x, client.y));
+        m_windows.Advance(1000);
+        Inject::Click(client.x, client.y, MouseButton::Right);
         m_windows.PumpUntilIdle();
     }
     GeoPoint At(const POINT& client) {
@@ -215,7 +218,9 @@ TEST_F(MapPickOnDesktop, TheLayerUnderTheClickTakesItAndTheChartObjectsOpenInThe
     EXPECT_EQ(m_desktop->GetPickedObjects().Count(), 0u);
     ASSERT_EQ(m_desktop->GetObjectInfoPanel(), panel) << "the panel of the earlier pick stays";
     EXPECT_EQ(panel->GetUIObject(), nullptr);
-    panel->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, 0);
+    const TRect onScreen = panel->GetWindowRect();
+    m_windows.Advance(1000);
+    Inject::Click((onScreen.left + onScreen.right) / 2, (onScreen.top + onScreen.bottom) / 2);
     m_windows.PumpUntilIdle();
     EXPECT_EQ(m_desktop->GetObjectInfoPanel(), nullptr) << "nothing left to show";
 
