@@ -22,6 +22,7 @@
 #include "src/rps/RouteDialogTemplates.h"
 #include "src/rps/RouteUI.h"
 #include "src/tides/TideInfoDlg.h"
+#include "src/zev/CursorIndicators.h"
 #include "src/zev/MapCompass.h"
 #include "src/zev/MapCursors.h"
 
@@ -200,6 +201,7 @@ ResourceTable ZevResourceTable() {
     table.Menu(TNavSensorsWin::kMenuId, sensorsMenu);
     table.Dialog(TLogEventDlg::kResourceId, TLogEventDlg::Template());
     table.Menu(TRouteUI::kMenuId, TRouteUI::MenuTemplate());
+    table.Menu(TMapWindow::TCursorIndicators::kMenuName, TMapWindow::TCursorIndicators::MenuTemplate());
     return table;
 }
 
