@@ -21,7 +21,9 @@
 #include "src/mob/GeoObjDlg.h"
 #include "src/rps/RouteDialogTemplates.h"
 #include "src/rps/RouteUI.h"
+#include "src/rps/VoyagePlanUI.h"
 #include "src/tides/TideInfoDlg.h"
+#include "src/zev/CursorIndicators.h"
 #include "src/zev/MapCompass.h"
 #include "src/zev/MapCursors.h"
 
@@ -200,6 +202,8 @@ ResourceTable ZevResourceTable() {
     table.Menu(TNavSensorsWin::kMenuId, sensorsMenu);
     table.Dialog(TLogEventDlg::kResourceId, TLogEventDlg::Template());
     table.Menu(TRouteUI::kMenuId, TRouteUI::MenuTemplate());
+    table.Menu(TMapWindow::TCursorIndicators::kMenuName, TMapWindow::TCursorIndicators::MenuTemplate());
+    table.Menu(TVoyagePlanUI::kMenuId, TVoyagePlanUI::MenuTemplate());
     return table;
 }
 

@@ -134,6 +134,9 @@ public:
 
     // The chart database the window shows; null when there is none.
     TGeoDb* ChartDb() const { return m_chartDb; }
+    // Makes the range and bearing line when there is none and moves its origin between the own
+    // vessel and the chart point at `point` (client coordinates); nothing without indicators.
+    void ToggleErblOrigin(const TPoint& point);
 
     // A client point in the centre-origin coordinates of the drawing contexts, and its geographic
     // position through the view and the engine map (false without a map).
@@ -236,6 +239,15 @@ private:
     static void MoveRubberEndTo(TRubberObject& object, const GeoPoint& geo);
     void MoveRubberEndsToCursor();
     void ChooseErblOptions();
+    // The range and bearing line removed, the window's cursor the move cursor again.
+    void DropErbl();
+    // Every fix point that follows the cursor is fixed at `at`; true when one was.
+    bool FixFollowingFixPoints(const GeoPoint& at);
+    // The line (while its origin is the vessel) and the fix points take the own vessel's
+    // position as their origin, with their readouts; redrawn at once when asked.
+    void ReanchorToVessel(bool redraw);
+    // The cursor readouts, from the line's origin, else from the own vessel.
+    void UpdateCursorReadouts(const GeoPoint& cursor);
     // The sprites this window made and deletes; every other sprite belongs to its maker.
     bool OwnsSprite(const TSprite* sprite) const;
     void SendOwnVesselUpdate();
