@@ -3,6 +3,7 @@
 // command, fixes fix points, moves the range and bearing line's origin or re-centres, a
 // middle click re-centres (at the best scale when the window keeps it) and stops following, and
 // a right click picks what lies under the cursor.
+#include "engine/gdb/ChartQueryFormula.h"
 #include "platform/win32/windows.h"
 #include "src/framework/Geometry.h"
 #include "src/framework/PvUIObj.h"
@@ -11,6 +12,7 @@
 #include "src/zev/CursorIndicators.h"
 #include "src/zev/MapCaption.h"
 #include "src/zev/MapCursors.h"
+#include "src/zev/MapPickChartObjects.h"
 #include "src/zev/MapWindow.h"
 #include "src/zev/MapWindowSpriteStack.h"
 
@@ -146,11 +148,24 @@ void TMapWindow::PickObjects(TPoint& point) {
         return;
     const TRect popupArea(screen.x - kPickHalfSize, screen.y - kPickHalfSize, screen.x + kPickHalfSize,
                           screen.y + kPickHalfSize);
+    if (Caption && Caption->LegendPick) {
+        PickLegend(box);
+        return;
+    }
     if (Vessel && (Vessel->position.value & box)) {
         // No menu: its properties open at once.
         TVessel::TUI ui(Vessel, nullptr, nullptr);
         ui.ShowPopupMenu(popupArea, 0);
         return;
     }
-    // FIXME: the logbook event, route, mariner object, tide station and chart object picks.
+    if (PickLogEvent(geo, box) || PickRouteObject(point, box, geo, popupArea) || PickMarinerObject(point, box) ||
+        PickTideStation(point))
+        return;
+    TChartQueryFormula formula;
+    formula.Contents = static_cast<std::int32_t>(Contents);
+    formula.Category = 1;
+    formula.Complex = 2;
+    formula.Meta = 1;
+    formula.Ordered = 0;
+    PickChartObjects(*this, box, NativeScale, formula);
 }
