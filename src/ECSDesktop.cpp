@@ -6,6 +6,7 @@
 #include "platform/win32/windows.h"
 #include "src/AboutDialog.h"
 #include "src/AppGlobals.h"
+#include "src/DesktopCaption.h"
 #include "src/FontLoader.h"
 #include "src/PaletteManager.h"
 #include "src/StartupProbe.h"
@@ -69,6 +70,7 @@ constexpr int kMessageServerWidth = 200;
 constexpr int kMessageServerHeight = 40;
 constexpr int kMessageServerOrder = 5;
 constexpr int kSectorsWindowOrder = 10;
+constexpr int kCaptionOrder = 10; // below the message server, above the sensors window
 
 void Probe(void (IStartupProbe::*event)(const char*), const char* name) {
     if (IStartupProbe* probe = GetStartupProbe())
@@ -175,6 +177,11 @@ void TECSDesktop::BuildScreen(const GeoPoint& centre) {
         TheMessageServer->Create();
         m_firstMap->Create();
     });
+    Step("caption bar", [&] {
+        m_caption = new TCaption(this, m_controlsZone, GetModule());
+        m_caption->Create();
+        m_controlsZone->AddControl(m_caption, 0, kCaptionOrder);
+    });
     // The sensors window creates its own window in the zone and joins the zone's first list.
     Step("sensors window", [&] {
         g_navSensorsWindow = new TNavSensorsWin(m_controlsZone, TNavSensorsWin::kMenuId, 0, m_lampBitmaps);
@@ -269,7 +276,9 @@ void TECSDesktop::Destroy(int retVal) {
 void TECSDesktop::DeleteWindows() {
     DeleteWindow(g_navRMWin, "route monitoring window");
     DeleteWindow(g_navSensorsWindow, "sensors window");
-    // The controls zone takes its child windows with it: the message server, the sectors window.
+    // The controls zone takes its child windows with it: the message server, the caption bar,
+    // the sectors window.
+    m_caption = nullptr;
     if (m_controlsZone != nullptr) {
         const bool withServer = TheMessageServer != nullptr;
         const bool withSectors = g_sectorsWindow != nullptr;

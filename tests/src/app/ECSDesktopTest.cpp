@@ -225,7 +225,7 @@ TEST_F(DesktopTest, SetUpBuildsTheControlsZoneOnTheRightAndTheChartInTheClientZo
 // clean-up takes down what exists.
 TEST_F(DesktopTest, AFailureWhileTheScreenIsBuiltIsShownAndTheRestOfTheSetUpRuns) {
     const char* const steps[] = {"controls zone", "message server", "map window",
-                                 "windows",       "sensors window", "controls",
+                                 "windows",       "caption bar",    "sensors window", "controls",
                                  "NMEA messages", "sectors window", "client window"};
     for (const char* step : steps) {
         SCOPED_TRACE(step);
