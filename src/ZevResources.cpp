@@ -14,6 +14,7 @@
 #include "src/framework/MessageServerPropDlg.h"
 #include "src/framework/MessageServerView.h"
 #include "src/framework/PvUIObj.h"
+#include "src/rps/RouteUIMenus.h"
 #include "src/log/LogEventDlg.h"
 #include "src/navigation/DRKPropertiesDlg.h"
 #include "src/navigation/NaviAidsProperties.h"
@@ -21,6 +22,7 @@
 #include "src/navigation/VesselPropertiesDlg.h"
 #include "src/mob/GeoObjDlg.h"
 #include "src/rps/RouteDialogTemplates.h"
+#include "src/rps/RouteUI.h"
 #include "src/tides/TideInfoDlg.h"
 #include "src/zev/MapCompass.h"
 #include "src/zev/MapCursors.h"
@@ -179,6 +181,7 @@ ResourceTable ZevResourceTable() {
     table.Dialog(TTideInfoDlg::kResourceId, TTideInfoDlg::Template());
     table.Cursor(kZevCrossCursorId, CrossCursor(), 7, 7);
     AddRouteDialogTemplates(table);
+    RouteUIMenus::Add(table);
     table.Dialog(TGeoObjDlg::kTemplateId, TGeoObjDlg::Template());
     table.Add(RT_BITMAP, kCompassMaskName, CompassMaskBits());
     table.Add(RT_BITMAP, kCompassPictureName, CompassPictureBits());
@@ -198,6 +201,7 @@ ResourceTable ZevResourceTable() {
     sensorsMenu.items = {{"Properties", kPropertiesCommand, 0, {}}};
     table.Menu(TNavSensorsWin::kMenuId, sensorsMenu);
     table.Dialog(TLogEventDlg::kResourceId, TLogEventDlg::Template());
+    table.Menu(TRouteUI::kMenuId, TRouteUI::MenuTemplate());
     MenuSpec captionMenu;
     captionMenu.items = {{"Palette",
                           0,

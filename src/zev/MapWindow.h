@@ -120,6 +120,12 @@ public:
     // The right-click pick at a client point (changed in place to centre-origin coordinates):
     // a running command is only ended; else the own vessel under the click opens its properties.
     void PickObjects(TPoint& point);
+    // The route step of the pick: the nearest way point, else the nearest leg, of the routes the
+    // window shows, within the box around the click (centre-origin pixels; geo its position),
+    // ranked by their distance in pixels. The winner becomes the caption's active UI object and
+    // shows its popup menu at popupArea (screen). True when a route object was picked.
+    bool PickRouteObject(const TPoint& centred, const GeoRect& box, const GeoPoint& geo,
+                         const TRect& popupArea);
 
     // A client point in the centre-origin coordinates of the drawing contexts, and its geographic
     // position through the view and the engine map (false without a map).

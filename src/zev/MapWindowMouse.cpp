@@ -142,5 +142,8 @@ void TMapWindow::PickObjects(TPoint& point) {
         ui.ShowPopupMenu(popupArea, 0);
         return;
     }
-    // FIXME: the logbook event, route, mariner object, tide station and chart object picks.
+    // FIXME: the logbook event pick.
+    if (PickRouteObject(point, box, geo, popupArea))
+        return;
+    // FIXME: the mariner object, tide station and chart object picks.
 }
