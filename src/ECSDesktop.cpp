@@ -10,6 +10,7 @@
 #include "src/FontLoader.h"
 #include "src/PaletteManager.h"
 #include "src/StartupProbe.h"
+#include "src/VirtKeyboard.h"
 #include "src/ZevResources.h"
 #include "src/framework/MessageServerView.h"
 #include "src/framework/PVControlsZone.h"
@@ -71,6 +72,7 @@ constexpr int kMessageServerHeight = 40;
 constexpr int kMessageServerOrder = 5;
 constexpr int kSectorsWindowOrder = 10;
 constexpr int kCaptionOrder = 10; // below the message server, above the sensors window
+constexpr int kKeyboardOrder = 10; // the zone's second list: at its bottom
 
 void Probe(void (IStartupProbe::*event)(const char*), const char* name) {
     if (IStartupProbe* probe = GetStartupProbe())
@@ -194,6 +196,11 @@ void TECSDesktop::BuildScreen(const GeoPoint& centre) {
         m_controlsZone->AddControl(g_sectorsWindow, 0, kSectorsWindowOrder);
         g_sectorsWindow->SetHasPosition(false);
     });
+    Step("keyboard", [&] {
+        m_keyboard = new TVirtKeyboard(this, m_controlsZone, GetModule());
+        m_keyboard->Create();
+        m_controlsZone->AddControl(m_keyboard, 1, kKeyboardOrder);
+    });
     Step("client window", [&] { m_layout->AddClientWindow(m_firstMap); });
 }
 
@@ -276,6 +283,7 @@ void TECSDesktop::Destroy(int retVal) {
 void TECSDesktop::DeleteWindows() {
     DeleteWindow(g_navRMWin, "route monitoring window");
     DeleteWindow(g_navSensorsWindow, "sensors window");
+    DeleteWindow(m_keyboard, "keyboard");
     // The controls zone takes its child windows with it: the message server, the caption bar,
     // the sectors window.
     m_caption = nullptr;
@@ -335,6 +343,8 @@ void TECSDesktop::NaviEventCallback(DWORD key, NVS::TData* record) {
 
 void TECSDesktop::MarkFinished() {
     m_marking = false;
+    if (m_keyboard != nullptr)
+        m_keyboard->EnableButton(TVirtKeyboard::MarkId, true);
 }
 
 void TECSDesktop::EvRButtonDown(UINT, const TPoint&) {

@@ -3,7 +3,8 @@
 // without a menu. Each button calls one desktop operation. The desktop enables and disables
 // buttons and renames "Voyage" ("End voyage") as the voyage state changes; "New Map" reads "Close
 // map" while a second map window is kept; "Mark" stays disabled while a mariner object is being
-// placed, until the desktop's MarkFinished. Enter and Escape do not end the panel.
+// placed, until the desktop's MarkFinished. Enter and Escape do not end the panel, and the
+// panel never keeps the desktop's keys from the frame.
 #pragma once
 
 #include "platform/win32/resources/DialogTemplate.h"
@@ -47,6 +48,12 @@ public:
     std::string GetButtonText(int id) const;
 
     const char* GetClassName() override { return "System VirtKeyboard"; }
+    // The buttons' states before any voyage.
+    void SetupWindow() override;
+    // The panel keeps no focus of its own at creation and does no dialog keyboard navigation:
+    // keys pressed after a button was touched reach the desktop's accelerators.
+    bool EvInitDialog(HWND focus);
+    bool PreProcessMsg(MSG& msg) override;
 
     void CmNothing() {}
     void CmAutopilot();

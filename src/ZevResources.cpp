@@ -9,6 +9,7 @@
 #include "src/AboutDialog.h"
 #include "src/DesktopCaption.h"
 #include "src/DesktopPropertiesDlg.h"
+#include "src/VirtKeyboard.h"
 #include "src/apilot/AutoPilotDlg.h"
 #include "src/framework/DialogTemplateItem.h"
 #include "src/framework/MessageServerPropDlg.h"
@@ -212,6 +213,7 @@ ResourceTable ZevResourceTable() {
                          {"Exit", TECSDesktop::TCaption::kExitCommand, 0, {}}};
     table.Menu(TECSDesktop::TCaption::kMenuId, captionMenu);
     table.Dialog(TECSDesktop::TPropertiesDlg::TZoneDlg::kResourceId, TECSDesktop::TPropertiesDlg::TZoneDlg::Template());
+    table.Dialog(TECSDesktop::TVirtKeyboard::kResourceId, TECSDesktop::TVirtKeyboard::Template());
     return table;
 }
 
