@@ -21,6 +21,7 @@
 #include "src/mob/GeoObjDlg.h"
 #include "src/rps/RouteDialogTemplates.h"
 #include "src/rps/RouteUI.h"
+#include "src/rps/StartVoyageDlg.h"
 #include "src/rps/VoyagePlanUI.h"
 #include "src/tides/TideInfoDlg.h"
 #include "src/zev/MapCompass.h"
@@ -202,6 +203,7 @@ ResourceTable ZevResourceTable() {
     table.Dialog(TLogEventDlg::kResourceId, TLogEventDlg::Template());
     table.Menu(TRouteUI::kMenuId, TRouteUI::MenuTemplate());
     table.Menu(TVoyagePlanUI::kMenuId, TVoyagePlanUI::MenuTemplate());
+    table.Dialog(TStartVoyageDlg::kResourceId, TStartVoyageDlg::Template());
     return table;
 }
 
