@@ -24,6 +24,7 @@
 #include "src/mob/GeoObjDlg.h"
 #include "src/rps/RouteDialogTemplates.h"
 #include "src/rps/RouteUI.h"
+#include "src/rps/StartVoyageDlg.h"
 #include "src/rps/VoyagePlanUI.h"
 #include "src/tides/TideInfoDlg.h"
 #include "src/zev/CursorIndicators.h"
@@ -218,6 +219,7 @@ ResourceTable ZevResourceTable() {
     table.Menu(TECSDesktop::TCaption::kMenuId, captionMenu);
     table.Dialog(TECSDesktop::TPropertiesDlg::TZoneDlg::kResourceId, TECSDesktop::TPropertiesDlg::TZoneDlg::Template());
     table.Dialog(TECSDesktop::TVirtKeyboard::kResourceId, TECSDesktop::TVirtKeyboard::Template());
+    table.Dialog(TStartVoyageDlg::kResourceId, TStartVoyageDlg::Template());
     return table;
 }
 
