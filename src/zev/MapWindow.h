@@ -251,6 +251,8 @@ private:
     void ReanchorToVessel(bool redraw);
     // The cursor readouts, from the line's origin, else from the own vessel.
     void UpdateCursorReadouts(const GeoPoint& cursor);
+    // The vessel zone worked out again for the window's size and mode (with a calculator).
+    void RecalcZone();
     // The sprites this window made and deletes; every other sprite belongs to its maker.
     bool OwnsSprite(const TSprite* sprite) const;
     void SendOwnVesselUpdate();
