@@ -22,6 +22,7 @@
 #include "src/tides/TideInfoDlg.h"
 #include "src/zev/MapCompass.h"
 #include "src/zev/MapCursors.h"
+#include "src/zev/MapProperties.h"
 
 #include <algorithm>
 #include <cmath>
@@ -196,6 +197,7 @@ ResourceTable ZevResourceTable() {
     sensorsMenu.items = {{"Properties", kPropertiesCommand, 0, {}}};
     table.Menu(TNavSensorsWin::kMenuId, sensorsMenu);
     table.Dialog(TLogEventDlg::kResourceId, TLogEventDlg::Template());
+    table.Dialog(TMapCaption::TPropertiesDlg::kTemplateId, TMapCaption::TPropertiesDlg::Template());
     return table;
 }
 
