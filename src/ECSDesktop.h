@@ -20,12 +20,17 @@
 #include "src/framework/MessageServer.h"
 #include "src/zev/MapUIObjectList.h"
 
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <utility>
 
+struct ChartLegend;
 class TDeadReckDialog;
 class TDialog;
+class TLogEvent;
+class TRoute;
+class TVoyagePlan;
 class TMapWindow;
 class TMessageServerPropDlg;
 class TNaviAidsDialog;
@@ -44,6 +49,7 @@ class TECSDesktop : public TFrameWindow {
 public:
     class TCaption;      // the caption bar of the controls zone
     class TVirtKeyboard; // the on-screen keyboard at the bottom of the controls zone
+    class TPropertiesDlg; // the configuration dialog: palette and sector functions
 
     static constexpr int kLampCount = 5; // grey, green, red, yellow, cyan
     static constexpr int kPaletteCount = 4;
@@ -92,6 +98,8 @@ public:
 
     // Picked chart objects: the overlay zone at the bottom with the panel of one object.
     void ShowObjectInfo();
+    // Deletes the picked objects; an open panel keeps its text but no longer reaches its object.
+    void FlushPickedObjects();
     void OnObjectInfoNext();
     void OnObjectInfoClose();
 
@@ -129,10 +137,59 @@ public:
     void CmNothing() {}
     // The navigation aids (1006) and dead-reckoning (1061) dialogs, docked at the bottom; the
     // dead-reckoning dialog opens only while a dead-reckoning thread runs.
-    void CmNaviAids();
-    void CmDeadReck();
+    void ToggleNavigationAids();
+    void ToggleDeadReckoning();
+    // The autopilot dialog (1016); its notification closes it.
+    void ToggleAutoPilotDialog();
+    void CloseAutoPilotDialog();
+    // The free-floating route dialog (1005).
+    void ToggleRouteDialog();
+
+    // Voyage. EnableVoyage follows the fix (true on the first valid fix, false on its loss);
+    // StartVoyage opens the start voyage dialog, acts on its closing (1031) or finishes a running
+    // route-less log; SuspendVoyage stores a running voyage on the loss of fix (true when one ran);
+    // RestoreVoyage takes a stored voyage back (true when one was restored).
+    void EnableVoyage(bool on);
+    void StartVoyage(TVoyagePlan* plan = nullptr);
+    void EndVoyage();
+    bool SuspendVoyage();
+    bool RestoreVoyage();
+
+    // Logbook.
+    void LogQuickEvent();
+    void LogManOverboard();
+    void ToggleLogEventDialog();
+    void ShowLogbook(int eventIndex); // negative: no event to select
+    void ToggleLogbookChooser();
+    void ToggleOldLogbookViewer();
+    void ShowLogEvent(TLogEvent* event);
+    void GetMainMapView(GeoPoint& centre, std::int32_t& scale, std::int32_t& level) const;
+    void RepaintMaps();
+
+    // Routes and maps.
+    void ToggleRouteTable(const char* routeName = nullptr);
+    void DeleteRoute(const char* routeName);
+    void RefreshRouteTable(const TRoute& route);
+    void UpdateRouteDialog();
+    void CentreMainMap(const GeoPoint& point);
+    void NavigationMode();
+    void ToggleSecondMap();
+    TMapWindow* GetSecondMapWindow() const { return m_secondMap; }
+
+    // Tides and the chart legend: x = 0x7FFFFFFF, or no record, only closes.
+    static constexpr int kCloseTideInfo = 0x7FFFFFFF;
+    void ShowTideInfo(int x, int y);
+    void ShowLegend(ChartLegend* legend);
     bool IsNaviAidsOpen() const { return m_naviAids != nullptr; }
     bool IsDeadReckOpen() const { return m_deadReck != nullptr; }
+
+    TCaption* GetCaption() const { return m_caption; }
+    TVirtKeyboard* GetKeyboard() const { return m_keyboard; }
+    // Palette 0 to 3 becomes the desktop's when it differs and the switch succeeds.
+    void ChoosePalette(int index);
+    // The configuration dialog, owned by the caption bar (1999).
+    void ToggleConfiguration();
+    TPropertiesDlg* GetConfiguration() const { return m_configuration; }
 
     DECLARE_RESPONSE_TABLE(TECSDesktop);
 
@@ -153,6 +210,7 @@ private:
     TPVControlsZone* m_objectInfoZone = nullptr;
     TObjectInfoWindow* m_objectInfoPanel = nullptr;
     TVirtKeyboard* m_keyboard = nullptr;
+    TPropertiesDlg* m_configuration = nullptr;
     std::unique_ptr<TFont> m_fonts[3]; // SMALL, NORMAL, LARGE; the fonts are the application's
     TMapUIObjectList m_pickedObjects;
     int m_paletteIndex = 0;
@@ -162,6 +220,7 @@ private:
     bool m_marking = false;
 
     TMapWindow* m_firstMap = nullptr; // the main map window, the layout's first client
+    TMapWindow* m_secondMap = nullptr;
     TMessageServer::TView* m_messageViewer = nullptr;
     TPVDialogZone* m_messageViewerZone = nullptr;
     TMessageServerPropDlg* m_messageProperties = nullptr;
