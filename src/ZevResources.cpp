@@ -20,6 +20,7 @@
 #include "src/mob/GeoObjDlg.h"
 #include "src/rps/RouteDialogTemplates.h"
 #include "src/tides/TideInfoDlg.h"
+#include "src/zev/MapCaption.h"
 #include "src/zev/MapCompass.h"
 #include "src/zev/MapCursors.h"
 
@@ -196,6 +197,7 @@ ResourceTable ZevResourceTable() {
     sensorsMenu.items = {{"Properties", kPropertiesCommand, 0, {}}};
     table.Menu(TNavSensorsWin::kMenuId, sensorsMenu);
     table.Dialog(TLogEventDlg::kResourceId, TLogEventDlg::Template());
+    TMapCaption::AddResources(table);
     return table;
 }
 

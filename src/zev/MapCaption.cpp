@@ -1,29 +1,160 @@
 #include "src/zev/MapCaption.h"
 
+#include "platform/win32/controls/Button.h"
+#include "platform/win32/controls/Static.h"
+#include "platform/win32/windows.h"
 #include "src/AppGlobals.h"
+#include "src/ECSDesktop.h"
+#include "src/FontLoader.h"
+#include "src/ZevResources.h"
+#include "src/framework/ValueTexts.h"
 #include "src/zev/ChartCatalog.h"
+#include "src/zev/MapFrame.h"
 #include "src/zev/MapWindow.h"
 #include "src/zev/ShadowPainter.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
 
 namespace {
 
 constexpr double kNoChartScale = 10000000.0;
 
+// The picture of each button, in the order of ButtonBitmaps.
+constexpr int kButtonBitmapIds[] = {TMapCaption::kZoomInId, TMapCaption::kZoomOutId, TMapCaption::kHomeId,
+                                    TMapCaption::kMaximizeId, TMapCaption::kRestoreBitmapId};
+
 } // namespace
 
-TMapCaption::TMapCaption(TMapWindow* mapWindow, const TChartCatalog* catalog)
-    : TWindow(mapWindow, "Map Caption"), TUIHandlerWindow(static_cast<TWindow&>(*this)), MapWindow(mapWindow),
+const TMapCaption::TLevelScales TMapCaption::StandardScales[8] = {
+    {4, {40000000, 30000000, 20000000, 10000000}},
+    {4, {5000000, 4000000, 3000000, 2000000}},
+    {3, {1500000, 1000000, 750000}},
+    {4, {500000, 400000, 300000, 200000}},
+    {3, {150000, 100000, 75000}},
+    {4, {50000, 40000, 30000, 20000}},
+    {3, {15000, 10000, 7500}},
+    {5, {5000, 4000, 3000, 2000, 1500}},
+};
+
+DEFINE_RESPONSE_TABLE3(TMapCaption, TPvUIObj, TDialogCorrectFont, TUIHandlerWindow)
+EV_WM_NCHITTEST,
+EV_WM_TIMER,
+EV_COMMAND(IDOK, CmNothing),
+EV_COMMAND(IDCANCEL, CmNothing),
+EV_COMMAND(TMapCaption::CmCentreOn, OnCentreOnVessel),
+EV_COMMAND(TMapCaption::CmBestScale, CmToggleBestScale),
+EV_COMMAND(TMapCaption::CmBaseDisplay, CmBase),
+EV_COMMAND(TMapCaption::CmStandardDisplay, CmStandard),
+EV_COMMAND(TMapCaption::CmFullDisplay, CmFull),
+EV_COMMAND(TMapCaption::CmNewMarinerObject, OnNewMarinerObject),
+EV_COMMAND(TMapCaption::CmLegend, CmToggleLegend),
+EV_COMMAND(TMapCaption::CmNavLine, CmToggleNavLine),
+EV_COMMAND(TMapCaption::CmArpaLook, CmToggleArpaLook),
+EV_COMMAND(TMapCaption::CmVessel, CmVesselProperties),
+EV_COMMAND(TMapCaption::CmMapProperties, CmProperties),
+EV_COMMAND(TMapCaption::kZoomInId, CmZoomIn),
+EV_COMMAND(TMapCaption::kZoomOutId, CmZoomOut),
+EV_COMMAND(TMapCaption::kHomeId, OnCentreOnVessel),
+EV_COMMAND(TMapCaption::kMaximizeId, CmMaximize),
+EV_COMMAND(TMapCaption::CmEditRoute, CmEditRouteChoice),
+EV_COMMAND(TMapCaption::CmSaveRoute, CmSaveRouteChoice),
+EV_COMMAND(TMapCaption::CmShowRoute, CmShowRouteChoice),
+EV_COMMAND(TMapCaption::CmHideRoute, CmHideRouteChoice),
+END_RESPONSE_TABLE;
+
+TMapCaption::TMapCaption(TMapWindow* mapWindow, TModule* module, const TChartCatalog* catalog)
+    : TDialogCorrectFont(mapWindow, TResId(kTemplateId), GetNormalFont(), module),
+      TUIHandlerWindow(static_cast<TWindow&>(*this)),
+      TPvUIObj(kMenuId, "Map caption", this, THandlerChoice::SharedWhenNone), MapWindow(mapWindow),
       m_catalog(catalog ? catalog : g_chartCatalog) {
-    Attr.Style = WS_CHILD;
-    Attr.X = Attr.Y = 0;
-    Attr.W = Attr.H = 0;
+    if (const TECSDesktop* desktop = TECSDesktop::Current())
+        m_lampBitmaps = desktop->GetLampBitmaps();
 }
 
-void TMapCaption::SetScaleLevel(const GeoPoint*, double scale, int level) {
+TMapCaption::~TMapCaption() {
+    if (GetHandle())
+        Destroy();
+    for (HBITMAP& bitmap : m_buttonBitmaps) {
+        if (bitmap)
+            DeleteObject(bitmap);
+        bitmap = nullptr;
+    }
+}
+
+void TMapCaption::SetupWindow() {
+    TDialogCorrectFont::SetupWindow();
+    HINSTANCE program = ModuleInstance(GetModule());
+    for (std::size_t i = 0; i < std::size(kButtonBitmapIds); ++i)
+        m_buttonBitmaps[i] = LoadBitmap(program, MAKEINTRESOURCE(kButtonBitmapIds[i]));
+    for (std::size_t i = 0; i + 1 < std::size(kButtonBitmapIds); ++i)
+        SendDlgItemMessage(kButtonBitmapIds[i], BM_SETIMAGE, IMAGE_BITMAP,
+                           reinterpret_cast<LPARAM>(m_buttonBitmaps[i]));
+    SetLampImage(kScaleLampId, ScaleLampIndex);
+    SetLampImage(kModeLampId, WorkMode);
+
+    const TRect window = GetWindowRect();
+    FullHeight = window.Height();
+    RECT text{};
+    ::GetWindowRect(GetDlgItem(kScaleTextId), &text);
+    CollapsedHeight = (text.bottom - text.top) + 2 * (text.top - window.top);
+    ResizeTo(CollapsedHeight, true);
+    EnableZoomButtons();
+}
+
+void TMapCaption::CleanupWindow() {
+    KillTimer(kCollapseTimer);
+    TDialogCorrectFont::CleanupWindow();
+}
+
+void TMapCaption::ResizeTo(int height, bool toTop) {
+    const TRect window = GetWindowRect();
+    SetWindowPos(toTop ? HWND_TOP : nullptr, 0, 0, window.Width(), height,
+                 SWP_NOMOVE | SWP_NOACTIVATE | (toTop ? 0 : SWP_NOZORDER));
+}
+
+unsigned TMapCaption::EvNCHitTest(const TPoint&) {
+    if (GetWindowRect().Height() != FullHeight) {
+        SetTimer(kCollapseTimer, kCollapsePeriodMs);
+        ResizeTo(FullHeight, true);
+    }
+    return static_cast<unsigned>(DefaultProcessing());
+}
+
+void TMapCaption::EvTimer(UINT timerId) {
+    if (timerId != kCollapseTimer)
+        return;
+    const TRect window = GetWindowRect();
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    const bool inside =
+        window.left <= cursor.x && cursor.x < window.right && window.top <= cursor.y && cursor.y < window.bottom;
+    if (!inside && window.Height() != CollapsedHeight) {
+        ResizeTo(CollapsedHeight, false);
+        KillTimer(kCollapseTimer);
+    }
+}
+
+const TMapWindowCore& TMapCaption::View() const {
+    if (MapWindow->Painter)
+        return *MapWindow->Painter;
+    return *MapWindow;
+}
+
+void TMapCaption::SetScaleLevel(const GeoPoint* point, double scale, int level) {
     if (!MapWindow || !MapWindow->Painter)
         return;
     const TMapWindow__TShadowPainter& painter = *MapWindow->Painter;
-    MapWindow->SetScaleLevel(scale > 0 ? scale : painter.Scale, level >= 0 ? level : painter.Level);
+    const GeoPoint at = point ? *point : painter.Centre;
+    (void)at;
+    if (scale <= 0)
+        scale = painter.Scale;
+    if (level < 0)
+        level = painter.Level;
+    MapWindow->SetScaleLevel(scale, level);
+    SetScaleLamp(LampGreen);
+    SetScaleText(static_cast<std::uint32_t>(std::lround(MapWindow->Painter->Scale)));
 }
 
 void TMapCaption::SetBestScale(const GeoPoint* point) {
@@ -40,6 +171,80 @@ void TMapCaption::SetBestScale(const GeoPoint* point) {
         }
     }
     MapWindow->SetScaleLevel(scale, level);
+    AtBestLevel = 1;
+    SetScaleLamp(LampGreen);
+    SetScaleText(static_cast<std::uint32_t>(std::lround(scale)));
+}
+
+void TMapCaption::Zoom(bool in) {
+    if (!MapWindow || !MapWindow->Painter)
+        return;
+    const double current = MapWindow->Painter->Scale;
+    if (in) {
+        for (int level = 0; level < 8; ++level)
+            for (int i = 0; i < StandardScales[level].Count; ++i)
+                if (StandardScales[level].Scales[i] < current) {
+                    const GeoPoint centre = MapWindow->Painter->Centre;
+                    SetScaleLevel(&centre, StandardScales[level].Scales[i], level);
+                    return;
+                }
+    } else {
+        for (int level = 7; level >= 0; --level)
+            for (int i = StandardScales[level].Count - 1; i >= 0; --i)
+                if (StandardScales[level].Scales[i] > current) {
+                    const GeoPoint centre = MapWindow->Painter->Centre;
+                    SetScaleLevel(&centre, StandardScales[level].Scales[i], level);
+                    return;
+                }
+    }
+}
+
+void TMapCaption::CmZoomIn() {
+    Zoom(true);
+}
+
+void TMapCaption::CmZoomOut() {
+    Zoom(false);
+}
+
+void TMapCaption::SetScaleText(std::uint32_t denominator) {
+    if (denominator == ShownScale)
+        return;
+    ShownScale = denominator;
+    char digits[kGroupDigitsBufferSize];
+    std::snprintf(digits, sizeof digits, "%u", static_cast<unsigned>(denominator));
+    const std::string text = std::string("1 : ") + GroupDigits(digits, 0);
+    if (GetHandle())
+        SetDlgItemText(kScaleTextId, text.c_str());
+}
+
+void TMapCaption::SetLampImage(int controlId, int index) {
+    if (!GetHandle() || index < 0 || static_cast<std::size_t>(index) >= m_lampBitmaps.size())
+        return;
+    SendDlgItemMessage(controlId, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(m_lampBitmaps[index]));
+}
+
+void TMapCaption::SetScaleLamp(int index) {
+    if (index == ScaleLampIndex)
+        return;
+    ScaleLampIndex = index;
+    SetLampImage(kScaleLampId, index);
+}
+
+void TMapCaption::SetModeLamp(int index) {
+    SetLampImage(kModeLampId, index);
+}
+
+void TMapCaption::EnableZoomButtons() {
+    if (!GetHandle())
+        return;
+    const BOOL enable = (MapWindow->Mode & (MapMode::BestScale | MapMode::AutoScale)) == 0;
+    ::EnableWindow(GetDlgItem(kZoomInId), enable);
+    ::EnableWindow(GetDlgItem(kZoomOutId), enable);
+}
+
+void TMapCaption::RedrawMap() {
+    MapWindow->RestartPainter();
 }
 
 bool TMapCaption::SetLevel(int level) {
@@ -63,6 +268,3 @@ void TMapCaption::SetModeBits(std::uint32_t bits) {
 void TMapCaption::ClearModeBits(std::uint32_t bits) {
     MapWindow->ClearModeBits(bits);
 }
-
-DEFINE_RESPONSE_TABLE2(TMapCaption, TWindow, TUIHandlerWindow)
-END_RESPONSE_TABLE;

@@ -106,6 +106,8 @@ public:
     void HideRoute(const char* routeName);
     static void ShowRouteInAllWindows(const char* routeName, const TRouteContext& context);
     static void HideRouteInAllWindows(const char* routeName);
+    // Stops the painter's frame and asks for a new one.
+    void RestartPainter();
     // Posts the UI-object message to the caption of every window that shows the route.
     static void PostToRouteUIHandlers(const char* routeName, LPARAM lParam, WPARAM wParam);
 
@@ -198,15 +200,15 @@ private:
     void ShowVesselCircles(bool shown);
     // The painter's copy of the view, or the window's own before there is a painter.
     TMapWindowCore& PendingView();
-    // The plain caption the window makes for itself when none was given.
+    // The caption the window makes for itself when none was given.
     std::unique_ptr<TMapCaption> m_ownCaption;
+    // The caption at the window's top right, its size kept.
+    void PlaceCaption();
     void CreateBuffers();
     // Calls the hook when one is set; true when the window has an engine map to go on with.
     bool CallMouseHook(EMouseHook hook, UINT keys, const TPoint& point);
     // The ±5 pixel box around a centre-origin point and the point itself, geographic.
     bool PickBox(const POINT& centred, GeoRect& box, GeoPoint& geo);
-    // Stops the painter's frame and asks for a new one.
-    void RestartPainter();
     // A frame is being drawn, waits to start or waits to be shown.
     bool PainterHasAFrame() const;
     void DrawRouteIntoFrontBuffer(TRoute* route, const TRouteContext& context);

@@ -9,6 +9,7 @@
 #include "platform/win32/windows.h"
 #include "src/navigation/AniTarget.h"
 #include "src/navigation/Vessel.h"
+#include "src/zev/MapCaption.h"
 #include "src/zev/MapScreen.h"
 #include "src/zev/MapWindow.h"
 #include "src/zev/MapWindowSpriteStack.h"
@@ -271,4 +272,13 @@ void TMapWindow::EvSize(UINT, const TSize&) {
     }
     Invalidate(true);
     DefaultProcessing();
+    PlaceCaption();
+}
+
+void TMapWindow::PlaceCaption() {
+    if (!Caption || !Caption->GetHandle())
+        return;
+    const TRect caption = Caption->GetWindowRect();
+    Caption->SetWindowPos(nullptr, GetClientRect().right - caption.Width(), 0, 0, 0,
+                          SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
