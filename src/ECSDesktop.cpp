@@ -96,8 +96,8 @@ bool NaviIniNamesEmulatedVessel() {
 
 DEFINE_RESPONSE_TABLE1(TECSDesktop, TFrameWindow)
 EV_COMMAND(CM_ABOUT, CmAbout), EV_COMMAND(CM_OBJECT_INFO_NEXT, OnObjectInfoNext),
-    EV_COMMAND(CM_OBJECT_INFO_NOTHING, CmNothing), EV_COMMAND(CM_NAVI_AIDS, CmNaviAids),
-    EV_COMMAND(CM_DEAD_RECK, CmDeadReck),
+    EV_COMMAND(CM_OBJECT_INFO_NOTHING, CmNothing), EV_COMMAND(CM_NAVI_AIDS, ToggleNavigationAids),
+    EV_COMMAND(CM_DEAD_RECK, ToggleDeadReckoning),
     EV_COMMAND(CM_OBJECT_INFO_CLOSE, OnObjectInfoClose), EV_WM_RBUTTONDOWN, EV_WM_KILLFOCUS,
     EV_MESSAGE(WM_QUERYNEWPALETTE, EvQueryNewPalette), EV_MESSAGE(WM_PALETTECHANGED, EvPaletteChanged),
     EV_REGISTERED("NAVIGATION SERVER MESSAGE", EvNavigationServerMessage), EV_WM_CLOSE, END_RESPONSE_TABLE;
@@ -372,7 +372,7 @@ void TECSDesktop::CmAbout() {
 
 // Until the caption bar exists the desktop owns these two dialogs: their notification comes
 // back here and closes them.
-void TECSDesktop::CmNaviAids() {
+void TECSDesktop::ToggleNavigationAids() {
     try {
         OpenOrClose(m_naviAids, this, CM_NAVI_AIDS);
     } catch (...) {
@@ -380,7 +380,7 @@ void TECSDesktop::CmNaviAids() {
     }
 }
 
-void TECSDesktop::CmDeadReck() {
+void TECSDesktop::ToggleDeadReckoning() {
     if (m_deadReck == nullptr && !TDeadReckDialog::CanOpen())
         return;
     try {

@@ -20,12 +20,17 @@
 #include "src/framework/MessageServer.h"
 #include "src/zev/MapUIObjectList.h"
 
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <utility>
 
+struct ChartLegend;
 class TDeadReckDialog;
 class TDialog;
+class TLogEvent;
+class TRoute;
+class TVoyagePlan;
 class TMapWindow;
 class TMessageServerPropDlg;
 class TNaviAidsDialog;
@@ -92,6 +97,8 @@ public:
 
     // Picked chart objects: the overlay zone at the bottom with the panel of one object.
     void ShowObjectInfo();
+    // Deletes the picked objects; an open panel keeps its text but no longer reaches its object.
+    void FlushPickedObjects();
     void OnObjectInfoNext();
     void OnObjectInfoClose();
 
@@ -129,8 +136,49 @@ public:
     void CmNothing() {}
     // The navigation aids (1006) and dead-reckoning (1061) dialogs, docked at the bottom; the
     // dead-reckoning dialog opens only while a dead-reckoning thread runs.
-    void CmNaviAids();
-    void CmDeadReck();
+    void ToggleNavigationAids();
+    void ToggleDeadReckoning();
+    // The autopilot dialog (1016); its notification closes it.
+    void ToggleAutoPilotDialog();
+    void CloseAutoPilotDialog();
+    // The free-floating route dialog (1005).
+    void ToggleRouteDialog();
+
+    // Voyage. EnableVoyage follows the fix (true on the first valid fix, false on its loss);
+    // StartVoyage opens the start voyage dialog, acts on its closing (1031) or finishes a running
+    // route-less log; SuspendVoyage stores a running voyage on the loss of fix (true when one ran);
+    // RestoreVoyage takes a stored voyage back (true when one was restored).
+    void EnableVoyage(bool on);
+    void StartVoyage(TVoyagePlan* plan = nullptr);
+    void EndVoyage();
+    bool SuspendVoyage();
+    bool RestoreVoyage();
+
+    // Logbook.
+    void LogQuickEvent();
+    void LogManOverboard();
+    void ToggleLogEventDialog();
+    void ShowLogbook(int eventIndex); // negative: no event to select
+    void ToggleLogbookChooser();
+    void ToggleOldLogbookViewer();
+    void ShowLogEvent(TLogEvent* event);
+    void GetMainMapView(GeoPoint& centre, std::int32_t& scale, std::int32_t& level) const;
+    void RepaintMaps();
+
+    // Routes and maps.
+    void ToggleRouteTable(const char* routeName = nullptr);
+    void DeleteRoute(const char* routeName);
+    void RefreshRouteTable(const TRoute& route);
+    void UpdateRouteDialog();
+    void CentreMainMap(const GeoPoint& point);
+    void NavigationMode();
+    void ToggleSecondMap();
+    TMapWindow* GetSecondMapWindow() const { return m_secondMap; }
+
+    // Tides and the chart legend: x = 0x7FFFFFFF, or no record, only closes.
+    static constexpr int kCloseTideInfo = 0x7FFFFFFF;
+    void ShowTideInfo(int x, int y);
+    void ShowLegend(ChartLegend* legend);
     bool IsNaviAidsOpen() const { return m_naviAids != nullptr; }
     bool IsDeadReckOpen() const { return m_deadReck != nullptr; }
 
@@ -162,6 +210,7 @@ private:
     bool m_marking = false;
 
     TMapWindow* m_firstMap = nullptr; // the main map window, the layout's first client
+    TMapWindow* m_secondMap = nullptr;
     TMessageServer::TView* m_messageViewer = nullptr;
     TPVDialogZone* m_messageViewerZone = nullptr;
     TMessageServerPropDlg* m_messageProperties = nullptr;

@@ -12,6 +12,7 @@
 #include "src/framework/MessageServerPropDlg.h"
 #include "src/framework/MessageServerView.h"
 #include "src/framework/PvUIObj.h"
+#include "src/rps/RouteUIMenus.h"
 #include "src/log/LogEventDlg.h"
 #include "src/navigation/DRKPropertiesDlg.h"
 #include "src/navigation/NaviAidsProperties.h"
@@ -19,7 +20,10 @@
 #include "src/navigation/VesselPropertiesDlg.h"
 #include "src/mob/GeoObjDlg.h"
 #include "src/rps/RouteDialogTemplates.h"
+#include "src/rps/RouteUI.h"
+#include "src/rps/VoyagePlanUI.h"
 #include "src/tides/TideInfoDlg.h"
+#include "src/zev/CursorIndicators.h"
 #include "src/zev/MapCaption.h"
 #include "src/zev/MapCompass.h"
 #include "src/zev/MapCursors.h"
@@ -178,6 +182,7 @@ ResourceTable ZevResourceTable() {
     table.Dialog(TTideInfoDlg::kResourceId, TTideInfoDlg::Template());
     table.Cursor(kZevCrossCursorId, CrossCursor(), 7, 7);
     AddRouteDialogTemplates(table);
+    RouteUIMenus::Add(table);
     table.Dialog(TGeoObjDlg::kTemplateId, TGeoObjDlg::Template());
     table.Add(RT_BITMAP, kCompassMaskName, CompassMaskBits());
     table.Add(RT_BITMAP, kCompassPictureName, CompassPictureBits());
@@ -198,6 +203,9 @@ ResourceTable ZevResourceTable() {
     table.Menu(TNavSensorsWin::kMenuId, sensorsMenu);
     table.Dialog(TLogEventDlg::kResourceId, TLogEventDlg::Template());
     TMapCaption::AddResources(table);
+    table.Menu(TRouteUI::kMenuId, TRouteUI::MenuTemplate());
+    table.Menu(TMapWindow::TCursorIndicators::kMenuName, TMapWindow::TCursorIndicators::MenuTemplate());
+    table.Menu(TVoyagePlanUI::kMenuId, TVoyagePlanUI::MenuTemplate());
     return table;
 }
 

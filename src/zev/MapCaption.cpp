@@ -12,6 +12,7 @@
 #include "src/zev/MapFrame.h"
 #include "src/zev/MapWindow.h"
 #include "src/zev/ShadowPainter.h"
+#include "src/zev/StandardScales.h"
 
 #include <cmath>
 #include <cstdio>
@@ -26,17 +27,6 @@ constexpr int kButtonBitmapIds[] = {TMapCaption::kZoomInId, TMapCaption::kZoomOu
                                     TMapCaption::kMaximizeId, TMapCaption::kRestoreBitmapId};
 
 } // namespace
-
-const TMapCaption::TLevelScales TMapCaption::StandardScales[8] = {
-    {4, {40000000, 30000000, 20000000, 10000000}},
-    {4, {5000000, 4000000, 3000000, 2000000}},
-    {3, {1500000, 1000000, 750000}},
-    {4, {500000, 400000, 300000, 200000}},
-    {3, {150000, 100000, 75000}},
-    {4, {50000, 40000, 30000, 20000}},
-    {3, {15000, 10000, 7500}},
-    {5, {5000, 4000, 3000, 2000, 1500}},
-};
 
 DEFINE_RESPONSE_TABLE3(TMapCaption, TPvUIObj, TDialogCorrectFont, TUIHandlerWindow)
 EV_WM_NCHITTEST,
@@ -85,6 +75,7 @@ TMapCaption::~TMapCaption() {
 
 void TMapCaption::SetupWindow() {
     TDialogCorrectFont::SetupWindow();
+    RegisterCaptionClasses();
     HINSTANCE program = ModuleInstance(GetModule());
     for (std::size_t i = 0; i < std::size(kButtonBitmapIds); ++i)
         m_buttonBitmaps[i] = LoadBitmap(program, MAKEINTRESOURCE(kButtonBitmapIds[i]));
@@ -100,11 +91,14 @@ void TMapCaption::SetupWindow() {
     ::GetWindowRect(GetDlgItem(kScaleTextId), &text);
     CollapsedHeight = (text.bottom - text.top) + 2 * (text.top - window.top);
     ResizeTo(CollapsedHeight, true);
+    PostIndicator(ECaptionClass::Mode, ECaptionKind::Following);
+    PostIndicator(ECaptionClass::Display, ECaptionKind::StandardDisplay);
     EnableZoomButtons();
 }
 
 void TMapCaption::CleanupWindow() {
     KillTimer(kCollapseTimer);
+    UnregisterCaptionClasses();
     TDialogCorrectFont::CleanupWindow();
 }
 
@@ -147,13 +141,14 @@ void TMapCaption::SetScaleLevel(const GeoPoint* point, double scale, int level) 
         return;
     const TMapWindow__TShadowPainter& painter = *MapWindow->Painter;
     const GeoPoint at = point ? *point : painter.Centre;
-    (void)at;
     if (scale <= 0)
         scale = painter.Scale;
     if (level < 0)
         level = painter.Level;
+    const int state = GetScaleState(&at, scale, level);
     MapWindow->SetScaleLevel(scale, level);
-    SetScaleLamp(LampGreen);
+    PostScaleLevelIndicators(at, level, state);
+    SetScaleLamp(LampIndexOfState(state));
     SetScaleText(static_cast<std::uint32_t>(std::lround(MapWindow->Painter->Scale)));
 }
 
@@ -171,7 +166,7 @@ void TMapCaption::SetBestScale(const GeoPoint* point) {
         }
     }
     MapWindow->SetScaleLevel(scale, level);
-    AtBestLevel = 1;
+    PostBestScaleIndicators();
     SetScaleLamp(LampGreen);
     SetScaleText(static_cast<std::uint32_t>(std::lround(scale)));
 }
@@ -180,22 +175,19 @@ void TMapCaption::Zoom(bool in) {
     if (!MapWindow || !MapWindow->Painter)
         return;
     const double current = MapWindow->Painter->Scale;
-    if (in) {
-        for (int level = 0; level < 8; ++level)
-            for (int i = 0; i < StandardScales[level].Count; ++i)
-                if (StandardScales[level].Scales[i] < current) {
-                    const GeoPoint centre = MapWindow->Painter->Centre;
-                    SetScaleLevel(&centre, StandardScales[level].Scales[i], level);
-                    return;
-                }
-    } else {
-        for (int level = 7; level >= 0; --level)
-            for (int i = StandardScales[level].Count - 1; i >= 0; --i)
-                if (StandardScales[level].Scales[i] > current) {
-                    const GeoPoint centre = MapWindow->Painter->Centre;
-                    SetScaleLevel(&centre, StandardScales[level].Scales[i], level);
-                    return;
-                }
+    // In: from the least detailed level on, the first smaller; out: from the most detailed
+    // level back, each level from its end, the first larger.
+    for (int step = 0; step < StandardScales::kLevels; ++step) {
+        const int level = in ? step : StandardScales::kLevels - 1 - step;
+        const std::span<const std::uint32_t> scales = StandardScales::OfLevel(level);
+        for (std::size_t i = 0; i < scales.size(); ++i) {
+            const double scale = scales[in ? i : scales.size() - 1 - i];
+            if (in ? scale < current : scale > current) {
+                const GeoPoint centre = MapWindow->Painter->Centre;
+                SetScaleLevel(&centre, scale, level);
+                return;
+            }
+        }
     }
 }
 
@@ -263,8 +255,12 @@ bool TMapCaption::SetContents(std::uint32_t contents) {
     return MapWindow->SetContents(contents);
 }
 void TMapCaption::SetModeBits(std::uint32_t bits) {
+    const std::uint32_t before = MapWindow->Mode;
     MapWindow->SetModeBits(bits);
+    PostFollowIndicator(before);
 }
 void TMapCaption::ClearModeBits(std::uint32_t bits) {
+    const std::uint32_t before = MapWindow->Mode;
     MapWindow->ClearModeBits(bits);
+    PostFollowIndicator(before);
 }

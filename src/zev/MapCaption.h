@@ -21,9 +21,11 @@
 #include "src/framework/DialogCorrectFont.h"
 #include "src/framework/PvUIObj.h"
 #include "src/framework/UIHandlerWindow.h"
+#include "src/zev/CaptionIndicators.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -73,13 +75,6 @@ public:
     enum EWorkMode : int { Navigation = 0, RoutePlanning = 1, Playback = 2, kWorkModes = 3 };
     // Lamp images: indexes into the desktop's lamp bitmaps.
     enum ELamp : int { LampGrey = 0, LampGreen = 1, LampRed = 2, LampYellow = 3, LampCyan = 4 };
-
-    // The standard scales of each chart level, walked by the zoom buttons.
-    struct TLevelScales {
-        int Count;
-        double Scales[8];
-    };
-    static const TLevelScales StandardScales[8];
 
     struct TView {
         std::uint32_t Options;
@@ -145,11 +140,36 @@ public:
     // The caption's resources: template #2500, menu #2000 and the button pictures 291 to 296.
     static void AddResources(ResourceTable& table);
 
+    // The scale state of 1:scale at the point (the painter's centre when null) against the
+    // catalogue (ScaleState.h); level becomes the level to display. Without a catalogue the
+    // state is normal and the level stays.
+    int GetScaleState(const GeoPoint* point, double scale, int& level) const;
+    // The scale lamp of a scale state: 1 normal, 2 under scale, 3 over scale.
+    static int LampIndexOfState(int state);
+    // The display indicator of the map window's Contents (emptied for a value other than 1, 3, 7).
+    void PostDisplayIndicator();
+    // Empties the class and posts the kind, when this caption reports.
+    void PostIndicator(ECaptionClass captionClass, std::optional<ECaptionKind> kind);
+    // After a scale change applied level at point in the scale state: "Scl" when the state's
+    // lamp differs from ScaleLampIndex, the scale state when AtBestLevel changes ("LrgSc" while
+    // a more detailed level is charted at the point). Leaves ScaleLampIndex to the caller.
+    void PostScaleLevelIndicators(const GeoPoint& point, int level, int state);
+    // After the best scale: "NrmSc" unless the lamp showed normal, the scale state emptied when
+    // it was not; AtBestLevel becomes 1.
+    void PostBestScaleIndicators();
+    // After a change of the Mode word from modeBefore: in Navigation work mode, "Navig" by the
+    // follow bit when that bit changed.
+    void PostFollowIndicator(std::uint32_t modeBefore);
+
     TMapWindow* MapWindow;
-    // Greater than 0 on the caption that reports to the message server (the main map window's).
+    // The caption's reports to the message server (CaptionIndicators.h): only the caption whose
+    // ReportIndicators is above 0 posts; the desktop sets 1 on the main map window's caption.
     int ReportIndicators = -1;
     int WorkMode = Navigation;
+    // Whether the last scale change left the view at the most detailed level charted at its
+    // centre; every caption keeps it, reporting or not.
     int AtBestLevel = 1;
+    // The scale lamp shown: 0 grey, 1 normal, 2 under scale, 3 over scale.
     int ScaleLampIndex = LampGrey;
     std::uint32_t ShownScale = 0;
     TView SavedView[kWorkModes] = {{0x22, 0x211}, {0x02, 0}, {0xA2, 0}};

@@ -99,6 +99,7 @@ int TMapCaption::SetWorkMode(int workMode, const std::uint32_t* options, const s
         MapWindow->Painter->SetRotation(0, true);
     }
     RedrawMap();
+    PostIndicator(ECaptionClass::Mode, WorkModeKindOf(workMode, MapWindow->Mode));
     EnableZoomButtons();
     return old;
 }
@@ -109,6 +110,7 @@ void TMapCaption::ChooseDisplay(std::uint32_t contents, EDisplay) {
     if ((MapWindow->Contents & 7) == contents)
         return;
     SetContents(contents);
+    PostIndicator(ECaptionClass::Display, DisplayKindOf(contents));
 }
 
 void TMapCaption::CmToggleBestScale() {
@@ -141,6 +143,8 @@ void TMapCaption::OnCentreOnVessel() {
     SetModeBits(MapMode::Follow);
     if (MapWindow->Vessel)
         MapWindow->SendMessage(TMapWindow::NavigationServerMessage(), 1, 0);
+    if (WorkMode == RoutePlanning || WorkMode == Playback)
+        PostIndicator(ECaptionClass::Mode, ECaptionKind::Following);
 }
 
 void TMapCaption::CmMaximize() {

@@ -8,12 +8,14 @@
 #include "src/rps/RouteContext.h"
 #include "src/rps/RouteDb.h"
 #include "src/rps/RouteText.h"
+#include "src/rps/RouteUI.h"
 #include "src/zev/MapCaption.h"
 #include "src/zev/MapWindow.h"
 
 #include "platform/win32/windows.h"
 
 #include <exception>
+#include <memory>
 #include <string>
 
 namespace {
@@ -39,7 +41,12 @@ void TMapCaption::EditRoute(const char* routeName) {
     // The reference taken here stays with the route while it is edited.
     handle->route->m_state = TRoute::StateEditing;
     MapWindow->ShowRoute(routeName, TRouteContext(routeName, true), 2);
+    auto routeUI = std::make_unique<TRouteUI>(handle->route, MapWindow, nullptr);
     SetWorkMode(RoutePlanning);
+    TPvUIObj* object = routeUI.release();
+    SetActiveUIObj(object, TRouteUI::CmAppend);
+    if (GetActiveUIObj() == object)
+        object->RepeatCommand();
 }
 
 void TMapCaption::SaveRoute(const char* routeName) {

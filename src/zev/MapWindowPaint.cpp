@@ -10,11 +10,13 @@
 #include "src/PaletteManager.h"
 #include "src/framework/RubberBand.h"
 #include "src/navigation/Vessel.h"
+#include "src/zev/MapCaption.h"
 #include "src/zev/MapDrawingContexts.h"
 #include "src/zev/MapWindow.h"
 #include "src/zev/MapWindowSpriteStack.h"
 #include "src/zev/ShadowPainter.h"
 
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -67,8 +69,10 @@ void TMapWindow::PaintMap(TDC& dc, bool, TRect& rect) {
     if (FrontBuffer())
         front.emplace(*this, dc, true);
     ChooseErblOptions();
-    if (Vessel)
+    if (Vessel) {
         Vessel->UpdateFromOwnVessel();
+        ReanchorToVessel(false);
+    }
     SpriteStack->SetDC(nullptr);
     SpriteStack->EraseAll();
     if (front)
@@ -82,7 +86,13 @@ void TMapWindow::AdoptFrame() {
         return;
     CopyFrom(*Painter);
     MoveRubberEndsToCursor();
+    if (GeoPoint cursor; CursorIndicators && CursorToGeo(cursor))
+        UpdateCursorReadouts(cursor);
     FrontIndex ^= 1;
+    if (Caption) {
+        Caption->SetScaleText(static_cast<std::uint32_t>(std::lround(Scale)));
+        Caption->SetModeLamp(Mode & MapMode::Follow ? TMapCaption::LampGreen : TMapCaption::LampYellow);
+    }
 }
 
 bool TMapWindow::CursorToGeo(GeoPoint& geo) const {

@@ -9,6 +9,7 @@
 #include "platform/win32/windows.h"
 #include "src/navigation/AniTarget.h"
 #include "src/navigation/Vessel.h"
+#include "src/zev/CursorIndicators.h"
 #include "src/zev/MapCaption.h"
 #include "src/zev/MapScreen.h"
 #include "src/zev/MapWindow.h"
@@ -273,6 +274,9 @@ void TMapWindow::EvSize(UINT, const TSize&) {
     Invalidate(true);
     DefaultProcessing();
     PlaceCaption();
+    // The cursor indicators keep to the bottom right corner (their position handler puts them there).
+    if (CursorIndicators && CursorIndicators->GetHandle())
+        CursorIndicators->SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TMapWindow::PlaceCaption() {

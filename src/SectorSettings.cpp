@@ -1,0 +1,6 @@
+#include "src/SectorSettings.h"
+
+TSectorSettings& SectorSettings() {
+    static TSectorSettings settings;
+    return settings;
+}
