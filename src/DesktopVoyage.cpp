@@ -7,9 +7,9 @@
 #include "platform/win32/windows.h"
 #include "src/AppGlobals.h"
 #include "src/DesktopDialogMakers.h"
-#include "src/DesktopKeys.h"
 #include "src/ECSDesktop.h"
 #include "src/MainSettings.h"
+#include "src/VirtKeyboard.h"
 #include "src/apilot/AutoPilot.h"
 #include "src/apilot/AutoPilotDlg.h"
 #include "src/framework/PVControlsZone.h"
@@ -54,21 +54,21 @@ void TECSDesktop::EnableVoyage(bool on) {
     if (on) {
         if (g_logBook != nullptr) {
             EndingStep(GetHandle(), [] { g_logBook->SetNavigationMode(true); });
-            EnableKeys({kLogEventKey, kMobKey}, true);
+            EnableKeys({TVirtKeyboard::LogEventId, TVirtKeyboard::MobId}, true);
         }
-        EnableKeys({kVoyageKey, kNavModeKey}, true);
+        EnableKeys({TVirtKeyboard::VoyageId, TVirtKeyboard::NavModeId}, true);
         if (g_routeDb != nullptr && g_routeDb->GetVoyage() == nullptr && g_routeDb->IsVoyageStored() &&
             MessageBoxA(GetHandle(), "Stored voyage has been found. Restore it?", "Restore voyage",
                         MB_YESNO | MB_ICONQUESTION) == IDYES &&
             RestoreVoyage())
-            EnableKeys({kLogEventKey, kMobKey}, true);
+            EnableKeys({TVirtKeyboard::LogEventId, TVirtKeyboard::MobId}, true);
         return;
     }
-    EnableKeys({kNavModeKey, kLogEventKey, kMobKey}, false);
+    EnableKeys({TVirtKeyboard::NavModeId, TVirtKeyboard::LogEventId, TVirtKeyboard::MobId}, false);
     if (g_logBook != nullptr)
         EndingStep(GetHandle(), [] { g_logBook->SetNavigationMode(false); });
     SuspendVoyage();
-    EnableKeys({kVoyageKey}, false);
+    EnableKeys({TVirtKeyboard::VoyageId}, false);
 }
 
 // Without the dialog open: a running log is finished (a plan given while a route-less log runs
@@ -82,7 +82,7 @@ void TECSDesktop::StartVoyage(TVoyagePlan* plan) {
     if (g_logBook != nullptr && (plan == nullptr || !voyageRuns)) {
         CloseLogbookWindow();
         EndingStep(GetHandle(), [&] { DeleteLogbook(); });
-        EnableKeys({kLogEventKey, kMobKey}, false);
+        EnableKeys({TVirtKeyboard::LogEventId, TVirtKeyboard::MobId}, false);
         SetVoyageKeyText("Voyage");
         if (plan == nullptr)
             return;
@@ -135,7 +135,7 @@ void TECSDesktop::OnStartVoyageClosed() {
     EndingStep(GetHandle(), [&] { DeleteLogbook(); });
     const std::string remark = dialog->Remark();
     OpenVoyageLogbook(routeName.empty() ? nullptr : routeName.c_str(), &remark, false);
-    EnableKeys({kLogEventKey, kLogBookKey, kMobKey}, true);
+    EnableKeys({TVirtKeyboard::LogEventId, TVirtKeyboard::LogBookId, TVirtKeyboard::MobId}, true);
     SetVoyageKeyText("End voyage");
     if (!routeName.empty() && m_layout != nullptr)
         m_layout->Rearrange();
@@ -155,7 +155,7 @@ void TECSDesktop::EndVoyage() {
     if (g_navRMWin != nullptr) {
         SetVoyageKeyText("Voyage");
         EndingStep(owner, [&] { DeleteLogbook(); });
-        EnableKeys({kLogEventKey, kMobKey}, false);
+        EnableKeys({TVirtKeyboard::LogEventId, TVirtKeyboard::MobId}, false);
         EndingStep(owner, [&] { DeleteMonitoringWindow(); });
     }
     EndingStep(owner, [] {

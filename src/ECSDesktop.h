@@ -62,6 +62,7 @@ class TECSDesktop : public TFrameWindow {
 public:
     class TCaption;      // the caption bar of the controls zone
     class TVirtKeyboard; // the on-screen keyboard at the bottom of the controls zone
+    class TPropertiesDlg; // the configuration dialog: palette and sector functions
 
     static constexpr int kLampCount = 5; // grey, green, red, yellow, cyan
     static constexpr int kPaletteCount = 4;
@@ -110,6 +111,8 @@ public:
 
     // Picked chart objects: the overlay zone at the bottom with the panel of one object.
     void ShowObjectInfo();
+    // Deletes the picked objects; an open panel keeps its text but no longer reaches its object.
+    void FlushPickedObjects();
     void OnObjectInfoNext();
     void OnObjectInfoClose();
 
@@ -201,6 +204,14 @@ public:
     // The own vessel has a fix: position, course and speed over ground came and none is lost.
     bool HasFix() const { return m_hasFix; }
 
+    TCaption* GetCaption() const { return m_caption; }
+    TVirtKeyboard* GetKeyboard() const { return m_keyboard; }
+    // Palette 0 to 3 becomes the desktop's when it differs and the switch succeeds.
+    void ChoosePalette(int index);
+    // The configuration dialog, owned by the caption bar (1999).
+    void ToggleConfiguration();
+    TPropertiesDlg* GetConfiguration() const { return m_configuration; }
+
     DECLARE_RESPONSE_TABLE(TECSDesktop);
 
 private:
@@ -225,8 +236,6 @@ private:
     void CloseLogbookWindow();
     void EnableKeys(std::initializer_list<int> ids, bool enabled);
     void SetVoyageKeyText(const char* text);
-    // The keyboard's window, null while there is none.
-    HWND KeyboardWindow() const;
     // The owner of the docked dialogs: the caption bar, or the desktop while there is none.
     TWindow* DialogOwner();
     void LogEventOfType(int type);
@@ -260,6 +269,7 @@ private:
     TPVControlsZone* m_objectInfoZone = nullptr;
     TObjectInfoWindow* m_objectInfoPanel = nullptr;
     TVirtKeyboard* m_keyboard = nullptr;
+    TPropertiesDlg* m_configuration = nullptr;
     std::unique_ptr<TFont> m_fonts[3]; // SMALL, NORMAL, LARGE; the fonts are the application's
     TMapUIObjectList m_pickedObjects;
     int m_paletteIndex = 0;

@@ -7,11 +7,15 @@
 #include "platform/win32/resources/VersionInfo.h"
 #include "platform/win32/windows.h"
 #include "src/AboutDialog.h"
+#include "src/DesktopCaption.h"
+#include "src/DesktopPropertiesDlg.h"
+#include "src/VirtKeyboard.h"
 #include "src/apilot/AutoPilotDlg.h"
 #include "src/framework/DialogTemplateItem.h"
 #include "src/framework/MessageServerPropDlg.h"
 #include "src/framework/MessageServerView.h"
 #include "src/framework/PvUIObj.h"
+#include "src/rps/RouteUIMenus.h"
 #include "src/log/LogEventDlg.h"
 #include "src/navigation/DRKPropertiesDlg.h"
 #include "src/navigation/NaviAidsProperties.h"
@@ -19,7 +23,11 @@
 #include "src/navigation/VesselPropertiesDlg.h"
 #include "src/mob/GeoObjDlg.h"
 #include "src/rps/RouteDialogTemplates.h"
+#include "src/rps/RouteUI.h"
+#include "src/rps/StartVoyageDlg.h"
+#include "src/rps/VoyagePlanUI.h"
 #include "src/tides/TideInfoDlg.h"
+#include "src/zev/CursorIndicators.h"
 #include "src/zev/MapCompass.h"
 #include "src/zev/MapCursors.h"
 
@@ -177,6 +185,7 @@ ResourceTable ZevResourceTable() {
     table.Dialog(TTideInfoDlg::kResourceId, TTideInfoDlg::Template());
     table.Cursor(kZevCrossCursorId, CrossCursor(), 7, 7);
     AddRouteDialogTemplates(table);
+    RouteUIMenus::Add(table);
     table.Dialog(TGeoObjDlg::kTemplateId, TGeoObjDlg::Template());
     table.Add(RT_BITMAP, kCompassMaskName, CompassMaskBits());
     table.Add(RT_BITMAP, kCompassPictureName, CompassPictureBits());
@@ -196,6 +205,21 @@ ResourceTable ZevResourceTable() {
     sensorsMenu.items = {{"Properties", kPropertiesCommand, 0, {}}};
     table.Menu(TNavSensorsWin::kMenuId, sensorsMenu);
     table.Dialog(TLogEventDlg::kResourceId, TLogEventDlg::Template());
+    table.Menu(TRouteUI::kMenuId, TRouteUI::MenuTemplate());
+    table.Menu(TMapWindow::TCursorIndicators::kMenuName, TMapWindow::TCursorIndicators::MenuTemplate());
+    table.Menu(TVoyagePlanUI::kMenuId, TVoyagePlanUI::MenuTemplate());
+    MenuSpec captionMenu;
+    captionMenu.items = {{"Palette",
+                          0,
+                          MF_POPUP,
+                          {{"Day", 1041, 0, {}}, {"Twilight", 1042, 0, {}}, {"Dusk", 1043, 0, {}}, {"Night", 1044, 0, {}}}},
+                         {"Configuration", TECSDesktop::TCaption::kConfigurationCommand, 0, {}},
+                         MenuItemSpec::Separator(),
+                         {"Exit", TECSDesktop::TCaption::kExitCommand, 0, {}}};
+    table.Menu(TECSDesktop::TCaption::kMenuId, captionMenu);
+    table.Dialog(TECSDesktop::TPropertiesDlg::TZoneDlg::kResourceId, TECSDesktop::TPropertiesDlg::TZoneDlg::Template());
+    table.Dialog(TECSDesktop::TVirtKeyboard::kResourceId, TECSDesktop::TVirtKeyboard::Template());
+    table.Dialog(TStartVoyageDlg::kResourceId, TStartVoyageDlg::Template());
     return table;
 }
 

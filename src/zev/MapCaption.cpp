@@ -19,11 +19,36 @@ TMapCaption::TMapCaption(TMapWindow* mapWindow, const TChartCatalog* catalog)
     Attr.W = Attr.H = 0;
 }
 
-void TMapCaption::SetScaleLevel(const GeoPoint*, double scale, int level) {
+TMapCaption::~TMapCaption() {
+    if (GetHandle())
+        Destroy();
+}
+
+void TMapCaption::SetupWindow() {
+    TWindow::SetupWindow();
+    RegisterCaptionClasses();
+    PostIndicator(ECaptionClass::Mode, ECaptionKind::Following);
+    PostIndicator(ECaptionClass::Display, ECaptionKind::StandardDisplay);
+}
+
+void TMapCaption::CleanupWindow() {
+    UnregisterCaptionClasses();
+    TWindow::CleanupWindow();
+}
+
+void TMapCaption::SetScaleLevel(const GeoPoint* point, double scale, int level) {
     if (!MapWindow || !MapWindow->Painter)
         return;
     const TMapWindow__TShadowPainter& painter = *MapWindow->Painter;
-    MapWindow->SetScaleLevel(scale > 0 ? scale : painter.Scale, level >= 0 ? level : painter.Level);
+    const GeoPoint at = point ? *point : painter.Centre;
+    if (scale <= 0)
+        scale = painter.Scale;
+    if (level < 0)
+        level = painter.Level;
+    const int state = GetScaleState(&at, scale, level);
+    MapWindow->SetScaleLevel(scale, level);
+    PostScaleLevelIndicators(at, level, state);
+    ScaleLampIndex = LampIndexOfState(state);
 }
 
 void TMapCaption::SetBestScale(const GeoPoint* point) {
@@ -40,6 +65,8 @@ void TMapCaption::SetBestScale(const GeoPoint* point) {
         }
     }
     MapWindow->SetScaleLevel(scale, level);
+    PostBestScaleIndicators();
+    ScaleLampIndex = 1;
 }
 
 bool TMapCaption::SetLevel(int level) {
@@ -58,10 +85,14 @@ bool TMapCaption::SetContents(std::uint32_t contents) {
     return MapWindow->SetContents(contents);
 }
 void TMapCaption::SetModeBits(std::uint32_t bits) {
+    const std::uint32_t before = MapWindow->Mode;
     MapWindow->SetModeBits(bits);
+    PostFollowIndicator(before);
 }
 void TMapCaption::ClearModeBits(std::uint32_t bits) {
+    const std::uint32_t before = MapWindow->Mode;
     MapWindow->ClearModeBits(bits);
+    PostFollowIndicator(before);
 }
 
 DEFINE_RESPONSE_TABLE2(TMapCaption, TWindow, TUIHandlerWindow)

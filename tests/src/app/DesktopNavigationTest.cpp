@@ -12,7 +12,7 @@
 #include "src/safety/SectorsWindow.h"
 #include "src/zev/ChartCatalog.h"
 #include "src/zev/MapWindow.h"
-#include "tests/src/app/DesktopFixture.h"
+#include "tests/src/app/NavigationFixture.h"
 
 #include "engine/chart/Pv50Db.h"
 
@@ -37,7 +37,7 @@ void WaitUntilReady(std::initializer_list<const TSectorThread*> threads) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
-class DesktopNavigationTest : public DesktopFixture {};
+class DesktopNavigationTest : public NavigationFixture {};
 
 } // namespace
 
@@ -241,6 +241,7 @@ TEST_F(DesktopNavigationTest, TheResetEndsTheLogAndTheFixAndTheNextFixStartsAgai
     EXPECT_TRUE(boxes.empty());
 
     windows.Advance(TSectorFeeds::kSpacingMs + 1);
+    SetVessel({});
     PostVessel(0);
     EXPECT_TRUE(d.HasFix());
     EXPECT_TRUE(g_logBook->IsLogRunning()) << "a logbook that is not logging starts with the fix";
