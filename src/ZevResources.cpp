@@ -30,6 +30,7 @@
 #include "src/zev/CursorIndicators.h"
 #include "src/zev/MapCompass.h"
 #include "src/zev/MapCursors.h"
+#include "src/zev/MapProperties.h"
 
 #include <algorithm>
 #include <cmath>
@@ -220,6 +221,7 @@ ResourceTable ZevResourceTable() {
     table.Dialog(TECSDesktop::TPropertiesDlg::TZoneDlg::kResourceId, TECSDesktop::TPropertiesDlg::TZoneDlg::Template());
     table.Dialog(TECSDesktop::TVirtKeyboard::kResourceId, TECSDesktop::TVirtKeyboard::Template());
     table.Dialog(TStartVoyageDlg::kResourceId, TStartVoyageDlg::Template());
+    table.Dialog(TMapCaption::TPropertiesDlg::kTemplateId, TMapCaption::TPropertiesDlg::Template());
     return table;
 }
 
