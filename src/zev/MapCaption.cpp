@@ -69,31 +69,26 @@ void TMapCaption::SetBestScale(const GeoPoint* point) {
     ScaleLampIndex = 1;
 }
 
-bool TMapCaption::SetLevel(int level) {
-    return MapWindow->SetLevel(level);
+// The plain caption keeps no saved view per work mode: the words given are applied exactly and
+// stored, the work mode is noted and reported.
+int TMapCaption::SetWorkMode(int workMode, const std::uint32_t* options, const std::uint32_t* mode) {
+    const int previous = WorkMode;
+    if (options)
+        SetOptions(*options);
+    if (mode) {
+        ClearModeBits(~*mode);
+        SetModeBits(*mode);
+    }
+    if (workMode != previous) {
+        WorkMode = workMode;
+        PostIndicator(ECaptionClass::Mode, WorkModeKindOf(workMode, MapWindow->Mode));
+    }
+    EnableZoomButtons();
+    return previous;
 }
-bool TMapCaption::SetScale(double scale) {
-    return MapWindow->SetScale(scale);
-}
-bool TMapCaption::SetCentre(const GeoPoint& centre) {
-    return MapWindow->SetCentre(centre);
-}
-bool TMapCaption::SetOptions(std::uint32_t options) {
-    return MapWindow->SetOptions(options);
-}
-bool TMapCaption::SetContents(std::uint32_t contents) {
-    return MapWindow->SetContents(contents);
-}
-void TMapCaption::SetModeBits(std::uint32_t bits) {
-    const std::uint32_t before = MapWindow->Mode;
-    MapWindow->SetModeBits(bits);
-    PostFollowIndicator(before);
-}
-void TMapCaption::ClearModeBits(std::uint32_t bits) {
-    const std::uint32_t before = MapWindow->Mode;
-    MapWindow->ClearModeBits(bits);
-    PostFollowIndicator(before);
-}
+
+// The plain caption has no zoom buttons.
+void TMapCaption::EnableZoomButtons() {}
 
 DEFINE_RESPONSE_TABLE2(TMapCaption, TWindow, TUIHandlerWindow)
 END_RESPONSE_TABLE;

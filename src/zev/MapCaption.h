@@ -36,6 +36,18 @@ public:
     bool SetContents(std::uint32_t contents);
     void SetModeBits(std::uint32_t bits);
     void ClearModeBits(std::uint32_t bits);
+    // Writes scale and level of the main map window into DESKTOP.INI (nothing for another).
+    void StoreScaleLevel(TMapWindow* mapWindow, double scale, int level);
+
+    // The work mode (0 Navigation, 1 Route planning, 2 Playback) with the Options and Mode words
+    // given (null: kept); returns the previous work mode.
+    int SetWorkMode(int workMode, const std::uint32_t* options, const std::uint32_t* mode);
+    // The zoom buttons are enabled exactly without best scale and auto scale.
+    void EnableZoomButtons();
+
+    // The map properties dialog (MapProperties.h), modal; 1 for OK, 2 for Cancel.
+    class TPropertiesDlg;
+    int ExecuteProperties();
 
     void SetupWindow() override;
     void CleanupWindow() override;

@@ -27,6 +27,7 @@
 
 class TAniTarget;
 class TGeoDb;
+class TLogEvent;
 class TMapCaption;
 class TMapWindow__TShadowPainter;
 class TRoute;
@@ -106,6 +107,8 @@ public:
     void HideRoute(const char* routeName);
     static void ShowRouteInAllWindows(const char* routeName, const TRouteContext& context);
     static void HideRouteInAllWindows(const char* routeName);
+    // A new logbook event: every window showing the logbook's track draws a new frame with it.
+    static void DrawNewLogEventInAllWindows(const TLogEvent* event);
     // Posts the UI-object message to the caption of every window that shows the route.
     static void PostToRouteUIHandlers(const char* routeName, LPARAM lParam, WPARAM wParam);
 
