@@ -98,6 +98,8 @@ public:
 
     // Picked chart objects: the overlay zone at the bottom with the panel of one object.
     void ShowObjectInfo();
+    // Deletes the picked objects; an open panel keeps its text but no longer reaches its object.
+    void FlushPickedObjects();
     void OnObjectInfoNext();
     void OnObjectInfoClose();
 

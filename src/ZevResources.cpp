@@ -24,9 +24,13 @@
 #include "src/mob/GeoObjDlg.h"
 #include "src/rps/RouteDialogTemplates.h"
 #include "src/rps/RouteUI.h"
+#include "src/rps/StartVoyageDlg.h"
+#include "src/rps/VoyagePlanUI.h"
 #include "src/tides/TideInfoDlg.h"
+#include "src/zev/CursorIndicators.h"
 #include "src/zev/MapCompass.h"
 #include "src/zev/MapCursors.h"
+#include "src/zev/MapProperties.h"
 
 #include <algorithm>
 #include <cmath>
@@ -203,6 +207,8 @@ ResourceTable ZevResourceTable() {
     table.Menu(TNavSensorsWin::kMenuId, sensorsMenu);
     table.Dialog(TLogEventDlg::kResourceId, TLogEventDlg::Template());
     table.Menu(TRouteUI::kMenuId, TRouteUI::MenuTemplate());
+    table.Menu(TMapWindow::TCursorIndicators::kMenuName, TMapWindow::TCursorIndicators::MenuTemplate());
+    table.Menu(TVoyagePlanUI::kMenuId, TVoyagePlanUI::MenuTemplate());
     MenuSpec captionMenu;
     captionMenu.items = {{"Palette",
                           0,
@@ -214,6 +220,8 @@ ResourceTable ZevResourceTable() {
     table.Menu(TECSDesktop::TCaption::kMenuId, captionMenu);
     table.Dialog(TECSDesktop::TPropertiesDlg::TZoneDlg::kResourceId, TECSDesktop::TPropertiesDlg::TZoneDlg::Template());
     table.Dialog(TECSDesktop::TVirtKeyboard::kResourceId, TECSDesktop::TVirtKeyboard::Template());
+    table.Dialog(TStartVoyageDlg::kResourceId, TStartVoyageDlg::Template());
+    table.Dialog(TMapCaption::TPropertiesDlg::kTemplateId, TMapCaption::TPropertiesDlg::Template());
     return table;
 }
 

@@ -1,8 +1,12 @@
 // TRouteUI: the chart UI object of a whole route. It stands behind every way-point and leg
 // object as their chained next object, and the map caption makes one directly when the user
-// starts a new route or edits one. It appends way points while a route is planned, and starts
-// editing, saving, hiding, detail changes, centring on the route's ends and the voyage start.
-// Built for the route of the active voyage, it chains the voyage's own object.
+// starts a new route or edits one (activated with Append, which it repeats at once). It appends
+// way points while a route is planned, and starts editing, saving, hiding, detail changes,
+// centring on the route's ends and the voyage start. Built for the route of the active voyage,
+// it chains the voyage's own object (TVoyagePlanUI).
+//
+// Commands end by posting the end of the chain to the handler window; a refused change of the
+// route model is shown in the application's message box and ends the command.
 #pragma once
 
 #include "src/framework/PvUIObj.h"
@@ -12,7 +16,10 @@
 struct MenuSpec;
 class TMapWindow;
 class TRoute;
+class TRouteTableDialog;
+class TRubberObject;
 class TVoyagePlan;
+class TWayPointPropertiesDialog;
 
 class TRouteUI : public TPvUIObj {
 public:
@@ -23,6 +30,7 @@ public:
         CmEndWP = 6203,
         CmEdit = 6204,
         CmCheck = 6205,
+        CmEndOnly = 6206, // carried by no menu item
         CmStartVoyage = 6207,
         CmSave = 6208,
         CmHide = 6209,
@@ -33,12 +41,24 @@ public:
     enum TAppendEnd : std::uint32_t { AppendNone = 0, AppendAfterLast = 1, AppendBeforeFirst = 2 };
 
     // The state word is 1 (editing) while the route is being edited, else 0. `plan` is the
-    // active voyage's plan when `route` is its route, else null.
+    // active voyage's plan when `route` is its route, else null; it chains the voyage's object.
+    // The handler is the map window's caption.
     TRouteUI(TRoute* route, TMapWindow* mapWindow, TVoyagePlan* plan);
     ~TRouteUI() override;
 
     // Menu #6200 for the program's resources.
     static MenuSpec MenuTemplate();
+
+    std::unique_ptr<TPopupMenu> GetPopupMenu() override;
+    bool BeginCommand(int command) override;
+    void EndCommand() override;
+    void SuspendCommand() override;
+    void ResumeCommand() override;
+
+    bool IsEditing() const { return State == 1; }
+    TRubberObject* GetRubberObject() const { return m_rubber; }
+    TWayPointPropertiesDialog* GetPropertiesDialog() const { return m_properties; }
+    TRouteTableDialog* GetRouteTable() const { return m_table; }
 
     TRoute* Route;
     TVoyagePlan* VoyagePlan;
@@ -46,4 +66,32 @@ public:
     std::uint32_t AppendEnd = AppendNone;
 
     DECLARE_RESPONSE_TABLE(TRouteUI);
+
+protected:
+    void CmAppendWayPoint();
+    void CmShowInfo();
+    void CmStartTheVoyage();
+    void CmChangeDetails();
+    void CmCentreOnStart() { CentreOnEnd(false); }
+    void CmCentreOnEnd() { CentreOnEnd(true); }
+    void CmEditRoute();
+    void CmSaveRoute();
+    void CmHideRoute();
+    void CmJustEnd() { End(); }
+
+private:
+    // Posts the end of the chain to the handler window.
+    void End();
+    // Posts this object's activation without a command.
+    void StayWithoutCommand();
+    void CentreOnEnd(bool last);
+    void ShowRubberObject();
+    void HideRubberObject();
+    void OpenPropertiesDialog();
+
+    TRubberObject* m_rubber = nullptr;
+    TWayPointPropertiesDialog* m_properties = nullptr;
+    TRouteTableDialog* m_table = nullptr;
+    // Append's first call arms it; later calls (clicks, the dialog's notification) act.
+    bool m_armed = false;
 };

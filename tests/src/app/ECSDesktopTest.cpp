@@ -24,6 +24,7 @@
 #include "src/navigation/NaviClients.h"
 #include "src/navigation/OwnVessel.h"
 #include "src/safety/SectorsWindow.h"
+#include "src/zev/MapUIObject.h"
 #include "src/zev/MapWindow.h"
 #include "src/zev/ObjectInfoWindow.h"
 #include "tests/src/app/StartupWorkspace.h"
@@ -104,9 +105,9 @@ private:
     TECSDesktop& m_desktop;
 };
 
-class TPickedObject : public TPvUIObj {
+class TPickedObject : public TMapUIObject {
 public:
-    explicit TPickedObject(const char* name) : TPvUIObj(0, name, nullptr) {}
+    explicit TPickedObject(const char* name) : TMapUIObject(nullptr, nullptr) { Name = name; }
 };
 
 class DesktopTest : public ::testing::Test {
