@@ -113,6 +113,12 @@ void TECSDesktop::ShowObjectInfo() {
     OnObjectInfoNext();
 }
 
+void TECSDesktop::FlushPickedObjects() {
+    if (m_objectInfoPanel != nullptr)
+        m_objectInfoPanel->ForgetUIObject();
+    m_pickedObjects.Flush();
+}
+
 // Called from the panel's own click handler: the panel is deleted here and not touched after.
 void TECSDesktop::OnObjectInfoNext() {
     if (m_objectInfoZone == nullptr)

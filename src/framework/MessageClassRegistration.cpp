@@ -32,8 +32,8 @@ void TMessageClassRegistration::Unregister() {
         const int indicator = m_indicator.exchange(-1);
         if (indicator >= 0)
             sink.DetachIndicator(indicator);
-        for (auto& kind : m_kinds)
-            if (const DWORD id = kind.exchange(0))
+        for (auto kind = m_kinds.rbegin(); kind != m_kinds.rend(); ++kind)
+            if (const DWORD id = kind->exchange(0))
                 sink.UnregisterKind(id);
         sink.UnregisterGroup(group);
     });

@@ -1,5 +1,5 @@
-// One class of messages with its kinds and an indicator, registered through the installed
-// message sink. The GUI thread registers and unregisters it; the threads that post read the ids.
+// One class of messages with up to four kinds and an indicator, registered through the
+// installed message sink. The GUI thread registers and unregisters it; the threads that post read the ids.
 #pragma once
 
 #include "platform/win32/WinTypes.h"
@@ -27,7 +27,8 @@ public:
     // groupFlags are the class's own (its level); showGroup has the indicator show the class's colour.
     DWORD Register(const char* name, const char* text, std::initializer_list<TKind> kinds,
                    DWORD groupFlags = 0, bool showGroup = true);
-    // Undoes Register in reverse; nothing when the class is not registered.
+    // Undoes Register in reverse (the indicator, the kinds from the last to the first, the
+    // class); nothing when the class is not registered.
     void Unregister();
     // Removes every message of the class that the server still holds.
     void RemoveMessages() const;

@@ -19,11 +19,36 @@ TMapCaption::TMapCaption(TMapWindow* mapWindow, const TChartCatalog* catalog)
     Attr.W = Attr.H = 0;
 }
 
-void TMapCaption::SetScaleLevel(const GeoPoint*, double scale, int level) {
+TMapCaption::~TMapCaption() {
+    if (GetHandle())
+        Destroy();
+}
+
+void TMapCaption::SetupWindow() {
+    TWindow::SetupWindow();
+    RegisterCaptionClasses();
+    PostIndicator(ECaptionClass::Mode, ECaptionKind::Following);
+    PostIndicator(ECaptionClass::Display, ECaptionKind::StandardDisplay);
+}
+
+void TMapCaption::CleanupWindow() {
+    UnregisterCaptionClasses();
+    TWindow::CleanupWindow();
+}
+
+void TMapCaption::SetScaleLevel(const GeoPoint* point, double scale, int level) {
     if (!MapWindow || !MapWindow->Painter)
         return;
     const TMapWindow__TShadowPainter& painter = *MapWindow->Painter;
-    MapWindow->SetScaleLevel(scale > 0 ? scale : painter.Scale, level >= 0 ? level : painter.Level);
+    const GeoPoint at = point ? *point : painter.Centre;
+    if (scale <= 0)
+        scale = painter.Scale;
+    if (level < 0)
+        level = painter.Level;
+    const int state = GetScaleState(&at, scale, level);
+    MapWindow->SetScaleLevel(scale, level);
+    PostScaleLevelIndicators(at, level, state);
+    ScaleLampIndex = LampIndexOfState(state);
 }
 
 void TMapCaption::SetBestScale(const GeoPoint* point) {
@@ -40,29 +65,30 @@ void TMapCaption::SetBestScale(const GeoPoint* point) {
         }
     }
     MapWindow->SetScaleLevel(scale, level);
+    PostBestScaleIndicators();
+    ScaleLampIndex = 1;
 }
 
-bool TMapCaption::SetLevel(int level) {
-    return MapWindow->SetLevel(level);
+// The plain caption keeps no saved view per work mode: the words given are applied exactly and
+// stored, the work mode is noted and reported.
+int TMapCaption::SetWorkMode(int workMode, const std::uint32_t* options, const std::uint32_t* mode) {
+    const int previous = WorkMode;
+    if (options)
+        SetOptions(*options);
+    if (mode) {
+        ClearModeBits(~*mode);
+        SetModeBits(*mode);
+    }
+    if (workMode != previous) {
+        WorkMode = workMode;
+        PostIndicator(ECaptionClass::Mode, WorkModeKindOf(workMode, MapWindow->Mode));
+    }
+    EnableZoomButtons();
+    return previous;
 }
-bool TMapCaption::SetScale(double scale) {
-    return MapWindow->SetScale(scale);
-}
-bool TMapCaption::SetCentre(const GeoPoint& centre) {
-    return MapWindow->SetCentre(centre);
-}
-bool TMapCaption::SetOptions(std::uint32_t options) {
-    return MapWindow->SetOptions(options);
-}
-bool TMapCaption::SetContents(std::uint32_t contents) {
-    return MapWindow->SetContents(contents);
-}
-void TMapCaption::SetModeBits(std::uint32_t bits) {
-    MapWindow->SetModeBits(bits);
-}
-void TMapCaption::ClearModeBits(std::uint32_t bits) {
-    MapWindow->ClearModeBits(bits);
-}
+
+// The plain caption has no zoom buttons.
+void TMapCaption::EnableZoomButtons() {}
 
 DEFINE_RESPONSE_TABLE2(TMapCaption, TWindow, TUIHandlerWindow)
 END_RESPONSE_TABLE;

@@ -12,6 +12,7 @@
 #include "src/navigation/NaviClientWindows.h"
 #include "src/navigation/Vessel.h"
 #include "src/navigation/VesselManuThread.h"
+#include "src/zev/CursorIndicators.h"
 #include "src/zev/MapCaption.h"
 #include "src/zev/MapCursors.h"
 #include "src/zev/MapScreen.h"
@@ -168,6 +169,8 @@ void TMapWindow::SetupWindow() {
         m_ownCaption->Create();
         Caption = m_ownCaption.get();
     }
+    if (!CursorIndicators)
+        CursorIndicators = new TCursorIndicators(this, this, GetModule());
     Invalidate(true);
     UpdateWindow();
     TOVClientsList::Register(GetHandle());
@@ -207,6 +210,7 @@ void TMapWindow::CleanupWindow() {
         fixPoint = nullptr;
     }
     delete std::exchange(ZoneCalculator, nullptr);
+    delete std::exchange(CursorIndicators, nullptr);
     if (m_ownCaption) {
         Caption = nullptr;
         m_ownCaption.reset();

@@ -27,6 +27,7 @@
 
 class TAniTarget;
 class TGeoDb;
+class TLogEvent;
 class TMapCaption;
 class TMapWindow__TShadowPainter;
 class TRoute;
@@ -106,6 +107,8 @@ public:
     void HideRoute(const char* routeName);
     static void ShowRouteInAllWindows(const char* routeName, const TRouteContext& context);
     static void HideRouteInAllWindows(const char* routeName);
+    // A new logbook event: every window showing the logbook's track draws a new frame with it.
+    static void DrawNewLogEventInAllWindows(const TLogEvent* event);
     // Posts the UI-object message to the caption of every window that shows the route.
     static void PostToRouteUIHandlers(const char* routeName, LPARAM lParam, WPARAM wParam);
 
@@ -117,15 +120,26 @@ public:
     int AddBlinkingSprite(TSprite* sprite);
     int RemoveBlinkingSprite(TSprite* sprite);
 
-    // The right-click pick at a client point (changed in place to centre-origin coordinates):
-    // a running command is only ended; else the own vessel under the click opens its properties.
+    // The right-click pick at a client point (changed in place to centre-origin coordinates): a
+    // running command is only ended; else the first layer with something under the click takes
+    // it: the chart legend when the caption has the legend armed, the own vessel (its
+    // properties), a logbook event with the track shown, a way point or leg, a mariner object,
+    // a tide station when shown, else the chart objects there go to the desktop's object panel.
     void PickObjects(TPoint& point);
+    // The chart legend of the chart information under the box, shown by the desktop.
+    void PickLegend(const GeoRect& box);
     // The route step of the pick: the nearest way point, else the nearest leg, of the routes the
     // window shows, within the box around the click (centre-origin pixels; geo its position),
     // ranked by their distance in pixels. The winner becomes the caption's active UI object and
     // shows its popup menu at popupArea (screen). True when a route object was picked.
     bool PickRouteObject(const TPoint& centred, const GeoRect& box, const GeoPoint& geo,
                          const TRect& popupArea);
+
+    // The chart database the window shows; null when there is none.
+    TGeoDb* ChartDb() const { return m_chartDb; }
+    // Makes the range and bearing line when there is none and moves its origin between the own
+    // vessel and the chart point at `point` (client coordinates); nothing without indicators.
+    void ToggleErblOrigin(const TPoint& point);
 
     // A client point in the centre-origin coordinates of the drawing contexts, and its geographic
     // position through the view and the engine map (false without a map).
@@ -211,6 +225,11 @@ private:
     bool CallMouseHook(EMouseHook hook, UINT keys, const TPoint& point);
     // The ±5 pixel box around a centre-origin point and the point itself, geographic.
     bool PickBox(const POINT& centred, GeoRect& box, GeoPoint& geo);
+    // The steps of the pick below the own vessel, each true when it took the click: a logbook
+    // event, a mariner object, a tide station (centred: the click in centre-origin pixels).
+    bool PickLogEvent(const GeoPoint& geo, const GeoRect& box);
+    bool PickMarinerObject(const POINT& centred, const GeoRect& box);
+    bool PickTideStation(const POINT& centred);
     // Stops the painter's frame and asks for a new one.
     void RestartPainter();
     // A frame is being drawn, waits to start or waits to be shown.
@@ -223,6 +242,17 @@ private:
     static void MoveRubberEndTo(TRubberObject& object, const GeoPoint& geo);
     void MoveRubberEndsToCursor();
     void ChooseErblOptions();
+    // The range and bearing line removed, the window's cursor the move cursor again.
+    void DropErbl();
+    // Every fix point that follows the cursor is fixed at `at`; true when one was.
+    bool FixFollowingFixPoints(const GeoPoint& at);
+    // The line (while its origin is the vessel) and the fix points take the own vessel's
+    // position as their origin, with their readouts; redrawn at once when asked.
+    void ReanchorToVessel(bool redraw);
+    // The cursor readouts, from the line's origin, else from the own vessel.
+    void UpdateCursorReadouts(const GeoPoint& cursor);
+    // The vessel zone worked out again for the window's size and mode (with a calculator).
+    void RecalcZone();
     // The sprites this window made and deletes; every other sprite belongs to its maker.
     bool OwnsSprite(const TSprite* sprite) const;
     void SendOwnVesselUpdate();

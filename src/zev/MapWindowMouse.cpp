@@ -1,14 +1,18 @@
 // The mouse in a map window: the active UI object tracks the cursor (held near the window's
-// edge), rubber objects follow it, a left click repeats the running command or re-centres, a
+// edge), rubber objects and the cursor readouts follow it, a left click repeats the running
+// command, fixes fix points, moves the range and bearing line's origin or re-centres, a
 // middle click re-centres (at the best scale when the window keeps it) and stops following, and
 // a right click picks what lies under the cursor.
+#include "engine/gdb/ChartQueryFormula.h"
 #include "platform/win32/windows.h"
 #include "src/framework/Geometry.h"
 #include "src/framework/PvUIObj.h"
 #include "src/framework/RubberBand.h"
 #include "src/navigation/Vessel.h"
+#include "src/zev/CursorIndicators.h"
 #include "src/zev/MapCaption.h"
 #include "src/zev/MapCursors.h"
+#include "src/zev/MapPickChartObjects.h"
 #include "src/zev/MapWindow.h"
 #include "src/zev/MapWindowSpriteStack.h"
 
@@ -60,6 +64,7 @@ void TMapWindow::EvMouseMove(UINT keys, const TPoint& point) {
         MoveRubberEndTo(object, geo);
         SpriteStack->UpdateSprite(&object);
     }
+    UpdateCursorReadouts(geo);
 }
 
 void TMapWindow::EvLButtonDown(UINT keys, const TPoint& point) {
@@ -67,12 +72,19 @@ void TMapWindow::EvLButtonDown(UINT keys, const TPoint& point) {
         return;
     if (Caption && Caption->RepeatCommand())
         return;
-    if (!(keys & MK_CONTROL) && Erbl) {
-        // Without the range readout the range and bearing line goes with the click.
-        SetCursor(GetModule(), kMapMoveCursor);
-        RemoveRubberObject(Erbl);
-        Erbl->Release();
-        Erbl = nullptr;
+    if (!(keys & MK_CONTROL)) {
+        // A plain click fixes the fix points that follow the cursor and moves the origin of the
+        // range and bearing line; without the range readout the line goes with the click, and
+        // a click that did neither re-centres.
+        GeoPoint geo{};
+        const bool fixed = ClientToGeo(point, geo) && FixFollowingFixPoints(geo);
+        if (CursorIndicators && CursorIndicators->HasRangeReadout()) {
+            ToggleErblOrigin(point);
+            return;
+        }
+        DropErbl();
+        if (fixed)
+            return;
     }
     EvMButtonDown((keys & ~(MK_LBUTTON | MK_CONTROL)) | MK_MBUTTON, point);
 }
@@ -136,14 +148,24 @@ void TMapWindow::PickObjects(TPoint& point) {
         return;
     const TRect popupArea(screen.x - kPickHalfSize, screen.y - kPickHalfSize, screen.x + kPickHalfSize,
                           screen.y + kPickHalfSize);
+    if (Caption && Caption->LegendPick) {
+        PickLegend(box);
+        return;
+    }
     if (Vessel && (Vessel->position.value & box)) {
         // No menu: its properties open at once.
         TVessel::TUI ui(Vessel, nullptr, nullptr);
         ui.ShowPopupMenu(popupArea, 0);
         return;
     }
-    // FIXME: the logbook event pick.
-    if (PickRouteObject(point, box, geo, popupArea))
+    if (PickLogEvent(geo, box) || PickRouteObject(point, box, geo, popupArea) || PickMarinerObject(point, box) ||
+        PickTideStation(point))
         return;
-    // FIXME: the mariner object, tide station and chart object picks.
+    TChartQueryFormula formula;
+    formula.Contents = static_cast<std::int32_t>(Contents);
+    formula.Category = 1;
+    formula.Complex = 2;
+    formula.Meta = 1;
+    formula.Ordered = 0;
+    PickChartObjects(*this, box, NativeScale, formula);
 }

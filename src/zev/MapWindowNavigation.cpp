@@ -80,6 +80,7 @@ void TMapWindow::OnOwnVesselPost(LPARAM lParam) {
     SpriteStack->UpdateSprite(Vessel);
     if (Vessel->Track().Stack)
         SpriteStack->UpdateSprite(&Vessel->Track());
+    ReanchorToVessel(true);
 }
 
 void TMapWindow::OnTargetPost(LPARAM lParam) {

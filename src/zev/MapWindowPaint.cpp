@@ -67,8 +67,10 @@ void TMapWindow::PaintMap(TDC& dc, bool, TRect& rect) {
     if (FrontBuffer())
         front.emplace(*this, dc, true);
     ChooseErblOptions();
-    if (Vessel)
+    if (Vessel) {
         Vessel->UpdateFromOwnVessel();
+        ReanchorToVessel(false);
+    }
     SpriteStack->SetDC(nullptr);
     SpriteStack->EraseAll();
     if (front)
@@ -82,6 +84,8 @@ void TMapWindow::AdoptFrame() {
         return;
     CopyFrom(*Painter);
     MoveRubberEndsToCursor();
+    if (GeoPoint cursor; CursorIndicators && CursorToGeo(cursor))
+        UpdateCursorReadouts(cursor);
     FrontIndex ^= 1;
 }
 

@@ -16,6 +16,8 @@ public:
 
     TPvUIObj* GetUIObject() const { return UIObject; }
     const TRect& GetInfoArea() const { return InfoArea; }
+    // The object is about to be deleted: the panel keeps what it shows and never reaches it.
+    void ForgetUIObject() { UIObject = nullptr; }
 
     const char* GetClassName() override;
     void SetupWindow() override;

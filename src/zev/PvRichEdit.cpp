@@ -37,7 +37,10 @@ void TPvRichEdit::EvRButtonDown(UINT, const TPoint& point) {
 }
 
 TPvRichEdit* CreateObjectInfoView(const TGdbObject& object, TWindow* parent, const TRect& area) {
-    const std::string document = BuildObjectInfoDocument(object);
+    return CreateObjectInfoView(BuildObjectInfoDocument(object), parent, area);
+}
+
+TPvRichEdit* CreateObjectInfoView(const std::string& document, TWindow* parent, const TRect& area) {
     if (document.empty())
         return nullptr;
     auto* view = new TPvRichEdit(parent, area.left, area.top, area.Width(), area.Height());

@@ -28,3 +28,5 @@ public:
 // The view of a chart object in the area of the parent: a TPvRichEdit created at once and
 // filled with the object's description; null when the description is empty.
 TPvRichEdit* CreateObjectInfoView(const TGdbObject& object, TWindow* parent, const TRect& area);
+// The same for a description built already.
+TPvRichEdit* CreateObjectInfoView(const std::string& document, TWindow* parent, const TRect& area);

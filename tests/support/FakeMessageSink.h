@@ -108,6 +108,12 @@ public:
             kinds.push_back(kind);
         return kinds;
     }
+    // The flags of a registered kind, 0 for an id that names none.
+    DWORD FlagsOf(DWORD kindId) {
+        std::lock_guard guard(m_lock);
+        auto found = m_kinds.find(kindId);
+        return found == m_kinds.end() ? 0 : found->second.flags;
+    }
     std::string GroupName(DWORD id) {
         std::lock_guard guard(m_lock);
         auto found = m_groups.find(id);

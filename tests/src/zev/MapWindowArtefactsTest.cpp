@@ -1,15 +1,20 @@
 // The map window over a real NOAA harbour cell, kept as PNG files for a person to look at: a
 // range and bearing band with every part and a label and a past track of 50 positions, and a
-// blinking ring in both of its phases, and a course-up follow of the emulated own ship.
+// blinking ring in both of its phases, a course-up follow of the emulated own ship, and the
+// range and bearing line with two fix points and the cursor indicators reading them out.
 #include "engine/chart/Pv50Db.h"
 #include "engine/geo/Angles.h"
 #include "engine/pres/ColorsMap.h"
+#include "platform/display/Inject.h"
 #include "src/MainSettings.h"
 #include "src/framework/RubberBand.h"
 #include "src/framework/Track.h"
+#include "src/navigation/NaviAid.h"
+#include "src/navigation/NaviData.h"
 #include "src/navigation/OwnVessel.h"
 #include "src/navigation/VesselEmulThread.h"
 #include "src/navigation/Vessel.h"
+#include "src/zev/CursorIndicators.h"
 #include "src/zev/MapWindow.h"
 #include "src/zev/MapWindowSpriteStack.h"
 #include "src/zev/ShadowPainter.h"
@@ -199,6 +204,63 @@ TEST_F(MapWindowArtefactsTest, ACourseUpFollowOfTheEmulatedOwnShip) {
             EXPECT_LT(vessel.y, 0);
             Keep(("map-course-up-" + std::to_string(shot) + ".png").c_str());
         }
+    }
+    NVS::StopDistribution();
+}
+
+// The range and bearing line from the own vessel and two fixed fix points over the harbour,
+// with the cursor indicators reading them out at the bottom right corner.
+TEST_F(MapWindowArtefactsTest, TheRangeAndBearingLineAndTwoFixPoints) {
+    REQUIRE_NOAA();
+    NVS::TNaviSource gps{NVS::TalkerCode("GP"), "GPS", true};
+    NVS::StartDistribution();
+    {
+        ASSERT_EQ(NVS::SetPrimaryAidByName("GPS"), 0);
+        TMapWindow& window = ShowHarbour();
+        window.Mode = 0;
+        const std::vector<int> chart = Pixels(TRect(0, 0, kWidth, kHeight));
+        gps.params.valid = NVS::NP_POSITION | NVS::NP_COURSE | NVS::NP_SPEED;
+        gps.params.position = At(512, 384);
+        gps.params.courseRad = 0.6f;
+        gps.params.speedKn = 6;
+        gps.params.positionTick = gps.params.courseTick = gps.params.speedTick = GetTickCount();
+        NVS::PublishSource(&gps);
+        m_system.PumpUntilIdle();
+        ASSERT_NE(window.Vessel, nullptr);
+        TMapWindow::TCursorIndicators& indicators = *window.CursorIndicators;
+        // The idle processing shows the indicators while the cursor is over the map.
+        auto at = [&](int x, int y) {
+            Inject::MouseMove(x, y);
+            m_system.PumpUntilIdle();
+            indicators.IdleAction(0);
+            m_system.PumpUntilIdle();
+        };
+        auto command = [&](UINT id) {
+            indicators.SendMessage(WM_COMMAND, id, 0);
+            m_system.PumpUntilIdle();
+        };
+        at(760, 230);
+        command(TMapWindow::TCursorIndicators::kFirstFixPointCommand);
+        Inject::Click(760, 230);
+        at(300, 250);
+        command(TMapWindow::TCursorIndicators::kFirstFixPointCommand + 1);
+        Inject::Click(300, 250);
+        at(640, 560);
+        command(TMapWindow::TCursorIndicators::kErblCommand);
+        at(700, 600);
+        ASSERT_NE(window.Erbl, nullptr);
+        EXPECT_EQ(window.Erbl->Origin(), window.Vessel->position.value) << "the line starts at the vessel in view";
+        EXPECT_EQ(indicators.IndicatorFlags & TMapWindow::TCursorIndicators::kFixPointsFixed, 0x30u);
+        EXPECT_EQ(indicators.Gadgets().size(), 6u) << "position, two fix points, range and two bearings";
+        ASSERT_TRUE(IsWindowVisible(indicators.GetHandle()));
+        const TRect corner = indicators.GetWindowRect();
+        EXPECT_EQ(corner.right, kWidth);
+        EXPECT_EQ(corner.bottom, kHeight);
+        EXPECT_GT(ChangedPixels(chart, TRect(0, 0, kWidth, corner.top)), 1000) << "the bands and the vessel";
+        Keep("map-erbl.png");
+        // Close to the vessel: below a tenth of a mile the range gets four decimals.
+        at(530, 360);
+        Keep("cursor-indicators.png");
     }
     NVS::StopDistribution();
 }
