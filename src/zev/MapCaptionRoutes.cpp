@@ -90,6 +90,7 @@ void TMapCaption::CmEditRouteChoice() {
     } catch (...) {
         ::MessageBox(GetHandle(), kCantEdit, nullptr, MB_OK);
     }
+    desktop->UpdateRouteDialog();
 }
 
 void TMapCaption::CmSaveRouteChoice() {
@@ -107,6 +108,7 @@ void TMapCaption::CmSaveRouteChoice() {
             text = kCantSave;
         ::MessageBox(GetHandle(), text.c_str(), nullptr, MB_OK);
     }
+    desktop->UpdateRouteDialog();
 }
 
 void TMapCaption::CmShowRouteChoice() {
@@ -117,6 +119,7 @@ void TMapCaption::CmShowRouteChoice() {
     const std::string name = Choose(dialog);
     if (!name.empty())
         MapWindow->ShowRoute(name.c_str(), TRouteContext::WithDetail(name.c_str(), dialog.GetDetail()), 1);
+    desktop->UpdateRouteDialog();
 }
 
 void TMapCaption::CmHideRouteChoice() {
@@ -127,4 +130,5 @@ void TMapCaption::CmHideRouteChoice() {
     const std::string name = Choose(dialog);
     if (!name.empty())
         MapWindow->HideRoute(name.c_str());
+    desktop->UpdateRouteDialog();
 }
