@@ -6,9 +6,11 @@
 #include "platform/win32/windows.h"
 #include "src/AboutDialog.h"
 #include "src/AppGlobals.h"
+#include "src/DesktopCaption.h"
 #include "src/FontLoader.h"
 #include "src/PaletteManager.h"
 #include "src/StartupProbe.h"
+#include "src/VirtKeyboard.h"
 #include "src/ZevResources.h"
 #include "src/framework/MessageServerView.h"
 #include "src/framework/PVControlsZone.h"
@@ -69,6 +71,8 @@ constexpr int kMessageServerWidth = 200;
 constexpr int kMessageServerHeight = 40;
 constexpr int kMessageServerOrder = 5;
 constexpr int kSectorsWindowOrder = 10;
+constexpr int kCaptionOrder = 10; // below the message server, above the sensors window
+constexpr int kKeyboardOrder = 10; // the zone's second list: at its bottom
 
 void Probe(void (IStartupProbe::*event)(const char*), const char* name) {
     if (IStartupProbe* probe = GetStartupProbe())
@@ -175,6 +179,11 @@ void TECSDesktop::BuildScreen(const GeoPoint& centre) {
         TheMessageServer->Create();
         m_firstMap->Create();
     });
+    Step("caption bar", [&] {
+        m_caption = new TCaption(this, m_controlsZone, GetModule());
+        m_caption->Create();
+        m_controlsZone->AddControl(m_caption, 0, kCaptionOrder);
+    });
     // The sensors window creates its own window in the zone and joins the zone's first list.
     Step("sensors window", [&] {
         g_navSensorsWindow = new TNavSensorsWin(m_controlsZone, TNavSensorsWin::kMenuId, 0, m_lampBitmaps);
@@ -186,6 +195,11 @@ void TECSDesktop::BuildScreen(const GeoPoint& centre) {
         g_sectorsWindow->Create();
         m_controlsZone->AddControl(g_sectorsWindow, 0, kSectorsWindowOrder);
         g_sectorsWindow->SetHasPosition(false);
+    });
+    Step("keyboard", [&] {
+        m_keyboard = new TVirtKeyboard(this, m_controlsZone, GetModule());
+        m_keyboard->Create();
+        m_controlsZone->AddControl(m_keyboard, 1, kKeyboardOrder);
     });
     Step("client window", [&] { m_layout->AddClientWindow(m_firstMap); });
 }
@@ -269,7 +283,10 @@ void TECSDesktop::Destroy(int retVal) {
 void TECSDesktop::DeleteWindows() {
     DeleteWindow(g_navRMWin, "route monitoring window");
     DeleteWindow(g_navSensorsWindow, "sensors window");
-    // The controls zone takes its child windows with it: the message server, the sectors window.
+    DeleteWindow(m_keyboard, "keyboard");
+    // The controls zone takes its child windows with it: the message server, the caption bar,
+    // the sectors window.
+    m_caption = nullptr;
     if (m_controlsZone != nullptr) {
         const bool withServer = TheMessageServer != nullptr;
         const bool withSectors = g_sectorsWindow != nullptr;
@@ -326,6 +343,8 @@ void TECSDesktop::NaviEventCallback(DWORD key, NVS::TData* record) {
 
 void TECSDesktop::MarkFinished() {
     m_marking = false;
+    if (m_keyboard != nullptr)
+        m_keyboard->EnableButton(TVirtKeyboard::MarkId, true);
 }
 
 void TECSDesktop::EvRButtonDown(UINT, const TPoint&) {

@@ -49,6 +49,7 @@ class TECSDesktop : public TFrameWindow {
 public:
     class TCaption;      // the caption bar of the controls zone
     class TVirtKeyboard; // the on-screen keyboard at the bottom of the controls zone
+    class TPropertiesDlg; // the configuration dialog: palette and sector functions
 
     static constexpr int kLampCount = 5; // grey, green, red, yellow, cyan
     static constexpr int kPaletteCount = 4;
@@ -182,6 +183,14 @@ public:
     bool IsNaviAidsOpen() const { return m_naviAids != nullptr; }
     bool IsDeadReckOpen() const { return m_deadReck != nullptr; }
 
+    TCaption* GetCaption() const { return m_caption; }
+    TVirtKeyboard* GetKeyboard() const { return m_keyboard; }
+    // Palette 0 to 3 becomes the desktop's when it differs and the switch succeeds.
+    void ChoosePalette(int index);
+    // The configuration dialog, owned by the caption bar (1999).
+    void ToggleConfiguration();
+    TPropertiesDlg* GetConfiguration() const { return m_configuration; }
+
     DECLARE_RESPONSE_TABLE(TECSDesktop);
 
 private:
@@ -201,6 +210,7 @@ private:
     TPVControlsZone* m_objectInfoZone = nullptr;
     TObjectInfoWindow* m_objectInfoPanel = nullptr;
     TVirtKeyboard* m_keyboard = nullptr;
+    TPropertiesDlg* m_configuration = nullptr;
     std::unique_ptr<TFont> m_fonts[3]; // SMALL, NORMAL, LARGE; the fonts are the application's
     TMapUIObjectList m_pickedObjects;
     int m_paletteIndex = 0;

@@ -130,12 +130,6 @@ void TMapCaption::EvTimer(UINT timerId) {
     }
 }
 
-const TMapWindowCore& TMapCaption::View() const {
-    if (MapWindow->Painter)
-        return *MapWindow->Painter;
-    return *MapWindow;
-}
-
 void TMapCaption::SetScaleLevel(const GeoPoint* point, double scale, int level) {
     if (!MapWindow || !MapWindow->Painter)
         return;
@@ -185,6 +179,7 @@ void TMapCaption::Zoom(bool in) {
             if (in ? scale < current : scale > current) {
                 const GeoPoint centre = MapWindow->Painter->Centre;
                 SetScaleLevel(&centre, scale, level);
+                StoreScaleLevel(MapWindow, MapWindow->Painter->Scale, MapWindow->Painter->Level);
                 return;
             }
         }
@@ -237,30 +232,4 @@ void TMapCaption::EnableZoomButtons() {
 
 void TMapCaption::RedrawMap() {
     MapWindow->RestartPainter();
-}
-
-bool TMapCaption::SetLevel(int level) {
-    return MapWindow->SetLevel(level);
-}
-bool TMapCaption::SetScale(double scale) {
-    return MapWindow->SetScale(scale);
-}
-bool TMapCaption::SetCentre(const GeoPoint& centre) {
-    return MapWindow->SetCentre(centre);
-}
-bool TMapCaption::SetOptions(std::uint32_t options) {
-    return MapWindow->SetOptions(options);
-}
-bool TMapCaption::SetContents(std::uint32_t contents) {
-    return MapWindow->SetContents(contents);
-}
-void TMapCaption::SetModeBits(std::uint32_t bits) {
-    const std::uint32_t before = MapWindow->Mode;
-    MapWindow->SetModeBits(bits);
-    PostFollowIndicator(before);
-}
-void TMapCaption::ClearModeBits(std::uint32_t bits) {
-    const std::uint32_t before = MapWindow->Mode;
-    MapWindow->ClearModeBits(bits);
-    PostFollowIndicator(before);
 }

@@ -33,7 +33,6 @@
 class ResourceTable;
 class TChartCatalog;
 class TMapWindow;
-class TMapWindowCore;
 
 class TMapCaption : public TDialogCorrectFont, public TUIHandlerWindow, public TPvUIObj {
 public:
@@ -107,6 +106,12 @@ public:
     bool SetContents(std::uint32_t contents);
     void SetModeBits(std::uint32_t bits);
     void ClearModeBits(std::uint32_t bits);
+    // Writes scale and level of the main map window into DESKTOP.INI (nothing for another).
+    void StoreScaleLevel(TMapWindow* mapWindow, double scale, int level);
+
+    // The map properties dialog (MapProperties.h), modal; 1 for OK, 2 for Cancel.
+    class TPropertiesDlg;
+    int ExecuteProperties();
 
     // "1 : " and the denominator in groups of three digits.
     void SetScaleText(std::uint32_t denominator);
@@ -222,9 +227,6 @@ private:
     // The names of the routes shown in this map window that the database holds; editing: only
     // those being edited, else only finished ones off the active voyage.
     std::vector<std::string> ShownRouteNames(bool editing) const;
-
-    // The newest view: the painter's copy, or the window's before there is a painter.
-    const TMapWindowCore& View() const;
 
     const TChartCatalog* m_catalog;
     std::span<const HBITMAP> m_lampBitmaps;

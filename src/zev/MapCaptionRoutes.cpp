@@ -1,6 +1,7 @@
 // The caption's route commands: edit, save, show and hide a route of its map window, with the
 // route choice dialogs when they come from the caption, straight by name when the route dialog
 // calls them. All of them need the desktop as main window (the dialogs take its font).
+#include "platform/win32/windows.h"
 #include "src/ECSDesktop.h"
 #include "src/framework/ThrownText.h"
 #include "src/rps/Route.h"
@@ -11,8 +12,6 @@
 #include "src/rps/RouteUI.h"
 #include "src/zev/MapCaption.h"
 #include "src/zev/MapWindow.h"
-
-#include "platform/win32/windows.h"
 
 #include <exception>
 #include <memory>

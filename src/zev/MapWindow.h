@@ -27,6 +27,7 @@
 
 class TAniTarget;
 class TGeoDb;
+class TLogEvent;
 class TMapCaption;
 class TMapWindow__TShadowPainter;
 class TRoute;
@@ -108,6 +109,8 @@ public:
     static void HideRouteInAllWindows(const char* routeName);
     // Stops the painter's frame and asks for a new one.
     void RestartPainter();
+    // A new logbook event: every window showing the logbook's track draws a new frame with it.
+    static void DrawNewLogEventInAllWindows(const TLogEvent* event);
     // Posts the UI-object message to the caption of every window that shows the route.
     static void PostToRouteUIHandlers(const char* routeName, LPARAM lParam, WPARAM wParam);
 
@@ -250,6 +253,8 @@ private:
     void ReanchorToVessel(bool redraw);
     // The cursor readouts, from the line's origin, else from the own vessel.
     void UpdateCursorReadouts(const GeoPoint& cursor);
+    // The vessel zone worked out again for the window's size and mode (with a calculator).
+    void RecalcZone();
     // The sprites this window made and deletes; every other sprite belongs to its maker.
     bool OwnsSprite(const TSprite* sprite) const;
     void SendOwnVesselUpdate();

@@ -15,6 +15,7 @@
 #include "src/zev/MapWindow.h"
 #include "src/zev/MapWindowSpriteStack.h"
 #include "src/zev/ShadowPainter.h"
+#include "src/zev/VesselZoneCalculator.h"
 
 #include <algorithm>
 #include <cmath>
@@ -214,8 +215,11 @@ void TMapWindow::SetModeBits(std::uint32_t bits) {
         changed = true;
         if (bit == MapMode::BestScale)
             ClearModeBits(MapMode::AutoScale);
-        else if (bit == MapMode::AutoScale)
+        else if (bit == MapMode::AutoScale) {
             ClearModeBits(MapMode::BestScale);
+            RecalcZone();
+        } else if (bit == MapMode::RelativeMotion || bit == MapMode::VesselCentred)
+            RecalcZone();
         else if (bit == MapMode::CourseUp && Vessel)
             TurnView(false, Vessel->course.value);
         else if (bit == MapMode::TargetsShown)
@@ -236,7 +240,9 @@ void TMapWindow::ClearModeBits(std::uint32_t bits) {
             continue;
         Mode &= ~bit;
         changed = true;
-        if (bit == MapMode::CourseUp && Vessel)
+        if (bit == MapMode::RelativeMotion || bit == MapMode::VesselCentred || bit == MapMode::AutoScale)
+            RecalcZone();
+        else if (bit == MapMode::CourseUp && Vessel)
             TurnView(true, 0.0f);
         else if (bit == MapMode::TargetsShown)
             ShowTargets(false);
@@ -266,7 +272,14 @@ void TMapWindow::OnZoomOut() {
     SetScale(PendingView().Scale * 2.0);
 }
 
+void TMapWindow::RecalcZone() {
+    // The zone needs the own vessel's speed and course: none without it.
+    if (ZoneCalculator)
+        ZoneCalculator->CalcZone();
+}
+
 void TMapWindow::EvSize(UINT, const TSize&) {
+    RecalcZone();
     if (Painter) {
         Painter->Abort();
         Painter->Flags.fetch_or(MapFrameFlags::ViewChanged);

@@ -73,12 +73,13 @@ const std::vector<std::string> kDeletedInOrder = {
 
 // The desktop's set-up, after the desktop is made, and its clean-up.
 const std::vector<std::string> kDesktopSetUp = {
-    "controls zone", "message server", "map window",    "windows",        "sensors window", "controls",
-    "NMEA messages", "sectors window", "client window", "subscriptions",  "sector threads", "voyage alarms",
+    "controls zone", "message server", "map window",    "windows",       "caption bar",    "sensors window",
+    "controls",      "NMEA messages",  "sectors window", "keyboard",      "client window",  "subscriptions",
+    "sector threads", "voyage alarms",
 };
 const std::vector<std::string> kDesktopCleanUp = {
-    "sector threads", "subscriptions",  "sensors window", "controls zone",
-    "message server", "sectors window", "map window",
+    "sector threads", "subscriptions",  "sensors window", "keyboard",
+    "controls zone",  "message server", "sectors window", "map window",
 };
 
 void ExpectTheDesktopGone() {

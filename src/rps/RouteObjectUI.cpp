@@ -1,0 +1,153 @@
+#include "src/rps/RouteObjectUI.h"
+
+#include "platform/win32/windows.h"
+#include "src/rps/Route.h"
+#include "src/rps/RouteEditDrawing.h"
+#include "src/rps/RouteTableDlg.h"
+#include "src/rps/RouteUI.h"
+#include "src/rps/RubberObjects.h"
+#include "src/rps/WayPointPropertiesDlg.h"
+#include "src/zev/MapCaption.h"
+#include "src/zev/MapCursors.h"
+#include "src/zev/MapWindow.h"
+
+namespace {
+
+TWindow* CaptionOf(TMapWindow* window) {
+    return window != nullptr ? window->Caption : nullptr;
+}
+
+} // namespace
+
+TRouteObjectUI::TRouteObjectUI(int menuId, const char* name, TMapWindow* window, TRoute* route,
+                               TVoyagePlan* plan)
+    : TPvUIObj(menuId, name, CaptionOf(window)), m_window(window), m_route(route), m_plan(plan),
+      m_editing(route != nullptr && route->m_state == TRoute::StateEditing) {}
+
+TRouteObjectUI::~TRouteObjectUI() {
+    EndCommand();
+}
+
+void TRouteObjectUI::ChainRouteObject() {
+    if (m_route != nullptr)
+        Next = std::make_unique<TRouteUI>(m_route, m_window, m_plan);
+}
+
+void TRouteObjectUI::SuspendCommand() {
+    RemoveRubber();
+}
+
+void TRouteObjectUI::ResumeCommand() {
+    ShowRubber();
+}
+
+bool TRouteObjectUI::BeginCommand(int) {
+    State = 0;
+    m_ended = false;
+    return true;
+}
+
+void TRouteObjectUI::EndCommand() {
+    m_properties.reset();
+    m_table.reset();
+    RemoveRubber();
+}
+
+void TRouteObjectUI::ShowRubber() {
+    if (m_rubber != nullptr || m_window == nullptr)
+        return;
+    GeoPoint cursor;
+    if (!CursorPosition(*m_window, cursor))
+        cursor = m_window->Centre;
+    m_rubber = MakeRubber(cursor);
+    if (m_rubber == nullptr)
+        return;
+    if (m_window->AddRubberObject(m_rubber.get()) != 0) {
+        m_rubber.reset();
+        return;
+    }
+    m_window->SetCursor(nullptr, IDC_ARROW);
+}
+
+void TRouteObjectUI::RemoveRubber() {
+    if (m_rubber == nullptr)
+        return;
+    m_window->RemoveRubberObject(m_rubber.get());
+    m_rubber.reset();
+    m_window->SetCursor(m_window->GetModule(), kMapMoveCursor);
+}
+
+bool TRouteObjectUI::Arming() {
+    if (State != 0)
+        return false;
+    State = 1;
+    return true;
+}
+
+void TRouteObjectUI::End() {
+    EndCommand();
+    m_ended = true;
+    if (Handler != nullptr && Handler->GetHandle() != nullptr)
+        ::PostMessage(Handler->GetHandle(), kActivateUIObjMessage, 0xFFFFFFFF, 0);
+}
+
+void TRouteObjectUI::Replace(TPvUIObj* object) {
+    EndCommand();
+    m_ended = true;
+    if (Handler != nullptr && Handler->GetHandle() != nullptr)
+        ::PostMessage(Handler->GetHandle(), kActivateUIObjMessage, 0xFFFFFFFF, reinterpret_cast<LPARAM>(object));
+    else
+        delete object;
+}
+
+int TRouteObjectUI::PropertiesResult() const {
+    const TWayPointPropertiesDlg* dialog = m_properties ? m_properties->GetHostedDialog() : nullptr;
+    return dialog != nullptr ? dialog->GetResult() : -1;
+}
+
+void TRouteObjectUI::ApplyProperties() {
+    if (TWayPointPropertiesDlg* dialog = m_properties ? m_properties->GetHostedDialog() : nullptr)
+        dialog->Apply();
+}
+
+bool TRouteObjectUI::OpenProperties(TWayPoint* wayPoint, TLeg* leg, UINT notifyId) {
+    TRouteEditDock dock;
+    try {
+        if (!RouteEditDock(dock))
+            throw kCannotCreateDialogWindow;
+        auto dialog = std::make_unique<TWayPointPropertiesDialog>(dock.Layout, wayPoint, leg, Handler, notifyId,
+                                                                  *dock.Font);
+        dialog->Create();
+        m_properties = std::move(dialog);
+    } catch (...) {
+        ShowRouteRefusal(m_window);
+        return false;
+    }
+    return true;
+}
+
+bool TRouteObjectUI::OpenRouteTable(TPVRouteGrid::TMode mode, UINT notifyId) {
+    TRouteEditDock dock;
+    try {
+        if (!RouteEditDock(dock) || m_route == nullptr)
+            throw kCannotCreateDialogWindow;
+        auto table = std::make_unique<TRouteTableDialog>(m_route->m_name.c_str(), m_plan, dock.Layout, *dock.Font,
+                                                         Handler, notifyId, mode);
+        table->Create();
+        m_table = std::move(table);
+    } catch (...) {
+        ShowRouteRefusal(m_window);
+        return false;
+    }
+    return true;
+}
+
+bool TRouteObjectUI::RouteTableClosed() const {
+    const TRouteTableDlg* dialog = m_table ? m_table->GetHostedDialog() : nullptr;
+    return dialog == nullptr || dialog->GetResult() != 0;
+}
+
+void TRouteObjectUI::Refuse() {
+    ShowRouteRefusal(m_window);
+    End();
+}

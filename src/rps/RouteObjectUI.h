@@ -1,0 +1,96 @@
+// What the way point and leg objects on the chart share: the route, map window and voyage plan
+// they were picked with, their mode, the rubber object and the docked dialogs of their running
+// command, and the steps of the command protocol:
+//  - a command's first call (state word 0, the menu choice itself) only arms it; every left
+//    click on the map and the closing notification of a dialog the command opened (its
+//    notification id is the command id) call the handler again;
+//  - the command ends by posting kActivateUIObjMessage (0xFFFFFFFF, 0) to the handler window,
+//    which deletes the chain; the end closes the dialogs, takes the rubber object off the map
+//    and gives the map window its own cursor back (the arrow stands while a rubber object is up);
+//  - near the window's edge the command is suspended: the rubber object goes, and comes back at
+//    the cursor when the command resumes.
+#pragma once
+
+#include "engine/geo/GeoPoint.h"
+#include "src/framework/PvUIObj.h"
+#include "src/rps/PVRouteGrid.h"
+
+#include <memory>
+
+class TLeg;
+class TMapWindow;
+class TRoute;
+class TRouteRubberObject;
+class TRouteTableDialog;
+class TVoyagePlan;
+class TWayPoint;
+class TWayPointPropertiesDialog;
+
+class TRouteObjectUI : public TPvUIObj {
+public:
+    ~TRouteObjectUI() override;
+
+    void SuspendCommand() override;
+    void ResumeCommand() override;
+    // The state word back to 0, so that the handler's first call arms.
+    bool BeginCommand(int command) override;
+    void EndCommand() override;
+
+    TMapWindow* Window() const { return m_window; }
+    TRoute* Route() const { return m_route; }
+    TVoyagePlan* Plan() const { return m_plan; }
+    // The route is being edited (its state 0); otherwise it is only viewed.
+    bool Editing() const { return m_editing; }
+
+    // The docked dialogs of the running command, or null.
+    TWayPointPropertiesDialog* Properties() const { return m_properties.get(); }
+    TRouteTableDialog* RouteTable() const { return m_table.get(); }
+    TRouteRubberObject* Rubber() const { return m_rubber.get(); }
+
+protected:
+    // The handler is the map window's caption; the mode follows the route's state.
+    TRouteObjectUI(int menuId, const char* name, TMapWindow* window, TRoute* route, TVoyagePlan* plan);
+    // Chains the route's own object (with the voyage plan) behind this one.
+    void ChainRouteObject();
+
+    // The rubber object of the running command, made at the cursor at its begin and at each
+    // resumption; none by default.
+    virtual std::unique_ptr<TRouteRubberObject> MakeRubber(const GeoPoint&) { return nullptr; }
+    // Makes the rubber object and puts it on the map with the arrow cursor.
+    void ShowRubber();
+    void RemoveRubber();
+
+    // The first call of a command: arms it (true) and the handler returns.
+    bool Arming();
+    // Ends the command now and tells the handler window to delete the chain. Later calls of the
+    // handler (a click already queued) find the command ended and do nothing.
+    void End();
+    // Makes another object the active one (without a command) in place of this chain.
+    void Replace(TPvUIObj* object);
+    bool Ended() const { return m_ended; }
+
+    // The result of the properties dialog: 0 while open, 1 OK, 2 Cancel; -1 without a dialog.
+    int PropertiesResult() const;
+    // Applies the dialog's fields into the objects it holds.
+    void ApplyProperties();
+    // Opens the docked dialogs, owned by the handler window with the command's id as their
+    // notification. A dialog that cannot be made is refused with its text (false).
+    bool OpenProperties(TWayPoint* wayPoint, TLeg* leg, UINT notifyId);
+    bool OpenRouteTable(TPVRouteGrid::TMode mode, UINT notifyId);
+    // True once the route table has closed.
+    bool RouteTableClosed() const;
+
+    // Puts the refusal being handled in front of the user: the model's text in a box owned by the
+    // map window; then the command ends.
+    void Refuse();
+
+private:
+    TMapWindow* m_window;
+    TRoute* m_route;
+    TVoyagePlan* m_plan;
+    bool m_editing;
+    bool m_ended = false;
+    std::unique_ptr<TRouteRubberObject> m_rubber;
+    std::unique_ptr<TWayPointPropertiesDialog> m_properties;
+    std::unique_ptr<TRouteTableDialog> m_table;
+};
