@@ -7,6 +7,9 @@
 #include "platform/win32/resources/VersionInfo.h"
 #include "platform/win32/windows.h"
 #include "src/AboutDialog.h"
+#include "src/DesktopCaption.h"
+#include "src/DesktopPropertiesDlg.h"
+#include "src/VirtKeyboard.h"
 #include "src/apilot/AutoPilotDlg.h"
 #include "src/framework/DialogTemplateItem.h"
 #include "src/framework/MessageServerPropDlg.h"
@@ -21,11 +24,14 @@
 #include "src/mob/GeoObjDlg.h"
 #include "src/rps/RouteDialogTemplates.h"
 #include "src/rps/RouteUI.h"
+#include "src/rps/StartVoyageDlg.h"
 #include "src/rps/VoyagePlanUI.h"
 #include "src/tides/TideInfoDlg.h"
 #include "src/zev/CursorIndicators.h"
+#include "src/zev/MapCaption.h"
 #include "src/zev/MapCompass.h"
 #include "src/zev/MapCursors.h"
+#include "src/zev/MapProperties.h"
 
 #include <algorithm>
 #include <cmath>
@@ -201,9 +207,23 @@ ResourceTable ZevResourceTable() {
     sensorsMenu.items = {{"Properties", kPropertiesCommand, 0, {}}};
     table.Menu(TNavSensorsWin::kMenuId, sensorsMenu);
     table.Dialog(TLogEventDlg::kResourceId, TLogEventDlg::Template());
+    TMapCaption::AddResources(table);
     table.Menu(TRouteUI::kMenuId, TRouteUI::MenuTemplate());
     table.Menu(TMapWindow::TCursorIndicators::kMenuName, TMapWindow::TCursorIndicators::MenuTemplate());
     table.Menu(TVoyagePlanUI::kMenuId, TVoyagePlanUI::MenuTemplate());
+    MenuSpec captionMenu;
+    captionMenu.items = {{"Palette",
+                          0,
+                          MF_POPUP,
+                          {{"Day", 1041, 0, {}}, {"Twilight", 1042, 0, {}}, {"Dusk", 1043, 0, {}}, {"Night", 1044, 0, {}}}},
+                         {"Configuration", TECSDesktop::TCaption::kConfigurationCommand, 0, {}},
+                         MenuItemSpec::Separator(),
+                         {"Exit", TECSDesktop::TCaption::kExitCommand, 0, {}}};
+    table.Menu(TECSDesktop::TCaption::kMenuId, captionMenu);
+    table.Dialog(TECSDesktop::TPropertiesDlg::TZoneDlg::kResourceId, TECSDesktop::TPropertiesDlg::TZoneDlg::Template());
+    table.Dialog(TECSDesktop::TVirtKeyboard::kResourceId, TECSDesktop::TVirtKeyboard::Template());
+    table.Dialog(TStartVoyageDlg::kResourceId, TStartVoyageDlg::Template());
+    table.Dialog(TMapCaption::TPropertiesDlg::kTemplateId, TMapCaption::TPropertiesDlg::Template());
     return table;
 }
 

@@ -7,6 +7,7 @@ DEFINE_RESPONSE_TABLE1(TFrameWindow, TWindow)
 EV_WM_SIZE,
 EV_WM_SETFOCUS,
 EV_WM_CLOSE,
+EV_COMMAND(CM_EXIT, CmExit),
 END_RESPONSE_TABLE;
 
 TFrameWindow::TFrameWindow(TWindow* parent, const char* title, TWindow* clientWnd, bool shrinkToClient,
@@ -136,4 +137,9 @@ void TFrameWindow::EvClose() {
         return;
     }
     TWindow::EvClose();
+}
+
+// Posted: the menu or window that sent the command is gone by the time the frame closes.
+void TFrameWindow::CmExit() {
+    ::PostMessageA(GetHandle(), WM_CLOSE, 0, 0);
 }

@@ -9,6 +9,10 @@
 
 #include "platform/owl/Window.h"
 
+// The exit command of menus: the frame that gets it closes, as by WM_CLOSE, once the command's
+// sender has returned.
+constexpr UINT CM_EXIT = 24310;
+
 class TFrameWindow : public TWindow {
 public:
     TFrameWindow(TWindow* parent, const char* title = nullptr, TWindow* clientWnd = nullptr,
@@ -33,6 +37,7 @@ public:
     void EvSize(UINT sizeType, const TSize& size);
     void EvSetFocus(HWND hWndLostFocus);
     void EvClose();
+    void CmExit();
 
     DECLARE_RESPONSE_TABLE(TFrameWindow);
 

@@ -50,6 +50,18 @@ public:
         ++m_count;
         return link;
     }
+    // Puts the item after `previous` (at the head when it is null); returns its link.
+    TLink* InsertAfter(TLink* previous, T* item) {
+        if (previous == nullptr)
+            return AddHead(item);
+        TLink* link = NewLink(item);
+        link->next = previous->next;
+        previous->next = link;
+        if (m_tail == previous)
+            m_tail = link;
+        ++m_count;
+        return link;
+    }
     // The first link holding the item, or null.
     TLink* FindLink(const T* item) const {
         for (TLink* link = m_head; link; link = link->next)

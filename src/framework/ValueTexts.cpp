@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 char* GroupDigits(char* text, int minWidth) {
@@ -48,4 +49,8 @@ void FormatValueText(char* buffer, std::size_t size, const char* format, double 
         return;
     }
     std::snprintf(buffer, size, format, value);
+}
+
+long ClampedDecimal(const char* text, long low, long high) {
+    return std::clamp(std::strtol(text, nullptr, 10), low, high);
 }

@@ -24,3 +24,7 @@ template <std::size_t N>
 void FormatValueText(char (&buffer)[N], const char* format, double value) {
     FormatValueText(buffer, N, format, value);
 }
+
+// A decimal integer as typed, brought into [low, high] before it is narrowed: text that is no
+// number reads as 0 (then clamped), an overflowing one as the nearer end ("4294967297" is high).
+long ClampedDecimal(const char* text, long low, long high);

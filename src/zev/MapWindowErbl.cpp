@@ -1,6 +1,8 @@
 // The map window's side of the range and bearing line and the fix points: the line made and its
 // origin moved between the own vessel and a clicked chart point, fix points fixed by a click,
 // both kept anchored to the vessel as it moves, and the cursor readouts they feed.
+#include "platform/owl/Module.h"
+#include "src/ZevResources.h"
 #include "src/framework/RubberBand.h"
 #include "src/navigation/Vessel.h"
 #include "src/zev/CursorIndicators.h"
@@ -12,6 +14,13 @@ namespace {
 
 // Options of a fix point once fixed: its line, the small circle at its end and its number.
 constexpr int kFixedFixPointOptions = TRubberBand::kLine | TRubberBand::kCircle | TRubberBand::kLabel;
+
+// The window's cursor from the program's resources: a window made without a module (as every
+// map window is) would otherwise ask the window system for a stock cursor of that id.
+void SetProgramCursor(TWindow& window, int id) {
+    TModule program("", ModuleInstance(window.GetModule()));
+    window.SetCursor(&program, id);
+}
 
 } // namespace
 
@@ -36,14 +45,14 @@ void TMapWindow::ToggleErblOrigin(const TPoint& point) {
         SpriteStack->UpdateSprite(Erbl);
         return;
     }
-    SetCursor(GetModule(), kMapRingCursor);
+    SetProgramCursor(*this, kMapRingCursor);
     AddRubberObject(Erbl);
 }
 
 void TMapWindow::DropErbl() {
     if (!Erbl)
         return;
-    SetCursor(GetModule(), kMapMoveCursor);
+    SetProgramCursor(*this, kMapMoveCursor);
     RemoveRubberObject(Erbl);
     std::exchange(Erbl, nullptr)->Release();
 }

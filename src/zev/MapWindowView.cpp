@@ -10,10 +10,12 @@
 #include "src/navigation/AniTarget.h"
 #include "src/navigation/Vessel.h"
 #include "src/zev/CursorIndicators.h"
+#include "src/zev/MapCaption.h"
 #include "src/zev/MapScreen.h"
 #include "src/zev/MapWindow.h"
 #include "src/zev/MapWindowSpriteStack.h"
 #include "src/zev/ShadowPainter.h"
+#include "src/zev/VesselZoneCalculator.h"
 
 #include <algorithm>
 #include <cmath>
@@ -213,8 +215,11 @@ void TMapWindow::SetModeBits(std::uint32_t bits) {
         changed = true;
         if (bit == MapMode::BestScale)
             ClearModeBits(MapMode::AutoScale);
-        else if (bit == MapMode::AutoScale)
+        else if (bit == MapMode::AutoScale) {
             ClearModeBits(MapMode::BestScale);
+            RecalcZone();
+        } else if (bit == MapMode::RelativeMotion || bit == MapMode::VesselCentred)
+            RecalcZone();
         else if (bit == MapMode::CourseUp && Vessel)
             TurnView(false, Vessel->course.value);
         else if (bit == MapMode::TargetsShown)
@@ -235,7 +240,9 @@ void TMapWindow::ClearModeBits(std::uint32_t bits) {
             continue;
         Mode &= ~bit;
         changed = true;
-        if (bit == MapMode::CourseUp && Vessel)
+        if (bit == MapMode::RelativeMotion || bit == MapMode::VesselCentred || bit == MapMode::AutoScale)
+            RecalcZone();
+        else if (bit == MapMode::CourseUp && Vessel)
             TurnView(true, 0.0f);
         else if (bit == MapMode::TargetsShown)
             ShowTargets(false);
@@ -265,14 +272,30 @@ void TMapWindow::OnZoomOut() {
     SetScale(PendingView().Scale * 2.0);
 }
 
+void TMapWindow::RecalcZone() {
+    // The zone needs the own vessel's speed and course: none without it.
+    if (ZoneCalculator)
+        ZoneCalculator->CalcZone();
+}
+
 void TMapWindow::EvSize(UINT, const TSize&) {
+    RecalcZone();
     if (Painter) {
         Painter->Abort();
         Painter->Flags.fetch_or(MapFrameFlags::ViewChanged);
     }
     Invalidate(true);
     DefaultProcessing();
+    PlaceCaption();
     // The cursor indicators keep to the bottom right corner (their position handler puts them there).
     if (CursorIndicators && CursorIndicators->GetHandle())
         CursorIndicators->SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TMapWindow::PlaceCaption() {
+    if (!Caption || !Caption->GetHandle())
+        return;
+    const TRect caption = Caption->GetWindowRect();
+    Caption->SetWindowPos(nullptr, GetClientRect().right - caption.Width(), 0, 0, 0,
+                          SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }

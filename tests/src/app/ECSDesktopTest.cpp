@@ -226,8 +226,8 @@ TEST_F(DesktopTest, SetUpBuildsTheControlsZoneOnTheRightAndTheChartInTheClientZo
 // clean-up takes down what exists.
 TEST_F(DesktopTest, AFailureWhileTheScreenIsBuiltIsShownAndTheRestOfTheSetUpRuns) {
     const char* const steps[] = {"controls zone", "message server", "map window",
-                                 "windows",       "sensors window", "controls",
-                                 "NMEA messages", "sectors window", "client window"};
+                                 "windows",       "caption bar",    "sensors window", "controls",
+                                 "NMEA messages", "sectors window", "keyboard", "client window"};
     for (const char* step : steps) {
         SCOPED_TRACE(step);
         boxes.clear();
@@ -329,7 +329,7 @@ TEST_F(DesktopTest, CleanUpClosesEveryDockedDialogBeforeTheZonesGo) {
         EXPECT_EQ(TheMessageServer, nullptr);
         const std::vector<std::string> deleted = probe.Deleted();
         const std::vector<std::string> expected = {
-            "sector threads", "subscriptions",  "sensors window",           "controls zone",
+            "desktop hosts",  "sector threads", "subscriptions",  "sensors window",           "keyboard", "controls zone",
             "message server", "sectors window", "object information panel", "object information zone",
             "map window"};
         EXPECT_EQ(std::vector<std::string>(deleted.begin() + static_cast<std::ptrdiff_t>(deletedBefore),

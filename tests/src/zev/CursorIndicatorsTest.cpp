@@ -11,6 +11,7 @@
 #include "src/navigation/NaviData.h"
 #include "src/navigation/Vessel.h"
 #include "src/zev/CursorIndicators.h"
+#include "src/zev/MapCursors.h"
 #include "tests/src/zev/MapWindowFixture.h"
 #include "tests/src/zev/PainterFrame.h"
 
@@ -72,6 +73,7 @@ protected:
         Inject::Click(x, y);
         m_system.PumpUntilIdle();
     }
+    static HCURSOR Cursor(int id) { return LoadCursor(ModuleInstance(nullptr), MAKEINTRESOURCE(id)); }
     static std::string Text(const TValueGadget* gadget) {
         TValueTexts texts;
         if (!gadget || !gadget->FormatTexts(texts))
@@ -159,6 +161,7 @@ TEST_F(CursorIndicators, TheLineStartsAtTheVesselInViewElseAtTheCursor) {
         EXPECT_EQ(Indicators().IndicatorFlags & TIndicators::kErblAtPoint, c.atVessel ? 0u : TIndicators::kErblAtPoint);
         EXPECT_TRUE(window.RubberObjects.Contains(window.Erbl));
         EXPECT_EQ(Indicators().IndicatorFlags & TIndicators::kReadouts, TIndicators::kReadouts);
+        EXPECT_EQ(window.GetCursor(), Cursor(kMapRingCursor));
 
         // A left click moves the origin to the clicked point, and back to a vessel.
         MoveTo(120, 200);
@@ -174,7 +177,37 @@ TEST_F(CursorIndicators, TheLineStartsAtTheVesselInViewElseAtTheCursor) {
         EXPECT_EQ(Indicators().RangeReadout, nullptr);
         EXPECT_EQ(Indicators().BearingToReadout, nullptr);
         EXPECT_EQ(Indicators().BearingFromReadout, nullptr);
+        EXPECT_EQ(window.GetCursor(), Cursor(kMapMoveCursor));
     }
+}
+
+TEST_F(CursorIndicators, TheLineAtTheVesselAndTheFixPointsMoveWithTheVessel) {
+    TMapWindow& window = Window();
+    VesselAt(At(200, 150));
+    MoveTo(300, 80);
+    Command(TIndicators::kFirstFixPointCommand);
+    ClickAt(300, 80);
+    MoveTo(100, 200);
+    Command(TIndicators::kErblCommand);
+    ASSERT_NE(window.Erbl, nullptr);
+    ASSERT_EQ(window.Erbl->Origin(), At(200, 150));
+
+    const GeoPoint moved = At(220, 160);
+    VesselAt(moved);
+    EXPECT_EQ(window.Erbl->Origin(), moved);
+    EXPECT_EQ(window.FixPoints[0]->Origin(), moved);
+    EXPECT_EQ(window.FixPoints[0]->NewPoint(), At(300, 80)) << "a fixed point stays where it was fixed";
+    double range = 0, course = 0;
+    IPC(moved, At(300, 80), &range, &course);
+    EXPECT_FLOAT_EQ(Indicators().FixPointReadouts[0]->GetRange(), static_cast<float>(range));
+    EXPECT_FLOAT_EQ(Indicators().FixPointReadouts[0]->GetBearing(), static_cast<float>(course / kRad));
+
+    // Once the origin is a chart point it stays there.
+    ClickAt(100, 200);
+    ASSERT_TRUE(Indicators().IndicatorFlags & TIndicators::kErblAtPoint);
+    VesselAt(At(240, 170));
+    EXPECT_EQ(window.Erbl->Origin(), At(100, 200));
+    EXPECT_EQ(window.FixPoints[0]->Origin(), At(240, 170));
 }
 
 TEST_F(CursorIndicators, AFixPointFollowingTheCursorGreysTheOthersUntilAClickFixesIt) {

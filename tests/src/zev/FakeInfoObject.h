@@ -74,8 +74,9 @@ private:
 
 class FakeInfoObject : public TGdbObject {
 public:
-    explicit FakeInfoObject(int32_t classCode, std::string name = "Object", std::string description = "described")
-        : TGdbObject(nullptr), m_class(classCode), m_name(std::move(name)), m_description(std::move(description)) {}
+    explicit FakeInfoObject(int32_t classCode, std::string name = "Object", std::string description = "described",
+                            TGeoDb* database = nullptr)
+        : TGdbObject(database), m_class(classCode), m_name(std::move(name)), m_description(std::move(description)) {}
 
     FakeInfoAttribute& Attr(uint32_t code, std::string label, std::string valueText) {
         m_attributes.push_back(std::make_shared<FakeInfoAttribute>(code, std::move(label), std::move(valueText)));

@@ -165,4 +165,41 @@ TEST_F(MapWindowFollow, OnlyStatesZeroAndThreeUpdateAndStateTwoReleasesTheSprite
     EXPECT_EQ(window.Vessel, nullptr);
 }
 
+TEST_F(MapWindowFollow, TheZoneFollowsTheWindowsSizeAndMotionMode) {
+    TMapWindow& window = Window(0);
+    Publish(Start(), 90, 25, nullptr);
+    ASSERT_NE(window.ZoneCalculator, nullptr);
+    const TVesselZoneCalculator& zone = *window.ZoneCalculator;
+    auto expectZone = [&](TVesselZoneCalculator::TZoneRect rect, POINT offset) {
+        EXPECT_EQ(zone.ZoneRect.left, rect.left);
+        EXPECT_EQ(zone.ZoneRect.bottom, rect.bottom);
+        EXPECT_EQ(zone.ZoneRect.right, rect.right);
+        EXPECT_EQ(zone.ZoneRect.top, rect.top);
+        EXPECT_EQ(zone.Offset.x, offset.x);
+        EXPECT_EQ(zone.Offset.y, offset.y);
+    };
+    // 600 x 400 at full speed heading east: L = 180 pixels behind the centre.
+    window.SetWindowPos(nullptr, 0, 0, 600, 400, SWP_NOMOVE | SWP_NOZORDER);
+    {
+        SCOPED_TRACE("resized");
+        expectZone({-270, -180, 270, 180}, {-180, 0});
+        EXPECT_EQ(zone.Lookahead, 180);
+    }
+    window.SetModeBits(MapMode::RelativeMotion);
+    {
+        SCOPED_TRACE("relative motion");
+        expectZone({-181, -1, -179, 1}, {-180, 0});
+    }
+    window.SetModeBits(MapMode::VesselCentred);
+    {
+        SCOPED_TRACE("vessel centred");
+        expectZone({-1, -1, 1, 1}, {0, 0});
+    }
+    window.ClearModeBits(MapMode::RelativeMotion);
+    {
+        SCOPED_TRACE("true motion again");
+        expectZone({-270, -180, 270, 180}, {-180, 0});
+    }
+}
+
 } // namespace

@@ -1,0 +1,269 @@
+// A right click on a map window over the real NOAA harbour cell with the whole application
+// behind it: what lies under the click decides which layer takes it (a running command is only
+// ended, a logbook event only with the track shown, a mariner object before the chart,
+// a tide station while the stations are shown), else the chart objects there open in the
+// desktop's information panel with their description. A pick that finds nothing leaves the
+// panel, which no longer reaches the deleted objects: its next click shows nothing.
+#include "engine/chart/Pv50Db.h"
+#include "engine/gdb/ChartQueryFormula.h"
+#include "engine/gdb/GdbObject.h"
+#include "engine/gdb/GdbQuery.h"
+#include "engine/geo/Angles.h"
+#include "engine/geo/GeoPolygone.h"
+#include "engine/tide/TideData.h"
+#include "platform/display/Inject.h"
+#include "platform/win32/windows.h"
+#include "src/AppGlobals.h"
+#include "src/ECSDesktop.h"
+#include "src/ZevApplication.h"
+#include "src/ZevResources.h"
+#include "src/framework/PvUIObj.h"
+#include "src/log/LogBook.h"
+#include "src/log/LogEvent.h"
+#include "src/log/LogEventType.h"
+#include "src/mob/GeoDataSet.h"
+#include "src/mob/GeoDatabase.h"
+#include "src/mob/GeoObject.h"
+#include "src/mob/MarinerClasses.h"
+#include "src/tides/TidePorts.h"
+#include "src/zev/MapCaption.h"
+#include "src/zev/MapFrame.h"
+#include "src/zev/MapUIObject.h"
+#include "src/zev/MapWindow.h"
+#include "src/zev/ObjectInfoWindow.h"
+#include "src/zev/PvRichEdit.h"
+#include "src/zev/ShadowPainter.h"
+#include "tests/platform/win32/kernel/TempDirectory.h"
+#include "tests/src/app/StartupWorkspace.h"
+#include "tests/support/SharedData.h"
+#include "tests/support/WindowTest.h"
+#include "tests/tools/chart-import/ImportedCharts.h"
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <thread>
+
+namespace {
+
+constexpr int kScreenW = 1024, kScreenH = 768;
+constexpr int kMapW = 400, kMapH = 300;
+constexpr POINT kClick{kMapW / 2, kMapH / 2};
+
+// Stands in the picked list to show whether the chart pick ran (it empties the list).
+class TSentinel : public TMapUIObject {
+public:
+    TSentinel() : TMapUIObject(nullptr, nullptr) { Name = "sentinel"; }
+};
+
+// An object whose command runs until it is ended.
+class TRunning : public TPvUIObj {
+public:
+    TRunning() : TPvUIObj(0, "Running", nullptr) {}
+    bool BeginCommand(int) override { return true; }
+};
+
+class MapPickOnDesktop : public ::testing::Test {
+protected:
+    MapPickOnDesktop() {
+        InstallZevResources();
+        m_previousHook = SetMessageBoxHook([](const MessageBoxRecord&) { return IDOK; });
+    }
+    ~MapPickOnDesktop() override {
+        m_window.reset();
+        m_db.reset();
+        if (m_application) {
+            m_application->SetMainWindow(nullptr);
+            delete m_desktop;
+        }
+        m_application.reset();
+        SetMessageBoxHook(m_previousHook);
+    }
+
+    bool Open() {
+        const TImportedCharts& charts = ImportedCharts();
+        if (!charts.Available)
+            return false;
+        m_application = std::make_unique<TZevApplication>();
+        m_desktop = new TECSDesktop;
+        m_application->SetMainWindow(m_desktop);
+        m_desktop->Create();
+        m_windows.PumpUntilIdle();
+        auto db = TPv50Db::Create(*g_pv50Dictionary, charts.Root, 0);
+        EXPECT_FALSE(db.IsError()) << db.ErrorMessage();
+        if (db.IsError())
+            return false;
+        m_db = db.ReleaseValue();
+        return true;
+    }
+    // The first point of the first part of the harbour cell's first object of the class.
+    GeoPoint PositionOf(std::uint32_t classCode) {
+        TChartQueryFormula formula;
+        formula.ClassCount = 1;
+        formula.Classes = &classCode;
+        TGdbQuery query(*m_db);
+        query.open(std::vector<std::string>{"US5MD1MC"}, &formula);
+        while (const TGdbObject* object = query.next()) {
+            const TGdbObject* part = object->FirstChild();
+            TGeoPolygone points;
+            if ((part ? part : object)->GetMetrics(points) != 0 && points.head())
+                return points.head()->point;
+        }
+        ADD_FAILURE() << "no object of class " << classCode;
+        return {};
+    }
+    TMapWindow& ShowAt(const GeoPoint& centre) {
+        m_window = std::make_unique<TMapWindow>(m_desktop, 12000ul, &centre, m_db.get());
+        m_window->Attr.Style = WS_POPUP | WS_VISIBLE;
+        m_window->Attr.W = kMapW;
+        m_window->Attr.H = kMapH;
+        m_window->Create();
+        PumpUntil([&] { return m_window->FrontIndex == 1; });
+        return *m_window;
+    }
+    void MoveTo(const GeoPoint& centre) {
+        m_window->SetCentre(centre);
+        PumpUntil([&] { return m_window->Centre == m_window->Painter->Centre && m_window->Map; });
+    }
+    void PumpUntil(const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
+            m_windows.PumpUntilIdle();
+            std::this_thread::yield();
+        }
+        EXPECT_TRUE(done());
+    }
+    // The map window lies at the screen's top left corner, over the desktop. The clock moves
+    // on between clicks, so that no two make a double click.
+    void RightClick(const POINT& client) {
+        m_windows.Advance(1000);
+        Inject::Click(client.x, client.y, MouseButton::Right);
+        m_windows.PumpUntilIdle();
+    }
+    GeoPoint At(const POINT& client) {
+        GeoPoint geo{};
+        EXPECT_TRUE(m_window->ClientToGeo(client, geo));
+        return geo;
+    }
+    // Whether a right click at the centre reached the chart objects.
+    bool ChartPickRan() {
+        TMapUIObjectList& picked = m_desktop->GetPickedObjects();
+        m_desktop->FlushPickedObjects();
+        picked.Insert(std::make_unique<TSentinel>());
+        RightClick(kClick);
+        return !(picked.Count() == 1 && picked.At(0)->Name == "sentinel");
+    }
+
+    TestWindowSystem m_windows{kScreenW, kScreenH};
+    StartupWorkspace m_workspace;
+    MessageBoxHook m_previousHook;
+    std::unique_ptr<TZevApplication> m_application;
+    TECSDesktop* m_desktop = nullptr;
+    std::unique_ptr<TPv50Db> m_db;
+    std::unique_ptr<TMapWindow> m_window;
+};
+
+TEST_F(MapPickOnDesktop, TheLayerUnderTheClickTakesItAndTheChartObjectsOpenInThePanel) {
+    if (!Open())
+        ZEV_SHARED_DATA_ABSENT() << "the NOAA cells of ../shared/data/s57 are absent";
+    TMapWindow& window = ShowAt(PositionOf(187));
+    ASSERT_TRUE(window.Map);
+    ASSERT_NE(window.Caption, nullptr);
+
+    EXPECT_TRUE(ChartPickRan()) << "nothing of the system's own under the click";
+
+    // A right click during a command only ends it.
+    window.Caption->SetActiveUIObj(new TRunning, 7);
+    ASSERT_NE(window.Caption->GetActiveUIObj(), nullptr);
+    EXPECT_FALSE(ChartPickRan());
+    EXPECT_EQ(window.Caption->GetActiveUIObj(), nullptr);
+
+    // A logbook event under the click takes it only while the window shows the track.
+    {
+        TempDirectory dir;
+        TLogBook book(*g_logBookDictionary, (dir.Path() + "\\logs").c_str(), 0, 0);
+        auto* event = new TLogEvent(kLogEvent, TTime(1797501930), "");
+        event->position = At(POINT{kClick.x + 2, kClick.y});
+        book.Events()->Add(event);
+        TLogBook* previous = std::exchange(g_logBook, &book);
+        window.Options &= ~MapOptions::LogbookTrack;
+        EXPECT_TRUE(ChartPickRan()) << "the track not shown";
+        window.Options |= MapOptions::LogbookTrack;
+        EXPECT_FALSE(ChartPickRan()) << "the track shown";
+        g_logBook = previous;
+    }
+
+    // The chart objects open in the panel, the first described in a rich edit.
+    m_desktop->FlushPickedObjects();
+    RightClick(kClick);
+    ASSERT_GT(m_desktop->GetPickedObjects().Count(), 1u);
+    TObjectInfoWindow* panel = m_desktop->GetObjectInfoPanel();
+    ASSERT_NE(panel, nullptr);
+    auto* shown = dynamic_cast<TPV50UIObject*>(panel->GetUIObject());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown, m_desktop->GetPickedObjects().At(0));
+    EXPECT_EQ(shown->Rtf.rfind("{\\rtf1", 0), 0u) << shown->Rtf;
+    HWND view = GetWindow(panel->GetHandle(), GW_CHILD);
+    ASSERT_NE(view, nullptr);
+    EXPECT_GT(GetWindowTextLengthA(view), 0) << "the description is shown";
+    std::filesystem::create_directories(ZEV_SOURCE_DIR "/build/artefacts");
+    EXPECT_TRUE(m_windows.Screenshot(ZEV_SOURCE_DIR "/build/artefacts/map-pick-info.png"));
+
+    // Off the chart nothing is picked: the panel stays with its text, without its object, and
+    // its next click shows nothing.
+    const GeoPoint buoy = window.Centre;
+    MoveTo(GeoPoint{deg2nrm(-40.0), deg2nrm(30.0)});
+    RightClick(kClick);
+    EXPECT_EQ(m_desktop->GetPickedObjects().Count(), 0u);
+    ASSERT_EQ(m_desktop->GetObjectInfoPanel(), panel) << "the panel of the earlier pick stays";
+    EXPECT_EQ(panel->GetUIObject(), nullptr);
+    const TRect onScreen = panel->GetWindowRect();
+    m_windows.Advance(1000);
+    Inject::Click((onScreen.left + onScreen.right) / 2, (onScreen.top + onScreen.bottom) / 2);
+    m_windows.PumpUntilIdle();
+    EXPECT_EQ(m_desktop->GetObjectInfoPanel(), nullptr) << "nothing left to show";
+
+    // A mariner object under the click comes before the chart.
+    MoveTo(buoy);
+    ASSERT_TRUE(g_marinerDb->CreateDataSet("picked"));
+    TGeoDataSet* marks = g_marinerDb->GetDataSet("picked");
+    ASSERT_NE(marks, nullptr);
+    {
+        TGeoDataSet::TEditBracket edit(*marks);
+        TGeoObject* mark = TGeoObject::Create(marks, 1, MarinerClasses::GeometryPoint);
+        mark->AppendPoint(At(POINT{kClick.x + 1, kClick.y - 1}));
+        marks->AddObject(mark);
+    }
+    EXPECT_FALSE(ChartPickRan()) << "a mariner point at the click";
+    g_marinerDb->RemoveDataSet(marks);
+    EXPECT_TRUE(ChartPickRan()) << "the mariner set gone";
+}
+
+// A tide station under the click takes it while the window shows the stations.
+TEST_F(MapPickOnDesktop, ATideStationTakesTheClickWhileTheStationsAreShown) {
+    if (!std::filesystem::exists("/usr/share/xtide/harmonics-dwf-20191229-free.tcd"))
+        GTEST_SKIP() << "xtide-data is not installed";
+    if (!Open())
+        ZEV_SHARED_DATA_ABSENT() << "the NOAA cells of ../shared/data/s57 are absent";
+    GeoCover cover;
+    ASSERT_TRUE(m_db->getCover("US5MD1MC", cover));
+    const GeoRect cell = cover.bounds();
+    std::optional<GeoPoint> station;
+    for (int i = 0; i < TD_GetNumPorts() && !station; ++i) {
+        IndexFileStruct record{};
+        if (TD_GetTidePoint(i, &record) == 0 && (TidePortPosition(record) & cell))
+            station = TidePortPosition(record);
+    }
+    ASSERT_TRUE(station) << "a station on the harbour cell";
+    TMapWindow& window = ShowAt(*station);
+    ASSERT_TRUE(window.Map);
+    window.Options &= ~MapOptions::TideStations;
+    EXPECT_TRUE(ChartPickRan()) << "the stations not shown";
+    window.Options |= MapOptions::TideStations;
+    EXPECT_FALSE(ChartPickRan()) << "the stations shown";
+}
+
+} // namespace
