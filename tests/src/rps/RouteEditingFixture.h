@@ -213,6 +213,16 @@ public:
         GetBitmapBits(m_window->FrontBuffer(), static_cast<LONG>(pixels.size()), pixels.data());
         return pixels;
     }
+    // The items of a menu, separators as "---".
+    static std::string MenuItems(TMenu& menu) {
+        std::string items;
+        for (int i = 0; i < menu.GetMenuItemCount(); ++i) {
+            char text[64] = {};
+            menu.GetMenuString(static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+            items += std::string(i ? " | " : "") + (text[0] ? text : "---");
+        }
+        return items;
+    }
     // The pixels of the map window's client area in a frame buffer.
     static std::vector<std::uint8_t> MapPixels(const std::vector<std::uint8_t>& buffer) {
         return {buffer.begin(), buffer.begin() + kWidth * kMapHeight};
