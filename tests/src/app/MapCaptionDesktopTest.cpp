@@ -116,7 +116,7 @@ TEST_F(MapCaptionDesktopTest, EditingARouteMakesItAndPlansItSavingShowsItFinishe
     auto* routeUI = dynamic_cast<TRouteUI*>(Caption().GetActiveUIObj());
     ASSERT_NE(routeUI, nullptr);
     EXPECT_EQ(routeUI->Command, TRouteUI::CmAppend);
-    EXPECT_EQ(routeUI->Route, handle->route);
+    EXPECT_EQ(routeUI->Route(), handle->route);
 
     // A route without way points cannot be saved; what the route dialog calls stays quiet.
     Caption().SaveRoute("Harbour");
