@@ -107,10 +107,10 @@ public:
     void HideRoute(const char* routeName);
     static void ShowRouteInAllWindows(const char* routeName, const TRouteContext& context);
     static void HideRouteInAllWindows(const char* routeName);
-    // Stops the painter's frame and asks for a new one.
-    void RestartPainter();
     // A new logbook event: every window showing the logbook's track draws a new frame with it.
     static void DrawNewLogEventInAllWindows(const TLogEvent* event);
+    // Stops the painter's frame and asks for a new one.
+    void RestartPainter();
     // Posts the UI-object message to the caption of every window that shows the route.
     static void PostToRouteUIHandlers(const char* routeName, LPARAM lParam, WPARAM wParam);
 
