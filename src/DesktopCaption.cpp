@@ -48,7 +48,13 @@ unsigned SampleChars(HFONT font) {
 DEFINE_RESPONSE_TABLE1(TECSDesktop::TCaption, TPvGadgetWindow)
 EV_COMMAND_AND_ID(1041, CmPalette), EV_COMMAND_AND_ID(1042, CmPalette), EV_COMMAND_AND_ID(1043, CmPalette),
     EV_COMMAND_AND_ID(1044, CmPalette), EV_COMMAND(kConfigurationCommand, CmConfiguration),
-    EV_COMMAND(1051, CmNothing), EV_COMMAND(1052, CmNothing), EV_COMMAND(1062, CmNothing), END_RESPONSE_TABLE;
+    EV_COMMAND(1051, CmNothing), EV_COMMAND(1052, CmNothing), EV_COMMAND(1062, CmNothing),
+    EV_COMMAND(1016, CmCloseAutoPilot), EV_COMMAND(1002, CmLogEventDialog), EV_COMMAND(1011, CmLogbook),
+    EV_COMMAND(1014, CmLogbookChooser), EV_COMMAND(1015, CmOldLogbookViewer), EV_COMMAND(1055, CmCloseTideInfo),
+    EV_COMMAND(2004, CmCloseLegend), EV_COMMAND(1031, CmStartVoyage), EV_COMMAND(1032, CmEndVoyage),
+    EV_COMMAND(1005, CmRouteDialog), EV_COMMAND(1006, CmNavigationAids), EV_COMMAND(1061, CmDeadReckoning),
+    EV_COMMAND(1081, CmSecondMap), EV_COMMAND(1001, CmQuickEvent), EV_COMMAND(1012, CmManOverboard),
+    END_RESPONSE_TABLE;
 
 TECSDesktop::TCaption::TCaption(TECSDesktop* desktop, TWindow* parent, TModule* module)
     : TPvGadgetWindow(parent, Horizontal, TRect(0, 3, 0, 3), kMenuId, 0, kNoFrame, TEqualWidth::Off, module),
@@ -102,9 +108,24 @@ void TECSDesktop::TCaption::CmPalette(WPARAM id) {
     m_desktop->ChoosePalette(static_cast<int>(id - kFirstPaletteCommand));
 }
 
-void TECSDesktop::TCaption::CmConfiguration() {
-    m_desktop->ToggleConfiguration();
+void TECSDesktop::TCaption::CmConfiguration() { m_desktop->ToggleConfiguration(); }
+void TECSDesktop::TCaption::CmCloseAutoPilot() { m_desktop->CloseAutoPilotDialog(); }
+void TECSDesktop::TCaption::CmLogEventDialog() { m_desktop->ToggleLogEventDialog(); }
+void TECSDesktop::TCaption::CmLogbook() { m_desktop->ShowLogbook(0); }
+void TECSDesktop::TCaption::CmLogbookChooser() { m_desktop->ToggleLogbookChooser(); }
+void TECSDesktop::TCaption::CmOldLogbookViewer() { m_desktop->ToggleOldLogbookViewer(); }
+void TECSDesktop::TCaption::CmCloseTideInfo() {
+    m_desktop->ShowTideInfo(TECSDesktop::kCloseTideInfo, TECSDesktop::kCloseTideInfo);
 }
+void TECSDesktop::TCaption::CmCloseLegend() { m_desktop->ShowLegend(nullptr); }
+void TECSDesktop::TCaption::CmStartVoyage() { m_desktop->StartVoyage(nullptr); }
+void TECSDesktop::TCaption::CmEndVoyage() { m_desktop->EndVoyage(); }
+void TECSDesktop::TCaption::CmRouteDialog() { m_desktop->ToggleRouteDialog(); }
+void TECSDesktop::TCaption::CmNavigationAids() { m_desktop->ToggleNavigationAids(); }
+void TECSDesktop::TCaption::CmDeadReckoning() { m_desktop->ToggleDeadReckoning(); }
+void TECSDesktop::TCaption::CmSecondMap() { m_desktop->ToggleSecondMap(); }
+void TECSDesktop::TCaption::CmQuickEvent() { m_desktop->LogQuickEvent(); }
+void TECSDesktop::TCaption::CmManOverboard() { m_desktop->LogManOverboard(); }
 
 void TECSDesktop::ChoosePalette(int index) {
     if (index != m_paletteIndex && SwitchPalette(index) == 0)

@@ -39,8 +39,25 @@ public:
     std::unique_ptr<TPopupMenu> GetPopupMenu() override;
 
     void CmPalette(WPARAM id);
-    void CmConfiguration();
     void CmNothing() {}
+    // The closing notifications of the dialogs the bar owns, and the commands it passes on:
+    // each calls the desktop's operation.
+    void CmConfiguration();
+    void CmCloseAutoPilot();
+    void CmLogEventDialog();
+    void CmLogbook();
+    void CmLogbookChooser();
+    void CmOldLogbookViewer();
+    void CmCloseTideInfo();
+    void CmCloseLegend();
+    void CmStartVoyage();
+    void CmEndVoyage();
+    void CmRouteDialog();
+    void CmNavigationAids();
+    void CmDeadReckoning();
+    void CmSecondMap();
+    void CmQuickEvent();
+    void CmManOverboard();
 
     DECLARE_RESPONSE_TABLE(TCaption);
 

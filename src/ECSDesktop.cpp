@@ -7,6 +7,8 @@
 #include "src/AboutDialog.h"
 #include "src/AppGlobals.h"
 #include "src/DesktopCaption.h"
+#include "src/DesktopDialogMakers.h"
+#include "src/DesktopHosts.h"
 #include "src/FontLoader.h"
 #include "src/PaletteManager.h"
 #include "src/StartupProbe.h"
@@ -18,6 +20,14 @@
 #include "src/framework/PVLayout.h"
 #include "src/framework/ShowException.h"
 #include "src/framework/ThrownText.h"
+#include "src/apilot/AutoPilotDlg.h"
+#include "src/log/LogBookHost.h"
+#include "src/log/LogEventDlg.h"
+#include "src/rps/Route.h"
+#include "src/rps/RouteDialogsHost.h"
+#include "src/rps/RouteDlg.h"
+#include "src/rps/RouteTableToggle.h"
+#include "src/tides/TideInfoDialog.h"
 #include "src/navigation/DRKPropertiesDlg.h"
 #include "src/navigation/NavSensorsWin.h"
 #include "src/navigation/NaviAidsProperties.h"
@@ -58,12 +68,27 @@ constexpr UINT CM_OBJECT_INFO_NEXT = 5001;
 constexpr UINT CM_OBJECT_INFO_NOTHING = 5002;
 constexpr UINT CM_OBJECT_INFO_CLOSE = 5003;
 
-constexpr WPARAM kOwnVesselPost = 1; // wParam of the navigation server's own-vessel posts
 constexpr DWORD kNaviResetKey = 0x7fff;
 constexpr DWORD kNaviNetworkKey = 0x7ffe;
 constexpr WPARAM kSafetySectorsResult = 0x7f00;
 constexpr WPARAM kDangerSectorsResult = 0x7f01;
 constexpr WPARAM kCautionObjectsResult = 0x7f02;
+
+// The voyage, logbook, route, map and tide commands the desktop and the caption bar take.
+constexpr UINT CM_LOG_QUICK_EVENT = 1001;
+constexpr UINT CM_LOG_EVENT_DIALOG = 1002;
+constexpr UINT CM_ROUTE_DIALOG = 1005;
+constexpr UINT CM_LOGBOOK = 1011;
+constexpr UINT CM_MAN_OVERBOARD = 1012;
+constexpr UINT CM_LOGBOOK_CHOOSER = 1014;
+constexpr UINT CM_OLD_LOGBOOK_VIEWER = 1015;
+constexpr UINT CM_AUTOPILOT_DIALOG = 1016;
+constexpr UINT CM_START_VOYAGE = 1031;
+constexpr UINT CM_END_VOYAGE = 1032;
+constexpr UINT CM_ROUTE_TABLE = 1054;
+constexpr UINT CM_TIDE_INFO = 1055;
+constexpr UINT CM_SECOND_MAP = 1081;
+constexpr UINT CM_LEGEND = 2004;
 
 constexpr int kControlsZoneThickness = 100;
 // The message server's first size: four indicators of 50 x 20 pixels in two rows, which also
@@ -102,7 +127,14 @@ bool NaviIniNamesEmulatedVessel() {
 DEFINE_RESPONSE_TABLE1(TECSDesktop, TFrameWindow)
 EV_COMMAND(CM_ABOUT, CmAbout), EV_COMMAND(CM_OBJECT_INFO_NEXT, OnObjectInfoNext),
     EV_COMMAND(CM_OBJECT_INFO_NOTHING, CmNothing), EV_COMMAND(CM_NAVI_AIDS, ToggleNavigationAids),
-    EV_COMMAND(CM_DEAD_RECK, ToggleDeadReckoning),
+    EV_COMMAND(CM_DEAD_RECK, ToggleDeadReckoning), EV_COMMAND(CM_START_VOYAGE, CmStartVoyage),
+    EV_COMMAND(CM_END_VOYAGE, EndVoyage), EV_COMMAND(CM_ROUTE_TABLE, CmCloseRouteTable),
+    EV_COMMAND(CM_ROUTE_DIALOG, ToggleRouteDialog), EV_COMMAND(CM_AUTOPILOT_DIALOG, CloseAutoPilotDialog),
+    EV_COMMAND(CM_LOG_QUICK_EVENT, LogQuickEvent), EV_COMMAND(CM_LOG_EVENT_DIALOG, ToggleLogEventDialog),
+    EV_COMMAND(CM_LOGBOOK, CmShowLogbook), EV_COMMAND(CM_MAN_OVERBOARD, LogManOverboard),
+    EV_COMMAND(CM_LOGBOOK_CHOOSER, ToggleLogbookChooser), EV_COMMAND(CM_OLD_LOGBOOK_VIEWER, ToggleOldLogbookViewer),
+    EV_COMMAND(CM_TIDE_INFO, CmCloseTideInfo), EV_COMMAND(CM_LEGEND, CmCloseLegend),
+    EV_COMMAND(CM_SECOND_MAP, ToggleSecondMap),
     EV_COMMAND(CM_OBJECT_INFO_CLOSE, OnObjectInfoClose), EV_WM_RBUTTONDOWN, EV_WM_KILLFOCUS,
     EV_MESSAGE(WM_QUERYNEWPALETTE, EvQueryNewPalette), EV_MESSAGE(WM_PALETTECHANGED, EvPaletteChanged),
     EV_REGISTERED("NAVIGATION SERVER MESSAGE", EvNavigationServerMessage), EV_WM_CLOSE, END_RESPONSE_TABLE;
@@ -249,6 +281,50 @@ void TECSDesktop::SetupWindow() {
     }
     RegisterVoyageAlarms();
     Probe(&IStartupProbe::Created, "voyage alarms");
+    InstallHosts();
+}
+
+void TECSDesktop::InstallHosts() {
+    m_routeTable = std::make_unique<TRouteTableToggle>(m_layout, GetDialogFont(), this);
+    TRoute::SetRouteTableRefresh(m_routeTable.get());
+    m_logBookHost = MakeDesktopLogBookHost(*this);
+    SetLogBookHost(m_logBookHost.get());
+    m_routeDialogsHost = MakeDesktopRouteDialogsHost(*this);
+    SetRouteDialogsHost(m_routeDialogsHost.get());
+    Probe(&IStartupProbe::Created, "desktop hosts");
+}
+
+// Nothing reaches the desktop through them once it starts going.
+void TECSDesktop::RemoveHosts() {
+    if (m_routeDialogsHost == nullptr && m_logBookHost == nullptr && m_routeTable == nullptr)
+        return;
+    SetRouteDialogsHost(nullptr);
+    SetLogBookHost(nullptr);
+    TRoute::SetRouteTableRefresh(nullptr);
+    m_routeDialogsHost.reset();
+    m_logBookHost.reset();
+    m_routeTable.reset();
+    Probe(&IStartupProbe::Deleted, "desktop hosts");
+}
+
+// The dialogs of the voyage, logbook, route and tide actions that are not docked in a zone
+// CloseDockedDialogs finds, or whose objects the desktop keeps.
+void TECSDesktop::CloseActionDialogs() {
+    delete std::exchange(m_startVoyage, nullptr);
+    if (m_routeDialog != nullptr)
+        ToggleRouteDialog();
+    if (m_secondMap != nullptr)
+        ToggleSecondMap();
+    CloseLogbookWindow();
+    delete std::exchange(m_logbookChooser, nullptr);
+    if (m_oldLogbookViewer != nullptr)
+        ToggleOldLogbookViewer();
+    delete std::exchange(m_legend, nullptr);
+    if (m_tideInfo != nullptr)
+        ShowTideInfo(kCloseTideInfo, kCloseTideInfo);
+    if (m_logEventDialog != nullptr)
+        ToggleLogEventDialog();
+    CloseAutoPilotDialog();
 }
 
 // Every docked dialog closes the usual way first, while everything it tells still exists: the
@@ -287,7 +363,10 @@ void TECSDesktop::Destroy(int retVal) {
 }
 
 void TECSDesktop::DeleteWindows() {
-    DeleteWindow(g_navRMWin, "route monitoring window");
+    if (g_navRMWin != nullptr) {
+        DeleteMonitoringWindow();
+        Probe(&IStartupProbe::Deleted, "route monitoring window");
+    }
     DeleteWindow(g_navSensorsWindow, "sensors window");
     DeleteWindow(m_keyboard, "keyboard");
     // The controls zone takes its child windows with it: the message server, the caption bar,
@@ -311,6 +390,7 @@ void TECSDesktop::DeleteWindows() {
 }
 
 void TECSDesktop::CleanupWindow() {
+    RemoveHosts();
     UnregisterVoyageAlarms();
     NVS::UnregisterNmeaMessages();
 
@@ -326,25 +406,10 @@ void TECSDesktop::CleanupWindow() {
     TOVClientsList::Unregister(GetHandle());
     Probe(&IStartupProbe::Deleted, "subscriptions");
 
+    CloseActionDialogs();
     CloseDockedDialogs();
     DeleteWindows();
     TFrameWindow::CleanupWindow();
-}
-
-LRESULT TECSDesktop::EvNavigationServerMessage(WPARAM wParam, LPARAM) {
-    if (wParam == kOwnVesselPost) {
-        m_vessel->Update();
-        if (auto* sensors = dynamic_cast<TNavSensorsWin*>(g_navSensorsWindow))
-            sensors->UpdateFromOwnVessel(*m_vessel);
-    }
-    return 0;
-}
-
-// In the navigation thread: the event goes to the desktop's own queue.
-void TECSDesktop::NaviEventCallback(DWORD key, NVS::TData* record) {
-    const LPARAM status =
-        key == kNaviNetworkKey && record != nullptr ? static_cast<LPARAM>(record->status) : 0;
-    ::PostMessageA(GetHandle(), NVS::NavigationServerMessage(), key, status);
 }
 
 void TECSDesktop::MarkFinished() {
@@ -413,4 +478,39 @@ void TECSDesktop::ToggleDeadReckoning() {
     } catch (...) {
         ShowCaughtException(GetHandle(), "Error", "Cannot create dialog window");
     }
+}
+
+TWindow* TECSDesktop::DialogOwner() {
+    return this;
+}
+
+void TECSDesktop::EnableKeys(std::initializer_list<int> ids, bool enabled) {
+    if (m_keyboard != nullptr)
+        for (int id : ids)
+            m_keyboard->EnableButton(id, enabled);
+}
+
+void TECSDesktop::SetVoyageKeyText(const char* text) {
+    if (m_keyboard != nullptr)
+        m_keyboard->SetButtonText(TVirtKeyboard::VoyageId, text);
+}
+
+void TECSDesktop::CmStartVoyage() {
+    StartVoyage(nullptr);
+}
+
+void TECSDesktop::CmShowLogbook() {
+    ShowLogbook(0);
+}
+
+void TECSDesktop::CmCloseRouteTable() {
+    ToggleRouteTable(nullptr);
+}
+
+void TECSDesktop::CmCloseTideInfo() {
+    ShowTideInfo(kCloseTideInfo, kCloseTideInfo);
+}
+
+void TECSDesktop::CmCloseLegend() {
+    ShowLegend(nullptr);
 }

@@ -17,16 +17,29 @@
 #include "engine/geo/GeoPoint.h"
 #include "platform/owl/FrameWindow.h"
 #include "platform/owl/GdiObject.h"
+#include "src/SectorFeeds.h"
 #include "src/framework/MessageServer.h"
 #include "src/zev/MapUIObjectList.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <span>
+#include <string>
 #include <utility>
 
 struct ChartLegend;
+class IDesktopDialog;
+class ILogbookWindow;
+class IStartVoyageDialog;
+class TAutoPilotDialog;
 class TDeadReckDialog;
+class TLogBookHost;
+class TLogEventDialog;
+class TRouteDialogsHost;
+class TRouteDlg;
+class TRouteTableToggle;
+class TTideInfoDialog;
 class TDialog;
 class TLogEvent;
 class TRoute;
@@ -168,7 +181,8 @@ public:
 
     // Routes and maps.
     void ToggleRouteTable(const char* routeName = nullptr);
-    void DeleteRoute(const char* routeName);
+    // True when the route was deleted; the mariner's No throws an empty text.
+    bool DeleteRoute(const char* routeName);
     void RefreshRouteTable(const TRoute& route);
     void UpdateRouteDialog();
     void CentreMainMap(const GeoPoint& point);
@@ -183,6 +197,13 @@ public:
     bool IsNaviAidsOpen() const { return m_naviAids != nullptr; }
     bool IsDeadReckOpen() const { return m_deadReck != nullptr; }
 
+    // The main map caption's work: navigation or the playback of a logbook event.
+    enum : int { kNavigationWork = 0, kPlaybackWork = 2 };
+    void SetMainWorkMode(int workMode);
+
+    // The own vessel has a fix: position, course and speed over ground came and none is lost.
+    bool HasFix() const { return m_hasFix; }
+
     TCaption* GetCaption() const { return m_caption; }
     TVirtKeyboard* GetKeyboard() const { return m_keyboard; }
     // Palette 0 to 3 becomes the desktop's when it differs and the switch succeeds.
@@ -194,6 +215,44 @@ public:
     DECLARE_RESPONSE_TABLE(TECSDesktop);
 
 private:
+    // The navigation messages: an own-vessel post, the navigation reset, a network status event
+    // and the safety sectors' result.
+    void OnOwnVesselPost(LPARAM lParam);
+    void OnNavigationReset();
+    void OnNetworkStatus(LPARAM status);
+    void OnSafetySectorsResult();
+    void FeedSectorThreads(DWORD now);
+    void MonitorVoyage(DWORD now);
+
+    // The voyage's parts: the start voyage dialog's closing, the route monitoring window, the
+    // logbook made for a voyage, and the keyboard's voyage buttons.
+    void OnStartVoyageClosed();
+    void CreateMonitoringWindow();
+    void DeleteMonitoringWindow();
+    // A new current logbook (watch 1, archive 10 minutes) started or continued for the route;
+    // failures are shown and leave the voyage going without a working log.
+    void OpenVoyageLogbook(const char* routeName, const std::string* remark, bool continueLog);
+    void DeleteLogbook();
+    void CloseLogbookWindow();
+    void EnableKeys(std::initializer_list<int> ids, bool enabled);
+    void SetVoyageKeyText(const char* text);
+    // The owner of the docked dialogs: the caption bar, or the desktop while there is none.
+    TWindow* DialogOwner();
+    void LogEventOfType(int type);
+    // Stops every map window's painter and marks its view changed; invalidate asks for a frame.
+    void RestartPainters(bool invalidate);
+    // The map properties dialog on the second map window: true to keep it.
+    bool ExecuteSecondMapProperties();
+    void CmStartVoyage();
+    void CmShowLogbook();
+    void CmCloseRouteTable();
+    void CmCloseTideInfo();
+    void CmCloseLegend();
+    // The narrow interfaces the route model, the logbook and the route dialogs reach the desktop
+    // through: installed at set-up, removed at clean-up.
+    void InstallHosts();
+    void RemoveHosts();
+    void CloseActionDialogs();
     // Runs one sub-step of the screen's building under its probe name.
     template <class TStep> void Step(const char* name, TStep step);
     void BuildScreen(const GeoPoint& centre);
@@ -218,9 +277,25 @@ private:
     HBITMAP m_lampBitmaps[kLampCount] = {};
     bool m_ownShipEmulated = false;
     bool m_marking = false;
+    bool m_hasFix = false;
+    TSectorFeeds m_sectorFeeds;
+    DWORD m_lastMonitoring = 0; // GetTickCount of the last monitoring step
 
     TMapWindow* m_firstMap = nullptr; // the main map window, the layout's first client
     TMapWindow* m_secondMap = nullptr;
+
+    IStartVoyageDialog* m_startVoyage = nullptr;
+    TAutoPilotDialog* m_autoPilotDialog = nullptr;
+    TLogEventDialog* m_logEventDialog = nullptr;
+    ILogbookWindow* m_logbookWindow = nullptr;
+    IDesktopDialog* m_logbookChooser = nullptr;
+    IDesktopDialog* m_oldLogbookViewer = nullptr;
+    IDesktopDialog* m_legend = nullptr;
+    TTideInfoDialog* m_tideInfo = nullptr;
+    TRouteDlg* m_routeDialog = nullptr;
+    std::unique_ptr<TRouteTableToggle> m_routeTable;
+    std::unique_ptr<TLogBookHost> m_logBookHost;
+    std::unique_ptr<TRouteDialogsHost> m_routeDialogsHost;
     TMessageServer::TView* m_messageViewer = nullptr;
     TPVDialogZone* m_messageViewerZone = nullptr;
     TMessageServerPropDlg* m_messageProperties = nullptr;

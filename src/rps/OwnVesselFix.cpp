@@ -10,17 +10,21 @@ bool Fresh(DWORD flags, DWORD item) {
 
 } // namespace
 
-TVesselFix TOwnVesselFixSource::CurrentFix() const {
+TVesselFix VesselFixOf(const TOwnVesselRecord& vessel) {
     TVesselFix fix;
+    fix.positionValid = Fresh(vessel.flags, OV_POSITION);
+    fix.courseValid = Fresh(vessel.flags, OV_COURSE);
+    fix.speedValid = Fresh(vessel.flags, OV_SPEED);
+    fix.position = vessel.position.value;
+    fix.courseOverGroundRad = vessel.course.value;
+    fix.speedOverGroundKn = vessel.speed.value;
+    return fix;
+}
+
+TVesselFix TOwnVesselFixSource::CurrentFix() const {
     if (!TOwnVessel::Master())
-        return fix;
+        return TVesselFix{};
     TOwnVessel copy;
     copy.Update();
-    fix.positionValid = Fresh(copy.flags, OV_POSITION);
-    fix.courseValid = Fresh(copy.flags, OV_COURSE);
-    fix.speedValid = Fresh(copy.flags, OV_SPEED);
-    fix.position = copy.position.value;
-    fix.courseOverGroundRad = copy.course.value;
-    fix.speedOverGroundKn = copy.speed.value;
-    return fix;
+    return VesselFixOf(copy);
 }

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <utility>
 
 TRouteDb* g_routeDb = nullptr;
 
@@ -305,6 +306,14 @@ void TRouteDb::SetVoyage(TVoyagePlan* plan) {
     m_voyageHandle = handle;
     if (plan)
         StoreVoyage();
+}
+
+void TRouteDb::DropVoyage() {
+    TCriticalSection::Lock lock(m_lock);
+    if (!m_voyage)
+        return;
+    ReleaseHandle(std::exchange(m_voyageHandle, nullptr));
+    delete std::exchange(m_voyage, nullptr);
 }
 
 void TRouteDb::StoreVoyage() {

@@ -81,6 +81,9 @@ public:
     // refused before ("Route not found", "Cannot delete the voyage file") stays the caller's.
     void SetVoyage(TVoyagePlan* plan);
     void StoreVoyage();
+    // Ends the active voyage and keeps its file, so that RestoreVoyage takes it back (a voyage
+    // suspended for the loss of the fix).
+    void DropVoyage();
     void RestoreVoyage();
     bool IsVoyageStored() const;
     void DeleteVoyageFile();

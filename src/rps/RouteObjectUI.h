@@ -14,13 +14,13 @@
 #include "engine/geo/GeoPoint.h"
 #include "src/framework/PvUIObj.h"
 #include "src/rps/PVRouteGrid.h"
+#include "src/rps/RubberObjects.h"
 
 #include <memory>
 
 class TLeg;
 class TMapWindow;
 class TRoute;
-class TRouteRubberObject;
 class TRouteTableDialog;
 class TVoyagePlan;
 class TWayPoint;

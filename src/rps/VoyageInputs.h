@@ -34,6 +34,10 @@ public:
     virtual std::uint32_t GetShipConstant() const = 0;
 };
 
+struct TOwnVesselRecord;
+// The fix of an own-vessel record: each item valid and not marked lost.
+TVesselFix VesselFixOf(const TOwnVesselRecord& vessel);
+
 // The own vessel as the navigation distributes it: the master record, copied under its lock.
 class TOwnVesselFixSource final : public IVesselFixSource {
 public:

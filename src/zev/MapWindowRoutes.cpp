@@ -121,6 +121,15 @@ void TMapWindow::HideRouteInAllWindows(const char* routeName) {
         i.Current()->HideRoute(routeName);
 }
 
+void TMapWindow::DrawNewLogEventInAllWindows(const TLogEvent* event) {
+    if (!event)
+        return;
+    // The event is drawn with the logbook's track by the next frame of every window showing it.
+    for (TMWListI i; i; i.Next())
+        if (i.Current()->Options & MapOptions::LogbookTrack)
+            i.Current()->RestartPainter();
+}
+
 void TMapWindow::PostToRouteUIHandlers(const char* routeName, LPARAM lParam, WPARAM wParam) {
     if (!routeName)
         return;

@@ -2,12 +2,17 @@
 // configured), its palette menu and commands, and the exit command through the frame.
 #include "src/DesktopCaption.h"
 
+#include "engine/geo/Angles.h"
 #include "platform/owl/TextGadget.h"
 #include "src/AppGlobals.h"
 #include "src/PaletteManager.h"
 #include "src/framework/MessageServer.h"
 #include "src/navigation/OwnVessel.h"
+#include "src/zev/MapWindow.h"
 #include "tests/src/app/DesktopFixture.h"
+
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -62,7 +67,22 @@ TEST_F(DesktopCaptionTest, GmtShowsTheVesselsTimeOnlyWhileItIsValidAndNoEmulator
 }
 
 TEST_F(DesktopCaptionTest, SitsBelowTheMessageServerAboveTheSensorsWithBothClocksOfOneSize) {
+    // The own vessel on the demo chart's approach, so that the whole desktop shows a chart.
+    NVS::StartDistribution();
+    TOwnVessel* master = TOwnVessel::Master();
+    ASSERT_NE(master, nullptr);
+    master->position.value = GeoPoint{deg2nrm(-30.03), deg2nrm(44.98)};
+    master->flags = (master->flags & ~(OV_POSITION << OV_LOST_SHIFT)) | OV_POSITION;
     TECSDesktop& d = OpenDesktop();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (d.GetFirstMapWindow()->FrontIndex == 0 && std::chrono::steady_clock::now() < deadline) {
+        windows.PumpUntilIdle();
+        std::this_thread::yield();
+    }
+    application->IdleAction(0);
+    windows.PumpUntilIdle();
+    EXPECT_TRUE(windows.Screenshot(Artefact("desktop-full.png")));
+
     TECSDesktop::TCaption* caption = d.GetCaption();
     ASSERT_NE(caption, nullptr);
     const TRect bar = caption->GetWindowRect();
@@ -74,6 +94,8 @@ TEST_F(DesktopCaptionTest, SitsBelowTheMessageServerAboveTheSensorsWithBothClock
     EXPECT_EQ(gmt.Height(), loc.Height());
     EXPECT_EQ(gmt.Width(), loc.Width());
     EXPECT_LE(loc.right, bar.Width()) << "both clocks whole in the bar";
+    CloseDesktop();
+    NVS::StopDistribution();
 }
 
 // Each palette item switches when it differs and the switch succeeds; the menu always checks

@@ -4,6 +4,7 @@
 // application's main window.
 #pragma once
 
+#include "platform/display/Screenshot.h"
 #include "platform/win32/windows.h"
 #include "src/ECSDesktop.h"
 #include "src/ZevApplication.h"
@@ -13,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <memory>
@@ -22,8 +25,9 @@
 
 class DesktopFixture : public ::testing::Test {
 protected:
-    static constexpr int kScreenW = 1024;
-    static constexpr int kScreenH = 768;
+    // The bridge display the docked dialogs are laid out for.
+    static constexpr int kScreenW = 1280;
+    static constexpr int kScreenH = 1024;
 
     DesktopFixture() {
         workspace.SetTideData(workspace.Dir() / "no-such-tides.tcd");
@@ -71,6 +75,20 @@ protected:
     static std::string Artefact(const char* name) {
         std::filesystem::create_directories(ZEV_SOURCE_DIR "/build/artefacts");
         return std::string(ZEV_SOURCE_DIR "/build/artefacts/") + name;
+    }
+    // The part of the screen as a PNG file, through the system palette.
+    bool ScreenshotOf(const TRect& area, const std::string& path) const {
+        PALETTEENTRY palette[256] = {};
+        HDC screen = GetDC(nullptr);
+        GetSystemPaletteEntries(screen, 0, 256, palette);
+        ReleaseDC(nullptr, screen);
+        std::vector<std::uint8_t> rgb;
+        for (int y = area.top; y < area.bottom; ++y)
+            for (int x = area.left; x < area.right; ++x) {
+                const PALETTEENTRY& entry = palette[std::max(0, windows.PixelAt(x, y))];
+                rgb.insert(rgb.end(), {entry.peRed, entry.peGreen, entry.peBlue});
+            }
+        return WritePng(path, area.Width(), area.Height(), rgb).HasValue();
     }
 
     TestWindowSystem windows{kScreenW, kScreenH};

@@ -329,7 +329,7 @@ TEST_F(DesktopTest, CleanUpClosesEveryDockedDialogBeforeTheZonesGo) {
         EXPECT_EQ(TheMessageServer, nullptr);
         const std::vector<std::string> deleted = probe.Deleted();
         const std::vector<std::string> expected = {
-            "sector threads", "subscriptions",  "sensors window",           "keyboard", "controls zone",
+            "desktop hosts",  "sector threads", "subscriptions",  "sensors window",           "keyboard", "controls zone",
             "message server", "sectors window", "object information panel", "object information zone",
             "map window"};
         EXPECT_EQ(std::vector<std::string>(deleted.begin() + static_cast<std::ptrdiff_t>(deletedBefore),

@@ -76,9 +76,10 @@ const std::vector<std::string> kDesktopSetUp = {
     "controls zone",   "message server", "map window",    "windows",        "caption bar",
     "stored map view", "sensors window", "controls",      "NMEA messages",  "sectors window",
     "keyboard",        "client window",  "subscriptions", "sector threads", "voyage alarms",
+    "desktop hosts",
 };
 const std::vector<std::string> kDesktopCleanUp = {
-    "sector threads", "subscriptions",  "sensors window", "keyboard",
+    "desktop hosts", "sector threads", "subscriptions",  "sensors window", "keyboard",
     "controls zone",  "message server", "sectors window", "map window",
 };
 
@@ -349,7 +350,7 @@ TEST_F(StartupTest, RunsTheDesktopAndEndsWithZero) {
     ASSERT_NE(desktop, made.end());
     EXPECT_EQ(std::vector<std::string>(desktop + 1, made.end()), kDesktopSetUp);
     const auto deleted = m_probe.Deleted();
-    const auto firstOfDesktop = std::find(deleted.begin(), deleted.end(), "sector threads");
+    const auto firstOfDesktop = std::find(deleted.begin(), deleted.end(), "desktop hosts");
     ASSERT_NE(firstOfDesktop, deleted.end());
     EXPECT_EQ(std::vector<std::string>(firstOfDesktop, firstOfDesktop + kDesktopCleanUp.size()),
               kDesktopCleanUp);

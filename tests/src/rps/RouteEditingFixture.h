@@ -11,6 +11,7 @@
 #include "platform/win32/dialogs/MessageBox.h"
 #include "src/ZevResources.h"
 #include "src/framework/PVLayout.h"
+#include "src/framework/Sprite.h"
 #include "src/rps/RouteDb.h"
 #include "src/rps/RouteEditDrawing.h"
 #include "src/rps/RouteObjectUI.h"
@@ -148,6 +149,7 @@ public:
     void ClickItem(TWindow& dialog, int id) {
         RECT rect{};
         ::GetWindowRect(Item(dialog, id), &rect);
+        m_system.Advance(1000);
         Inject::Click((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
         m_system.PumpUntilIdle();
     }
@@ -175,6 +177,7 @@ public:
         return geo;
     }
     void ClickMapAt(POINT screen) {
+        m_system.Advance(1000); // not a double click with the one before
         Inject::MouseMove(screen.x, screen.y);
         m_system.PumpUntilIdle();
         Inject::Click(screen.x, screen.y);

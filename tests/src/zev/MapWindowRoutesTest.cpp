@@ -1,7 +1,11 @@
 // The routes a map window shows: which changes of style draw straight into the front buffer and
 // which restart the painter, a change during a pending frame that the frame's adoption must not
-// lose, and the walks over every window touching only those that show the route.
+// lose, and the walks over every window touching only those that show the route (or, for a new
+// logbook event, its track).
 #include "src/framework/PvUIObj.h"
+#include "src/log/LogEvent.h"
+#include "src/log/LogEventType.h"
+#include "src/zev/MapFrame.h"
 #include "src/rps/RouteDb.h"
 #include "src/zev/MapCaption.h"
 #include "src/zev/MapWindowList.h"
@@ -129,6 +133,16 @@ TEST_F(MapWindowRoutes, WalksTouchOnlyTheWindowsShowingTheRoute) {
 
     TMapWindow::HideRouteInAllWindows("Edited");
     EXPECT_FALSE(first.RouteContexts.Find("Edited"));
+
+    // A new logbook event: a new frame only where the logbook's track is shown.
+    ASSERT_TRUE(Settled());
+    ASSERT_TRUE(PumpUntil([&] { return !(second.Painter->Flags.load() & MapFrameFlags::ViewChanged); }));
+    first.Options |= MapOptions::LogbookTrack;
+    second.Options &= ~MapOptions::LogbookTrack;
+    const TLogEvent event(kLogEvent, TTime(1797501930), "");
+    TMapWindow::DrawNewLogEventInAllWindows(&event);
+    EXPECT_TRUE(Restarted());
+    EXPECT_FALSE(second.Painter->Flags.load() & MapFrameFlags::ViewChanged);
     second.Destroy();
 }
 
