@@ -21,11 +21,7 @@ void RouteLayer(benchmark::State& state) {
     TestWindowSystem system{800, 600};
     TRoutePalette palette;
     TRouteWorld world;
-    // A zig-zag over about 4.7 by 3.4 nautical miles: every way point and leg lies in the frame.
-    std::vector<GeoPoint> track;
-    for (int i = 0; i < 200; ++i)
-        track.push_back(Deg(38.95 + (i % 20) * 0.003, -76.44 + (i / 20) * 0.01 + (i % 2) * 0.002));
-    world.WriteRoute("Long", track, 100);
+    world.WriteRoute("Long", LongZigZag(), 100);
     const std::vector<TRouteContext> contexts = {TRouteContext("Long", editing)};
     // Held for the whole run, so that the file is read once.
     TRouteHandle* held = world.Db().GetRoute("Long");

@@ -28,6 +28,7 @@
 #include "src/rps/VoyagePlanUI.h"
 #include "src/tides/TideInfoDlg.h"
 #include "src/zev/CursorIndicators.h"
+#include "src/zev/MapCaption.h"
 #include "src/zev/MapCompass.h"
 #include "src/zev/MapCursors.h"
 #include "src/zev/MapProperties.h"
@@ -206,6 +207,7 @@ ResourceTable ZevResourceTable() {
     sensorsMenu.items = {{"Properties", kPropertiesCommand, 0, {}}};
     table.Menu(TNavSensorsWin::kMenuId, sensorsMenu);
     table.Dialog(TLogEventDlg::kResourceId, TLogEventDlg::Template());
+    TMapCaption::AddResources(table);
     table.Menu(TRouteUI::kMenuId, TRouteUI::MenuTemplate());
     table.Menu(TMapWindow::TCursorIndicators::kMenuName, TMapWindow::TCursorIndicators::MenuTemplate());
     table.Menu(TVoyagePlanUI::kMenuId, TVoyagePlanUI::MenuTemplate());

@@ -69,7 +69,9 @@ EV_WM_SIZE, EV_WM_TIMER, EV_COMMAND_AND_ID(100, CmLevel), EV_COMMAND_AND_ID(101,
     EV_MESSAGE(kRefreshMessage, EvRefresh), END_RESPONSE_TABLE;
 
 TECSEventsWindow::TECSEventsWindow(TWindow* parent, TLayout layout)
-    : TWindow(parent, "TECSEventsWindow"), m_layout(layout) {
+    : TWindow(parent, "TECSEventsWindow"), m_layout(layout), m_font(GetAppFont(SMALL_FONT)) {
+    if (m_font == nullptr)
+        m_font = static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
     Attr.Style = kWindowStyle;
     Attr.ExStyle = kWindowExStyle;
     Attr.X = 100;
@@ -101,7 +103,7 @@ TECSEventsWindow::~TECSEventsWindow() {
 
 void TECSEventsWindow::SetupWindow() {
     TWindow::SetupWindow();
-    const HFONT font = GetAppFont(SMALL_FONT);
+    const HFONT font = m_font;
     SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
     m_line->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
     for (TButton* button : m_buttons)
@@ -194,6 +196,8 @@ LRESULT TECSEventsWindow::EvRefresh(WPARAM, LPARAM) {
         show = std::exchange(m_showPending, false);
         level = m_level;
     }
+    if (!has[TECSEvent::kAlarm])
+        m_blinkLit = true; // the next alarm shows at once
     for (int i = 0; i < TECSEvent::kLevelCount; ++i) {
         const HBITMAP shown = GetButtonBitmap(i);
         if (!has[i])
@@ -292,7 +296,7 @@ std::string TECSEventsWindow::GetMessageText() const {
 
 int TECSEventsWindow::FontHeight() const {
     TScreenDC dc;
-    dc.SelectObject(GetAppFont(SMALL_FONT));
+    dc.SelectObject(m_font);
     TEXTMETRIC metrics{};
     GetTextMetrics(dc, &metrics);
     return metrics.tmHeight;

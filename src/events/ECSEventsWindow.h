@@ -126,6 +126,7 @@ private:
     int FontHeight() const;
 
     TLayout m_layout;
+    HFONT m_font; // the application's small font, not owned
     TECSEventList m_events;
     // Under the list's lock.
     int m_counts[TECSEvent::kLevelCount] = {};

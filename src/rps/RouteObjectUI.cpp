@@ -34,11 +34,14 @@ void TRouteObjectUI::ChainRouteObject() {
 }
 
 void TRouteObjectUI::SuspendCommand() {
+    const bool hasRubber = m_commandHasRubber;
     RemoveRubber();
+    m_commandHasRubber = hasRubber;
 }
 
 void TRouteObjectUI::ResumeCommand() {
-    ShowRubber();
+    if (m_commandHasRubber)
+        ShowRubber();
 }
 
 bool TRouteObjectUI::BeginCommand(int) {
@@ -54,6 +57,7 @@ void TRouteObjectUI::EndCommand() {
 }
 
 void TRouteObjectUI::ShowRubber() {
+    m_commandHasRubber = true;
     if (m_rubber != nullptr || m_window == nullptr)
         return;
     GeoPoint cursor;
@@ -70,6 +74,7 @@ void TRouteObjectUI::ShowRubber() {
 }
 
 void TRouteObjectUI::RemoveRubber() {
+    m_commandHasRubber = false;
     if (m_rubber == nullptr)
         return;
     m_window->RemoveRubberObject(m_rubber.get());

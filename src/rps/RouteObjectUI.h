@@ -14,13 +14,13 @@
 #include "engine/geo/GeoPoint.h"
 #include "src/framework/PvUIObj.h"
 #include "src/rps/PVRouteGrid.h"
+#include "src/rps/RubberObjects.h"
 
 #include <memory>
 
 class TLeg;
 class TMapWindow;
 class TRoute;
-class TRouteRubberObject;
 class TRouteTableDialog;
 class TVoyagePlan;
 class TWayPoint;
@@ -56,8 +56,10 @@ protected:
     // The rubber object of the running command, made at the cursor at its begin and at each
     // resumption; none by default.
     virtual std::unique_ptr<TRouteRubberObject> MakeRubber(const GeoPoint&) { return nullptr; }
-    // Makes the rubber object and puts it on the map with the arrow cursor.
+    // Makes the rubber object and puts it on the map with the arrow cursor; the command keeps
+    // one from now on, also after a suspension.
     void ShowRubber();
+    // Takes it off (the command, once ended, keeps none).
     void RemoveRubber();
 
     // The first call of a command: arms it (true) and the handler returns.
@@ -90,6 +92,7 @@ private:
     TVoyagePlan* m_plan;
     bool m_editing;
     bool m_ended = false;
+    bool m_commandHasRubber = false;
     std::unique_ptr<TRouteRubberObject> m_rubber;
     std::unique_ptr<TWayPointPropertiesDialog> m_properties;
     std::unique_ptr<TRouteTableDialog> m_table;

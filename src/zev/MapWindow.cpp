@@ -144,14 +144,19 @@ void TMapWindow::CreateBuffers() {
 
 void TMapWindow::SetupWindow() {
     TWindow::SetupWindow();
+    if (!Caption) {
+        m_ownCaption = std::make_unique<TMapCaption>(this, GetModule());
+        m_ownCaption->Create();
+        Caption = m_ownCaption.get();
+        PlaceCaption();
+    }
     // The message is registered for the whole process; no window posts or handles it.
     static const UINT nmeaMessage = RegisterWindowMessage("NMEA Message");
     (void)nmeaMessage;
     CreateBuffers();
     if (m_chartDb) {
         Painter = std::make_unique<TMapWindow__TShadowPainter>(this, m_chartDb);
-        // Without a caption the level is the chart database's for the scale.
-        SetScaleLevel(Scale, m_chartDb->getLevel(std::lround(Scale)));
+        Caption->SetScaleLevel(nullptr, 0.0, -1);
         Level = Painter->Level;
         NativeScale = Painter->NativeScale;
     }
@@ -163,11 +168,6 @@ void TMapWindow::SetupWindow() {
     if (Painter) {
         Painter->Flags.fetch_or(MapFrameFlags::ViewChanged);
         Painter->StartFrame(nullptr, nullptr, nullptr, nullptr);
-    }
-    if (!Caption) {
-        m_ownCaption = std::make_unique<TMapCaption>(this);
-        m_ownCaption->Create();
-        Caption = m_ownCaption.get();
     }
     if (!CursorIndicators)
         CursorIndicators = new TCursorIndicators(this, this, GetModule());

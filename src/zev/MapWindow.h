@@ -109,6 +109,8 @@ public:
     static void HideRouteInAllWindows(const char* routeName);
     // A new logbook event: every window showing the logbook's track draws a new frame with it.
     static void DrawNewLogEventInAllWindows(const TLogEvent* event);
+    // Stops the painter's frame and asks for a new one.
+    void RestartPainter();
     // Posts the UI-object message to the caption of every window that shows the route.
     static void PostToRouteUIHandlers(const char* routeName, LPARAM lParam, WPARAM wParam);
 
@@ -218,8 +220,10 @@ private:
     void ShowVesselCircles(bool shown);
     // The painter's copy of the view, or the window's own before there is a painter.
     TMapWindowCore& PendingView();
-    // The plain caption the window makes for itself when none was given.
+    // The caption the window makes for itself when none was given.
     std::unique_ptr<TMapCaption> m_ownCaption;
+    // The caption at the window's top right, its size kept.
+    void PlaceCaption();
     void CreateBuffers();
     // Calls the hook when one is set; true when the window has an engine map to go on with.
     bool CallMouseHook(EMouseHook hook, UINT keys, const TPoint& point);
@@ -230,8 +234,6 @@ private:
     bool PickLogEvent(const GeoPoint& geo, const GeoRect& box);
     bool PickMarinerObject(const POINT& centred, const GeoRect& box);
     bool PickTideStation(const POINT& centred);
-    // Stops the painter's frame and asks for a new one.
-    void RestartPainter();
     // A frame is being drawn, waits to start or waits to be shown.
     bool PainterHasAFrame() const;
     void DrawRouteIntoFrontBuffer(TRoute* route, const TRouteContext& context);

@@ -10,11 +10,13 @@
 #include "src/PaletteManager.h"
 #include "src/framework/RubberBand.h"
 #include "src/navigation/Vessel.h"
+#include "src/zev/MapCaption.h"
 #include "src/zev/MapDrawingContexts.h"
 #include "src/zev/MapWindow.h"
 #include "src/zev/MapWindowSpriteStack.h"
 #include "src/zev/ShadowPainter.h"
 
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -87,6 +89,10 @@ void TMapWindow::AdoptFrame() {
     if (GeoPoint cursor; CursorIndicators && CursorToGeo(cursor))
         UpdateCursorReadouts(cursor);
     FrontIndex ^= 1;
+    if (Caption) {
+        Caption->SetScaleText(static_cast<std::uint32_t>(std::lround(Scale)));
+        Caption->SetModeLamp(Mode & MapMode::Follow ? TMapCaption::LampGreen : TMapCaption::LampYellow);
+    }
 }
 
 bool TMapWindow::CursorToGeo(GeoPoint& geo) const {

@@ -10,6 +10,7 @@
 #include "src/navigation/AniTarget.h"
 #include "src/navigation/Vessel.h"
 #include "src/zev/CursorIndicators.h"
+#include "src/zev/MapCaption.h"
 #include "src/zev/MapScreen.h"
 #include "src/zev/MapWindow.h"
 #include "src/zev/MapWindowSpriteStack.h"
@@ -285,7 +286,16 @@ void TMapWindow::EvSize(UINT, const TSize&) {
     }
     Invalidate(true);
     DefaultProcessing();
+    PlaceCaption();
     // The cursor indicators keep to the bottom right corner (their position handler puts them there).
     if (CursorIndicators && CursorIndicators->GetHandle())
         CursorIndicators->SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TMapWindow::PlaceCaption() {
+    if (!Caption || !Caption->GetHandle())
+        return;
+    const TRect caption = Caption->GetWindowRect();
+    Caption->SetWindowPos(nullptr, GetClientRect().right - caption.Width(), 0, 0, 0,
+                          SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }

@@ -1,15 +1,16 @@
 // A right click on a map window over the real NOAA harbour cell with the whole application
 // behind it: what lies under the click decides which layer takes it (a running command is only
-// ended, a logbook event only with the track shown, a mariner object before the chart), else
-// the chart objects there open in the desktop's information panel with their description. A
-// pick that finds nothing leaves the panel, which no longer reaches the deleted objects: its
-// next click shows nothing.
+// ended, a logbook event only with the track shown, a mariner object before the chart,
+// a tide station while the stations are shown), else the chart objects there open in the
+// desktop's information panel with their description. A pick that finds nothing leaves the
+// panel, which no longer reaches the deleted objects: its next click shows nothing.
 #include "engine/chart/Pv50Db.h"
 #include "engine/gdb/ChartQueryFormula.h"
 #include "engine/gdb/GdbObject.h"
 #include "engine/gdb/GdbQuery.h"
 #include "engine/geo/Angles.h"
 #include "engine/geo/GeoPolygone.h"
+#include "engine/tide/TideData.h"
 #include "platform/display/Inject.h"
 #include "platform/win32/windows.h"
 #include "src/AppGlobals.h"
@@ -24,6 +25,7 @@
 #include "src/mob/GeoDatabase.h"
 #include "src/mob/GeoObject.h"
 #include "src/mob/MarinerClasses.h"
+#include "src/tides/TidePorts.h"
 #include "src/zev/MapCaption.h"
 #include "src/zev/MapFrame.h"
 #include "src/zev/MapUIObject.h"
@@ -42,6 +44,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -66,7 +69,6 @@ public:
 class MapPickOnDesktop : public ::testing::Test {
 protected:
     MapPickOnDesktop() {
-        m_workspace.SetTideData(m_workspace.Dir() / "no-such-tides.tcd");
         InstallZevResources();
         m_previousHook = SetMessageBoxHook([](const MessageBoxRecord&) { return IDOK; });
     }
@@ -238,6 +240,30 @@ TEST_F(MapPickOnDesktop, TheLayerUnderTheClickTakesItAndTheChartObjectsOpenInThe
     EXPECT_FALSE(ChartPickRan()) << "a mariner point at the click";
     g_marinerDb->RemoveDataSet(marks);
     EXPECT_TRUE(ChartPickRan()) << "the mariner set gone";
+}
+
+// A tide station under the click takes it while the window shows the stations.
+TEST_F(MapPickOnDesktop, ATideStationTakesTheClickWhileTheStationsAreShown) {
+    if (!std::filesystem::exists("/usr/share/xtide/harmonics-dwf-20191229-free.tcd"))
+        GTEST_SKIP() << "xtide-data is not installed";
+    if (!Open())
+        ZEV_SHARED_DATA_ABSENT() << "the NOAA cells of ../shared/data/s57 are absent";
+    GeoCover cover;
+    ASSERT_TRUE(m_db->getCover("US5MD1MC", cover));
+    const GeoRect cell = cover.bounds();
+    std::optional<GeoPoint> station;
+    for (int i = 0; i < TD_GetNumPorts() && !station; ++i) {
+        IndexFileStruct record{};
+        if (TD_GetTidePoint(i, &record) == 0 && (TidePortPosition(record) & cell))
+            station = TidePortPosition(record);
+    }
+    ASSERT_TRUE(station) << "a station on the harbour cell";
+    TMapWindow& window = ShowAt(*station);
+    ASSERT_TRUE(window.Map);
+    window.Options &= ~MapOptions::TideStations;
+    EXPECT_TRUE(ChartPickRan()) << "the stations not shown";
+    window.Options |= MapOptions::TideStations;
+    EXPECT_FALSE(ChartPickRan()) << "the stations shown";
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "src/framework/SpriteOwner.h"
 #include "src/zev/MapWindowSpriteStack.h"
 #include "tests/src/framework/SpriteFixture.h"
+#include "tests/src/zev/InstalledZevResources.h"
 #include "tests/support/WindowTest.h"
 
 #include <cmath>
@@ -92,6 +93,7 @@ struct NaviSpriteFixture {
     }
 
     TestWindowSystem system{kScreen, kScreen};
+    TInstalledZevResources resources;
     TMapWindow window{nullptr, 10000, kMapCentre, 5};
     CoreOwner owner{window};
     std::unique_ptr<TMapWindow::TSpriteStack> stack = std::make_unique<TMapWindow::TSpriteStack>(window);

@@ -3,6 +3,7 @@
 // turned by the gyro's HEHDT heading. Three screenshots along the way.
 #include "engine/geo/Angles.h"
 #include "engine/pres/ColorsMap.h"
+#include "src/ZevResources.h"
 #include "src/navigation/NaviAid.h"
 #include "src/navigation/NmeaNaviThread.h"
 #include "src/navigation/OwnVessel.h"
@@ -67,6 +68,7 @@ TEST(VesselReplay, TheSpriteFollowsTheDecodedPositionsTurnedByTheGyro) {
     {
         TNmeaNaviThread input(settings.c_str(), TThreadStart::Manual);
         const GeoPoint start{deg2nrm(decoded[0].lon), deg2nrm(decoded[0].lat)};
+        InstallZevResources();
         TMapWindow window(nullptr, 1000.0, start, 7);
         window.Attr.Style = WS_POPUP | WS_VISIBLE;
         window.Attr.W = 640;

@@ -17,15 +17,6 @@ namespace {
 
 class LegUITest : public RouteEditingFixture {};
 
-std::string Items(TMenu& menu) {
-    std::string items;
-    for (int i = 0; i < menu.GetMenuItemCount(); ++i) {
-        char text[64] = {};
-        menu.GetMenuString(static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
-        items += std::string(i ? " | " : "") + (text[0] ? text : "---");
-    }
-    return items;
-}
 
 TEST_F(LegUITest, InsertPutsAWayPointIntoTheLegWhereTheUserClicks) {
     REQUIRE_HARBOUR();
@@ -128,7 +119,7 @@ TEST_F(LegUITest, TheMenusOfferWhatTheModeAndTheWayAllow) {
     for (const Row& row : rows) {
         Route().m_state = row.state;
         TLegUI object(row.leg, m_window.get(), &Route(), nullptr);
-        EXPECT_EQ(Items(*object.GetPopupMenu()), row.items) << row.name;
+        EXPECT_EQ(MenuItems(*object.GetPopupMenu()), row.items) << row.name;
     }
 }
 

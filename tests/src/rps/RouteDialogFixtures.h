@@ -13,6 +13,7 @@
 #include "src/rps/RouteDialogTemplates.h"
 #include "src/rps/RouteDialogsHost.h"
 #include "src/rps/VoyagePlan.h"
+#include "src/zev/MapCaption.h"
 #include "tests/platform/win32/kernel/TempDirectory.h"
 #include "tests/src/framework/LayoutFixture.h"
 #include "tests/src/rps/RouteFixtures.h"
@@ -147,6 +148,7 @@ struct RouteDialogFixture : LayoutFixture {
     RouteDialogFixture() {
         ResourceTable table;
         AddRouteDialogTemplates(table);
+        TMapCaption::AddResources(table);
         InstallResources(nullptr, std::move(table));
         db = std::make_unique<TRouteDb>(dictionary, directory.Path().c_str());
         g_routeDb = db.get();

@@ -99,6 +99,15 @@ private:
     TRouteDb* m_previous = nullptr;
 };
 
+// A zig-zag of 200 way points over about 4.7 by 3.4 nautical miles around 38.98 N 76.395 W:
+// every way point and leg lies in an 800 x 600 view at 1:50,000 there.
+inline std::vector<GeoPoint> LongZigZag() {
+    std::vector<GeoPoint> track;
+    for (int i = 0; i < 200; ++i)
+        track.push_back(Deg(38.95 + (i % 20) * 0.003, -76.44 + (i / 20) * 0.01 + (i % 2) * 0.002));
+    return track;
+}
+
 // Lists the route in a frame's route layer, shown normally (detail 2) or as being edited (XOR).
 inline void ShowRouteInFrame(TMapFrameLayers& layers, const char* name, bool editing = false) {
     layers.RouteContexts.push_back(TRouteContext(name, editing));

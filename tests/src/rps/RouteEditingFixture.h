@@ -11,6 +11,7 @@
 #include "platform/win32/dialogs/MessageBox.h"
 #include "src/ZevResources.h"
 #include "src/framework/PVLayout.h"
+#include "src/framework/Sprite.h"
 #include "src/rps/RouteDb.h"
 #include "src/rps/RouteEditDrawing.h"
 #include "src/rps/RouteObjectUI.h"
@@ -148,6 +149,7 @@ public:
     void ClickItem(TWindow& dialog, int id) {
         RECT rect{};
         ::GetWindowRect(Item(dialog, id), &rect);
+        m_system.Advance(1000);
         Inject::Click((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
         m_system.PumpUntilIdle();
     }
@@ -175,6 +177,7 @@ public:
         return geo;
     }
     void ClickMapAt(POINT screen) {
+        m_system.Advance(1000); // not a double click with the one before
         Inject::MouseMove(screen.x, screen.y);
         m_system.PumpUntilIdle();
         Inject::Click(screen.x, screen.y);
@@ -209,6 +212,16 @@ public:
         std::vector<std::uint8_t> pixels(kWidth * kHeight);
         GetBitmapBits(m_window->FrontBuffer(), static_cast<LONG>(pixels.size()), pixels.data());
         return pixels;
+    }
+    // The items of a menu, separators as "---".
+    static std::string MenuItems(TMenu& menu) {
+        std::string items;
+        for (int i = 0; i < menu.GetMenuItemCount(); ++i) {
+            char text[64] = {};
+            menu.GetMenuString(static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+            items += std::string(i ? " | " : "") + (text[0] ? text : "---");
+        }
+        return items;
     }
     // The pixels of the map window's client area in a frame buffer.
     static std::vector<std::uint8_t> MapPixels(const std::vector<std::uint8_t>& buffer) {

@@ -4,6 +4,7 @@
 #include "src/rps/WayPointUI.h"
 
 #include "src/rps/Leg.h"
+#include "src/rps/RouteTableDlg.h"
 #include "src/rps/RouteUI.h"
 #include "src/rps/RubberObjects.h"
 #include "src/rps/VoyagePlan.h"
@@ -96,16 +97,59 @@ TEST_F(WayPointUITest, MoveTakesOkOnlyWithATypedPosition) {
     EXPECT_EQ(Caption().GetActiveUIObj(), nullptr);
 }
 
-// The items of a menu, separators as "---".
-std::string Items(TMenu& menu) {
-    std::string items;
-    for (int i = 0; i < menu.GetMenuItemCount(); ++i) {
-        char text[64] = {};
-        menu.GetMenuString(static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
-        items += std::string(i ? " | " : "") + (text[0] ? text : "---");
+TEST_F(WayPointUITest, NearTheEdgeTheRubberNodeGoesAndComesBackWithTheCursor) {
+    REQUIRE_HARBOUR();
+    Show(true);
+    auto screenOfMap = [&] {
+        std::vector<std::uint8_t> pixels;
+        for (int y = 0; y < kMapHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                pixels.push_back(static_cast<std::uint8_t>(m_system.PixelAt(x, y)));
+        return pixels;
+    };
+    struct Row {
+        const char* name;
+        UINT command;
+        bool rubber;
+    } rows[] = {{"move", TWayPointUI::CmMove, true}, {"properties", kPropertiesCommand, false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Inject::MouseMove(500, 200);
+        m_system.PumpUntilIdle();
+        Choose(new TWayPointUI(WayPoint(1), m_window.get(), &Route(), nullptr), row.command);
+        EXPECT_EQ(Active()->Rubber() != nullptr, row.rubber);
+        Inject::MouseMove(500, 5);
+        m_system.PumpUntilIdle();
+        EXPECT_EQ(Active()->Rubber(), nullptr) << "suspended near the edge";
+        EXPECT_EQ(screenOfMap(), MapPixels(Front())) << "nothing of it left on the screen";
+        Inject::MouseMove(520, 150);
+        m_system.PumpUntilIdle();
+        ASSERT_EQ(Active()->Rubber() != nullptr, row.rubber) << "back with the cursor";
+        if (row.rubber) {
+            EXPECT_EQ(Active()->Rubber()->DrawnPoint(), GeoOf({520, 150}));
+        }
+        Caption().SetActiveUIObj(nullptr, -1);
+        m_system.PumpUntilIdle();
     }
-    return items;
 }
+
+TEST_F(WayPointUITest, InfoShowsTheRouteTableOnTheWayPointUntilItCloses) {
+    REQUIRE_HARBOUR();
+    Show(false);
+    Choose(new TWayPointUI(WayPoint(2), m_window.get(), &Route(), nullptr), TWayPointUI::CmInfo);
+    ASSERT_NE(Active(), nullptr);
+    ASSERT_NE(Active()->RouteTable(), nullptr);
+    TRouteTableDlg* table = Active()->RouteTable()->GetHostedDialog();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->Grid().GetCurrentWayPoint(), WayPoint(2));
+    ClickMapAt({600, 300}); // the chart's clicks leave the table open
+    ASSERT_NE(Active(), nullptr);
+    EXPECT_NE(Active()->RouteTable(), nullptr);
+    ::SendMessage(table->GetHandle(), WM_CLOSE, 0, 0);
+    m_system.PumpUntilIdle();
+    EXPECT_EQ(Caption().GetActiveUIObj(), nullptr);
+}
+
 
 TEST_F(WayPointUITest, EveryGeometryChangeForgetsTheChecksOfTheLegsItTouched) {
     REQUIRE_HARBOUR();
@@ -223,7 +267,7 @@ TEST_F(WayPointUITest, NextAndPreviousFollowTheVoyagesDirection) {
         EXPECT_EQ(now->Command, -1) << "active without a command";
         EXPECT_EQ(now->Plan(), plan.get());
         ASSERT_NE(dynamic_cast<TRouteUI*>(now->Next.get()), nullptr) << "with a route object of its own";
-        EXPECT_EQ(dynamic_cast<TRouteUI*>(now->Next.get())->VoyagePlan, plan.get());
+        EXPECT_EQ(dynamic_cast<TRouteUI*>(now->Next.get())->Plan(), plan.get());
         Caption().SetActiveUIObj(nullptr, -1);
     }
 }
@@ -244,13 +288,13 @@ TEST_F(WayPointUITest, TheMenusOfferWhatTheModeAllows) {
     REQUIRE_HARBOUR();
     Route().m_state = TRoute::StateCompleted;
     TWayPointUI viewing(WayPoint(1), m_window.get(), &Route(), nullptr);
-    EXPECT_EQ(Items(*viewing.GetPopupMenu()), "Info | Next | Previous");
+    EXPECT_EQ(MenuItems(*viewing.GetPopupMenu()), "Info | Next | Previous");
     Route().m_state = TRoute::StateEditing;
     TWayPointUI inner(WayPoint(1), m_window.get(), &Route(), nullptr);
-    EXPECT_EQ(Items(*inner.GetPopupMenu()),
+    EXPECT_EQ(MenuItems(*inner.GetPopupMenu()),
               "Move | Delete | --- | Next | Previous | --- | Alter. way | --- | Properties...");
     TWayPointUI end(WayPoint(3), m_window.get(), &Route(), nullptr);
-    EXPECT_EQ(Items(*end.GetPopupMenu()),
+    EXPECT_EQ(MenuItems(*end.GetPopupMenu()),
               "Append | Move | Delete | --- | Next | Previous | --- | Alter. way | --- | Properties...");
 }
 

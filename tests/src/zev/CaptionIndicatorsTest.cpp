@@ -7,6 +7,8 @@
 #include "src/zev/StandardScales.h"
 #include "tests/src/zev/CatalogFixtures.h"
 #include "tests/src/zev/HeldChartDb.h"
+#include "tests/src/zev/InstalledZevResources.h"
+#include "tests/src/zev/ScratchWorkingDirectory.h"
 #include "tests/support/FakeMessageSink.h"
 #include "tests/support/SharedData.h"
 #include "tests/support/WindowTest.h"
@@ -138,8 +140,11 @@ protected:
         return Since(m_sink.Log(), from);
     }
 
+    // The main caption stores its view in the working directory.
+    TScratchWorkingDirectory m_workingDirectory;
     FakeMessageSink m_sink;
     TestWindowSystem m_system{640, 480};
+    TInstalledZevResources m_resources;
     HeldChartDb m_db;
     THarbourCatalog m_charts;
     TChartCatalog* m_savedCatalog = nullptr;
@@ -157,10 +162,9 @@ TEST_F(CaptionIndicatorsTest, ScaleChangesPostTheScaleAndWhetherALargerScaleIsCh
         Log posted;
         int atBestLevel;
     } rows[] = {
-        {"normal at the harbour level, the plan more detailed",
-         scaleLevel(harbour, 12000, 6),
-         {"remove Scl", "post NrmSc: ", "remove ", "post LrgSc: "},
-         0},
+        // The window's set-up gave the caption this scale and level (normal, the plan more
+        // detailed) before the caption reported.
+        {"normal at the harbour level, as set up", scaleLevel(harbour, 12000, 6), {}, 0},
         {"the same lamp and level: nothing", scaleLevel(harbour, 10000, 6), {}, 0},
         {"the plan's level empties the scale state", scaleLevel(harbour, 5000, 7), {"remove "}, 1},
         {"over scale", scaleLevel(harbour, 1500, 7), {"remove Scl", "post OvrSc: "}, 1},

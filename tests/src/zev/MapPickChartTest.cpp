@@ -7,6 +7,7 @@
 #include "engine/gdb/ChartQueryFormula.h"
 #include "engine/gdb/GdbQuery.h"
 #include "engine/geo/GeoPolygone.h"
+#include "src/ZevResources.h"
 #include "src/zev/ChartLegend.h"
 #include "src/zev/MapPickChartObjects.h"
 #include "src/zev/MapPickLegend.h"
@@ -33,6 +34,7 @@ constexpr POINT kCentre{kWidth / 2, kHeight / 2};
 class MapPickChart : public ::testing::Test {
 protected:
     void SetUp() override {
+        InstallZevResources(); // the map windows' captions
         const TImportedCharts& charts = ImportedCharts();
         if (!charts.Available)
             ZEV_SHARED_DATA_ABSENT() << "the NOAA cells of ../shared/data/s57 are absent";

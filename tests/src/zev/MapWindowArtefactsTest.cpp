@@ -7,6 +7,7 @@
 #include "engine/pres/ColorsMap.h"
 #include "platform/display/Inject.h"
 #include "src/MainSettings.h"
+#include "src/ZevResources.h"
 #include "src/framework/RubberBand.h"
 #include "src/framework/Track.h"
 #include "src/navigation/NaviAid.h"
@@ -39,6 +40,7 @@ protected:
     void SetUp() override {
         // The program's settings measure the screen: millimetres per pixel for the range ring.
         InitMainSettings(ZEV_SOURCE_DIR "/data/VIZARUDUZA.INI");
+        InstallZevResources();
         m_chart = std::make_unique<TChartPresentation>(kWidth, kHeight);
         ASSERT_NE(m_chart->Dictionary(), nullptr);
     }
@@ -69,7 +71,7 @@ protected:
             static_cast<std::int32_t>((static_cast<std::int64_t>(bounds.min.lon) + bounds.max.lon) / 2),
             static_cast<std::int32_t>((static_cast<std::int64_t>(bounds.min.lat) + bounds.max.lat) / 2)};
         m_window = std::make_unique<TMapWindow>(nullptr, 12000ul, &centre, m_db.get());
-        m_window->Attr.Style = WS_POPUP | WS_VISIBLE;
+        m_window->Attr.Style = WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN;
         m_window->Attr.W = kWidth;
         m_window->Attr.H = kHeight;
         m_window->Create();

@@ -7,6 +7,7 @@
 #include "src/zev/MapWindow.h"
 #include "src/zev/ShadowPainter.h"
 #include "tests/src/zev/HeldChartDb.h"
+#include "tests/src/zev/InstalledZevResources.h"
 #include "tests/support/WindowTest.h"
 
 #include <chrono>
@@ -19,6 +20,7 @@ class MapWindowFixture : public ::testing::Test {
 protected:
     static constexpr int kScreenWidth = 640, kScreenHeight = 480;
 
+
     void TearDown() override {
         m_db.Open();
         m_window.reset();
@@ -29,7 +31,7 @@ protected:
                      int width = 400, int height = 300) {
         const GeoPoint centre{deg2nrm(lonDeg), deg2nrm(latDeg)};
         m_window = std::make_unique<TMapWindow>(nullptr, scale, &centre, &m_db);
-        m_window->Attr.Style = WS_POPUP | WS_VISIBLE;
+        m_window->Attr.Style = WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN;
         m_window->Attr.W = width;
         m_window->Attr.H = height;
         return *m_window;
@@ -55,6 +57,7 @@ protected:
     }
 
     TestWindowSystem m_system{kScreenWidth, kScreenHeight};
+    TInstalledZevResources m_resources;
     HeldChartDb m_db;
     std::unique_ptr<TMapWindow> m_window;
 };

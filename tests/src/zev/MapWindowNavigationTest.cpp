@@ -10,6 +10,7 @@
 #include "src/navigation/Vessel.h"
 #include "src/zev/MapWindow.h"
 #include "src/zev/MapWindowSpriteStack.h"
+#include "tests/src/zev/InstalledZevResources.h"
 #include "tests/support/WindowTest.h"
 
 #include <gtest/gtest.h>
@@ -68,6 +69,7 @@ struct MapWindowNavigation : ::testing::Test {
     bool InStack(const TSprite* sprite) const { return sprite->Stack == window->SpriteStack.get(); }
 
     TestWindowSystem system{320, 240};
+    TInstalledZevResources resources;
     TNaviSource gps{TalkerCode("GP"), "GPS", true};
     std::unique_ptr<TMapWindow> window;
     DWORD tick = 0;

@@ -4,6 +4,7 @@
 // deletes only what the window owns.
 #include "src/framework/RubberBand.h"
 #include "src/navigation/VesselManuThread.h"
+#include "src/zev/MapCaption.h"
 #include "src/zev/MapDrawingContexts.h"
 #include "src/zev/MapWindow.h"
 #include "src/zev/MapWindowSpriteStack.h"
@@ -24,14 +25,21 @@ protected:
         m_window->Invalidate(false);
         m_window->UpdateWindow();
     }
-    // The screen pixels of the window's client area (the window sits at the screen's origin).
+    // The caption covers the chart at the window's top right.
+    bool UnderCaption(int x, int y) const {
+        const TRect caption = m_window->Caption->GetWindowRect();
+        return caption.left <= x && x < caption.right && caption.top <= y && y < caption.bottom;
+    }
+    // The screen pixels of the window's client area (the window sits at the screen's origin),
+    // but for the caption's.
     std::vector<COLORREF> ClientPixels(int step = 3) const {
         const TRect client = m_window->GetClientRect();
         std::vector<COLORREF> pixels;
         HDC screen = GetDC(nullptr);
         for (int y = 0; y < client.bottom; y += step)
             for (int x = 0; x < client.right; x += step)
-                pixels.push_back(GetPixel(screen, x, y));
+                if (!UnderCaption(x, y))
+                    pixels.push_back(GetPixel(screen, x, y));
         ReleaseDC(nullptr, screen);
         return pixels;
     }
@@ -48,7 +56,8 @@ protected:
         std::vector<COLORREF> pixels;
         for (int y = 0; y < client.bottom; y += step)
             for (int x = 0; x < client.right; x += step)
-                pixels.push_back(GetPixel(memory, x + dx, y + dy));
+                if (!UnderCaption(x, y))
+                    pixels.push_back(GetPixel(memory, x + dx, y + dy));
         for (const TRect& box : invertedBoxes)
             PatBlt(memory, box.left, box.top, box.Width(), box.Height(), DSTINVERT);
         SelectObject(memory, old);

@@ -5,6 +5,7 @@
 #include "src/navigation/Vessel.h"
 #include "src/zev/MapWindow.h"
 #include "src/zev/VesselZoneCalculator.h"
+#include "tests/src/zev/InstalledZevResources.h"
 #include "tests/support/WindowTest.h"
 
 #include <cmath>
@@ -28,7 +29,7 @@ std::vector<Pair> Of(const POINT* points, int count) {
 
 class VesselZone : public ::testing::Test {
 protected:
-    VesselZone() : window(nullptr, 50000.0, kCentre, 5, nullptr) {
+    VesselZone() : resources(), window(nullptr, 50000.0, kCentre, 5, nullptr) {
         window.Attr.Style = WS_POPUP | WS_VISIBLE;
         window.Attr.W = 800;
         window.Attr.H = 600;
@@ -62,6 +63,7 @@ protected:
 
     static inline const GeoPoint kCentre{deg2nrm(-76.4), deg2nrm(38.9)};
     TestWindowSystem system{1024, 768};
+    TInstalledZevResources resources;
     TMapWindow window;
     std::unique_ptr<TVesselZoneCalculator> zone;
 };
