@@ -4,6 +4,7 @@
 #include "src/VirtKeyboard.h"
 
 #include "platform/owl/Button.h"
+#include "platform/win32/window/ModalLoop.h"
 #include "src/AppGlobals.h"
 #include "src/framework/PVControlsZone.h"
 #include "src/framework/PVLayout.h"
@@ -12,6 +13,10 @@
 #include "src/safety/SectorsWindow.h"
 #include "tests/src/app/DesktopFixture.h"
 #include "tests/src/rps/RouteFixtures.h"
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -23,6 +28,18 @@ protected:
     HWND Button(int id) { return Keyboard().GetButton(id)->GetHandle(); }
     TRect ButtonRect(int id) { return Keyboard().GetButton(id)->GetWindowRect(); }
 };
+
+// A thread timer that waits for a modal dialog to run and then presses its OK. The manual clock
+// stands still inside the dialog's loop, so a ticker thread moves it on until the answer is in.
+std::atomic<bool> g_modalAnswered{false};
+
+void CALLBACK AnswerTheModalDialogWithOk(HWND, UINT, UINT_PTR id, DWORD) {
+    if (ModalLoopDepth() == 0)
+        return;
+    ::KillTimer(nullptr, id);
+    g_modalAnswered = true;
+    ::SendMessageA(::GetActiveWindow(), WM_COMMAND, IDOK, 0);
+}
 
 } // namespace
 
@@ -128,7 +145,24 @@ TEST_F(VirtKeyboardTest, VoyageAsksBeforeEndingTheRunningVoyageWithTheRouteNameC
 TEST_F(VirtKeyboardTest, NewMapOpensAndClosesTheSecondMapAndSaysWhichItWillDoNext) {
     TECSDesktop& d = OpenDesktop();
     for (bool kept : {true, false}) {
+        // Opening asks for the new map's properties in a modal dialog, answered OK from inside
+        // its loop, which keeps the map.
+        g_modalAnswered = !kept;
+        std::thread ticker;
+        if (kept) {
+            ::SetTimer(nullptr, 0, 10, AnswerTheModalDialogWithOk);
+            ticker = std::thread([this] {
+                const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+                while (!g_modalAnswered && std::chrono::steady_clock::now() < limit) {
+                    windows.Advance(10);
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                }
+            });
+        }
         Click(Button(TKeys::NewMapId));
+        if (ticker.joinable())
+            ticker.join();
+        EXPECT_TRUE(g_modalAnswered) << "the map's properties were asked";
         EXPECT_EQ(d.GetSecondMapWindow() != nullptr, kept);
         EXPECT_EQ(Keyboard().GetButtonText(TKeys::NewMapId), kept ? "Close map" : "New map");
     }
