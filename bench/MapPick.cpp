@@ -1,7 +1,7 @@
 // The map window's right click and its navigation handler on a 1280 x 1024 screen: the whole
 // pick at a lighted buoy of the NOAA harbour cell at 1:12,000 with 100 mariner objects in view
 // (the mariner query over all of them, the chart query, the desktop's list and its panel with
-// the first object's description), and one own-vessel message with 50 targets shown.
+// the first object's description), and one own-vessel fix handled with 50 targets shown.
 #include "bench/ChartBenchRoot.h"
 #include "engine/chart/Pv50Db.h"
 #include "engine/gdb/ChartQueryFormula.h"
@@ -95,7 +95,14 @@ void BM_RightClickAtALightedBuoy(benchmark::State& state) {
         window.Attr.W = kWidth;
         window.Attr.H = kHeight;
         window.Create();
-        if (!PumpUntil(windows, [&] { return window.FrontIndex == 1; })) {
+        // The caption's best scale reads the application's catalogue (the demo chart): keep to
+        // the harbour cell's level.
+        bool shown = PumpUntil(windows, [&] { return window.FrontIndex == 1; });
+        window.ClearModeBits(MapMode::Follow | MapMode::BestScale);
+        const int level = db->getLevel(12000);
+        window.SetScaleLevel(12000, level);
+        shown = shown && PumpUntil(windows, [&] { return window.Level == level; });
+        if (!shown) {
             state.SkipWithError("the first chart frame was not shown");
         } else {
             // 50 points and 50 three-point lines over the view, none within 20 pixels of the click.
@@ -110,7 +117,7 @@ void BM_RightClickAtALightedBuoy(benchmark::State& state) {
                         marks, 1, line ? MarinerClasses::GeometryLine : MarinerClasses::GeometryPoint);
                     for (int k = 0; k < (line ? 3 : 1); ++k) {
                         GeoPoint geo{};
-                        window.ClientToGeo(POINT{at.x + 15 * k, std::max(0L, at.y - 40L * k)}, geo);
+                        window.ClientToGeo(POINT{at.x + 15 * k, std::max<LONG>(0, at.y - 40 * k)}, geo);
                         mark->AppendPoint(geo);
                     }
                     marks->AddObject(mark);
@@ -168,11 +175,18 @@ void BM_OwnVesselMessageWithFiftyTargets(benchmark::State& state) {
         if (window.Vessel == nullptr || window.Targets.Count() != 50) {
             state.SkipWithError("the vessel or the targets were not made");
         } else {
-            const LPARAM update = OV_STATE_DATA | OV_POSITION | OV_COURSE | OV_SPEED |
-                                  ((OV_POSITION | OV_COURSE) << OV_CHANGED_SHIFT);
-            for (auto _ : state)
-                window.SendMessage(TMapWindow::NavigationServerMessage(), 1, update);
-            state.SetLabel("own-vessel messages, 50 targets shown");
+            // Each fix moves the vessel a little: the server's post and the window's update
+            // with the vessel's redraw among the 50 targets.
+            std::int32_t step = 0;
+            for (auto _ : state) {
+                {
+                    std::lock_guard guard(gps.Locker());
+                    gps.params.position = GeoPoint{centre.lon + (++step % 64) * 20, centre.lat};
+                }
+                PublishSource(&gps);
+                windows.PumpUntilIdle();
+            }
+            state.SetLabel("fixes published and handled, 50 targets shown");
         }
     }
     StopDistribution();
