@@ -50,7 +50,7 @@ struct TDesktopDialogMakers {
     std::function<IDesktopDialog*(TPVLayout*, const std::string&, const TFont&, TWindow*, UINT)> logbookChooser;
     // (layout, stored logbook, font, owner, notification id)
     std::function<IDesktopDialog*(TPVLayout*, TLogBook*, const TFont&, TWindow*, UINT)> oldLogbookViewer;
-    // (layout, legend record, font, owner, notification id)
+    // (layout, legend record (taken over once the dialog is made), font, owner, notification id)
     std::function<IDesktopDialog*(TPVLayout*, ChartLegend*, const TFont&, TWindow*, UINT)> legend;
 };
 

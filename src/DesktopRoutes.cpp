@@ -13,6 +13,7 @@
 #include "src/rps/RouteDlg.h"
 #include "src/rps/RouteTableToggle.h"
 #include "src/rps/VoyagePlan.h"
+#include "src/zev/MapCaption.h"
 #include "src/zev/MapWindow.h"
 #include "src/zev/MapWindowList.h"
 
@@ -187,10 +188,12 @@ void TECSDesktop::ToggleSecondMap() {
         ToggleSecondMap();
 }
 
-// The plain map caption has no work modes and no properties dialog: the main map stays in
-// navigation and a second map window is kept as it was made.
-void TECSDesktop::SetMainWorkMode(int) {}
+void TECSDesktop::SetMainWorkMode(int workMode) {
+    TMapWindow* main = TMapWindow::TMWList::Main();
+    if (main != nullptr && main->Caption != nullptr)
+        main->Caption->SetWorkMode(workMode, nullptr, nullptr);
+}
 
 bool TECSDesktop::ExecuteSecondMapProperties() {
-    return true;
+    return m_secondMap->Caption == nullptr || m_secondMap->Caption->ExecuteProperties() == 1;
 }

@@ -46,6 +46,7 @@
 #include "src/zev/ChartCatalog.h"
 #include "src/zev/MapWindow.h"
 #include "src/zev/ObjectInfoWindow.h"
+#include "src/zev/StoredMapView.h"
 
 #include <exception>
 #include <stdexcept>
@@ -215,6 +216,11 @@ void TECSDesktop::BuildScreen(const GeoPoint& centre) {
         m_caption = new TCaption(this, m_controlsZone, GetModule());
         m_caption->Create();
         m_controlsZone->AddControl(m_caption, 0, kCaptionOrder);
+    });
+    // The main map's view as DESKTOP.INI kept it.
+    Step("stored map view", [&] {
+        if (m_firstMap->Caption)
+            RestoreStoredMapView(*m_firstMap->Caption);
     });
     // The sensors window creates its own window in the zone and joins the zone's first list.
     Step("sensors window", [&] {

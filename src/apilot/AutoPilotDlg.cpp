@@ -8,6 +8,7 @@
 #include "platform/win32/windows.h"
 #include "src/apilot/AutoPilot.h"
 #include "src/framework/DialogTemplateItem.h"
+#include "src/framework/ValueTexts.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -36,8 +37,7 @@ TAutoPilot& TheAutoPilot() {
 }
 
 std::uint32_t ClampedInteger(const char* text, long low, long high) {
-    const long value = std::strtol(text, nullptr, 10); // not a number: 0; overflow: LONG_MIN/MAX
-    return static_cast<std::uint32_t>(std::clamp(value, low, high));
+    return static_cast<std::uint32_t>(ClampedDecimal(text, low, high));
 }
 
 // A decimal number: "1e3" and "2.5" are, "nan", "inf" and "0x10" are not (0, and 0 of "0x10").

@@ -196,6 +196,8 @@ LRESULT TECSEventsWindow::EvRefresh(WPARAM, LPARAM) {
         show = std::exchange(m_showPending, false);
         level = m_level;
     }
+    if (!has[TECSEvent::kAlarm])
+        m_blinkLit = true; // the next alarm shows at once
     for (int i = 0; i < TECSEvent::kLevelCount; ++i) {
         const HBITMAP shown = GetButtonBitmap(i);
         if (!has[i])

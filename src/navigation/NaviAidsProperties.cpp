@@ -11,6 +11,7 @@
 #include "src/FontLoader.h"
 #include "src/framework/DialogTemplateItem.h"
 #include "src/framework/ShowException.h"
+#include "src/framework/ValueTexts.h"
 #include "src/log/LogBook.h"
 #include "src/log/LogEventType.h"
 #include "src/navigation/NaviAid.h"
@@ -50,7 +51,7 @@ double ReadMinutes(const TEdit& edit) {
 int ReadInteger(const TEdit& edit, long low, long high) {
     char text[33] = "";
     edit.GetText(text, sizeof text);
-    return static_cast<int>(std::clamp(std::strtol(text, nullptr, 10), low, high));
+    return static_cast<int>(ClampedDecimal(text, low, high));
 }
 
 } // namespace

@@ -18,7 +18,6 @@
 #include "src/rps/RubberObjects.h"
 #include "src/rps/WayPointPropertiesDlg.h"
 #include "src/zev/MapCaption.h"
-#include "src/zev/MapCursors.h"
 #include "src/zev/MapWindow.h"
 
 #include <memory>
@@ -36,24 +35,13 @@ EV_COMMAND(CmHide, CmHideRoute),
 EV_COMMAND(CmEndOnly, CmJustEnd),
 END_RESPONSE_TABLE;
 
-namespace {
-
-TWindow* CaptionOf(TMapWindow* window) {
-    return window ? window->Caption : nullptr;
-}
-
-} // namespace
-
 TRouteUI::TRouteUI(TRoute* route, TMapWindow* mapWindow, TVoyagePlan* plan)
-    : TPvUIObj(kMenuId, "Route", CaptionOf(mapWindow)), Route(route), VoyagePlan(plan), MapWindow(mapWindow) {
-    State = route != nullptr && route->m_state == TRoute::StateEditing ? 1 : 0;
+    : TRouteObjectUI(kMenuId, "Route", mapWindow, route, plan) {
     if (plan != nullptr)
         Next = std::make_unique<TVoyagePlanUI>(plan, mapWindow);
 }
 
-TRouteUI::~TRouteUI() {
-    EndCommand();
-}
+TRouteUI::~TRouteUI() = default;
 
 MenuSpec TRouteUI::MenuTemplate() {
     MenuSpec menu;
@@ -77,9 +65,9 @@ MenuSpec TRouteUI::MenuTemplate() {
 std::unique_ptr<TPopupMenu> TRouteUI::GetPopupMenu() {
     // Append, Info, Start voyage, Details, -, Start WP, End WP, -, Edit, Save, Hide, Check.
     auto menu = std::make_unique<TPopupMenu>(*Menu);
-    if (IsEditing())
+    if (Editing())
         RouteUIMenus::KeepItems(*menu, {true, true, false, false, true, true, true, true, false, true, false, true});
-    else if (VoyagePlan != nullptr)
+    else if (Plan() != nullptr)
         RouteUIMenus::KeepItems(*menu, {false, true, false, true, true, true, true, false, false, false, false, false});
     else
         RouteUIMenus::KeepItems(*menu, {false, true, g_routeDb == nullptr || g_routeDb->GetVoyage() == nullptr, true,
@@ -88,78 +76,38 @@ std::unique_ptr<TPopupMenu> TRouteUI::GetPopupMenu() {
 }
 
 bool TRouteUI::BeginCommand(int command) {
-    m_armed = false;
+    TEventInfo info(WM_COMMAND, static_cast<UINT>(command));
+    if (command <= 0 || !Find(info))
+        return false;
+    TRouteObjectUI::BeginCommand(command);
+    m_appending = command == CmAppend;
     switch (command) {
     case CmAppend:
-        ShowRubberObject();
-        OpenPropertiesDialog();
+        ShowRubber();
+        if (Properties() == nullptr)
+            OfferTemplates();
         return true;
-    case CmInfo: {
-        TRouteEditDock dock;
-        if (Route == nullptr || !RouteEditDock(dock))
-            return false;
-        try {
-            auto table = std::make_unique<TRouteTableDialog>(Route->m_name.c_str(), VoyagePlan, dock.Layout,
-                                                             *dock.Font, Handler, CmInfo);
-            table->Create();
-            m_table = table.release();
-        } catch (...) {
-            ShowRouteRefusal(MapWindow);
-            return false;
-        }
+    case CmInfo:
+        return OpenRouteTable(TPVRouteGrid::WayPointRows, CmInfo);
+    default:
         return true;
     }
-    default: {
-        TEventInfo info(WM_COMMAND, static_cast<UINT>(command));
-        return command > 0 && Find(info);
-    }
-    }
-}
-
-void TRouteUI::EndCommand() {
-    HideRubberObject();
-    delete std::exchange(m_properties, nullptr);
-    delete std::exchange(m_table, nullptr);
-    m_armed = false;
-    if (MapWindow != nullptr && MapWindow->GetHandle() != nullptr)
-        MapWindow->SetCursor(MapWindow->GetModule(), kMapMoveCursor);
-}
-
-void TRouteUI::SuspendCommand() {
-    HideRubberObject();
-}
-
-void TRouteUI::ResumeCommand() {
-    if (Command == CmAppend)
-        ShowRubberObject();
-}
-
-void TRouteUI::End() {
-    if (Handler != nullptr && Handler->GetHandle() != nullptr)
-        Handler->PostMessage(kActivateUIObjMessage, static_cast<WPARAM>(0xFFFFFFFF), 0);
-}
-
-void TRouteUI::StayWithoutCommand() {
-    if (Handler != nullptr && Handler->GetHandle() != nullptr)
-        Handler->PostMessage(kActivateUIObjMessage, static_cast<WPARAM>(0xFFFFFFFF),
-                             reinterpret_cast<LPARAM>(static_cast<TPvUIObj*>(this)));
 }
 
 void TRouteUI::CmShowInfo() {
-    if (m_table == nullptr || m_table->GetHostedDialog()->GetResult() != 0)
+    if (RouteTableClosed())
         End();
 }
 
 void TRouteUI::CmStartTheVoyage() {
     std::unique_ptr<TVoyagePlan> plan;
     try {
-        plan = std::make_unique<TVoyagePlan>(Route, TTime(), 0, nullptr, nullptr);
+        plan = std::make_unique<TVoyagePlan>(Route(), TTime(), 0, nullptr, nullptr);
     } catch (...) {
-        ShowRouteRefusal(MapWindow);
-        End();
+        Refuse();
         return;
     }
-    const std::string name = Route->m_name;
+    const std::string name = Route()->m_name;
     RouteObjectsDesk().StartVoyage(plan.release());
     TMapWindow::ShowRouteInAllWindows(name.c_str(), TRouteContext(name.c_str(), false));
     End();
@@ -167,149 +115,120 @@ void TRouteUI::CmStartTheVoyage() {
 
 void TRouteUI::CmChangeDetails() {
     TRouteEditDock dock;
-    TRouteDetailsDlg dialog(MapWindow, RouteEditDock(dock) ? static_cast<HFONT>(*dock.Font) : nullptr);
+    TRouteDetailsDlg dialog(Window(), RouteEditDock(dock) ? static_cast<HFONT>(*dock.Font) : nullptr);
     if (dialog.Execute() != IDOK) {
-        StayWithoutCommand();
+        Replace(this);
         return;
     }
-    MapWindow->ShowRoute(Route->m_name.c_str(), TRouteContext::WithDetail(Route->m_name.c_str(), dialog.GetDetail()));
+    const char* name = Route()->m_name.c_str();
+    Window()->ShowRoute(name, TRouteContext::WithDetail(name, dialog.GetDetail()));
     End();
 }
 
 void TRouteUI::CentreOnEnd(bool last) {
-    if (TWayPoint* end = last ? Route->WayEnd(false) : Route->WayStart(false))
-        MapWindow->SetCentre(end->m_position);
+    if (TWayPoint* end = last ? Route()->WayEnd(false) : Route()->WayStart(false))
+        Window()->SetCentre(end->m_position);
     End();
 }
 
 void TRouteUI::CmEditRoute() {
+    TRoute& route = *Route();
     try {
-        TRouteWriteAccess access(*Route);
-        Route->m_state = TRoute::StateEditing;
+        TRouteWriteAccess access(route);
+        route.m_state = TRoute::StateEditing;
     } catch (...) {
-        ShowRouteRefusal(MapWindow);
-        End();
+        Refuse();
         return;
     }
-    Route->SetModified();
-    State = 1;
-    if (TWayPoint* last = Route->WayEnd(false))
-        MapWindow->SetCentre(last->m_position);
-    MapWindow->ShowRoute(Route->m_name.c_str(), TRouteContext(Route->m_name.c_str(), true));
-    MapWindow->ClearModeBits(MapMode::Follow);
+    route.SetModified();
+    if (TWayPoint* last = route.WayEnd(false))
+        Window()->SetCentre(last->m_position);
+    Window()->ShowRoute(route.m_name.c_str(), TRouteContext(route.m_name.c_str(), true));
+    Window()->ClearModeBits(MapMode::Follow);
     AppendEnd = AppendAfterLast;
     if (auto* handler = dynamic_cast<TUIHandlerWindow*>(Handler)) {
         handler->SetActiveUIObj(this, CmAppend);
-        m_armed = true;
+        Arming();
     }
     RouteObjectsDesk().UpdateRouteDialog();
 }
 
 void TRouteUI::CmSaveRoute() {
-    if (g_routeDb == nullptr || !g_routeDb->SaveRoute(Route->m_name.c_str())) {
-        ShowRouteRefusal(MapWindow, "Can't save this route");
-        StayWithoutCommand();
+    const char* name = Route()->m_name.c_str();
+    if (g_routeDb == nullptr || !g_routeDb->SaveRoute(name)) {
+        ShowRouteRefusal(Window(), "Can't save this route");
+        Replace(this);
         return;
     }
-    State = 0;
-    MapWindow->ShowRoute(Route->m_name.c_str(), TRouteContext(Route->m_name.c_str(), false));
-    MapWindow->SetModeBits(MapMode::Follow);
+    Window()->ShowRoute(name, TRouteContext(name, false));
+    Window()->SetModeBits(MapMode::Follow);
     End();
     RouteObjectsDesk().UpdateRouteDialog();
 }
 
 void TRouteUI::CmHideRoute() {
-    const std::string name = Route->m_name;
-    MapWindow->HideRoute(name.c_str());
+    Window()->HideRoute(Route()->m_name.c_str());
     End();
     RouteObjectsDesk().UpdateRouteDialog();
 }
 
-void TRouteUI::ShowRubberObject() {
-    if (m_rubber != nullptr || MapWindow == nullptr || Route == nullptr)
-        return;
-    GeoPoint cursor{};
-    CursorPosition(*MapWindow, cursor);
-    std::unique_ptr<TRubberObject> rubber;
-    if (Route->m_first == nullptr) {
+std::unique_ptr<TRouteRubberObject> TRouteUI::MakeRubber(const GeoPoint& cursor) {
+    if (!m_appending || Route() == nullptr)
+        return nullptr;
+    const TRoute& route = *Route();
+    if (route.m_first == nullptr) {
         WayPointTemplate().m_position = cursor;
-        rubber = std::make_unique<TWayPointRO>(*MapWindow, cursor);
-    } else {
-        const TWayPoint* end = AppendEnd == AppendBeforeFirst ? Route->m_first : Route->m_last;
-        WayPointTemplate().m_position = end->m_position;
-        rubber = std::make_unique<TRubberLeg>(*MapWindow, cursor, end->m_position);
+        return std::make_unique<TWayPointRO>(*Window(), cursor);
     }
-    if (MapWindow->AddRubberObject(rubber.get()) != 0)
-        return;
-    m_rubber = rubber.release();
-    MapWindow->SetCursor(nullptr, IDC_ARROW);
+    const TWayPoint* end = AppendEnd == AppendBeforeFirst ? route.m_first : route.m_last;
+    WayPointTemplate().m_position = end->m_position;
+    return std::make_unique<TRubberLeg>(*Window(), cursor, end->m_position);
 }
 
-void TRouteUI::HideRubberObject() {
-    if (m_rubber == nullptr)
-        return;
-    TRubberObject* rubber = std::exchange(m_rubber, nullptr);
-    MapWindow->RemoveRubberObject(rubber);
-    rubber->Release();
-}
-
-void TRouteUI::OpenPropertiesDialog() {
+void TRouteUI::OfferTemplates() {
     WayPointTemplate().m_name.clear();
     WayPointTemplate().m_remark.clear();
     LegTemplate().m_label.clear();
-    if (m_properties != nullptr && m_properties->GetHostedDialog()->GetHandle() != nullptr) {
-        m_properties->GetHostedDialog()->SetObjects(&WayPointTemplate(), &LegTemplate());
-        return;
-    }
-    delete std::exchange(m_properties, nullptr);
-    TRouteEditDock dock;
-    if (!RouteEditDock(dock))
-        return;
-    try {
-        auto dialog = std::make_unique<TWayPointPropertiesDialog>(dock.Layout, &WayPointTemplate(), &LegTemplate(),
-                                                                  Handler, CmAppend, *dock.Font);
-        dialog->Create();
-        m_properties = dialog.release();
-    } catch (...) {
-        ShowRouteRefusal(MapWindow);
-    }
+    TWayPointPropertiesDlg* open = Properties() ? Properties()->GetHostedDialog() : nullptr;
+    if (open != nullptr && open->GetHandle() != nullptr)
+        open->SetObjects(&WayPointTemplate(), &LegTemplate());
+    else
+        OpenProperties(&WayPointTemplate(), &LegTemplate(), CmAppend);
 }
 
 void TRouteUI::CmAppendWayPoint() {
-    if (!m_armed || m_properties == nullptr) {
-        m_armed = true;
+    if (Ended() || Arming() || Properties() == nullptr)
         return;
-    }
-    TWayPointPropertiesDlg& dialog = *m_properties->GetHostedDialog();
-    if (dialog.GetResult() == TPVDockedDlg::kResultCancel) {
+    const int result = PropertiesResult();
+    if (result == TPVDockedDlg::kResultCancel) {
         End();
         return;
     }
-    dialog.Apply();
+    ApplyProperties();
     // OK takes the typed position (the dialog refuses OK without one), a click the cursor's.
-    if (dialog.GetResult() == 0 && m_rubber != nullptr)
-        WayPointTemplate().m_position = m_rubber->DrawnPoint();
+    if (result == 0 && Rubber() != nullptr)
+        WayPointTemplate().m_position = Rubber()->DrawnPoint();
 
+    TRoute& route = *Route();
     const bool beforeFirst = AppendEnd == AppendBeforeFirst;
     auto wayPoint = std::make_unique<TWayPoint>(WayPointTemplate());
     TLeg* endLeg = nullptr;
-    if (Route->m_first != nullptr)
-        endLeg = beforeFirst ? Route->m_first->FirstOutgoing() : Route->m_last->FirstIncoming();
-    TRouteEditDrawing drawing(MapWindow, Route);
+    if (route.m_first != nullptr)
+        endLeg = beforeFirst ? route.m_first->FirstOutgoing() : route.m_last->FirstIncoming();
+    TRouteEditDrawing drawing(Window(), &route);
     if (endLeg != nullptr)
         drawing.DrawObject(endLeg, 2);
     TLeg* newLeg = nullptr;
     try {
-        Route->AppendWayPoint(wayPoint.get(), &LegTemplate(), &newLeg, !beforeFirst);
+        route.AppendWayPoint(wayPoint.get(), &LegTemplate(), &newLeg, !beforeFirst);
     } catch (...) {
         if (endLeg != nullptr)
             drawing.DrawObject(endLeg, 2);
-        ShowRouteRefusal(MapWindow);
-        End();
+        Refuse();
         return;
     }
     TWayPoint* added = wayPoint.release();
-    Route->CalcChannelLimits(false);
+    route.CalcChannelLimits(false);
     if (newLeg != nullptr) {
         if (endLeg != nullptr)
             drawing.DrawObject(endLeg, 2);
@@ -322,7 +241,8 @@ void TRouteUI::CmAppendWayPoint() {
         End();
         return;
     }
-    HideRubberObject();
-    ShowRubberObject();
-    OpenPropertiesDialog();
+    // The next way point follows the new one.
+    RemoveRubber();
+    ShowRubber();
+    OfferTemplates();
 }

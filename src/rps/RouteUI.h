@@ -9,19 +9,14 @@
 // route model is shown in the application's message box and ends the command.
 #pragma once
 
-#include "src/framework/PvUIObj.h"
+#include "src/rps/RouteObjectUI.h"
+#include "src/rps/RubberObjects.h"
 
 #include <cstdint>
 
 struct MenuSpec;
-class TMapWindow;
-class TRoute;
-class TRouteTableDialog;
-class TRubberObject;
-class TVoyagePlan;
-class TWayPointPropertiesDialog;
 
-class TRouteUI : public TPvUIObj {
+class TRouteUI : public TRouteObjectUI {
 public:
     static constexpr int kMenuId = 6200;
     enum : int {
@@ -40,9 +35,9 @@ public:
     // Where Append puts the next way point.
     enum TAppendEnd : std::uint32_t { AppendNone = 0, AppendAfterLast = 1, AppendBeforeFirst = 2 };
 
-    // The state word is 1 (editing) while the route is being edited, else 0. `plan` is the
-    // active voyage's plan when `route` is its route, else null; it chains the voyage's object.
-    // The handler is the map window's caption.
+    // Editing while the route is being edited, else viewing. `plan` is the active voyage's plan
+    // when `route` is its route, else null; it chains the voyage's object. The handler is the
+    // map window's caption.
     TRouteUI(TRoute* route, TMapWindow* mapWindow, TVoyagePlan* plan);
     ~TRouteUI() override;
 
@@ -51,23 +46,15 @@ public:
 
     std::unique_ptr<TPopupMenu> GetPopupMenu() override;
     bool BeginCommand(int command) override;
-    void EndCommand() override;
-    void SuspendCommand() override;
-    void ResumeCommand() override;
 
-    bool IsEditing() const { return State == 1; }
-    TRubberObject* GetRubberObject() const { return m_rubber; }
-    TWayPointPropertiesDialog* GetPropertiesDialog() const { return m_properties; }
-    TRouteTableDialog* GetRouteTable() const { return m_table; }
-
-    TRoute* Route;
-    TVoyagePlan* VoyagePlan;
-    TMapWindow* MapWindow;
     std::uint32_t AppendEnd = AppendNone;
 
     DECLARE_RESPONSE_TABLE(TRouteUI);
 
 protected:
+    // Append's rubber object: the first way point alone, or the leg from the end appended to.
+    std::unique_ptr<TRouteRubberObject> MakeRubber(const GeoPoint& cursor) override;
+
     void CmAppendWayPoint();
     void CmShowInfo();
     void CmStartTheVoyage();
@@ -80,18 +67,9 @@ protected:
     void CmJustEnd() { End(); }
 
 private:
-    // Posts the end of the chain to the handler window.
-    void End();
-    // Posts this object's activation without a command.
-    void StayWithoutCommand();
     void CentreOnEnd(bool last);
-    void ShowRubberObject();
-    void HideRubberObject();
-    void OpenPropertiesDialog();
+    // The templates' name, remark and label emptied, and the properties dialog on them.
+    void OfferTemplates();
 
-    TRubberObject* m_rubber = nullptr;
-    TWayPointPropertiesDialog* m_properties = nullptr;
-    TRouteTableDialog* m_table = nullptr;
-    // Append's first call arms it; later calls (clicks, the dialog's notification) act.
-    bool m_armed = false;
+    bool m_appending = false; // the running command is Append
 };

@@ -54,7 +54,6 @@ bool TSelectRouteObjectUI::BeginCommand(int command) {
         return false;
     m_window->SetCursor(nullptr, IDC_ARROW);
     m_active = true;
-    m_armed = false;
     // Until the cursor moves, the pick looks where it stands.
     POINT cursor{};
     if (::GetCursorPos(&cursor) && ::ScreenToClient(m_window->GetHandle(), &cursor))
@@ -67,7 +66,6 @@ void TSelectRouteObjectUI::EndCommand() {
         return;
     Unmark();
     m_active = false;
-    m_armed = false;
     if (m_window != nullptr && m_window->GetHandle() != nullptr)
         m_window->SetCursor(m_window->GetModule(), kMapMoveCursor);
 }
@@ -82,11 +80,6 @@ void TSelectRouteObjectUI::TrackCursor(const TPoint& point) {
 void TSelectRouteObjectUI::CmPick() {
     if (!m_active) {
         BeginCommand(kPropertiesCommand);
-        return;
-    }
-    // The call that comes with the activation itself.
-    if (!m_armed) {
-        m_armed = true;
         return;
     }
     if (m_marked == nullptr) {

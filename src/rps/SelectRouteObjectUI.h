@@ -58,6 +58,5 @@ private:
     int m_kind = -1;
     TWayPoint* m_marked = nullptr;
     bool m_active = false;
-    bool m_armed = false;
     POINT m_lastPoint{0, 0};
 };

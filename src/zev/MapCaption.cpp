@@ -130,12 +130,6 @@ void TMapCaption::EvTimer(UINT timerId) {
     }
 }
 
-const TMapWindowCore& TMapCaption::View() const {
-    if (MapWindow->Painter)
-        return *MapWindow->Painter;
-    return *MapWindow;
-}
-
 void TMapCaption::SetScaleLevel(const GeoPoint* point, double scale, int level) {
     if (!MapWindow || !MapWindow->Painter)
         return;
@@ -185,6 +179,7 @@ void TMapCaption::Zoom(bool in) {
             if (in ? scale < current : scale > current) {
                 const GeoPoint centre = MapWindow->Painter->Centre;
                 SetScaleLevel(&centre, scale, level);
+                StoreScaleLevel(MapWindow, MapWindow->Painter->Scale, MapWindow->Painter->Level);
                 return;
             }
         }

@@ -33,7 +33,6 @@
 class ResourceTable;
 class TChartCatalog;
 class TMapWindow;
-class TMapWindowCore;
 
 class TMapCaption : public TDialogCorrectFont, public TUIHandlerWindow, public TPvUIObj {
 public:
@@ -228,9 +227,6 @@ private:
     // The names of the routes shown in this map window that the database holds; editing: only
     // those being edited, else only finished ones off the active voyage.
     std::vector<std::string> ShownRouteNames(bool editing) const;
-
-    // The newest view: the painter's copy, or the window's before there is a painter.
-    const TMapWindowCore& View() const;
 
     const TChartCatalog* m_catalog;
     std::span<const HBITMAP> m_lampBitmaps;

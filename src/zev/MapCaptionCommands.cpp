@@ -1,17 +1,17 @@
 // The caption's popup menu and the commands of its menu and buttons: work modes, display
 // category, best scale, navigation lines, the ARPA look, following the own vessel, the own
 // vessel's properties and maximizing the map window.
+#include "platform/win32/controls/Button.h"
+#include "platform/win32/windows.h"
+#include "src/ECSDesktop.h"
 #include "src/framework/PVLayout.h"
 #include "src/navigation/NaviRecords.h"
 #include "src/navigation/OwnVessel.h"
 #include "src/navigation/Vessel.h"
-#include "src/ECSDesktop.h"
 #include "src/zev/MapCaption.h"
 #include "src/zev/MapWindow.h"
+#include "src/zev/MapWindowHeldView.h"
 #include "src/zev/ShadowPainter.h"
-
-#include "platform/win32/controls/Button.h"
-#include "platform/win32/windows.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ std::unique_ptr<TPopupMenu> TMapCaption::GetPopupMenu() {
         return menu;
     if (WorkMode == Navigation)
         menu->DeleteMenu(CmCentreOn, MF_BYCOMMAND);
-    const TMapWindowCore& view = View();
+    const TMapWindowCore& view = HeldView(*MapWindow);
     auto mark = [&](UINT id, bool checked) {
         menu->CheckMenuItem(id, MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
     };
@@ -72,7 +72,7 @@ void TMapCaption::ApplyModeWord(std::uint32_t mode) {
 int TMapCaption::SetWorkMode(int workMode, const std::uint32_t* options, const std::uint32_t* mode) {
     const int old = WorkMode;
     if (workMode == WorkMode) {
-        const bool optionsDiffer = options && *options != View().Options;
+        const bool optionsDiffer = options && *options != HeldView(*MapWindow).Options;
         const bool modeDiffers = mode && *mode != MapWindow->Mode;
         if (optionsDiffer || modeDiffers) {
             if (options)
@@ -85,10 +85,10 @@ int TMapCaption::SetWorkMode(int workMode, const std::uint32_t* options, const s
         return old;
     }
     if (old >= 0 && old < kWorkModes)
-        SavedView[old] = {View().Options, MapWindow->Mode};
+        SavedView[old] = {HeldView(*MapWindow).Options, MapWindow->Mode};
     WorkMode = workMode;
     const bool known = workMode >= 0 && workMode < kWorkModes;
-    const TView saved = known ? SavedView[workMode] : TView{View().Options, MapWindow->Mode};
+    const TView saved = known ? SavedView[workMode] : TView{HeldView(*MapWindow).Options, MapWindow->Mode};
     SetOptions(options ? *options : saved.Options);
     ApplyModeWord(mode ? *mode : saved.Mode);
     SetActiveUIObj(nullptr, -1);
@@ -114,15 +114,16 @@ void TMapCaption::ChooseDisplay(std::uint32_t contents, EDisplay) {
 }
 
 void TMapCaption::CmToggleBestScale() {
-    if (MapWindow->Mode & MapMode::BestScale)
+    if (MapWindow->Mode & MapMode::BestScale) {
         ClearModeBits(MapMode::BestScale);
-    else
+        StoreScaleLevel(MapWindow, HeldView(*MapWindow).Scale, HeldView(*MapWindow).Level);
+    } else
         SetModeBits(MapMode::BestScale);
     EnableZoomButtons();
 }
 
 void TMapCaption::CmToggleNavLine() {
-    MapWindow->SetOptions(View().Options ^ kNavLineOption);
+    MapWindow->SetOptions(HeldView(*MapWindow).Options ^ kNavLineOption);
 }
 
 void TMapCaption::CmToggleArpaLook() {
@@ -169,6 +170,8 @@ void TMapCaption::CmVesselProperties() {
     ui.ShowPopupMenu(area, 0);
 }
 
-void TMapCaption::CmProperties() {}
+void TMapCaption::CmProperties() {
+    ExecuteProperties();
+}
 
 void TMapCaption::OnNewMarinerObject() {}

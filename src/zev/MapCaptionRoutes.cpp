@@ -1,6 +1,7 @@
 // The caption's route commands: edit, save, show and hide a route of its map window, with the
 // route choice dialogs when they come from the caption, straight by name when the route dialog
 // calls them. All of them need the desktop as main window (the dialogs take its font).
+#include "platform/win32/windows.h"
 #include "src/ECSDesktop.h"
 #include "src/framework/ThrownText.h"
 #include "src/rps/Route.h"
@@ -11,8 +12,6 @@
 #include "src/rps/RouteUI.h"
 #include "src/zev/MapCaption.h"
 #include "src/zev/MapWindow.h"
-
-#include "platform/win32/windows.h"
 
 #include <exception>
 #include <memory>
@@ -90,6 +89,7 @@ void TMapCaption::CmEditRouteChoice() {
     } catch (...) {
         ::MessageBox(GetHandle(), kCantEdit, nullptr, MB_OK);
     }
+    desktop->UpdateRouteDialog();
 }
 
 void TMapCaption::CmSaveRouteChoice() {
@@ -107,6 +107,7 @@ void TMapCaption::CmSaveRouteChoice() {
             text = kCantSave;
         ::MessageBox(GetHandle(), text.c_str(), nullptr, MB_OK);
     }
+    desktop->UpdateRouteDialog();
 }
 
 void TMapCaption::CmShowRouteChoice() {
@@ -117,6 +118,7 @@ void TMapCaption::CmShowRouteChoice() {
     const std::string name = Choose(dialog);
     if (!name.empty())
         MapWindow->ShowRoute(name.c_str(), TRouteContext::WithDetail(name.c_str(), dialog.GetDetail()), 1);
+    desktop->UpdateRouteDialog();
 }
 
 void TMapCaption::CmHideRouteChoice() {
@@ -127,4 +129,5 @@ void TMapCaption::CmHideRouteChoice() {
     const std::string name = Choose(dialog);
     if (!name.empty())
         MapWindow->HideRoute(name.c_str());
+    desktop->UpdateRouteDialog();
 }

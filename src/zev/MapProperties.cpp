@@ -124,7 +124,7 @@ TMapCaption::TPropertiesDlg::TPropertiesDlg(TMapCaption* caption, HFONT font, TM
 
 int TMapCaption::TPropertiesDlg::FillScaleList(TComboBox& combo, int level, std::uint32_t native) {
     bool listed = false;
-    for (std::uint32_t denominator : StandardScales::OfLevel(level)) {
+    for (std::uint32_t denominator : ::StandardScales::OfLevel(level)) {
         combo.AddString(Grouped(denominator).c_str());
         listed = listed || denominator == native;
     }
@@ -256,7 +256,7 @@ bool TMapCaption::TPropertiesDlg::CanClose() {
         const auto [end, error] = std::from_chars(text, text + std::strlen(text), scale);
         (void)end;
         if (error != std::errc() || !(scale > 0) || scale > kLargestTypedScale)
-            scale = StandardScales::OfLevel(level).back();
+            scale = ::StandardScales::OfLevel(level).back();
         m_caption->SetScale(scale);
     }
 

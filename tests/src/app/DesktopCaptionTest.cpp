@@ -121,6 +121,17 @@ TEST_F(DesktopCaptionTest, PaletteItemsSwitchOnlyWhenTheyChangeAndChartColoursAr
     InitPalette(".");
 }
 
+// The menu is the bar's own: a right click on it, then keys choose "Twilight" from "Palette".
+TEST_F(DesktopCaptionTest, ARightClickOffersThePaletteMenu) {
+    TECSDesktop& d = OpenDesktop();
+    const TRect bar = d.GetCaption()->GetWindowRect();
+    Inject::Click(bar.left + 5, (bar.top + bar.bottom) / 2, MouseButton::Right);
+    for (int key : {VK_DOWN, VK_RIGHT, VK_DOWN, VK_RETURN})
+        Inject::KeyPress(key);
+    windows.PumpUntilIdle();
+    EXPECT_EQ(d.GetPaletteIndex(), kPaletteTwilight);
+}
+
 TEST_F(DesktopCaptionTest, ExitClosesTheDesktopAndTheSpareCommandsDoNothing) {
     TECSDesktop& d = OpenDesktop();
     const HWND bar = d.GetCaption()->GetHandle();

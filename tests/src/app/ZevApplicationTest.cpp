@@ -73,9 +73,10 @@ const std::vector<std::string> kDeletedInOrder = {
 
 // The desktop's set-up, after the desktop is made, and its clean-up.
 const std::vector<std::string> kDesktopSetUp = {
-    "controls zone", "message server", "map window",    "windows",       "caption bar",    "sensors window",
-    "controls",      "NMEA messages",  "sectors window", "keyboard",      "client window",  "subscriptions",
-    "sector threads", "voyage alarms", "desktop hosts",
+    "controls zone",   "message server", "map window",    "windows",        "caption bar",
+    "stored map view", "sensors window", "controls",      "NMEA messages",  "sectors window",
+    "keyboard",        "client window",  "subscriptions", "sector threads", "voyage alarms",
+    "desktop hosts",
 };
 const std::vector<std::string> kDesktopCleanUp = {
     "desktop hosts", "sector threads", "subscriptions",  "sensors window", "keyboard",

@@ -106,6 +106,14 @@ TEST_F(EventsFixture, AnAlarmThenAWarningLeaveTheAlarmCurrentAndBlinking) {
     windows.AdvanceAndPump(TECSEventsWindow::kBlinkPeriodMs, TECSEventsWindow::kBlinkPeriodMs);
     std::filesystem::create_directories(ZEV_SOURCE_DIR "/build/artefacts");
     EXPECT_TRUE(windows.Screenshot(ZEV_SOURCE_DIR "/build/artefacts/events-window.png"));
+
+    // Gone in the dark phase of the blinking, the next alarm still shows at once.
+    windows.AdvanceAndPump(TECSEventsWindow::kBlinkPeriodMs, TECSEventsWindow::kBlinkPeriodMs);
+    ASSERT_EQ(Shown(TECSEvent::kAlarm), Blank());
+    Click(*w.GetMessageLine());
+    EXPECT_EQ(w.GetEventCount(TECSEvent::kAlarm), 0);
+    Add(Event("Danger again", kAlarmWord));
+    EXPECT_EQ(Shown(TECSEvent::kAlarm), lit);
 }
 
 // A warning alone becomes current; an alarm after it takes over.

@@ -133,3 +133,32 @@ public:
     GeoPoint position;
     bool valid = true;
 };
+
+// A dialog's owner or a pick's receiver: records the notifications and the pick answers.
+class TRecordingWindow : public TWindow {
+public:
+    TRecordingWindow() : TWindow(nullptr, "Receiver") {
+        Attr.Style = WS_POPUP;
+        Create();
+    }
+    LRESULT EvCommand(UINT id, HWND control, UINT code) override {
+        if (control == nullptr && code == 0) {
+            notifications.push_back(id);
+            return 0;
+        }
+        return TWindow::EvCommand(id, control, code);
+    }
+    LRESULT EvPickAnswer(WPARAM kind, LPARAM wayPoint) {
+        answers.push_back({static_cast<int>(kind), reinterpret_cast<TWayPoint*>(wayPoint)});
+        return 0;
+    }
+    struct TAnswer {
+        int kind;
+        TWayPoint* wayPoint;
+        bool operator==(const TAnswer&) const = default;
+    };
+    std::vector<UINT> notifications;
+    std::vector<TAnswer> answers;
+
+    DECLARE_RESPONSE_TABLE(TRecordingWindow);
+};

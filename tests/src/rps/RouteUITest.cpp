@@ -70,7 +70,7 @@ TEST_F(RouteUITest, MenusOfferWhatTheModeAllows) {
     {
         SCOPED_TRACE("editing");
         TRouteUI ui(&route, m_window.get(), nullptr);
-        EXPECT_TRUE(ui.IsEditing());
+        EXPECT_TRUE(ui.Editing());
         EXPECT_EQ(MenuTexts(ui), (Texts{"Append", "Info", "-", "Start WP", "End WP", "-", "Save", "Check"}));
     }
     route.m_state = TRoute::StateCompleted;
@@ -163,8 +163,8 @@ TEST_F(RouteUITest, EditArmsAppendSoThatTheFirstClickAddsAWayPoint) {
     EXPECT_EQ(m_window->Mode & MapMode::Follow, 0u);
     ASSERT_EQ(Caption().GetActiveUIObj(), ui);
     EXPECT_EQ(ui->Command, TRouteUI::CmAppend);
-    EXPECT_NE(ui->GetPropertiesDialog(), nullptr);
-    EXPECT_NE(ui->GetRubberObject(), nullptr);
+    EXPECT_NE(ui->Properties(), nullptr);
+    EXPECT_NE(ui->Rubber(), nullptr);
     EXPECT_EQ(desk.calls, Texts{"route dialog"});
 
     // Centred on the last way point: a click a little north-west of it.
@@ -199,7 +199,7 @@ TEST_F(RouteUITest, SaveDrawsNormallyAndFollowsAgainOrKeepsEditingWhenTheFileCan
     EXPECT_EQ(m_window->Mode & MapMode::Follow, 0u);
     ASSERT_EQ(Caption().GetActiveUIObj(), ui) << "still the active object";
     EXPECT_EQ(ui->Command, -1);
-    EXPECT_TRUE(ui->IsEditing());
+    EXPECT_TRUE(ui->Editing());
 
     std::filesystem::remove(file);
     Choose(TRouteUI::CmSave);

@@ -268,7 +268,7 @@ TEST_F(WayPointUITest, NextAndPreviousFollowTheVoyagesDirection) {
         EXPECT_EQ(now->Command, -1) << "active without a command";
         EXPECT_EQ(now->Plan(), plan.get());
         ASSERT_NE(dynamic_cast<TRouteUI*>(now->Next.get()), nullptr) << "with a route object of its own";
-        EXPECT_EQ(dynamic_cast<TRouteUI*>(now->Next.get())->VoyagePlan, plan.get());
+        EXPECT_EQ(dynamic_cast<TRouteUI*>(now->Next.get())->Plan(), plan.get());
         Caption().SetActiveUIObj(nullptr, -1);
     }
 }

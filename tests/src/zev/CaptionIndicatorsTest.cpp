@@ -8,6 +8,7 @@
 #include "tests/src/zev/CatalogFixtures.h"
 #include "tests/src/zev/HeldChartDb.h"
 #include "tests/src/zev/InstalledZevResources.h"
+#include "tests/src/zev/ScratchWorkingDirectory.h"
 #include "tests/support/FakeMessageSink.h"
 #include "tests/support/SharedData.h"
 #include "tests/support/WindowTest.h"
@@ -139,6 +140,8 @@ protected:
         return Since(m_sink.Log(), from);
     }
 
+    // The main caption stores its view in the working directory.
+    TScratchWorkingDirectory m_workingDirectory;
     FakeMessageSink m_sink;
     TestWindowSystem m_system{640, 480};
     TInstalledZevResources m_resources;

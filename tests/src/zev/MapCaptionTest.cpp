@@ -9,19 +9,28 @@
 #include "src/navigation/NaviClients.h"
 #include "src/navigation/NaviRecords.h"
 #include "src/navigation/OwnVessel.h"
+#include "tests/platform/win32/kernel/TempDirectory.h"
 #include "tests/src/zev/MapWindowFixture.h"
 
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <system_error>
 
 namespace {
 
+// The window is the main map window, whose caption stores its view in the working directory:
+// each test has a directory of its own.
 class MapCaptionTest : public MapWindowFixture {
 protected:
+    MapCaptionTest() : m_previousDirectory(std::filesystem::current_path()) {
+        std::filesystem::current_path(m_directory.Path());
+    }
     ~MapCaptionTest() override {
         if (m_distribution)
             NVS::StopDistribution();
+        std::error_code ignored;
+        std::filesystem::current_path(m_previousDirectory, ignored);
     }
 
     TMapCaption& Settle(unsigned long scale = 50000) {
@@ -64,6 +73,8 @@ protected:
     }
 
 private:
+    TempDirectory m_directory;
+    std::filesystem::path m_previousDirectory;
     bool m_distribution = false;
 };
 

@@ -9,13 +9,12 @@
 #include "src/zev/MapCaption.h"
 #include "src/zev/MapWindow.h"
 #include "src/zev/MapWindowHeldView.h"
-#include "tests/platform/win32/kernel/TempDirectory.h"
 #include "tests/src/zev/CatalogFixtures.h"
 #include "tests/src/zev/HeldChartDb.h"
+#include "tests/src/zev/ScratchWorkingDirectory.h"
 #include "tests/support/FakeMessageSink.h"
 #include "tests/support/WindowTest.h"
 
-#include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -25,15 +24,11 @@ class MapViewFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         InstallZevResources();
-        m_previousDirectory = std::filesystem::current_path();
-        std::filesystem::current_path(m_directory.Path());
         m_savedCatalog = std::exchange(g_chartCatalog, const_cast<TChartCatalog*>(&m_charts.Catalog()));
     }
     void TearDown() override {
         m_window.reset();
         g_chartCatalog = m_savedCatalog;
-        std::error_code ignored;
-        std::filesystem::current_path(m_previousDirectory, ignored);
     }
 
     // The main map window at 1:12,000 over the harbour, its caption reporting.
@@ -66,16 +61,16 @@ protected:
     void Store(const char* key, const char* value) {
         WritePrivateProfileString(DesktopIni::kSection, key, value, DesktopIni::kFileName);
     }
-    bool FileExists() { return m_directory.Exists("DESKTOP.INI"); }
+    bool FileExists() { return m_workingDirectory.Directory().Exists("DESKTOP.INI"); }
+    std::string FilePath() { return m_workingDirectory.Directory() / "DESKTOP.INI"; }
 
     FakeMessageSink m_sink;
     TestWindowSystem m_system{800, 600};
-    TempDirectory m_directory;
+    TScratchWorkingDirectory m_workingDirectory;
     HeldChartDb m_db;
     THarbourCatalog m_charts;
 
 private:
-    std::filesystem::path m_previousDirectory;
     TChartCatalog* m_savedCatalog = nullptr;
     std::unique_ptr<TMapWindow> m_window;
 };

@@ -1,0 +1,143 @@
+// The main map's caption on the desktop: its lamps come from the desktop, Maximize spreads the
+// map over the whole layout and back, and the route commands edit, save and show routes with
+// their failures in boxes.
+#include "platform/win32/controls/Button.h"
+#include "platform/win32/controls/Static.h"
+#include "platform/win32/windows.h"
+#include "src/AppGlobals.h"
+#include "src/ECSDesktop.h"
+#include "src/ZevApplication.h"
+#include "src/ZevResources.h"
+#include "src/framework/PVControlsZone.h"
+#include "src/framework/PVLayout.h"
+#include "src/rps/Route.h"
+#include "src/rps/RouteDb.h"
+#include "src/rps/RouteText.h"
+#include "src/rps/RouteUI.h"
+#include "src/zev/MapCaption.h"
+#include "src/zev/MapWindow.h"
+#include "tests/src/app/StartupWorkspace.h"
+#include "tests/support/WindowTest.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class MapCaptionDesktopTest : public ::testing::Test {
+protected:
+    MapCaptionDesktopTest() {
+        m_workspace.SetTideData(m_workspace.Dir() / "no-such-tides.tcd");
+        InstallZevResources();
+        m_previousHook = SetMessageBoxHook([this](const MessageBoxRecord& box) {
+            boxes.push_back(box);
+            return IDOK;
+        });
+        application = std::make_unique<TZevApplication>();
+        desktop = new TECSDesktop;
+        application->SetMainWindow(desktop);
+        desktop->Create();
+        windows.PumpUntilIdle();
+    }
+    ~MapCaptionDesktopTest() override {
+        application->SetMainWindow(nullptr);
+        delete desktop;
+        application.reset();
+        SetMessageBoxHook(m_previousHook);
+    }
+    TMapWindow& Map() { return *desktop->GetFirstMapWindow(); }
+    TMapCaption& Caption() { return *Map().Caption; }
+    void Button(int id) {
+        Caption().SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                              reinterpret_cast<LPARAM>(Caption().GetDlgItem(id)));
+        windows.PumpUntilIdle();
+    }
+    HBITMAP ButtonPicture(int id) {
+        return reinterpret_cast<HBITMAP>(SendMessage(Caption().GetDlgItem(id), BM_GETIMAGE, IMAGE_BITMAP, 0));
+    }
+    HBITMAP LampPicture(int id) {
+        return reinterpret_cast<HBITMAP>(SendMessage(Caption().GetDlgItem(id), STM_GETIMAGE, IMAGE_BITMAP, 0));
+    }
+
+    TestWindowSystem windows{1024, 768};
+    StartupWorkspace m_workspace;
+    std::vector<MessageBoxRecord> boxes;
+    std::unique_ptr<TZevApplication> application;
+    TECSDesktop* desktop = nullptr;
+
+private:
+    MessageBoxHook m_previousHook;
+};
+
+TEST_F(MapCaptionDesktopTest, TheLampsShowTheDesktopsPictures) {
+    ASSERT_NE(desktop->GetFirstMapWindow(), nullptr);
+    const auto lamps = desktop->GetLampBitmaps();
+    EXPECT_EQ(LampPicture(TMapCaption::kScaleLampId), lamps[Caption().ScaleLampIndex]);
+    EXPECT_NE(Caption().ScaleLampIndex, TMapCaption::LampGrey) << "set to the scale state at set-up";
+    Caption().SetScaleLamp(TMapCaption::LampRed);
+    EXPECT_EQ(LampPicture(TMapCaption::kScaleLampId), lamps[TMapCaption::LampRed]);
+    Caption().SetModeLamp(TMapCaption::LampYellow);
+    EXPECT_EQ(LampPicture(TMapCaption::kModeLampId), lamps[TMapCaption::LampYellow]);
+}
+
+TEST_F(MapCaptionDesktopTest, MaximizeSpreadsTheMapOverTheLayoutAndRestoreGivesItBack) {
+    ASSERT_NE(desktop->GetFirstMapWindow(), nullptr);
+    const TRect before = Map().GetWindowRect();
+    const TRect layout = desktop->GetLayout()->GetWindowRect();
+    const HBITMAP maximizePicture = ButtonPicture(TMapCaption::kMaximizeId);
+    ASSERT_NE(maximizePicture, nullptr);
+
+    Button(TMapCaption::kMaximizeId);
+    EXPECT_TRUE(Caption().Maximized);
+    EXPECT_EQ(Map().GetWindowRect(), layout);
+    EXPECT_FALSE(IsWindowVisible(desktop->GetControlsZone()->GetHandle()));
+    EXPECT_NE(ButtonPicture(TMapCaption::kMaximizeId), maximizePicture) << "the restore picture";
+    EXPECT_EQ(Caption().GetWindowRect().right, layout.right) << "the caption stays at the map's top right";
+
+    Button(TMapCaption::kMaximizeId);
+    EXPECT_FALSE(Caption().Maximized);
+    EXPECT_EQ(Map().GetWindowRect(), before);
+    EXPECT_TRUE(IsWindowVisible(desktop->GetControlsZone()->GetHandle()));
+    EXPECT_EQ(ButtonPicture(TMapCaption::kMaximizeId), maximizePicture);
+}
+
+TEST_F(MapCaptionDesktopTest, EditingARouteMakesItAndPlansItSavingShowsItFinished) {
+    ASSERT_NE(g_routeDb, nullptr);
+    Caption().EditRoute("Harbour");
+    TRouteHandle* handle = g_routeDb->FindHandle("Harbour");
+    ASSERT_NE(handle, nullptr) << "made when there was none";
+    EXPECT_EQ(handle->route->m_state, TRoute::StateEditing);
+    EXPECT_EQ(Caption().WorkMode, TMapCaption::RoutePlanning);
+    const auto context = Map().RouteContexts.Find("Harbour");
+    ASSERT_TRUE(context.has_value());
+    EXPECT_EQ(context->Xor, 1);
+    auto* routeUI = dynamic_cast<TRouteUI*>(Caption().GetActiveUIObj());
+    ASSERT_NE(routeUI, nullptr);
+    EXPECT_EQ(routeUI->Command, TRouteUI::CmAppend);
+    EXPECT_EQ(routeUI->Route(), handle->route);
+
+    // A route without way points cannot be saved; what the route dialog calls stays quiet.
+    Caption().SaveRoute("Harbour");
+    EXPECT_EQ(Map().RouteContexts.Find("Harbour")->Xor, 1) << "still being edited";
+
+    Caption().ShowRoute("Harbour");
+    EXPECT_EQ(Map().RouteContexts.Find("Harbour")->Detail, 1);
+    EXPECT_EQ(Map().RouteContexts.Find("Harbour")->Xor, 0);
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(MapCaptionDesktopTest, ARouteThatCannotBeMadeCannotBeEdited) {
+    ASSERT_NE(g_routeDb, nullptr);
+    try {
+        Caption().EditRoute("");
+        ADD_FAILURE() << "nothing thrown";
+    } catch (const TRouteFailure& failure) {
+        EXPECT_STREQ(failure.what(), "Can't edit this route");
+    }
+    EXPECT_EQ(Caption().WorkMode, TMapCaption::Navigation);
+    EXPECT_EQ(Caption().GetActiveUIObj(), nullptr);
+}
+
+} // namespace
