@@ -2,6 +2,7 @@
 // channels (erase the route from the picture on the screen, move the way point under the
 // route's write lock, compute the channels, draw the route again), as a click of Move does it.
 // The window shows an empty chart at 1:50,000, 800 x 600, with every way point in view.
+#include "src/ZevResources.h"
 #include "src/rps/RouteEditDrawing.h"
 #include "src/rps/RouteDb.h"
 #include "src/zev/MapWindow.h"
@@ -20,6 +21,7 @@ namespace {
 
 void WayPointEdit(benchmark::State& state) {
     TestWindowSystem system{800, 600};
+    InstallZevResources(); // the map caption's menu
     TRoutePalette palette;
     TRouteWorld world;
     world.WriteRoute("Long", LongZigZag(), 100);
