@@ -1,37 +1,20 @@
 // The start-voyage dialog on a 200-way-point route in a headless dialog zone: its update on an
 // own-vessel fix between two refreshes (the common case, at most one refresh in 5 s) and with
 // the refresh of the planned times (the ETA over the whole route and both texts).
-#include "src/ZevResources.h"
+#include "bench/LongRouteDialog.h"
 #include "src/rps/StartVoyageDlg.h"
-#include "tests/src/rps/RouteDialogFixtures.h"
 
 #include <benchmark/benchmark.h>
 
-using namespace RouteFixtures;
-
 namespace {
 
-struct StartVoyageBench : RouteDialogFixture {
-    StartVoyageBench() {
-        InstallZevResources();
-        TRouteHandle* handle = db->CreateRoute("Long");
-        for (int i = 0; i < 200; ++i)
-            handle->route->AppendWayPoint(
-                new TWayPoint(Deg(54 + i * 0.05, 10 + (i % 2) * 0.05 + i * 0.01), 0, "WP"), &Template(),
-                nullptr, true);
-        db->SaveRoute("Long");
-        vessel.position = Deg(54, 10);
-        auto* plan = new TVoyagePlan(handle->route, TTime(), 0, nullptr, nullptr);
-        dialog = new TStartVoyageDialog(layout, plan, *font, &owner, 1031);
-        dialog->Create();
-        system.PumpUntilIdle();
-    }
-    ~StartVoyageBench() {
-        delete dialog;
-        db->ReleaseRoute("Long");
-    }
-    TStartVoyageDlg& Dlg() { return *dialog->GetHostedDialog(); }
-    TStartVoyageDialog* dialog = nullptr;
+struct StartVoyageBench : TLongRouteDialog<TStartVoyageDialog> {
+    StartVoyageBench()
+        : TLongRouteDialog([](RouteDialogFixture& f, TRoute* route) {
+              f.vessel.position = RouteFixtures::Deg(54, 10);
+              auto* plan = new TVoyagePlan(route, TTime(), 0, nullptr, nullptr);
+              return new TStartVoyageDialog(f.layout, plan, *f.font, &f.owner, 1031);
+          }) {}
 };
 
 void BM_UpdateTimesBetweenRefreshes(benchmark::State& state) {
