@@ -1,8 +1,8 @@
 // The route table on a 200-way-point route in a headless dialog zone: a fill of its grid in
 // way-point and in leg mode, and one refresh of rows and summary during a voyage (the own-vessel
 // update path, at most every 10 s).
+#include "bench/LongRouteDialog.h"
 #include "src/rps/RouteTableDlg.h"
-#include "tests/src/rps/RouteDialogFixtures.h"
 
 #include <benchmark/benchmark.h>
 
@@ -10,30 +10,17 @@ using namespace RouteFixtures;
 
 namespace {
 
-struct TableBench : RouteDialogFixture {
-    explicit TableBench(bool voyage) {
-        TRouteHandle* handle = db->CreateRoute("Long");
-        for (int i = 0; i < 200; ++i)
-            handle->route->AppendWayPoint(
-                new TWayPoint(Deg(54 + i * 0.05, 10 + (i % 2) * 0.05 + i * 0.01), 0, "WP"), &Template(),
-                nullptr, true);
-        db->SaveRoute("Long");
-        TVoyagePlan* plan = nullptr;
-        if (voyage) {
-            vessel.position = Deg(54, 10);
-            plan = new TVoyagePlan(handle->route, TTime(1767225600), 0, nullptr, nullptr);
-            db->SetVoyage(plan);
-        }
-        table = new TRouteTableDialog("Long", plan, layout, *font, &owner, 1054);
-        table->Create();
-        system.PumpUntilIdle();
-    }
-    ~TableBench() {
-        delete table;
-        db->ReleaseRoute("Long");
-    }
-    TRouteTableDlg& Dlg() { return *table->GetHostedDialog(); }
-    TRouteTableDialog* table = nullptr;
+struct TableBench : TLongRouteDialog<TRouteTableDialog> {
+    explicit TableBench(bool voyage)
+        : TLongRouteDialog([voyage](RouteDialogFixture& f, TRoute* route) {
+              TVoyagePlan* plan = nullptr;
+              if (voyage) {
+                  f.vessel.position = Deg(54, 10);
+                  plan = new TVoyagePlan(route, TTime(1767225600), 0, nullptr, nullptr);
+                  f.db->SetVoyage(plan);
+              }
+              return new TRouteTableDialog("Long", plan, f.layout, *f.font, &f.owner, 1054);
+          }) {}
 };
 
 void BM_FillWayPointRows(benchmark::State& state) {

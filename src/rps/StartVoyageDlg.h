@@ -13,6 +13,7 @@
 #pragma once
 
 #include "platform/owl/GroupBox.h"
+#include "src/DesktopDialogMakers.h"
 #include "platform/win32/resources/DialogTemplate.h"
 #include "src/framework/DialogHost.h"
 #include "src/framework/DockedDlg.h"
@@ -71,6 +72,8 @@ public:
     void UpdateTimes();
 
     TVoyagePlan* GetPlan() const { return m_plan.get(); }
+    // Hands the plan over (null for a voyage without route); the dialog keeps nothing of it.
+    TVoyagePlan* TakePlan() { return m_plan.release(); }
     const std::string& GetRemark() const { return m_remark; }
     std::uint32_t GetPickMode() const { return m_pickMode; }
     bool IsStartAutomatic() const { return m_automaticStart; }
@@ -123,8 +126,14 @@ private:
     TWPOrderGroupBox* m_order;
 };
 
-class TStartVoyageDialog : public TPVDialogHost<TStartVoyageDlg> {
+// The desktop's start voyage dialog (DesktopDialogMakers().startVoyage makes one and creates it).
+class TStartVoyageDialog : public TPVDialogHost<TStartVoyageDlg>, public IStartVoyageDialog {
 public:
     // Throws "Cannot create dialog window" when the dialog cannot be made.
     TStartVoyageDialog(TPVLayout* layout, TVoyagePlan* plan, const TFont& font, TWindow* owner, UINT notifyId);
+
+    int Result() const override { return GetHostedDialog()->GetResult(); }
+    TVoyagePlan* TakePlan() override { return GetHostedDialog()->TakePlan(); }
+    std::string Remark() const override { return GetHostedDialog()->GetRemark(); }
+    void UpdateTimes() override { GetHostedDialog()->UpdateTimes(); }
 };

@@ -74,7 +74,7 @@ protected:
         TRouteHandle* handle = routes.Db().GetRoute(name);
         held.push_back(name);
         m_window->ShowRoute(name, TRouteContext(name, editing));
-        m_system.PumpUntilIdle();
+        EXPECT_TRUE(Settled());
         return *handle->route;
     }
     TMapCaption& Caption() const { return *m_window->Caption; }

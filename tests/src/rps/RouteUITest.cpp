@@ -167,7 +167,9 @@ TEST_F(RouteUITest, EditArmsAppendSoThatTheFirstClickAddsAWayPoint) {
     EXPECT_NE(ui->Rubber(), nullptr);
     EXPECT_EQ(desk.calls, Texts{"route dialog"});
 
-    // Centred on the last way point: a click a little north-west of it.
+    // Centred on the last way point: a click a little north-west of it, in the frame drawn there.
+    const GeoPoint last = route.m_last->m_position;
+    ASSERT_TRUE(PumpUntil([&] { return m_window->Centre == last; }));
     ASSERT_TRUE(Settled());
     const GeoPoint target = Deg(38.899, -76.392);
     const POINT click = ScreenPoint(target);
