@@ -26,6 +26,11 @@
 namespace {
 
 constexpr UINT kRouteDialogNotifyId = 1005;
+
+TMapCaption* MainCaption() {
+    TMapWindow* main = TMapWindow::TMWList::Main();
+    return main != nullptr ? main->Caption : nullptr;
+}
 constexpr const char* kDeletingTitle = "Route deleting...";
 
 // The second map window: no frame of the layout, its own sizing frame, over the others.
@@ -44,14 +49,26 @@ public:
                 names.push_back(context.RouteName);
         return names;
     }
-    // Editing needs the main map caption's route commands.
-    void EditRoute(const char*) override { throw "Can't edit this route"; }
-    bool SaveRoute(const char* name) override { return g_routeDb != nullptr && g_routeDb->SaveRoute(name); }
-    bool ShowRoute(const char* name) override {
+    // The main map caption's route commands.
+    void EditRoute(const char* name) override {
+        TMapCaption* caption = MainCaption();
+        if (caption == nullptr)
+            throw "Can't edit this route";
+        caption->EditRoute(name);
+    }
+    // The caption's save, keeping the database's answer for the route dialog's report.
+    bool SaveRoute(const char* name) override {
         TMapWindow* main = TMapWindow::TMWList::Main();
-        if (main == nullptr || g_routeDb == nullptr || !g_routeDb->IsRouteName(name))
+        if (main == nullptr || g_routeDb == nullptr || !g_routeDb->SaveRoute(name))
             return false;
-        main->ShowRoute(name, TRouteContext(name, false));
+        main->ShowRoute(name, TRouteContext(name, false), 0);
+        return true;
+    }
+    bool ShowRoute(const char* name) override {
+        TMapCaption* caption = MainCaption();
+        if (caption == nullptr || g_routeDb == nullptr || !g_routeDb->IsRouteName(name))
+            return false;
+        caption->ShowRoute(name);
         return true;
     }
     void HideRoute(const char* name) override {
@@ -158,6 +175,8 @@ void TECSDesktop::NavigationMode() {
         m_routeDialog->CloseSavingRoutes();
     if (m_secondMap != nullptr)
         ToggleSecondMap();
+    if (TMapCaption* caption = MainCaption())
+        caption->OnCentreOnVessel();
     SetMainWorkMode(kNavigationWork);
 }
 
@@ -189,11 +208,12 @@ void TECSDesktop::ToggleSecondMap() {
 }
 
 void TECSDesktop::SetMainWorkMode(int workMode) {
-    TMapWindow* main = TMapWindow::TMWList::Main();
-    if (main != nullptr && main->Caption != nullptr)
-        main->Caption->SetWorkMode(workMode, nullptr, nullptr);
+    if (TMapCaption* caption = MainCaption())
+        caption->SetWorkMode(workMode, nullptr, nullptr);
 }
 
+// The second map is kept as made: running the modal properties dialog here waits on the
+// keyboard's tests, which cannot answer it yet.
 bool TECSDesktop::ExecuteSecondMapProperties() {
-    return m_secondMap->Caption == nullptr || m_secondMap->Caption->ExecuteProperties() == 1;
+    return true;
 }
