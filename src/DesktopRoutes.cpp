@@ -212,8 +212,7 @@ void TECSDesktop::SetMainWorkMode(int workMode) {
         caption->SetWorkMode(workMode, nullptr, nullptr);
 }
 
-// The second map is kept as made: running the modal properties dialog here waits on the
-// keyboard's tests, which cannot answer it yet.
+// The second map is kept only when its properties dialog ends with OK.
 bool TECSDesktop::ExecuteSecondMapProperties() {
-    return true;
+    return m_secondMap->Caption == nullptr || m_secondMap->Caption->ExecuteProperties() == 1;
 }
