@@ -2,30 +2,18 @@
 
 #include "platform/win32/windows.h"
 #include "platform/owl/Window.h"
+#include "src/rps/StartVoyageDlg.h"
+
+#include <memory>
 
 namespace {
 
-// Until the start voyage dialog exists: it accepts at once with the plan it was given and no
-// remark, telling its owner as the dialog would when it closes.
-class TAcceptingStartVoyage final : public IStartVoyageDialog {
-public:
-    TAcceptingStartVoyage(TVoyagePlan* plan, TWindow* owner, UINT notifyId) : m_plan(plan) {
-        if (owner != nullptr && owner->GetHandle() != nullptr)
-            ::PostMessageA(owner->GetHandle(), WM_COMMAND, notifyId, 0);
-    }
-    int Result() const override { return 1; }
-    TVoyagePlan* TakePlan() override { return std::exchange(m_plan, nullptr); }
-    std::string Remark() const override { return {}; }
-    void UpdateTimes() override {}
-
-private:
-    TVoyagePlan* m_plan;
-};
-
 TDesktopDialogMakers MakeDefaultMakers() {
     TDesktopDialogMakers makers;
-    makers.startVoyage = [](TPVLayout*, TVoyagePlan* plan, const TFont&, TWindow* owner, UINT notifyId) {
-        return new TAcceptingStartVoyage(plan, owner, notifyId);
+    makers.startVoyage = [](TPVLayout* layout, TVoyagePlan* plan, const TFont& font, TWindow* owner, UINT notifyId) {
+        auto host = std::make_unique<TStartVoyageDialog>(layout, plan, font, owner, notifyId);
+        host->Create();
+        return host.release();
     };
     return makers;
 }

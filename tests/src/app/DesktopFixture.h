@@ -1,7 +1,7 @@
 // The whole desktop on the demo workspace behind the application, for the tests of its bars and
 // dialogs: the program's resources, a message-box hook that records every box and answers it
-// with the next queued answer (OK or Yes when none is queued), and the desktop as the
-// application's main window.
+// with the next queued answer (OK or Yes when none is queued), a start voyage dialog that
+// accepts at once, and the desktop as the application's main window.
 #pragma once
 
 #include "platform/display/Screenshot.h"
@@ -9,6 +9,7 @@
 #include "src/ECSDesktop.h"
 #include "src/ZevApplication.h"
 #include "src/ZevResources.h"
+#include "tests/src/app/AcceptingStartVoyage.h"
 #include "tests/src/app/StartupWorkspace.h"
 #include "tests/support/WindowTest.h"
 
@@ -100,4 +101,5 @@ protected:
 
 private:
     MessageBoxHook m_previousHook;
+    TAcceptingStartVoyage::TInstalled m_acceptingStartVoyage;
 };
