@@ -16,6 +16,7 @@
 #include "src/zev/MapCaption.h"
 #include "src/zev/MapWindow.h"
 #include "src/zev/MapWindowList.h"
+#include "src/zev/ObjectInfoStream.h"
 
 #include <cmath>
 #include <memory>
@@ -84,7 +85,7 @@ public:
     void CentreMainMap(const GeoPoint& position) override { m_desktop.CentreMainMap(position); }
     void PlaceDialog(TWindow& dialog) override { m_desktop.PlaceDialog(&dialog); }
     // The object's description comes with the object information panel.
-    void FillObjectRichEdit(TGdbObject&, HWND) override {}
+    void FillObjectRichEdit(TGdbObject& object, HWND richEdit) override { ::FillObjectRichEdit(&object, richEdit); }
 
 private:
     TECSDesktop& m_desktop;

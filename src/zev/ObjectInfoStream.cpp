@@ -1,6 +1,7 @@
 #include "src/zev/ObjectInfoStream.h"
 
 #include "platform/owl/RichEdit.h"
+#include "platform/win32/windows.h"
 #include "src/zev/ObjectInfoDocument.h"
 
 #include <algorithm>
@@ -19,17 +20,27 @@ DWORD CALLBACK RtfStreamInCallback(DWORD_PTR cookie, LPBYTE buffer, LONG size, L
     return 0;
 }
 
-void StreamRtfDocument(TRichEdit& edit, const std::string& document) {
+void StreamRtfDocument(HWND edit, const std::string& document) {
+    if (!edit)
+        return;
     TRtfStreamSource source{&document, 0};
     EDITSTREAM stream{reinterpret_cast<DWORD_PTR>(&source), 0, RtfStreamInCallback};
-    edit.StreamIn(SF_RTF, stream);
-    edit.Invalidate(true);
+    ::SendMessageA(edit, EM_STREAMIN, SF_RTF, reinterpret_cast<LPARAM>(&stream));
+    ::InvalidateRect(edit, nullptr, TRUE);
 }
 
-void FillObjectRichEdit(const TGdbObject* object, TRichEdit& edit) {
+void StreamRtfDocument(TRichEdit& edit, const std::string& document) {
+    StreamRtfDocument(edit.GetHandle(), document);
+}
+
+void FillObjectRichEdit(const TGdbObject* object, HWND edit) {
     if (!object)
         return;
     const std::string document = BuildObjectInfoDocument(*object);
     if (!document.empty())
         StreamRtfDocument(edit, document);
+}
+
+void FillObjectRichEdit(const TGdbObject* object, TRichEdit& edit) {
+    FillObjectRichEdit(object, edit.GetHandle());
 }

@@ -22,8 +22,10 @@ struct TRtfStreamSource {
 DWORD CALLBACK RtfStreamInCallback(DWORD_PTR cookie, LPBYTE buffer, LONG size, LONG* done);
 
 // Replaces the control's content with the document as rich text and repaints it with erasing.
+void StreamRtfDocument(HWND edit, const std::string& document);
 void StreamRtfDocument(TRichEdit& edit, const std::string& document);
 
 // Writes the description of the object into the caller's control, replacing what it showed;
 // the object stays the caller's.
+void FillObjectRichEdit(const TGdbObject* object, HWND edit);
 void FillObjectRichEdit(const TGdbObject* object, TRichEdit& edit);
