@@ -8,6 +8,7 @@
 #include "src/framework/DialogTemplateItem.h"
 #include "src/navigation/DeadReckoningThread.h"
 #include "src/rps/VoyagePlan.h"
+#include "src/zev/MapCaption.h"
 #include "src/zev/MapWindow.h"
 
 namespace {
@@ -144,9 +145,9 @@ void TECSDesktop::TVirtKeyboard::CmMark() {
     if (m_desktop->m_marking)
         return;
     EnableButton(MarkId, false);
-    if (m_desktop->GetFirstMapWindow() == nullptr)
+    TMapWindow* map = m_desktop->GetFirstMapWindow();
+    if (map == nullptr || map->Caption == nullptr)
         return;
-    // FIXME: start the placing on the main map through its caption's OnNewMarinerObject once the
-    // map caption offers it.
+    map->Caption->OnNewMarinerObject();
     m_desktop->m_marking = true;
 }

@@ -12,13 +12,23 @@
 #include "src/framework/PVControlsZone.h"
 #include "src/framework/PVLayout.h"
 #include "src/safety/SectorsWindow.h"
-#include "tests/src/app/DesktopFixture.h"
+#include "src/SectorFeeds.h"
+#include "src/safety/SafetySectorsThread.h"
+#include "tests/src/app/NavigationFixture.h"
+
+#include <chrono>
+#include <thread>
 
 namespace {
 
 using TDlg = TECSDesktop::TPropertiesDlg::TZoneDlg;
 
-class DesktopPropertiesDlgTest : public DesktopFixture {
+GeoPoint FedPosition(const TSectorThread& thread) {
+    TCriticalSection::Lock lock(thread.Lock());
+    return thread.input.position;
+}
+
+class DesktopPropertiesDlgTest : public NavigationFixture {
 protected:
     DesktopPropertiesDlgTest() { SectorSettings() = {}; }
     ~DesktopPropertiesDlgTest() override { SectorSettings() = {}; }
@@ -40,6 +50,20 @@ protected:
     }
     void Press(TDlg& dlg, int id) { Click(dlg.GetDlgItem(id)); }
     int DialogZones() const { return static_cast<int>(desktop->GetLayout()->GetZones(pvSideBottom).Count()); }
+    // A whole fix east of the last, once every thread is due and ready again.
+    GeoPoint FeedAFix() {
+        windows.Advance(TSectorFeeds::kSpacingMs + 1);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!g_safetySectorsThread->IsReady() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        m_east += 1.0;
+        SetVessel({.position = DemoPosition(m_east)});
+        PostVessel(0);
+        return DemoPosition(m_east);
+    }
+
+private:
+    double m_east = 0.0;
 };
 
 } // namespace
@@ -123,10 +147,11 @@ TEST_F(DesktopPropertiesDlgTest, OkAppliesThePaletteAndTheSwitchesAndCancelChang
     EXPECT_EQ(SectorSettings().safetyMinutes, 40);
 }
 
-// Off, the sectors window leaves the controls zone and hides; on, it comes back below the
-// sensors window.
-TEST_F(DesktopPropertiesDlgTest, SafetySectorsOffHidesTheSectorsWindowAndOnShowsItAgain) {
+// Off, the sectors window leaves the controls zone and hides, and the safety thread is fed no
+// more; on, the window comes back below the sensors window and the feeding goes on.
+TEST_F(DesktopPropertiesDlgTest, SafetySectorsOffHidesTheSectorsWindowAndStopsItsFeed) {
     TECSDesktop& d = OpenDesktop();
+    ASSERT_NE(g_safetySectorsThread, nullptr);
     const TRect shown = g_sectorsWindow->GetWindowRect();
     for (bool on : {false, false, true}) {
         SCOPED_TRACE(on ? "switched on" : "switched off");
@@ -135,6 +160,9 @@ TEST_F(DesktopPropertiesDlgTest, SafetySectorsOffHidesTheSectorsWindowAndOnShows
         Press(dlg, IDOK);
         EXPECT_EQ(SectorSettings().safetySectorsShown, on);
         EXPECT_EQ(g_sectorsWindow->IsWindowVisible(), on);
+        const GeoPoint before = FedPosition(*g_safetySectorsThread);
+        const GeoPoint fix = FeedAFix();
+        EXPECT_EQ(FedPosition(*g_safetySectorsThread), on ? fix : before);
         EXPECT_EQ(d.GetControlsZone()->RemoveControl(g_sectorsWindow), on) << "in the zone only while on";
         if (on) {
             d.GetControlsZone()->AddControl(g_sectorsWindow, 0, 10);

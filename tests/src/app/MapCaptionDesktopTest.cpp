@@ -6,8 +6,6 @@
 #include "platform/win32/windows.h"
 #include "src/AppGlobals.h"
 #include "src/ECSDesktop.h"
-#include "src/ZevApplication.h"
-#include "src/ZevResources.h"
 #include "src/framework/PVControlsZone.h"
 #include "src/framework/PVLayout.h"
 #include "src/rps/Route.h"
@@ -16,37 +14,15 @@
 #include "src/rps/RouteUI.h"
 #include "src/zev/MapCaption.h"
 #include "src/zev/MapWindow.h"
-#include "tests/src/app/StartupWorkspace.h"
-#include "tests/support/WindowTest.h"
+#include "tests/src/app/DesktopFixture.h"
 
 #include <gtest/gtest.h>
-#include <memory>
-#include <string>
-#include <vector>
 
 namespace {
 
-class MapCaptionDesktopTest : public ::testing::Test {
+class MapCaptionDesktopTest : public DesktopFixture {
 protected:
-    MapCaptionDesktopTest() {
-        m_workspace.SetTideData(m_workspace.Dir() / "no-such-tides.tcd");
-        InstallZevResources();
-        m_previousHook = SetMessageBoxHook([this](const MessageBoxRecord& box) {
-            boxes.push_back(box);
-            return IDOK;
-        });
-        application = std::make_unique<TZevApplication>();
-        desktop = new TECSDesktop;
-        application->SetMainWindow(desktop);
-        desktop->Create();
-        windows.PumpUntilIdle();
-    }
-    ~MapCaptionDesktopTest() override {
-        application->SetMainWindow(nullptr);
-        delete desktop;
-        application.reset();
-        SetMessageBoxHook(m_previousHook);
-    }
+    MapCaptionDesktopTest() { OpenDesktop(); }
     TMapWindow& Map() { return *desktop->GetFirstMapWindow(); }
     TMapCaption& Caption() { return *Map().Caption; }
     void Button(int id) {
@@ -60,15 +36,6 @@ protected:
     HBITMAP LampPicture(int id) {
         return reinterpret_cast<HBITMAP>(SendMessage(Caption().GetDlgItem(id), STM_GETIMAGE, IMAGE_BITMAP, 0));
     }
-
-    TestWindowSystem windows{1024, 768};
-    StartupWorkspace m_workspace;
-    std::vector<MessageBoxRecord> boxes;
-    std::unique_ptr<TZevApplication> application;
-    TECSDesktop* desktop = nullptr;
-
-private:
-    MessageBoxHook m_previousHook;
 };
 
 TEST_F(MapCaptionDesktopTest, TheLampsShowTheDesktopsPictures) {

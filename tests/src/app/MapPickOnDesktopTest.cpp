@@ -124,6 +124,12 @@ protected:
         m_window->Attr.H = kMapH;
         m_window->Create();
         PumpUntil([&] { return m_window->FrontIndex == 1; });
+        // The caption's best scale reads the application's catalogue (the demo chart): keep to
+        // the harbour cell's level and stay put.
+        m_window->ClearModeBits(MapMode::Follow | MapMode::BestScale);
+        const int level = m_db->getLevel(12000);
+        m_window->SetScaleLevel(12000, level);
+        PumpUntil([&] { return m_window->Level == level && m_window->Painter->Level == level; });
         return *m_window;
     }
     void MoveTo(const GeoPoint& centre) {
@@ -195,6 +201,7 @@ TEST_F(MapPickOnDesktop, TheLayerUnderTheClickTakesItAndTheChartObjectsOpenInThe
         EXPECT_TRUE(ChartPickRan()) << "the track not shown";
         window.Options |= MapOptions::LogbookTrack;
         EXPECT_FALSE(ChartPickRan()) << "the track shown";
+        window.Options &= ~MapOptions::LogbookTrack;
         g_logBook = previous;
     }
 

@@ -1,6 +1,6 @@
 // The desktop's on-screen keyboard: its grid of twelve buttons and their states after set-up,
-// Enter and Escape ignored, "Voyage" asking before it ends a voyage and "Mark" starting one placing
-// at a time.
+// Enter and Escape ignored, "Voyage" asking before it ends a voyage, "Mark" starting one placing
+// at a time and "New Map" naming what it will do next.
 #include "src/VirtKeyboard.h"
 
 #include "platform/owl/Button.h"
@@ -118,8 +118,20 @@ TEST_F(VirtKeyboardTest, VoyageAsksBeforeEndingTheRunningVoyageWithTheRouteNameC
     EXPECT_EQ(boxes[0].owner, Keyboard().GetHandle());
     EXPECT_NE(g_routeDb->GetVoyage(), nullptr) << "No keeps the voyage running";
 
-    g_routeDb->SetVoyage(nullptr);
+    Click(Button(TKeys::VoyageId));
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(g_routeDb->GetVoyage(), nullptr) << "Yes ends it";
     g_routeDb->ReleaseRoute(name.c_str());
+}
+
+// The button names what it does next: "Close map" while a second map window is kept.
+TEST_F(VirtKeyboardTest, NewMapOpensAndClosesTheSecondMapAndSaysWhichItWillDoNext) {
+    TECSDesktop& d = OpenDesktop();
+    for (bool kept : {true, false}) {
+        Click(Button(TKeys::NewMapId));
+        EXPECT_EQ(d.GetSecondMapWindow() != nullptr, kept);
+        EXPECT_EQ(Keyboard().GetButtonText(TKeys::NewMapId), kept ? "Close map" : "New map");
+    }
 }
 
 TEST_F(VirtKeyboardTest, MarkStartsOnePlacingUntilTheMarinerObjectDialogCloses) {

@@ -116,12 +116,13 @@ TEST_F(WayPointUITest, NearTheEdgeTheRubberNodeGoesAndComesBackWithTheCursor) {
         SCOPED_TRACE(row.name);
         Inject::MouseMove(500, 200);
         m_system.PumpUntilIdle();
+        const auto bare = screenOfMap();
         Choose(new TWayPointUI(WayPoint(1), m_window.get(), &Route(), nullptr), row.command);
         EXPECT_EQ(Active()->Rubber() != nullptr, row.rubber);
         Inject::MouseMove(500, 5);
         m_system.PumpUntilIdle();
         EXPECT_EQ(Active()->Rubber(), nullptr) << "suspended near the edge";
-        EXPECT_EQ(screenOfMap(), MapPixels(Front())) << "nothing of it left on the screen";
+        EXPECT_EQ(screenOfMap(), bare) << "nothing of it left on the screen";
         Inject::MouseMove(520, 150);
         m_system.PumpUntilIdle();
         ASSERT_EQ(Active()->Rubber() != nullptr, row.rubber) << "back with the cursor";

@@ -2,18 +2,24 @@
 // once, by its top-level object, never by its parts, among the other objects there in display
 // priority order; the legend of the cell's chart information gives its units and its dates as
 // year/month/day. And the legend's fields from small fake objects: a short or long date shown
-// as read, missing units as metres, a missing last update as the production date.
+// as read, missing units as metres, a missing last update as the production date. And a way
+// point's popup menu over the harbour, kept as build/artefacts/map-pick-popup.png.
 #include "engine/chart/Pv50Db.h"
 #include "engine/gdb/ChartQueryFormula.h"
 #include "engine/gdb/GdbQuery.h"
 #include "engine/geo/GeoPolygone.h"
+#include "platform/display/Inject.h"
+#include "platform/display/Screenshot.h"
 #include "src/ZevResources.h"
+#include "src/rps/RouteDb.h"
 #include "src/zev/ChartLegend.h"
+#include "src/zev/MapCaption.h"
 #include "src/zev/MapPickChartObjects.h"
 #include "src/zev/MapPickLegend.h"
 #include "src/zev/MapUIObjectList.h"
 #include "src/zev/MapWindow.h"
 #include "tests/src/zev/ChartPresentation.h"
+#include "tests/src/rps/RouteDrawingFixture.h"
 #include "tests/src/zev/FakeInfoObject.h"
 #include "tests/support/SharedData.h"
 #include "tests/support/WindowTest.h"
@@ -22,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <regex>
 #include <set>
 #include <thread>
@@ -74,7 +81,7 @@ protected:
         m_window->Attr.H = kHeight;
         m_window->Create();
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-        while (!m_window->Map && std::chrono::steady_clock::now() < deadline) {
+        while ((!m_window->Map || m_window->FrontIndex != 1) && std::chrono::steady_clock::now() < deadline) {
             m_system.PumpUntilIdle();
             std::this_thread::yield();
         }
@@ -155,6 +162,55 @@ TEST_F(MapPickChart, TheLegendOfTheHarbourCellGivesItsUnitsAndDates) {
     const GeoPoint away{bounds.max.lon + (bounds.max.lon - bounds.min.lon), middle.lat};
     const GeoRect farBox{GeoPoint{away.lon - 100, away.lat - 100}, GeoPoint{away.lon + 100, away.lat + 100}};
     EXPECT_FALSE(FindChartLegend(*m_db, *window.Map, farBox, window.NativeScale, window.Scale, none));
+}
+
+// The caption owns the popup menu: while the menu waits for the user, the screen is kept and
+// the menu closed with Escape.
+WNDPROC s_captionProc = nullptr;
+bool s_popupShot = false;
+
+LRESULT CALLBACK ShootWhileTheMenuWaits(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_ENTERIDLE && wParam == MSGF_MENU && !s_popupShot) {
+        std::filesystem::create_directories(ZEV_SOURCE_DIR "/build/artefacts");
+        s_popupShot = WriteScreenshot(ZEV_SOURCE_DIR "/build/artefacts/map-pick-popup.png").HasValue();
+        Inject::KeyPress(VK_ESCAPE);
+    }
+    return CallWindowProc(s_captionProc, hwnd, message, wParam, lParam);
+}
+
+TEST_F(MapPickChart, AWayPointOffersItsPopupMenu) {
+    RouteDrawingFixture::TRouteWorld routes;
+    GeoPoint buoy{};
+    ASSERT_TRUE(PositionOf(187, buoy));
+    TMapWindow& window = ShowAt(buoy, 12000);
+    ASSERT_TRUE(window.Map);
+    GeoPoint wayPoints[3];
+    const POINT pixels[3] = {{kCentre.x - 120, kCentre.y + 60}, {kCentre.x + 20, kCentre.y - 10}, {kCentre.x + 150, kCentre.y - 90}};
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(window.ClientToGeo(pixels[i], wayPoints[i]));
+    routes.WriteRoute("Harbour", {wayPoints[0], wayPoints[1], wayPoints[2]}, 50);
+    window.ShowRoute("Harbour", TRouteContext("Harbour", false));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (window.FrontIndex != 0 && std::chrono::steady_clock::now() < deadline) {
+        m_system.PumpUntilIdle();
+        std::this_thread::yield();
+    }
+    ASSERT_NE(window.Caption, nullptr);
+    m_system.PumpUntilIdle();
+    // Loaded as the route manager keeps the routes it shows.
+    ASSERT_NE(g_routeDb->GetRoute("Harbour"), nullptr);
+    s_popupShot = false;
+    s_captionProc = reinterpret_cast<WNDPROC>(SetWindowLongPtr(
+        window.Caption->GetHandle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ShootWhileTheMenuWaits)));
+    Inject::Click(pixels[1].x + 2, pixels[1].y - 1, MouseButton::Right);
+    m_system.PumpUntilIdle();
+    SetWindowLongPtr(window.Caption->GetHandle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(s_captionProc));
+    EXPECT_TRUE(s_popupShot) << "the way point's menu was shown";
+    ASSERT_NE(window.Caption->GetActiveUIObj(), nullptr);
+    EXPECT_EQ(window.Caption->GetActiveUIObj()->Name, "Waypoint");
+    window.Caption->SetActiveUIObj(nullptr, -1);
+    window.HideRoute("Harbour");
+    g_routeDb->ReleaseRoute("Harbour");
 }
 
 TEST(ChartLegendFields, DatesUnitsAndTheMissingLastUpdate) {
