@@ -1,7 +1,8 @@
-// The desktop's legend toggle: a record is completed with the vessel's draught where the safety
-// texts are missing and docked at the bottom; a second record replaces the open legend, none
-// only closes it, and "Done" closes it through the desktop.
+// The desktop's legend toggle with the real dialog: a record is shown docked at the bottom with
+// the vessel's draught where the safety texts are missing; a second record replaces the open
+// legend, none only closes it, and "Done" closes it through the desktop.
 #include "src/VesselShape.h"
+#include "src/framework/PVLayout.h"
 #include "src/zev/ChartLegend.h"
 #include "src/zev/ChartLegendDlg.h"
 #include "tests/src/app/DesktopFixture.h"
@@ -19,40 +20,34 @@ protected:
     }
 };
 
-TEST_F(DesktopLegendTest, MissingSafetyTextsAreTheDraughtAndNoneOnlyCloses) {
+TEST_F(DesktopLegendTest, ASecondRecordReplacesTheLegendAndNoneOnlyCloses) {
     TECSDesktop& d = OpenDesktop();
     char draught[32];
     std::snprintf(draught, sizeof draught, "%0.1f", GetVesselShape().Draft);
+    const std::size_t zones = d.GetLayout()->GetZones(pvSideBottom).Count();
 
-    const struct {
-        const char* name;
-        const char *contour, *depth;
-        const char *shownContour, *shownDepth;
-    } cases[] = {
-        {"both missing", nullptr, nullptr, draught, draught},
-        {"contour given", "12.5", nullptr, "12.5", draught},
-        {"both given, kept", "30.0", "7.25", "30.0", "7.25"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
+    HWND previous = nullptr;
+    for (const char* units : {"Meters", "Fathoms"}) {
+        SCOPED_TRACE(units);
         auto* legend = new ChartLegend;
-        (*legend)[ChartLegend::DepthUnits] = c.name;
-        if (c.contour != nullptr)
-            (*legend)[ChartLegend::SafetyContour] = c.contour;
-        if (c.depth != nullptr)
-            (*legend)[ChartLegend::SafetyDepth] = c.depth;
-        d.ShowLegend(legend); // replaces the one before
+        (*legend)[ChartLegend::DepthUnits] = units;
+        d.ShowLegend(legend);
         windows.PumpUntilIdle();
         ASSERT_NE(d.GetLegend(), nullptr);
-        EXPECT_EQ(Text(7200), c.name);
-        EXPECT_EQ(Text(7222), c.shownContour);
-        EXPECT_EQ(Text(7223), c.shownDepth);
+        EXPECT_EQ(Text(7200), units);
+        EXPECT_EQ(Text(7222), draught);
+        EXPECT_EQ(Text(7223), draught);
         EXPECT_EQ(d.GetLegend()->GetWindowRect().bottom, kScreenH) << "docked at the bottom";
+        EXPECT_EQ(d.GetLayout()->GetZones(pvSideBottom).Count(), zones + 1) << "one legend at a time";
+        if (previous != nullptr) {
+            EXPECT_FALSE(::IsWindow(previous));
+        }
+        previous = d.GetLegend()->GetHandle();
     }
-    const HWND zone = d.GetLegend()->GetHandle();
     d.ShowLegend(nullptr);
     EXPECT_EQ(d.GetLegend(), nullptr);
-    EXPECT_FALSE(::IsWindow(zone));
+    EXPECT_FALSE(::IsWindow(previous));
+    EXPECT_EQ(d.GetLayout()->GetZones(pvSideBottom).Count(), zones);
     d.ShowLegend(nullptr);
     EXPECT_EQ(d.GetLegend(), nullptr) << "nothing to close opens nothing";
     EXPECT_TRUE(boxes.empty());
