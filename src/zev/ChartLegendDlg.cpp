@@ -25,11 +25,12 @@ void AddGroup(DialogSpec& dialog, const char* title, short x, short labelWidth, 
     constexpr short kGroupY = 2;
     const short groupWidth = static_cast<short>(labelWidth + valueWidth + 12);
     const short groupHeight = static_cast<short>(kFirstRowY + kRowHeight * 5);
-    dialog.items.push_back(TemplateItem("BUTTON", title, -1, BS_GROUPBOX, x, kGroupY, groupWidth, groupHeight));
+    dialog.items.push_back(
+        TemplateItem("BUTTON", title, -1, BS_GROUPBOX, x, kGroupY, groupWidth, groupHeight));
     short y = kFirstRowY;
     for (const Row& row : rows) {
-        dialog.items.push_back(TemplateItem("STATIC", row.label, -1, SS_LEFT, static_cast<short>(x + 4), y,
-                                            labelWidth, 9));
+        dialog.items.push_back(
+            TemplateItem("STATIC", row.label, -1, SS_LEFT, static_cast<short>(x + 4), y, labelWidth, 9));
         dialog.items.push_back(TemplateItem("STATIC", row.templateText, row.id, SS_LEFT,
                                             static_cast<short>(x + 6 + labelWidth), y, valueWidth, 9));
         y = static_cast<short>(y + kRowHeight);
@@ -41,7 +42,7 @@ void AddGroup(DialogSpec& dialog, const char* title, short x, short labelWidth, 
 DialogSpec PVChartLegendDlg::Template() {
     DialogSpec dialog;
     dialog.style = WS_CHILD | WS_VISIBLE | WS_BORDER | DS_SETFONT;
-    dialog.cx = 470;
+    dialog.cx = 514;
     dialog.cy = 68;
     dialog.pointSize = 9;
     dialog.faceName = "Fixedsys";
@@ -50,25 +51,28 @@ DialogSpec PVChartLegendDlg::Template() {
               {"Height in", 7201, "Unknown"},
               {"Sound.Datum:", 7202, " Not defined"},
               {"Horiz.Datum:", 7203, "Not defined"}});
-    AddGroup(dialog, "Production Information", 140, 64, 80,
+    AddGroup(dialog, "Production Information", 140, 64, 124,
              {{"Production Date:", 7210, "UNKNOWN"},
               {"Last Update:", 7211, "UNKNOWN"},
               {"Source:", 7212, "Unknown"},
               {"Scale  1:", 7213, "Not defined"},
               {"Quality Rating:", 7214, "Unknown"}});
-    AddGroup(dialog, "Current Display", 300, 44, 56,
+    AddGroup(dialog, "Current Display", 344, 44, 56,
              {{"Scale 1:", 7220, "50 000 000"},
               {"Projection:", 7221, "MERCATOR"},
               {"Safe Cont.:", 7222, "NO"},
               {"Safe Depth:", 7223, "NO"}});
     // The units after the safety values.
-    for (const short y : {static_cast<short>(kFirstRowY + 2 * kRowHeight), static_cast<short>(kFirstRowY + 3 * kRowHeight)})
-        dialog.items.push_back(TemplateItem("STATIC", "m", -1, SS_LEFT, 400, y, 8, 9));
-    dialog.items.push_back(TemplateItem("BUTTON", "Done", kDoneId, BS_DEFPUSHBUTTON | WS_TABSTOP, 418, 48, 44, 14));
+    for (const short y :
+         {static_cast<short>(kFirstRowY + 2 * kRowHeight), static_cast<short>(kFirstRowY + 3 * kRowHeight)})
+        dialog.items.push_back(TemplateItem("STATIC", "m", -1, SS_LEFT, 444, y, 8, 9));
+    dialog.items.push_back(
+        TemplateItem("BUTTON", "Done", kDoneId, BS_DEFPUSHBUTTON | WS_TABSTOP, 462, 48, 44, 14));
     return dialog;
 }
 
-PVChartLegendDlg::PVChartLegendDlg(TWindow* parent, ChartLegend* legend, HFONT font, TWindow* owner, UINT notifyId)
+PVChartLegendDlg::PVChartLegendDlg(TWindow* parent, ChartLegend* legend, HFONT font, TWindow* owner,
+                                   UINT notifyId)
     : TPVDockedDlg(parent, kResourceId, font, owner, notifyId) {
     for (std::size_t field = 0; field < m_fields.size(); ++field)
         m_fields[field] = new TStatic(this, kFieldIds[field], kTextLimit);

@@ -30,7 +30,7 @@ public:
     // The static of each field, in the record's order: the quality rating and the compilation
     // scale sit crossed on 7214 and 7213.
     static constexpr std::array<int, ChartLegend::kFields> kFieldIds{7200, 7201, 7202, 7203, 7210, 7211, 7212,
-                                                                      7214, 7213, 7220, 7221, 7222, 7223};
+                                                                     7214, 7213, 7220, 7221, 7222, 7223};
 
     // The record (none: an empty one) is the dialog's once it is made; when the construction
     // throws, it stays the caller's.

@@ -2,6 +2,8 @@
 // (the template's text where a field is missing, the quality rating and the compilation scale
 // crossed), the legend of the harbour cell's chart information as a picture, and how the
 // dialog ends ("Done" leaves the window to its owner, Cancel and closing destroy it first).
+#include "src/zev/ChartLegendDlg.h"
+
 #include "engine/chart/Pv50Db.h"
 #include "engine/gdb/ChartQueryFormula.h"
 #include "engine/gdb/GdbQuery.h"
@@ -9,7 +11,6 @@
 #include "platform/win32/windows.h"
 #include "src/PaletteManager.h"
 #include "src/ZevResources.h"
-#include "src/zev/ChartLegendDlg.h"
 #include "src/zev/MapPickLegend.h"
 #include "tests/src/framework/LayoutFixture.h"
 #include "tests/src/zev/ChartPresentation.h"
@@ -19,6 +20,7 @@
 #include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -90,9 +92,9 @@ TEST(ChartLegendDlg, MissingFieldsKeepTheTemplatesTexts) {
     (*legend)[ChartLegend::DisplayScale] = "24000";
     f.Open(legend);
     const std::pair<int, const char*> shown[] = {
-        {7200, "Fathoms"},     {7201, "Unknown"},     {7202, " Not defined"}, {7203, "Not defined"},
-        {7210, "UNKNOWN"},     {7211, "UNKNOWN"},     {7212, "Unknown"},      {7213, "Not defined"},
-        {7214, "Unknown"},     {7220, "24000"},       {7221, "MERCATOR"},     {7222, "NO"},
+        {7200, "Fathoms"}, {7201, "Unknown"}, {7202, " Not defined"}, {7203, "Not defined"},
+        {7210, "UNKNOWN"}, {7211, "UNKNOWN"}, {7212, "Unknown"},      {7213, "Not defined"},
+        {7214, "Unknown"}, {7220, "24000"},   {7221, "MERCATOR"},     {7222, "NO"},
         {7223, "NO"},
     };
     for (const auto& [id, text] : shown)
@@ -129,23 +131,26 @@ TEST(ChartLegendDlg, TheHarbourCellsLegendDocksAtTheBottom) {
     const TImportedCharts& charts = ImportedCharts();
     if (!charts.Available)
         ZEV_SHARED_DATA_ABSENT() << "the NOAA cells of ../shared/data/s57 are absent";
+    // The record is read first: the chart's presentation brings a screen of its own.
+    auto legend = std::make_unique<ChartLegend>();
+    {
+        TChartPresentation chart(400, 300);
+        ASSERT_NE(chart.Dictionary(), nullptr);
+        auto db = TPv50Db::Create(*chart.Dictionary(), charts.Root, 0);
+        ASSERT_FALSE(db.IsError()) << db.ErrorMessage();
+        std::uint32_t classCode = kChartInformationClass;
+        TChartQueryFormula formula;
+        formula.ClassCount = 1;
+        formula.Classes = &classCode;
+        TGdbQuery query(*db.Value());
+        query.open(std::vector<std::string>{"US5MD1MC"}, &formula);
+        const TGdbObject* meta = query.next();
+        ASSERT_NE(meta, nullptr);
+        FillChartLegend(*meta, 12000, *legend);
+    }
     LegendFixture f;
-    TChartPresentation chart(400, 300);
-    ASSERT_NE(chart.Dictionary(), nullptr);
-    auto db = TPv50Db::Create(*chart.Dictionary(), charts.Root, 0);
-    ASSERT_FALSE(db.IsError()) << db.ErrorMessage();
-    std::uint32_t classCode = kChartInformationClass;
-    TChartQueryFormula formula;
-    formula.ClassCount = 1;
-    formula.Classes = &classCode;
-    TGdbQuery query(*db.Value());
-    query.open(std::vector<std::string>{"US5MD1MC"}, &formula);
-    const TGdbObject* meta = query.next();
-    ASSERT_NE(meta, nullptr);
-    auto* legend = new ChartLegend;
-    FillChartLegend(*meta, 12000, *legend);
     const ChartLegend expected = *legend;
-    PVChartLegendDlg& dialog = f.Open(legend);
+    PVChartLegendDlg& dialog = f.Open(legend.release());
     for (std::size_t field = 0; field < ChartLegend::kFields; ++field)
         EXPECT_EQ(f.Text(PVChartLegendDlg::kFieldIds[field]),
                   expected.Fields[field].value_or(f.Text(PVChartLegendDlg::kFieldIds[field])))
