@@ -59,7 +59,9 @@ TEST_F(DesktopLegendTest, DoneClosesTheLegend) {
     windows.PumpUntilIdle();
     ASSERT_NE(d.GetLegend(), nullptr);
     const HWND zone = d.GetLegend()->GetHandle();
-    Click(::GetDlgItem(d.GetLegend()->GetHostedDialog()->GetHandle(), PVChartLegendDlg::kDoneId));
+    ::SendMessageA(::GetDlgItem(d.GetLegend()->GetHostedDialog()->GetHandle(), PVChartLegendDlg::kDoneId),
+                   BM_CLICK, 0, 0);
+    windows.PumpUntilIdle();
     EXPECT_EQ(d.GetLegend(), nullptr);
     EXPECT_FALSE(::IsWindow(zone));
 }
