@@ -1,4 +1,4 @@
-// The docked dialogs of the desktop's voyage, logbook and legend actions whose own modules make
+// The docked dialogs of the desktop's voyage and logbook actions whose own modules make
 // them: the desktop asks these makers for a host and keeps what it gets as one of these narrow
 // kinds. A maker that is not set means the dialog is not available, and the action opens
 // nothing. The start voyage dialog's maker defaults to one that accepts at once, with the plan it
@@ -10,7 +10,6 @@
 #include <functional>
 #include <string>
 
-struct ChartLegend;
 class TFont;
 class TLogBook;
 class TPVLayout;
@@ -50,8 +49,6 @@ struct TDesktopDialogMakers {
     std::function<IDesktopDialog*(TPVLayout*, const std::string&, const TFont&, TWindow*, UINT)> logbookChooser;
     // (layout, stored logbook, font, owner, notification id)
     std::function<IDesktopDialog*(TPVLayout*, TLogBook*, const TFont&, TWindow*, UINT)> oldLogbookViewer;
-    // (layout, legend record (taken over once the dialog is made), font, owner, notification id)
-    std::function<IDesktopDialog*(TPVLayout*, ChartLegend*, const TFont&, TWindow*, UINT)> legend;
 };
 
 // The process's makers; tests replace them with stand-ins and put them back.

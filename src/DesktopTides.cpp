@@ -1,14 +1,13 @@
 // The desktop's tide information and chart legend dialogs, opened from a pick on the map.
-#include "src/DesktopDialogMakers.h"
 #include "src/ECSDesktop.h"
 #include "src/VesselShape.h"
 #include "src/framework/ShowException.h"
 #include "src/tides/TideInfoDialog.h"
 #include "src/zev/ChartLegend.h"
+#include "src/zev/ChartLegendDlg.h"
 
 #include <cstdio>
 #include <memory>
-
 #include <utility>
 
 namespace {
@@ -31,13 +30,16 @@ void TECSDesktop::ShowLegend(ChartLegend* record) {
     for (ChartLegend::EField field : {ChartLegend::SafetyContour, ChartLegend::SafetyDepth})
         if (!(*legend)[field])
             (*legend)[field] = draught;
-    auto& make = DesktopDialogMakers().legend;
-    if (!make)
-        return;
+    const HFONT font = GetLargeFont();
+    TLegendDialog* dialog = nullptr;
     try {
-        m_legend = make(m_layout, legend.get(), GetDialogFont(), DialogOwner(), kLegendNotifyId);
+        dialog = new TLegendDialog(m_layout, legend.get(), &font, DialogOwner(), kLegendNotifyId);
         legend.release();
+        dialog->Create();
     } catch (...) {
-        ShowCaughtException(GetHandle(), "Error", "Cannot create dialog window");
+        delete dialog;
+        ShowCaughtException(GetHandle(), "Error", kCannotCreateDialogWindow);
+        return;
     }
+    m_legend = dialog;
 }

@@ -28,6 +28,7 @@
 #include "src/rps/RouteDlg.h"
 #include "src/rps/RouteTableToggle.h"
 #include "src/tides/TideInfoDialog.h"
+#include "src/zev/ChartLegendDlg.h"
 #include "src/navigation/DRKPropertiesDlg.h"
 #include "src/navigation/NavSensorsWin.h"
 #include "src/navigation/NaviAidsProperties.h"

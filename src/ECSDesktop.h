@@ -39,6 +39,7 @@ class TLogEventDialog;
 class TRouteDialogsHost;
 class TRouteDlg;
 class TRouteTableToggle;
+class TLegendDialog;
 class TTideInfoDialog;
 class TDialog;
 class TLogEvent;
@@ -194,6 +195,7 @@ public:
     static constexpr int kCloseTideInfo = 0x7FFFFFFF;
     void ShowTideInfo(int x, int y);
     void ShowLegend(ChartLegend* legend);
+    TLegendDialog* GetLegend() const { return m_legend; }
     bool IsNaviAidsOpen() const { return m_naviAids != nullptr; }
     bool IsDeadReckOpen() const { return m_deadReck != nullptr; }
 
@@ -290,7 +292,7 @@ private:
     ILogbookWindow* m_logbookWindow = nullptr;
     IDesktopDialog* m_logbookChooser = nullptr;
     IDesktopDialog* m_oldLogbookViewer = nullptr;
-    IDesktopDialog* m_legend = nullptr;
+    TLegendDialog* m_legend = nullptr;
     TTideInfoDialog* m_tideInfo = nullptr;
     TRouteDlg* m_routeDialog = nullptr;
     std::unique_ptr<TRouteTableToggle> m_routeTable;

@@ -27,6 +27,7 @@
 #include "src/rps/StartVoyageDlg.h"
 #include "src/rps/VoyagePlanUI.h"
 #include "src/tides/TideInfoDlg.h"
+#include "src/zev/ChartLegendDlg.h"
 #include "src/zev/CursorIndicators.h"
 #include "src/zev/MapCaption.h"
 #include "src/zev/MapCompass.h"
@@ -224,6 +225,7 @@ ResourceTable ZevResourceTable() {
     table.Dialog(TECSDesktop::TVirtKeyboard::kResourceId, TECSDesktop::TVirtKeyboard::Template());
     table.Dialog(TStartVoyageDlg::kResourceId, TStartVoyageDlg::Template());
     table.Dialog(TMapCaption::TPropertiesDlg::kTemplateId, TMapCaption::TPropertiesDlg::Template());
+    table.Dialog(PVChartLegendDlg::kResourceId, PVChartLegendDlg::Template());
     return table;
 }
 

@@ -1,4 +1,4 @@
-// The desktop's logbook, route, tide and legend actions with stand-in dialog hosts that record
+// The desktop's logbook, route, tide and legend actions, with stand-in dialog hosts that record
 // what the desktop asks of them: events logged into the current logbook, the log event dialog's
 // event added or dropped, the logbook windows' toggles, the stored logbook going after its
 // viewer, the tide dialog's close, the legend's safety texts and the route deletion's answers.
@@ -12,6 +12,7 @@
 #include "src/rps/RouteDb.h"
 #include "src/rps/WayPoint.h"
 #include "src/zev/ChartLegend.h"
+#include "src/zev/ChartLegendDlg.h"
 #include "tests/src/app/NavigationFixture.h"
 #include "tests/src/rps/RouteFixtures.h"
 
@@ -56,10 +57,6 @@ protected:
         makers.oldLogbookViewer = [](TPVLayout*, TLogBook*, const TFont&, TWindow*, UINT) {
             return new TStandIn("viewer");
         };
-        makers.legend = [this](TPVLayout*, ChartLegend* legend, const TFont&, TWindow*, UINT) {
-            m_legend.reset(legend);
-            return new TStandIn("legend");
-        };
     }
     ~DesktopActionsTest() override {
         CloseDesktop();
@@ -72,8 +69,6 @@ protected:
             types.push_back(event->type);
         return types;
     }
-
-    std::unique_ptr<ChartLegend> m_legend;
 
 private:
     TDesktopDialogMakers m_saved;
@@ -154,12 +149,13 @@ TEST_F(DesktopActionsTest, TheLegendGetsTheDraughtForMissingSafetyTextsAndTheTid
         (*legend)[ChartLegend::SafetyContour] = c.contour;
         (*legend)[ChartLegend::SafetyDepth] = c.depth;
         d.ShowLegend(legend);
-        ASSERT_NE(m_legend, nullptr);
-        EXPECT_EQ((*m_legend)[ChartLegend::SafetyContour], c.shownContour);
-        EXPECT_EQ((*m_legend)[ChartLegend::SafetyDepth], c.shownDepth);
+        ASSERT_NE(d.GetLegend(), nullptr);
+        const ChartLegend& shown = d.GetLegend()->GetHostedDialog()->GetLegend();
+        EXPECT_EQ(shown[ChartLegend::SafetyContour], c.shownContour);
+        EXPECT_EQ(shown[ChartLegend::SafetyDepth], c.shownDepth);
     }
     d.SendMessage(WM_COMMAND, 2004, 0);
-    EXPECT_EQ(s_log.back(), "close legend");
+    EXPECT_EQ(d.GetLegend(), nullptr);
 
     const std::size_t zones = d.GetLayout()->GetZones(pvSideBottom).Count();
     d.SendMessage(WM_COMMAND, 1055, 0);

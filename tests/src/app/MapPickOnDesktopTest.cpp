@@ -12,6 +12,7 @@
 #include "engine/geo/GeoPolygone.h"
 #include "engine/tide/TideData.h"
 #include "platform/display/Inject.h"
+#include "platform/owl/Menu.h"
 #include "platform/win32/windows.h"
 #include "src/AppGlobals.h"
 #include "src/ECSDesktop.h"
@@ -26,6 +27,7 @@
 #include "src/mob/GeoObject.h"
 #include "src/mob/MarinerClasses.h"
 #include "src/tides/TidePorts.h"
+#include "src/zev/ChartLegendDlg.h"
 #include "src/zev/MapCaption.h"
 #include "src/zev/MapFrame.h"
 #include "src/zev/MapUIObject.h"
@@ -271,6 +273,67 @@ TEST_F(MapPickOnDesktop, ATideStationTakesTheClickWhileTheStationsAreShown) {
     EXPECT_TRUE(ChartPickRan()) << "the stations not shown";
     window.Options |= MapOptions::TideStations;
     EXPECT_FALSE(ChartPickRan()) << "the stations shown";
+}
+
+// The mariner's way to the legend: "Legend" chosen from the caption's menu arms it, and the next
+// right click on the chart shows the harbour cell's legend docked at the bottom of the desktop.
+WNDPROC s_captionProc = nullptr;
+std::function<void()> s_whileMenuOpen;
+
+LRESULT CALLBACK CaptionWhileTheMenuIsOpen(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_ENTERIDLE && s_whileMenuOpen)
+        std::exchange(s_whileMenuOpen, nullptr)();
+    return CallWindowProc(s_captionProc, hwnd, message, wParam, lParam);
+}
+
+TEST_F(MapPickOnDesktop, LegendFromTheCaptionsMenuThenARightClickShowsTheChartsLegend) {
+    if (!Open())
+        ZEV_SHARED_DATA_ABSENT() << "the NOAA cells of ../shared/data/s57 are absent";
+    TMapWindow& window = ShowAt(PositionOf(187));
+    ASSERT_TRUE(window.Map);
+    TMapCaption& caption = *window.Caption;
+    ASSERT_FALSE(caption.LegendPick);
+
+    // "Legend" is reached with the arrow keys: one step per item before it.
+    int steps = 0;
+    {
+        const std::unique_ptr<TPopupMenu> menu = caption.GetPopupMenu();
+        int position = 0;
+        for (; position < menu->GetMenuItemCount() && menu->GetMenuItemID(position) != TMapCaption::CmLegend;
+             ++position)
+            if (!(menu->GetMenuState(static_cast<UINT>(position), MF_BYPOSITION) & MF_SEPARATOR))
+                ++steps;
+        ASSERT_LT(position, menu->GetMenuItemCount());
+    }
+    s_captionProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtr(caption.GetHandle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CaptionWhileTheMenuIsOpen)));
+    bool shown = false;
+    s_whileMenuOpen = [&] {
+        shown = true;
+        for (int i = 0; i <= steps; ++i)
+            Inject::KeyPress(VK_DOWN);
+        Inject::KeyPress(VK_RETURN);
+    };
+    const TRect area = caption.GetWindowRect();
+    m_windows.Advance(1000);
+    Inject::Click(area.left + 4, area.top + 3, MouseButton::Right);
+    m_windows.PumpUntilIdle();
+    SetWindowLongPtr(caption.GetHandle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(s_captionProc));
+    ASSERT_TRUE(shown);
+    ASSERT_TRUE(caption.LegendPick);
+
+    RightClick(kClick);
+    TLegendDialog* legend = m_desktop->GetLegend();
+    ASSERT_NE(legend, nullptr);
+    HWND dialog = legend->GetHostedDialog()->GetHandle();
+    char scale[32] = "";
+    ::GetDlgItemTextA(dialog, 7220, scale, sizeof scale);
+    EXPECT_STREQ(scale, "12000");
+    char units[32] = "";
+    ::GetDlgItemTextA(dialog, 7200, units, sizeof units);
+    EXPECT_STRNE(units, "Unknown") << "the cell gives its depth units";
+    EXPECT_EQ(legend->GetWindowRect().bottom, kScreenH);
+    m_desktop->ShowLegend(nullptr);
 }
 
 } // namespace
