@@ -156,13 +156,8 @@ void TLegUI::OnInsert() {
 }
 
 void TLegUI::OnProperties() {
-    if (Ended() || Arming() || Properties() == nullptr || PropertiesResult() == 0)
+    if (!TakeAcceptedProperties())
         return;
-    if (PropertiesResult() != TPVDockedDlg::kResultOk) {
-        End();
-        return;
-    }
-    ApplyProperties();
     const TLeg& buffer = LegTemplate();
     try {
         TRouteEditDrawing(Window(), Route()).Edit([&] {

@@ -115,6 +115,17 @@ void TRouteObjectUI::ApplyProperties() {
         dialog->Apply();
 }
 
+bool TRouteObjectUI::TakeAcceptedProperties() {
+    if (Ended() || Arming() || Properties() == nullptr || PropertiesResult() == 0)
+        return false;
+    if (PropertiesResult() != TPVDockedDlg::kResultOk) {
+        End();
+        return false;
+    }
+    ApplyProperties();
+    return true;
+}
+
 bool TRouteObjectUI::OpenProperties(TWayPoint* wayPoint, TLeg* leg, UINT notifyId) {
     TRouteEditDock dock;
     try {

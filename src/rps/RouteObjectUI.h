@@ -75,6 +75,9 @@ protected:
     int PropertiesResult() const;
     // Applies the dialog's fields into the objects it holds.
     void ApplyProperties();
+    // The notification of a Properties command: true once its dialog ended with OK, its fields
+    // applied; false while arming, without a dialog or while it is open; Cancel ends the command.
+    bool TakeAcceptedProperties();
     // Opens the docked dialogs, owned by the handler window with the command's id as their
     // notification. A dialog that cannot be made is refused with its text (false).
     bool OpenProperties(TWayPoint* wayPoint, TLeg* leg, UINT notifyId);

@@ -182,13 +182,8 @@ void TWayPointUI::OnInfo() {
 }
 
 void TWayPointUI::OnProperties() {
-    if (Ended() || Arming() || Properties() == nullptr || PropertiesResult() == 0)
+    if (!TakeAcceptedProperties())
         return;
-    if (PropertiesResult() != TPVDockedDlg::kResultOk) {
-        End();
-        return;
-    }
-    ApplyProperties();
     const TWayPoint& buffer = WayPointTemplate();
     try {
         TRouteEditDrawing(Window(), Route()).Edit([&] {
