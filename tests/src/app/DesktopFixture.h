@@ -30,7 +30,8 @@ protected:
     static constexpr int kScreenW = 1280;
     static constexpr int kScreenH = 1024;
 
-    DesktopFixture() {
+    // The screen defaults to the bridge display; the layout's own tests take others.
+    explicit DesktopFixture(int screenW = kScreenW, int screenH = kScreenH) : windows{screenW, screenH} {
         workspace.SetTideData(workspace.Dir() / "no-such-tides.tcd");
         InstallZevResources();
         m_previousHook = SetMessageBoxHook([this](const MessageBoxRecord& box) {

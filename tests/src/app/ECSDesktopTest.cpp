@@ -27,6 +27,7 @@
 #include "src/zev/MapUIObject.h"
 #include "src/zev/MapWindow.h"
 #include "src/zev/ObjectInfoWindow.h"
+#include "tests/src/app/DesktopFixture.h"
 #include "tests/src/app/StartupWorkspace.h"
 #include "tests/support/WindowTest.h"
 
@@ -40,8 +41,9 @@
 
 namespace {
 
-constexpr int kScreenW = 1024;
-constexpr int kScreenH = 768;
+// The desktop's layout is checked on a smaller screen than the bridge display.
+constexpr int kLayoutScreenW = 1024;
+constexpr int kLayoutScreenH = 768;
 constexpr int kTestTemplate = 7300;
 constexpr UINT kFirstNotifyId = 1002;
 
@@ -110,47 +112,13 @@ public:
     explicit TPickedObject(const char* name) : TMapUIObject(nullptr, nullptr) { Name = name; }
 };
 
-class DesktopTest : public ::testing::Test {
+class DesktopTest : public DesktopFixture {
 protected:
-    DesktopTest() {
-        m_workspace.SetTideData(m_workspace.Dir() / "no-such-tides.tcd");
-        InstallResourcesWithTestDialog();
-        m_previousHook = SetMessageBoxHook([this](const MessageBoxRecord& box) {
-            boxes.push_back(box);
-            return IDOK;
-        });
-        application = std::make_unique<TZevApplication>();
-    }
-    ~DesktopTest() override {
-        CloseDesktop();
-        application.reset();
-        SetMessageBoxHook(m_previousHook);
-    }
+    DesktopTest() : DesktopFixture(kLayoutScreenW, kLayoutScreenH) { InstallResourcesWithTestDialog(); }
 
-    TECSDesktop& OpenDesktop() {
-        desktop = new TECSDesktop;
-        application->SetMainWindow(desktop);
-        desktop->Create();
-        windows.PumpUntilIdle();
-        return *desktop;
-    }
-    void CloseDesktop() {
-        if (desktop == nullptr)
-            return;
-        application->SetMainWindow(nullptr);
-        delete std::exchange(desktop, nullptr);
-    }
     int DialogZones() const { return static_cast<int>(desktop->GetLayout()->GetZones(pvSideBottom).Count()); }
 
-    TestWindowSystem windows{kScreenW, kScreenH};
-    StartupWorkspace m_workspace;
     RecordingProbe probe;
-    std::vector<MessageBoxRecord> boxes;
-    std::unique_ptr<TZevApplication> application;
-    TECSDesktop* desktop = nullptr;
-
-private:
-    MessageBoxHook m_previousHook;
 };
 
 TRect RectOf(const TWindow& window) {
@@ -172,7 +140,7 @@ TEST_F(DesktopTest, SetUpBuildsTheControlsZoneOnTheRightAndTheChartInTheClientZo
     ASSERT_NE(d.GetControlsZone(), nullptr);
     EXPECT_EQ(d.GetLayout()->FindZoneSide(d.GetControlsZone()), pvSideRight);
     const TRect zone = RectOf(*d.GetControlsZone());
-    EXPECT_EQ(zone.right, kScreenW);
+    EXPECT_EQ(zone.right, kLayoutScreenW);
     EXPECT_EQ(zone.top, 0);
     ASSERT_NE(TheMessageServer, nullptr);
     ASSERT_NE(g_sectorsWindow, nullptr);
@@ -187,7 +155,7 @@ TEST_F(DesktopTest, SetUpBuildsTheControlsZoneOnTheRightAndTheChartInTheClientZo
     const TRect map = RectOf(*d.GetFirstMapWindow());
     EXPECT_EQ(map.left, 0);
     EXPECT_EQ(map.right, zone.left) << "the map fills what the controls zone leaves";
-    EXPECT_EQ(map.Height(), kScreenH);
+    EXPECT_EQ(map.Height(), kLayoutScreenH);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (d.GetFirstMapWindow()->FrontIndex == 0 && std::chrono::steady_clock::now() < deadline) {
         windows.PumpUntilIdle();
@@ -425,7 +393,7 @@ TEST_F(DesktopTest, PlaceDialogPutsADialogOverTheControlsZoneBelowTheSensorsOnTh
         {"below the sensors window", 100, 50, true, zone.left + (zone.Width() - 100) / 2,
          RectOf(sensors).bottom + 2 * frame},
         {"taller than the room below: kept on the screen", 100, 700, true,
-         zone.left + (zone.Width() - 100) / 2, kScreenH - 700},
+         zone.left + (zone.Width() - 100) / 2, kLayoutScreenH - 700},
         {"wider than the screen: at its left edge", 1200, 50, false, 0, zone.top},
     };
     for (const auto& c : cases) {
