@@ -141,35 +141,23 @@ void TLegUI::OnInsert() {
     if (result == 0 && Rubber() != nullptr)
         buffer.m_position = Rubber()->DrawnPoint();
     auto wayPoint = std::make_unique<TWayPoint>(buffer);
-    try {
-        TRouteEditDrawing(Window(), Route()).Edit([&] {
-            Route()->InsertWayPoint(m_leg, wayPoint.get(), &LegTemplate(), nullptr);
-            wayPoint.release();
-            // The picked leg now ends at the new way point.
-            ForgetLegCheck(*m_leg);
-        });
-    } catch (...) {
-        Refuse();
-        return;
-    }
-    End();
+    EditAndEnd([&] {
+        Route()->InsertWayPoint(m_leg, wayPoint.get(), &LegTemplate(), nullptr);
+        wayPoint.release();
+        // The picked leg now ends at the new way point.
+        ForgetLegCheck(*m_leg);
+    });
 }
 
 void TLegUI::OnProperties() {
     if (!TakeAcceptedProperties())
         return;
     const TLeg& buffer = LegTemplate();
-    try {
-        TRouteEditDrawing(Window(), Route()).Edit([&] {
-            m_leg->m_sailingMethod = buffer.m_sailingMethod;
-            m_leg->m_halfWidthM = buffer.m_halfWidthM;
-            m_leg->m_speedKn = buffer.m_speedKn;
-            // The label stays: the dialog does not show it.
-            ForgetLegCheck(*m_leg);
-        });
-    } catch (...) {
-        Refuse();
-        return;
-    }
-    End();
+    EditAndEnd([&] {
+        m_leg->m_sailingMethod = buffer.m_sailingMethod;
+        m_leg->m_halfWidthM = buffer.m_halfWidthM;
+        m_leg->m_speedKn = buffer.m_speedKn;
+        // The label stays: the dialog does not show it.
+        ForgetLegCheck(*m_leg);
+    });
 }

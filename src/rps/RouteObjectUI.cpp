@@ -115,6 +115,16 @@ void TRouteObjectUI::ApplyProperties() {
         dialog->Apply();
 }
 
+void TRouteObjectUI::EditAndEnd(const std::function<void()>& change) {
+    try {
+        TRouteEditDrawing(m_window, m_route).Edit(change);
+    } catch (...) {
+        Refuse();
+        return;
+    }
+    End();
+}
+
 bool TRouteObjectUI::TakeAcceptedProperties() {
     if (Ended() || Arming() || Properties() == nullptr || PropertiesResult() == 0)
         return false;

@@ -16,6 +16,7 @@
 #include "src/rps/PVRouteGrid.h"
 #include "src/rps/RubberObjects.h"
 
+#include <functional>
 #include <memory>
 
 class TLeg;
@@ -88,6 +89,9 @@ protected:
     // Puts the refusal being handled in front of the user: the model's text in a box owned by the
     // map window; then the command ends.
     void Refuse();
+    // Makes the change as one edit of the route's picture (TRouteEditDrawing) and ends the
+    // command; a change the model refuses is refused.
+    void EditAndEnd(const std::function<void()>& change);
 
 private:
     TMapWindow* m_window;

@@ -122,38 +122,26 @@ void TWayPointUI::OnMove() {
     GeoPoint clicked = m_wayPoint->m_position;
     if (result == 0 && Rubber() != nullptr)
         clicked = Rubber()->DrawnPoint();
-    try {
-        TRouteEditDrawing(Window(), Route()).Edit([&] {
-            const GeoPoint before = m_wayPoint->m_position;
-            ApplyProperties();
-            const GeoPoint typed = m_wayPoint->m_position;
-            m_wayPoint->m_position = before;
-            MoveWayPoint(*m_wayPoint, result == 0 ? clicked : typed);
-        });
-    } catch (...) {
-        Refuse();
-        return;
-    }
-    End();
+    EditAndEnd([&] {
+        const GeoPoint before = m_wayPoint->m_position;
+        ApplyProperties();
+        const GeoPoint typed = m_wayPoint->m_position;
+        m_wayPoint->m_position = before;
+        MoveWayPoint(*m_wayPoint, result == 0 ? clicked : typed);
+    });
 }
 
 void TWayPointUI::OnDelete() {
     if (Ended())
         return;
-    try {
-        TRouteEditDrawing(Window(), Route()).Edit([&] {
-            TLeg* kept = nullptr;
-            Route()->DeleteWayPoint(m_wayPoint, &kept);
-            m_wayPoint = nullptr;
-            // The leg that ran into the way point now spans the way of two.
-            if (kept != nullptr)
-                ForgetLegCheck(*kept);
-        });
-    } catch (...) {
-        Refuse();
-        return;
-    }
-    End();
+    EditAndEnd([&] {
+        TLeg* kept = nullptr;
+        Route()->DeleteWayPoint(m_wayPoint, &kept);
+        m_wayPoint = nullptr;
+        // The leg that ran into the way point now spans the way of two.
+        if (kept != nullptr)
+            ForgetLegCheck(*kept);
+    });
 }
 
 void TWayPointUI::Step(bool next) {
@@ -185,18 +173,12 @@ void TWayPointUI::OnProperties() {
     if (!TakeAcceptedProperties())
         return;
     const TWayPoint& buffer = WayPointTemplate();
-    try {
-        TRouteEditDrawing(Window(), Route()).Edit([&] {
-            m_wayPoint->m_name = buffer.m_name;
-            MoveWayPoint(*m_wayPoint, buffer.m_position);
-            m_wayPoint->m_turnRadiusM = buffer.m_turnRadiusM;
-            m_wayPoint->m_remark = buffer.m_remark;
-            m_wayPoint->m_onWay = buffer.m_onWay;
-            m_wayPoint->m_sequenceNumber = buffer.m_sequenceNumber;
-        });
-    } catch (...) {
-        Refuse();
-        return;
-    }
-    End();
+    EditAndEnd([&] {
+        m_wayPoint->m_name = buffer.m_name;
+        MoveWayPoint(*m_wayPoint, buffer.m_position);
+        m_wayPoint->m_turnRadiusM = buffer.m_turnRadiusM;
+        m_wayPoint->m_remark = buffer.m_remark;
+        m_wayPoint->m_onWay = buffer.m_onWay;
+        m_wayPoint->m_sequenceNumber = buffer.m_sequenceNumber;
+    });
 }
