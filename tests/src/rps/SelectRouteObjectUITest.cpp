@@ -57,6 +57,8 @@ TEST_F(SelectRouteObjectUITest, OnlyAWayPointWithinFivePixelsIsMarked) {
     const POINT at = ScreenPoint(middle->m_position);
     MoveTo({at.x + 40, at.y});
     TSelectRouteObjectUI::StartInAllWindows(&route, &dialog, TSelectRouteObjectUI::kPickWayPoint);
+    // The picture to come back to is taken once no frame is on its way.
+    ASSERT_TRUE(Settled());
     const auto front = Front();
     struct Case {
         int dx, dy;
