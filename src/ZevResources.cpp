@@ -17,6 +17,8 @@
 #include "src/framework/PvUIObj.h"
 #include "src/rps/RouteUIMenus.h"
 #include "src/log/LogEventDlg.h"
+#include "src/log/SelectLogBookDlg.h"
+#include "src/log/ViewOldBookDlg.h"
 #include "src/navigation/DRKPropertiesDlg.h"
 #include "src/navigation/NaviAidsProperties.h"
 #include "src/navigation/NavSensorsWin.h"
@@ -226,6 +228,8 @@ ResourceTable ZevResourceTable() {
     table.Dialog(TStartVoyageDlg::kResourceId, TStartVoyageDlg::Template());
     table.Dialog(TMapCaption::TPropertiesDlg::kTemplateId, TMapCaption::TPropertiesDlg::Template());
     table.Dialog(PVChartLegendDlg::kResourceId, PVChartLegendDlg::Template());
+    table.Dialog(TSelectLogBookDlg::kResourceId, TSelectLogBookDlg::Template());
+    table.Dialog(TViewOldBookDlg::kResourceId, TViewOldBookDlg::Template());
     return table;
 }
 

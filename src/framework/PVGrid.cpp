@@ -47,6 +47,11 @@ int TPVGrid::SetCurrentRow(int row) {
     return previous;
 }
 
+void TPVGrid::ClearRows() {
+    DeleteAllItems();
+    m_currentRow = -1;
+}
+
 void TPVGrid::PaintCurrentRow(const TRect* update) {
     TRect bounds;
     if (m_currentRow < 0 || !GetItemRect(m_currentRow, &bounds, LVIR_BOUNDS))

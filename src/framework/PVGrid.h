@@ -24,6 +24,8 @@ public:
     int LastRow() { return SetCurrentRow(0x7FFFFFFF); }
     int NextRow() { return SetCurrentRow(m_currentRow + 1); }
     int PrevRow() { return SetCurrentRow(m_currentRow - 1); }
+    // Deletes every row; no row is current.
+    void ClearRows();
     // The font's average character width and height, pixels; 0 until set up with a font.
     int GetCharWidth() const { return m_charWidth; }
     int GetCharHeight() const { return m_charHeight; }
