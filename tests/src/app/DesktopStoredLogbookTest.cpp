@@ -73,6 +73,7 @@ TEST_F(DesktopStoredLogbookTest, AChosenLogbookOpensTheViewerAndASecondChoiceRep
     ASSERT_NE(StoredLogBook(), nullptr);
     EXPECT_EQ(viewer->GetHostedDialog()->GetLogBook(), StoredLogBook());
     EXPECT_EQ(ViewerRows(), 3);
+    EXPECT_TRUE(ScreenshotOf(viewer->GetWindowRect(), Artefact("logbook-viewer.png")));
 
     // The second choice: the viewer of the first logbook closes before that logbook goes, and a
     // viewer opens on the second (AddressSanitizer sees any use of the first after it went).
