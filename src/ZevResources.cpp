@@ -24,6 +24,7 @@
 #include "src/navigation/NavSensorsWin.h"
 #include "src/navigation/VesselPropertiesDlg.h"
 #include "src/mob/GeoObjDlg.h"
+#include "src/mob/MarinerEditMenus.h"
 #include "src/rps/RouteDialogTemplates.h"
 #include "src/rps/RouteUI.h"
 #include "src/rps/StartVoyageDlg.h"
@@ -228,6 +229,7 @@ ResourceTable ZevResourceTable() {
     table.Dialog(TStartVoyageDlg::kResourceId, TStartVoyageDlg::Template());
     table.Dialog(TMapCaption::TPropertiesDlg::kTemplateId, TMapCaption::TPropertiesDlg::Template());
     table.Dialog(PVChartLegendDlg::kResourceId, PVChartLegendDlg::Template());
+    MarinerEditMenus::Add(table);
     table.Dialog(TSelectLogBookDlg::kResourceId, TSelectLogBookDlg::Template());
     table.Dialog(TViewOldBookDlg::kResourceId, TViewOldBookDlg::Template());
     return table;
