@@ -92,5 +92,10 @@ TEST_F(DesktopStoredLogbookTest, AChosenLogbookOpensTheViewerAndASecondChoiceRep
 
     Click(ChooserItem(IDCANCEL));
     EXPECT_EQ(Docked<TSelectLogBookDialog>(), nullptr) << "Done: 1014 closes the chooser";
+    // 1014 is the chooser's toggle ("Select Logbook..." of the logbook window sends it).
+    for (const bool open : {true, false}) {
+        Command(d.GetHandle(), 1014);
+        EXPECT_EQ(Docked<TSelectLogBookDialog>() != nullptr, open);
+    }
     EXPECT_TRUE(boxes.empty());
 }
