@@ -30,6 +30,8 @@ public:
             };
         }
         ~TInstalled() { DesktopDialogMakers().startVoyage = m_saved; }
+        // Puts back the maker this one stands in for, until the object goes.
+        void UseReplaced() { DesktopDialogMakers().startVoyage = m_saved; }
         TInstalled(const TInstalled&) = delete;
         TInstalled& operator=(const TInstalled&) = delete;
 
