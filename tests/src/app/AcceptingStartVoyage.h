@@ -19,6 +19,7 @@ public:
     TVoyagePlan* TakePlan() override { return std::exchange(m_plan, nullptr); }
     std::string Remark() const override { return {}; }
     void UpdateTimes() override {}
+    void Confirm() override {}
 
     // Puts the accepting dialog in the desktop's makers for the lifetime of the object.
     class TInstalled {

@@ -404,3 +404,66 @@ TEST_F(VoyageRoadTest, FromTheVoyageKeyThroughTheDialogAndThePickToTheAutopilotT
     SailTo(3.5);
     EXPECT_TRUE(AutopilotLines(m_master).empty()) << "nothing after the end";
 }
+
+// "Voyage" pressed again while the dialog is open is the dialog's OK, with its refusal: a plan
+// without a next way point (the own vessel lost, so that no start could be located) starts
+// nothing and the dialog stays with its choices. A route whose plan cannot be made is not left
+// shown as chosen, where OK would start a voyage without it.
+TEST_F(VoyageRoadTest, TheVoyageKeyWhileTheDialogIsOpenIsItsOk) {
+    MakeRoute("Trip");
+    SetVessel({.position = DemoPosition(), .courseRad = RouteGeo::kPi / 2, .speedKn = 10.0});
+    TECSDesktop& d = OpenDesktop();
+    SailTo(0.0);
+    PressKey(TVirtKeyboard::VoyageId);
+    const HWND dialog = DialogWith(d.GetHandle(), {TStartVoyageDlg::RoutesId, TStartVoyageDlg::StartWayPointId,
+                                                   TStartVoyageDlg::RemarkId});
+    ASSERT_NE(dialog, nullptr);
+    const HWND routes = ::GetDlgItem(dialog, TStartVoyageDlg::RoutesId);
+    const auto choose = [&] {
+        ::SendMessage(routes, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("Trip"));
+        ::SendMessage(dialog, WM_COMMAND, MAKEWPARAM(TStartVoyageDlg::RoutesId, CBN_SELCHANGE),
+                      reinterpret_cast<LPARAM>(routes));
+        windows.PumpUntilIdle();
+    };
+    SetVessel({.lost = OV_POSITION});
+    choose();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Data about own vessel are lost");
+    EXPECT_EQ(::SendMessage(routes, CB_GETCURSEL, 0, 0), CB_ERR) << "no route shown as chosen";
+
+    // Chosen with the fix, then the order changed without it: no start way point.
+    SetVessel({.position = DemoPosition(), .courseRad = RouteGeo::kPi / 2, .speedKn = 10.0});
+    choose();
+    ASSERT_EQ(ItemText(dialog, TStartVoyageDlg::StartWayPointId), "1  Buoy");
+    SetVessel({.lost = OV_POSITION});
+    ::CheckRadioButton(dialog, TStartVoyageDlg::DirectId, TStartVoyageDlg::IndirectId, TStartVoyageDlg::IndirectId);
+    ::SendMessage(dialog, WM_COMMAND, MAKEWPARAM(TStartVoyageDlg::IndirectId, BN_CLICKED),
+                  reinterpret_cast<LPARAM>(::GetDlgItem(dialog, TStartVoyageDlg::IndirectId)));
+    windows.PumpUntilIdle();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].text, "Data about own vessel are lost");
+
+    boxes.clear();
+    PressKey(TVirtKeyboard::VoyageId);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "Start voyage");
+    EXPECT_EQ(boxes[0].text, "Choose the start way point of the voyage");
+    EXPECT_EQ(g_routeDb->GetVoyage(), nullptr);
+    EXPECT_EQ(g_navRMWin, nullptr);
+    EXPECT_EQ(g_logBook, nullptr) << "no log either";
+    EXPECT_EQ(DialogWith(d.GetHandle(), {TStartVoyageDlg::RoutesId, TStartVoyageDlg::RemarkId}), dialog);
+
+    // A typed start way point, and the key starts the voyage from it.
+    ::SetFocus(::GetDlgItem(dialog, TStartVoyageDlg::StartWayPointId));
+    ::SetDlgItemText(dialog, TStartVoyageDlg::StartWayPointId, "2");
+    boxes.clear();
+    PressKey(TVirtKeyboard::VoyageId);
+    EXPECT_TRUE(boxes.empty());
+    ASSERT_NE(g_routeDb->GetVoyage(), nullptr);
+    TLeg* leg = nullptr;
+    ASSERT_NE(g_routeDb->GetVoyage()->GetNextWayPoint(leg), nullptr);
+    EXPECT_EQ(g_routeDb->GetVoyage()->GetNextWayPoint(leg)->m_name, "Cape");
+    EXPECT_TRUE(g_routeDb->GetVoyage()->IsReversed());
+    EXPECT_NE(g_navRMWin, nullptr);
+    EXPECT_EQ(KeyText(TVirtKeyboard::VoyageId), "End voyage");
+}
