@@ -51,7 +51,6 @@ public:
         MessageBoxA(nullptr, text, title, stop ? MB_OK | MB_ICONSTOP : MB_OK);
     }
     void BeepStop() override { MessageBeep(MB_ICONSTOP); }
-    void CentreMainMap(const GeoPoint& position) override { m_desktop.CentreMainMap(position); }
 
 private:
     TECSDesktop& m_desktop;

@@ -17,6 +17,7 @@
 #include "src/framework/PvUIObj.h"
 #include "src/rps/RouteUIMenus.h"
 #include "src/log/LogEventDlg.h"
+#include "src/log/LogbookDlg.h"
 #include "src/log/SelectLogBookDlg.h"
 #include "src/log/ViewOldBookDlg.h"
 #include "src/navigation/DRKPropertiesDlg.h"
@@ -230,6 +231,7 @@ ResourceTable ZevResourceTable() {
     table.Dialog(TMapCaption::TPropertiesDlg::kTemplateId, TMapCaption::TPropertiesDlg::Template());
     table.Dialog(PVChartLegendDlg::kResourceId, PVChartLegendDlg::Template());
     MarinerEditMenus::Add(table);
+    TLogbookDlg::AddResources(table);
     table.Dialog(TSelectLogBookDlg::kResourceId, TSelectLogBookDlg::Template());
     table.Dialog(TViewOldBookDlg::kResourceId, TViewOldBookDlg::Template());
     return table;

@@ -47,11 +47,6 @@ int TPVGrid::SetCurrentRow(int row) {
     return previous;
 }
 
-void TPVGrid::ClearRows() {
-    DeleteAllItems();
-    m_currentRow = -1;
-}
-
 void TPVGrid::PaintCurrentRow(const TRect* update) {
     TRect bounds;
     if (m_currentRow < 0 || !GetItemRect(m_currentRow, &bounds, LVIR_BOUNDS))

@@ -20,12 +20,12 @@ public:
     // repaints; the previous current row, or `row` when it was current already.
     int SetCurrentRow(int row);
     int GetCurrentRow() const { return m_currentRow; }
+    // No row current (before a refill that chooses the row again).
+    void ClearCurrentRow() { m_currentRow = -1; }
     int FirstRow() { return SetCurrentRow(0); }
     int LastRow() { return SetCurrentRow(0x7FFFFFFF); }
     int NextRow() { return SetCurrentRow(m_currentRow + 1); }
     int PrevRow() { return SetCurrentRow(m_currentRow - 1); }
-    // Deletes every row; no row is current.
-    void ClearRows();
     // The font's average character width and height, pixels; 0 until set up with a font.
     int GetCharWidth() const { return m_charWidth; }
     int GetCharHeight() const { return m_charHeight; }

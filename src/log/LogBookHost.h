@@ -1,7 +1,6 @@
 // What the logbook asks of the desktop and the window system: the main map's view for a new
-// event, a repaint of the maps after one, message boxes and the stop sound, and centring the main
-// map on an event. The desktop installs its host at start-up; without one there is no view, no
-// repaint and no box.
+// event, a repaint of the maps after one, message boxes and the stop sound. The desktop installs
+// its host at start-up; without one there is no view, no repaint and no box.
 #pragma once
 #include "engine/geo/GeoPoint.h"
 
@@ -20,8 +19,6 @@ public:
     // A box with the stop icon (stop true) or a plain OK box, shown from the calling thread.
     virtual void ShowMessage(const char* text, const char* title, bool stop) = 0;
     virtual void BeepStop() = 0;
-    // "Go to..." of the logbook windows: the main map window centred on the position.
-    virtual void CentreMainMap(const GeoPoint&) {}
 };
 
 // The installed host or null; the host must outlive its installation.

@@ -4,13 +4,13 @@
 #include "platform/owl/ComboBox.h"
 #include "platform/owl/GdiObject.h"
 #include "platform/win32/windows.h"
+#include "src/ECSDesktop.h"
 #include "src/framework/DialogTemplateItem.h"
 #include "src/log/LogArchiveList.h"
 #include "src/log/LogBook.h"
-#include "src/log/LogBookHost.h"
 #include "src/log/LogDataFile.h"
 #include "src/log/LogEvent.h"
-#include "src/log/LogEventRows.h"
+#include "src/log/LogbookList.h"
 #include "src/log/PVLogGrid.h"
 
 #include <string>
@@ -26,7 +26,7 @@ TViewOldBookDlg::TViewOldBookDlg(TWindow* parent, TLogBook* logbook, HFONT font,
       m_grid(new TPVLogGrid(m_gridFont.get(), this, kGridId, LogGridColumns::All, -1, module)),
       m_filterCombo(new TComboBox(this, kFilterId, 0, module)), m_goTo(new TButton(this, kGoToId, module)),
       m_nextPage(new TButton(this, kNextPageId, module)), m_prevPage(new TButton(this, kPrevPageId, module)),
-      m_filter(kLogFilterAll) {}
+      m_list(std::make_unique<TLogbookList>(*m_grid)) {}
 
 TViewOldBookDlg::~TViewOldBookDlg() = default;
 
@@ -67,26 +67,20 @@ HWND TViewOldBookDlg::BoxOwner() const {
 }
 
 void TViewOldBookDlg::FillList() {
-    if (m_logbook != nullptr)
-        FillLogRows(*m_grid, *m_logbook, m_filter, CurrentLogEvent(*m_grid, *m_logbook, m_filter));
+    m_list->Fill(m_logbook);
 }
 
 void TViewOldBookDlg::CmFilter() {
-    const TLogEvent* shown = m_logbook != nullptr ? CurrentLogEvent(*m_grid, *m_logbook, m_filter) : nullptr;
-    m_filter = LogFilterOfChoice(m_filterCombo->GetSelIndex());
-    if (m_logbook != nullptr)
-        FillLogRows(*m_grid, *m_logbook, m_filter, shown);
+    m_list->SetFilter(LogFilterOfChoice(m_filterCombo->GetSelIndex()));
+    FillList();
     m_grid->SetFocus();
 }
 
 void TViewOldBookDlg::CmGoTo() {
-    if (m_logbook == nullptr)
-        return;
-    const TLogEvent* event = CurrentLogEvent(*m_grid, *m_logbook, m_filter);
-    if (event == nullptr || !event->HasPosition())
-        return;
-    if (TLogBookHost* host = LogBookHost())
-        host->CentreMainMap(event->position);
+    const TLogEvent* event = m_list->CurrentEvent(m_logbook);
+    TECSDesktop* desktop = TECSDesktop::Current();
+    if (event != nullptr && event->HasPosition() && desktop != nullptr)
+        desktop->CentreMainMap(event->position);
 }
 
 // The rows go before the events they show.
@@ -95,7 +89,7 @@ bool TViewOldBookDlg::TurnPage(TStep step) {
     const int wanted = shown + static_cast<int>(step);
     if (wanted < 1 || wanted > m_logbook->fileCount)
         return false;
-    m_grid->ClearRows();
+    m_list->Clear();
     m_logbook->Events()->Clear();
     const auto failed = [&](const std::string& reason) {
         ::MessageBox(BoxOwner(), ("Unable to read logbook's page.\nReason : " + reason).c_str(),

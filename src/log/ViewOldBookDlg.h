@@ -16,6 +16,7 @@
 class TButton;
 class TComboBox;
 class TLogBook;
+class TLogbookList;
 class TPVLayout;
 class TPVLogGrid;
 
@@ -59,7 +60,7 @@ private:
     TButton* m_goTo;
     TButton* m_nextPage;
     TButton* m_prevPage;
-    int m_filter;
+    std::unique_ptr<TLogbookList> m_list; // the grid's rows under the filter
 };
 
 class TViewOldBookDialog : public IDesktopDialog, public TPVDialogHost<TViewOldBookDlg> {

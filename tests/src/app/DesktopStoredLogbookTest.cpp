@@ -3,12 +3,15 @@
 // second choice while the viewer is open replaces the viewer and its logbook (the one shown goes
 // only after its viewer), the viewer's "Done" deletes the stored logbook, the chooser's "Done"
 // closes the chooser.
+#include "platform/display/Inject.h"
 #include "platform/owl/Button.h"
 #include "src/DesktopDialogMakers.h"
 #include "src/VirtKeyboard.h"
 #include "src/framework/PVLayout.h"
 #include "src/log/SelectLogBookDlg.h"
 #include "src/log/ViewOldBookDlg.h"
+#include "src/zev/MapWindow.h"
+#include "src/zev/ShadowPainter.h"
 #include "tests/src/app/DesktopFixture.h"
 #include "tests/src/log/LogArchiveFixture.h"
 
@@ -74,6 +77,21 @@ TEST_F(DesktopStoredLogbookTest, AChosenLogbookOpensTheViewerAndASecondChoiceRep
     EXPECT_EQ(viewer->GetHostedDialog()->GetLogBook(), StoredLogBook());
     EXPECT_EQ(ViewerRows(), 3);
     EXPECT_TRUE(ScreenshotOf(viewer->GetWindowRect(), Artefact("logbook-viewer.png")));
+
+    // "Go to..." centres the main map on the event of the row chosen.
+    TViewOldBookDlg& shown = *viewer->GetHostedDialog();
+    HWND grid = shown.GetDlgItem(TViewOldBookDlg::kGridId);
+    RECT row{};
+    row.left = LVIR_BOUNDS;
+    ASSERT_TRUE(::SendMessageA(grid, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row)));
+    POINT inRow{row.left + 20, (row.top + row.bottom) / 2}; // the first row: the newest event
+    ::ClientToScreen(grid, &inRow);
+    Inject::Click(inRow.x, inRow.y);
+    windows.PumpUntilIdle();
+    Click(shown.GetDlgItem(TViewOldBookDlg::kGoToId));
+    // The view is handed to the main map's painter, and the window takes it with the next frame.
+    ASSERT_TRUE(desktop->GetFirstMapWindow()->Painter);
+    EXPECT_EQ(desktop->GetFirstMapWindow()->Painter->Centre, StoredLogBook()->Events()->head()->position);
 
     // The second choice: the viewer of the first logbook closes before that logbook goes, and a
     // viewer opens on the second (AddressSanitizer sees any use of the first after it went).

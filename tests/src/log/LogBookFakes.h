@@ -26,7 +26,6 @@ public:
         messages.push_back(std::string(title) + ": " + text + (stop ? " [stop]" : ""));
     }
     void BeepStop() override { ++beeps; }
-    void CentreMainMap(const GeoPoint& position) override { centred.push_back(position); }
     std::vector<std::string> Messages() {
         std::lock_guard guard(m_lock);
         return messages;
@@ -36,7 +35,6 @@ public:
     std::vector<int> repainted;
     std::vector<std::string> messages;
     int beeps = 0;
-    std::vector<GeoPoint> centred;
 
 private:
     std::mutex m_lock;

@@ -1,15 +1,13 @@
 // The stored-logbook viewer docked on a headless layout over a temporary log archive: pages
 // turned within the voyage index and stopping before the data file the running log writes, one
 // data file leaving both page buttons off, a page that cannot be read leaving the page shown, and
-// the type filter with "Go to..." centring the main map on the chosen row's event.
+// the type filter.
 #include "src/log/ViewOldBookDlg.h"
 
-#include "platform/display/Inject.h"
 #include "platform/win32/resources/ResourceTable.h"
 #include "src/log/LogEventType.h"
 #include "tests/src/framework/LayoutFixture.h"
 #include "tests/src/log/LogArchiveFixture.h"
-#include "tests/src/log/LogBookFakes.h"
 #include "tests/src/navigation/DockedDialogFixture.h"
 
 #include <gtest/gtest.h>
@@ -63,20 +61,9 @@ protected:
             names.push_back(LogEventType(type)->name);
         return names;
     }
-    void ClickRow(int row) {
-        HWND grid = Item(TViewOldBookDlg::kGridId);
-        RECT rect{};
-        rect.left = LVIR_BOUNDS;
-        ASSERT_TRUE(SendMessage(grid, LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&rect)));
-        POINT point{rect.left + 20, (rect.top + rect.bottom) / 2};
-        ClientToScreen(grid, &point);
-        Inject::Click(point.x, point.y);
-        layout.system.PumpUntilIdle();
-    }
 
     LayoutFixture layout;
     LogArchive archive;
-    RecordingLogHost logHost;
     TFont font{"Arial", -12};
     TNotifiedOwner owner{kNotifyId};
     std::unique_ptr<TLogBook> stored;
@@ -132,7 +119,7 @@ TEST_F(ViewOldBookDlgTest, PagesStopBeforeTheFileTheRunningLogWrites) {
     EXPECT_EQ(owner.notified, 1);
 }
 
-TEST_F(ViewOldBookDlgTest, OneDataFileLeavesBothPageButtonsOffAndTheFilterChoosesWhatGoToCentres) {
+TEST_F(ViewOldBookDlgTest, OneDataFileLeavesBothPageButtonsOffAndTheFilterChoosesTheRows) {
     const std::string index =
         archive.WriteLogbook("Severn", "Voyage1", "one page", {{kLogStart, kLogEvent, kLogWatch, kLogEvent}});
     Open(index);
@@ -147,17 +134,6 @@ TEST_F(ViewOldBookDlgTest, OneDataFileLeavesBothPageButtonsOffAndTheFilterChoose
     SendMessage(host->GetHostedDialog()->GetHandle(), WM_COMMAND,
                 MAKEWPARAM(TViewOldBookDlg::kFilterId, CBN_SELCHANGE), reinterpret_cast<LPARAM>(filter));
     EXPECT_EQ(Rows(), Names({kLogEvent, kLogEvent}));
-
-    Click(TViewOldBookDlg::kGoToId);
-    EXPECT_TRUE(logHost.centred.empty()) << "no row chosen";
-    ClickRow(1);
-    Click(TViewOldBookDlg::kGoToId);
-    // The older "Event", the second event of the page, a minute after the first.
-    const TLogEvent* older = stored->Events()->tail()->prevItem();
-    ASSERT_EQ(older->type, kLogEvent);
-    ASSERT_EQ(logHost.centred.size(), 1u);
-    EXPECT_EQ(logHost.centred[0], older->position);
-    EXPECT_NE(older->position, stored->Events()->head()->position);
 }
 
 // A page that cannot be opened leaves the page shown and "Next page" off; a damaged one shows
