@@ -23,6 +23,7 @@
 #include "src/navigation/NavSensorsWin.h"
 #include "src/navigation/VesselPropertiesDlg.h"
 #include "src/mob/GeoObjDlg.h"
+#include "src/mob/MarinerEditMenus.h"
 #include "src/rps/RouteDialogTemplates.h"
 #include "src/rps/RouteUI.h"
 #include "src/rps/StartVoyageDlg.h"
@@ -227,6 +228,7 @@ ResourceTable ZevResourceTable() {
     table.Dialog(TStartVoyageDlg::kResourceId, TStartVoyageDlg::Template());
     table.Dialog(TMapCaption::TPropertiesDlg::kTemplateId, TMapCaption::TPropertiesDlg::Template());
     table.Dialog(PVChartLegendDlg::kResourceId, PVChartLegendDlg::Template());
+    MarinerEditMenus::Add(table);
     TLogbookDlg::AddResources(table);
     return table;
 }
