@@ -18,6 +18,7 @@
 namespace {
 
 constexpr const char* kEditCaption = "Mariner objects";
+constexpr const char* kUnreadablePosition = "The typed position is not a latitude and a longitude: nothing was changed.";
 
 TWindow* CaptionOf(TMapWindow* window) {
     return window != nullptr ? window->Caption : nullptr;
@@ -136,19 +137,38 @@ bool TGeoEditUI::Proceed() {
     return true;
 }
 
-std::optional<GeoPoint> TGeoEditUI::TakePosition() {
+TGeoEditUI::TTakenPosition TGeoEditUI::TakePosition() {
+    TTakenPosition taken;
     if (m_dialog->GetResult() != TGeoObjDlg::kResultNone) {
-        std::optional<GeoPoint> typed;
-        if (m_dialog->HasPositionEntry())
-            typed = m_dialog->GetPosition();
         m_dialog->SetResult(TGeoObjDlg::kResultNone);
-        return typed;
+        if (!m_dialog->HasPositionEntry())
+            return taken;
+        if (!m_dialog->GetTypedPosition(taken.position)) {
+            taken.kind = TTakenPosition::Unreadable;
+            ::MessageBoxA(m_window->GetHandle(), kUnreadablePosition, kEditCaption, MB_OK | MB_ICONEXCLAMATION);
+            return taken;
+        }
+        taken.kind = TTakenPosition::Position;
+        return taken;
     }
     if (m_rubber == nullptr)
-        return std::nullopt;
-    const GeoPoint clicked = m_rubber->DrawnPoint();
-    m_dialog->SetPosition(clicked);
-    return clicked;
+        return taken;
+    taken = {TTakenPosition::Position, m_rubber->DrawnPoint()};
+    m_dialog->SetPosition(taken.position);
+    return taken;
+}
+
+void TGeoEditUI::ChangeAtPositionAndEnd(const std::function<void(const GeoPoint&)>& change) {
+    if (!Proceed())
+        return;
+    const TTakenPosition taken = TakePosition();
+    if (taken.kind == TTakenPosition::Unreadable)
+        return; // the user corrects it, or cancels
+    if (taken.kind == TTakenPosition::Position) {
+        Edit([&] { change(taken.position); });
+        RedrawMap();
+    }
+    End();
 }
 
 void TGeoEditUI::WaitForDialog() {

@@ -38,15 +38,9 @@ std::unique_ptr<TRubberPoint> TGeoLineUI::MakeRubber(const GeoPoint& cursor) {
 }
 
 void TGeoLineUI::OnInsert() {
-    if (!Proceed())
-        return;
-    if (const std::optional<GeoPoint> position = TakePosition()) {
-        TGeoObject* object = Object();
-        TLGeoPoint* start = m_start;
-        Edit([&] { object->InsertPoint(*position, start); });
-        RedrawMap();
-    }
-    End();
+    TGeoObject* object = Object();
+    TLGeoPoint* start = m_start;
+    ChangeAtPositionAndEnd([=](const GeoPoint& position) { object->InsertPoint(position, start); });
 }
 
 void TGeoLineUI::OnInfo() {

@@ -57,15 +57,9 @@ std::unique_ptr<TRubberPoint> TGeoPointUI::MakeRubber(const GeoPoint& cursor) {
 }
 
 void TGeoPointUI::OnMove() {
-    if (!Proceed())
-        return;
-    if (const std::optional<GeoPoint> position = TakePosition()) {
-        TGeoObject* object = Object();
-        TLGeoPoint* point = m_point;
-        Edit([&] { object->MovePoint(point, *position); });
-        RedrawMap();
-    }
-    End();
+    TGeoObject* object = Object();
+    TLGeoPoint* point = m_point;
+    ChangeAtPositionAndEnd([=](const GeoPoint& position) { object->MovePoint(point, position); });
 }
 
 void TGeoPointUI::OnDelete() {

@@ -44,6 +44,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -146,9 +147,12 @@ protected:
     }
     // The map window lies at the screen's top left corner, over the desktop. The clock moves
     // on between clicks, so that no two make a double click.
-    void RightClick(const POINT& client) {
+    // keys: those that work a popup menu the click shows.
+    void RightClick(const POINT& client, std::initializer_list<int> keys = {}) {
         m_windows.Advance(1000);
         Inject::Click(client.x, client.y, MouseButton::Right);
+        for (int key : keys)
+            Inject::KeyPress(key);
         m_windows.PumpUntilIdle();
     }
     GeoPoint At(const POINT& client) {
@@ -157,11 +161,11 @@ protected:
         return geo;
     }
     // Whether a right click at the centre reached the chart objects.
-    bool ChartPickRan() {
+    bool ChartPickRan(std::initializer_list<int> keys = {}) {
         TMapUIObjectList& picked = m_desktop->GetPickedObjects();
         m_desktop->FlushPickedObjects();
         picked.Insert(std::make_unique<TSentinel>());
-        RightClick(kClick);
+        RightClick(kClick, keys);
         return !(picked.Count() == 1 && picked.At(0)->Name == "sentinel");
     }
 
@@ -246,7 +250,10 @@ TEST_F(MapPickOnDesktop, TheLayerUnderTheClickTakesItAndTheChartObjectsOpenInThe
         mark->AppendPoint(At(POINT{kClick.x + 1, kClick.y - 1}));
         marks->AddObject(mark);
     }
-    EXPECT_FALSE(ChartPickRan()) << "a mariner point at the click";
+    EXPECT_FALSE(ChartPickRan({VK_ESCAPE})) << "a mariner point at the click";
+    ASSERT_NE(window.Caption->GetActiveUIObj(), nullptr);
+    EXPECT_EQ(window.Caption->GetActiveUIObj()->Name, "GeoPoint") << "with its menu";
+    window.Caption->SetActiveUIObj(nullptr, -1);
     g_marinerDb->RemoveDataSet(marks);
     EXPECT_TRUE(ChartPickRan()) << "the mariner set gone";
 }
