@@ -1,8 +1,9 @@
 // Mariner objects edited on a map window over a real harbour cell with injected clicks and keys:
 // what the point menu offers and what Delete leaves, the right click's menus with the object's
 // cascading from the point's, Move and Insert by a click or a typed position (OK alone and
-// Cancel changing nothing), the rubber point drawn and taken off again, and an edit that throws
-// leaving the set free for the next one. Every change is checked in the set's reopened file.
+// Cancel changing nothing), the rubber point drawn, suspended and taken off again, and an edit
+// that throws leaving the set free for the next one. Every change is checked in the set's
+// reopened file.
 #include "src/mob/GeoLineUI.h"
 #include "src/mob/GeoObjectUI.h"
 #include "src/mob/GeoPointUI.h"
@@ -215,6 +216,18 @@ TEST_F(GeoEditUITest, TheRubberJoinsTheRingsNeighboursAndLeavesNoTrace) {
     EXPECT_NEAR(ScreenOf(rubber->DrawnPoint()).x, 330, 1);
     EXPECT_NE(MapOnScreen(), bare) << "the rubber is drawn";
     Keep("mariner-editing.png");
+
+    // Near the window's edge the command is suspended: the rubber goes, and comes back with the
+    // cursor.
+    Inject::MouseMove(330, 3);
+    m_system.PumpUntilIdle();
+    EXPECT_EQ(Editing()->Rubber(), nullptr);
+    EXPECT_EQ(MapOnScreen(), bare);
+    Inject::MouseMove(340, 250);
+    m_system.PumpUntilIdle();
+    ASSERT_NE(Editing()->Rubber(), nullptr);
+    EXPECT_NEAR(ScreenOf(Editing()->Rubber()->DrawnPoint()).x, 340, 1);
+    EXPECT_EQ(Editing()->Rubber()->AnchorCount(), 2);
 
     ClickItem(*Dialog(), TGeoObjDlg::kCancelId);
     EXPECT_EQ(Caption().GetActiveUIObj(), nullptr);
