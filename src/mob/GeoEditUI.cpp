@@ -18,7 +18,8 @@
 namespace {
 
 constexpr const char* kEditCaption = "Mariner objects";
-constexpr const char* kUnreadablePosition = "The typed position is not a latitude and a longitude: nothing was changed.";
+constexpr const char* kUnreadablePosition =
+    "The typed position is not a latitude and a longitude: nothing was changed.";
 
 TWindow* CaptionOf(TMapWindow* window) {
     return window != nullptr ? window->Caption : nullptr;
@@ -100,8 +101,8 @@ bool TGeoEditUI::OpenDialog(const GeoPoint* position, bool existing, UINT notify
     try {
         if (!RouteEditDock(dock))
             throw kCannotCreateDialogWindow;
-        auto dialog = std::make_unique<TGeoObjPropertiesDlg>(dock.Layout, m_window, m_object, position, existing,
-                                                             Handler, notifyId, *dock.Font);
+        auto dialog = std::make_unique<TGeoObjPropertiesDlg>(dock.Layout, m_window, m_object, position,
+                                                             existing, Handler, notifyId, *dock.Font);
         dialog->Create();
         m_dialog = std::move(dialog);
     } catch (...) {
@@ -145,7 +146,8 @@ TGeoEditUI::TTakenPosition TGeoEditUI::TakePosition() {
             return taken;
         if (!m_dialog->GetTypedPosition(taken.position)) {
             taken.kind = TTakenPosition::Unreadable;
-            ::MessageBoxA(m_window->GetHandle(), kUnreadablePosition, kEditCaption, MB_OK | MB_ICONEXCLAMATION);
+            ::MessageBoxA(m_window->GetHandle(), kUnreadablePosition, kEditCaption,
+                          MB_OK | MB_ICONEXCLAMATION);
             return taken;
         }
         taken.kind = TTakenPosition::Position;

@@ -28,8 +28,10 @@ bool TGeoLineUI::SetUpCommand(int command) {
             return false;
         }
         return true;
-    case CmInfo: return OpenDialog(&m_start->point, true, CmInfo);
-    default: return true;
+    case CmInfo:
+        return OpenDialog(&m_start->point, true, CmInfo);
+    default:
+        return true;
     }
 }
 

@@ -16,10 +16,14 @@ EV_COMMAND(CmMove, OnMove), EV_COMMAND(CmDelete, OnDelete), EV_COMMAND(CmInfo, O
 bool MayDeletePoint(const TGeoObject& object) {
     const std::int32_t count = object.Metrics().GetPoints().count();
     switch (object.Metrics().GetType()) {
-    case MarinerClasses::GeometryPoint: return false;
-    case MarinerClasses::GeometryArea: return count >= 5;
-    case MarinerClasses::GeometryLine: return count >= 3;
-    default: return count >= 2;
+    case MarinerClasses::GeometryPoint:
+        return false;
+    case MarinerClasses::GeometryArea:
+        return count >= 5;
+    case MarinerClasses::GeometryLine:
+        return count >= 3;
+    default:
+        return count >= 2;
     }
 }
 
@@ -46,8 +50,10 @@ bool TGeoPointUI::SetUpCommand(int command) {
             return false;
         }
         return true;
-    case CmInfo: return OpenDialog(&m_point->point, true, CmInfo);
-    default: return true;
+    case CmInfo:
+        return OpenDialog(&m_point->point, true, CmInfo);
+    default:
+        return true;
     }
 }
 

@@ -8,10 +8,12 @@
 #include "src/mob/GeoObjectUI.h"
 #include "src/mob/GeoPointUI.h"
 #include "src/mob/MarinerEdit.h"
+#include "src/mob/MarinerFailure.h"
 #include "src/mob/RubberPoint.h"
 #include "tests/src/mob/MarinerEditingFixture.h"
 
 #include <functional>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -60,7 +62,10 @@ TEST_F(GeoEditUITest, DeleteIsOfferedAndDoneOnlyWhereEnoughPointsStay) {
         bool deletes;
     } rows[] = {
         {"a closed triangle", Classes::GeometryArea, {{400, 200}, {520, 200}, {460, 300}, {400, 200}}, false},
-        {"a closed square", Classes::GeometryArea, {{400, 200}, {520, 200}, {520, 300}, {400, 300}, {400, 200}}, true},
+        {"a closed square",
+         Classes::GeometryArea,
+         {{400, 200}, {520, 200}, {520, 300}, {400, 300}, {400, 200}},
+         true},
         {"a two-point line", Classes::GeometryLine, {{400, 200}, {520, 200}}, false},
         {"a three-point line", Classes::GeometryLine, {{400, 200}, {520, 200}, {520, 300}}, true},
         {"a point object", Classes::GeometryPoint, {{400, 200}}, false},
@@ -69,14 +74,16 @@ TEST_F(GeoEditUITest, DeleteIsOfferedAndDoneOnlyWhereEnoughPointsStay) {
         SCOPED_TRACE(row.name);
         TGeoObject* object = Place(1, row.type, row.pixels);
         TGeoPointUI menuOf(Node(object, 1 % row.pixels.size()), m_window.get(), object);
-        EXPECT_EQ(MenuItems(*menuOf.GetPopupMenu()), row.deletes ? "Info | --- | Move | Delete" : "Info | --- | Move");
+        EXPECT_EQ(MenuItems(*menuOf.GetPopupMenu()),
+                  row.deletes ? "Info | --- | Move | Delete" : "Info | --- | Move");
         ASSERT_NE(menuOf.Next, nullptr);
         EXPECT_EQ(menuOf.Next->Name, "Object");
 
         // Nor does the command itself take a point the menu would not offer.
         const std::string before = Stored();
         const int count = object->Metrics().GetPoints().count();
-        Choose(new TGeoPointUI(Node(object, 1 % row.pixels.size()), m_window.get(), object), TGeoPointUI::CmDelete);
+        Choose(new TGeoPointUI(Node(object, 1 % row.pixels.size()), m_window.get(), object),
+               TGeoPointUI::CmDelete);
         EXPECT_EQ(Caption().GetActiveUIObj(), nullptr) << "the command ended";
         EXPECT_EQ(object->Metrics().GetPoints().count(), row.deletes ? count - 1 : count);
         EXPECT_EQ(Stored() == before, !row.deletes);
@@ -86,7 +93,8 @@ TEST_F(GeoEditUITest, DeleteIsOfferedAndDoneOnlyWhereEnoughPointsStay) {
 
 TEST_F(GeoEditUITest, DeletingTheFirstCornerOfARingKeepsItClosed) {
     REQUIRE_HARBOUR();
-    TGeoObject* square = Place(1, Classes::GeometryArea, {{400, 200}, {520, 200}, {520, 300}, {400, 300}, {400, 200}});
+    TGeoObject* square =
+        Place(1, Classes::GeometryArea, {{400, 200}, {520, 200}, {520, 300}, {400, 300}, {400, 200}});
     Choose(new TGeoPointUI(Node(square, 0), m_window.get(), square), TGeoPointUI::CmDelete);
     EXPECT_EQ(PixelsOf(square), "520,200 520,300 400,300 520,200 ");
     EXPECT_NE(Stored().find(Points(*square)), std::string::npos) << Stored();
@@ -128,14 +136,20 @@ TEST_F(GeoEditUITest, MoveAndInsertTakeAClickOrATypedPositionAndNothingElse) {
         Command command;
         int point; // moved, or the start of the segment
         std::function<void(GeoEditUITest&)> act;
-        const char* pixels;    // the triangle's points afterwards
+        const char* pixels; // the triangle's points afterwards
         bool ended;
         int boxes;
     } rows[] = {
-        {"moved by a click", Command::Move, 1, [](GeoEditUITest& t) { t.ClickMapAt({600, 250}); },
+        {"moved by a click", Command::Move, 1,
+         [](GeoEditUITest& t) {
+             t.ClickMapAt({600, 250});
+         },
          "400,200 600,250 460,300 400,200 ", true, 0},
         {"the ring's first corner moved with its closing point", Command::Move, 0,
-         [](GeoEditUITest& t) { t.ClickMapAt({300, 150}); }, "300,150 520,200 460,300 300,150 ", true, 0},
+         [](GeoEditUITest& t) {
+             t.ClickMapAt({300, 150});
+         },
+         "300,150 520,200 460,300 300,150 ", true, 0},
         {"moved to a typed latitude and longitude", Command::Move, 1,
          [](GeoEditUITest& t) {
              t.TypeInto(*t.Dialog(), TGeoObjDlg::kLatitudeId, "38 57.000 N");
@@ -150,7 +164,8 @@ TEST_F(GeoEditUITest, MoveAndInsertTakeAClickOrATypedPositionAndNothingElse) {
              t.ClickItem(*t.Dialog(), IDOK);
          },
          "400,200 520,200 460,300 400,200 ", true, 0},
-        {"Cancel", Command::Move, 1, [](GeoEditUITest& t) { t.ClickItem(*t.Dialog(), TGeoObjDlg::kCancelId); },
+        {"Cancel", Command::Move, 1,
+         [](GeoEditUITest& t) { t.ClickItem(*t.Dialog(), TGeoObjDlg::kCancelId); },
          "400,200 520,200 460,300 400,200 ", true, 0},
         {"a typed latitude that does not read", Command::Move, 1,
          [](GeoEditUITest& t) {
@@ -158,10 +173,14 @@ TEST_F(GeoEditUITest, MoveAndInsertTakeAClickOrATypedPositionAndNothingElse) {
              t.ClickItem(*t.Dialog(), IDOK);
          },
          "400,200 520,200 460,300 400,200 ", false, 1},
-        {"inserted by a click", Command::Insert, 0, [](GeoEditUITest& t) { t.ClickMapAt({470, 150}); },
+        {"inserted by a click", Command::Insert, 0,
+         [](GeoEditUITest& t) {
+             t.ClickMapAt({470, 150});
+         },
          "400,200 470,150 520,200 460,300 400,200 ", true, 0},
         {"Insert's OK without typing", Command::Insert, 0,
-         [](GeoEditUITest& t) { t.ClickItem(*t.Dialog(), IDOK); }, "400,200 520,200 460,300 400,200 ", true, 0},
+         [](GeoEditUITest& t) { t.ClickItem(*t.Dialog(), IDOK); }, "400,200 520,200 460,300 400,200 ", true,
+         0},
         {"Insert cancelled", Command::Insert, 0,
          [](GeoEditUITest& t) { t.ClickItem(*t.Dialog(), TGeoObjDlg::kCancelId); },
          "400,200 520,200 460,300 400,200 ", true, 0},
@@ -292,6 +311,31 @@ TEST_F(GeoEditUITest, AnEditThatThrowsLeavesTheSetFreeForTheNextOne) {
     EXPECT_EQ(PixelsOf(line), "400,200 600,250 ");
     EXPECT_NE(Stored().find(Points(*line)), std::string::npos);
     EXPECT_EQ(boxes.size(), 1u);
+}
+
+TEST_F(GeoEditUITest, AMissingOrForeignElementIsAnInvalidObject) {
+    REQUIRE_HARBOUR();
+    TGeoObject* line = Place(1, Classes::GeometryLine, {{400, 200}, {520, 200}});
+    TGeoObject* other = Place(1, Classes::GeometryLine, {{400, 300}, {520, 300}});
+    TMapWindow* window = m_window.get();
+    const std::function<void()> rows[] = {
+        [&] { TGeoObjectUI object(nullptr, window); },
+        [&] { TGeoPointUI point(nullptr, window, line); },
+        [&] { TGeoPointUI point(Node(line, 0), window, nullptr); },
+        [&] { TGeoPointUI point(Node(other, 0), window, line); },
+        [&] { TGeoLineUI segment(Node(other, 0), window, line); },
+        [&] { TGeoLineUI segment(Node(line, 1), window, line); }, // no segment after the last point
+    };
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(i);
+        try {
+            rows[i]();
+            ADD_FAILURE() << "made";
+        } catch (const TMarinerFailure& failure) {
+            EXPECT_STREQ(failure.what(), "Invalid object");
+        }
+    }
+    EXPECT_EQ(Marks().ObjectCount(), 2);
 }
 
 } // namespace
