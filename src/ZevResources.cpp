@@ -17,6 +17,7 @@
 #include "src/framework/PvUIObj.h"
 #include "src/rps/RouteUIMenus.h"
 #include "src/log/LogEventDlg.h"
+#include "src/log/LogbookDlg.h"
 #include "src/navigation/DRKPropertiesDlg.h"
 #include "src/navigation/NaviAidsProperties.h"
 #include "src/navigation/NavSensorsWin.h"
@@ -228,6 +229,7 @@ ResourceTable ZevResourceTable() {
     table.Dialog(TMapCaption::TPropertiesDlg::kTemplateId, TMapCaption::TPropertiesDlg::Template());
     table.Dialog(PVChartLegendDlg::kResourceId, PVChartLegendDlg::Template());
     MarinerEditMenus::Add(table);
+    TLogbookDlg::AddResources(table);
     return table;
 }
 
