@@ -24,7 +24,10 @@
 #include "src/log/LogEventType.h"
 #include "src/mob/GeoDataSet.h"
 #include "src/mob/GeoDatabase.h"
+#include "src/mob/GeoEditUI.h"
+#include "src/mob/GeoMetrics.h"
 #include "src/mob/GeoObject.h"
+#include "src/mob/GeoPointUI.h"
 #include "src/mob/MarinerClasses.h"
 #include "src/tides/TidePorts.h"
 #include "src/zev/ChartLegendDlg.h"
@@ -244,16 +247,30 @@ TEST_F(MapPickOnDesktop, TheLayerUnderTheClickTakesItAndTheChartObjectsOpenInThe
     ASSERT_TRUE(g_marinerDb->CreateDataSet("picked"));
     TGeoDataSet* marks = g_marinerDb->GetDataSet("picked");
     ASSERT_NE(marks, nullptr);
+    TGeoObject* mark = nullptr;
     {
         TGeoDataSet::TEditBracket edit(*marks);
-        TGeoObject* mark = TGeoObject::Create(marks, 1, MarinerClasses::GeometryPoint);
+        mark = TGeoObject::Create(marks, 1, MarinerClasses::GeometryPoint);
         mark->AppendPoint(At(POINT{kClick.x + 1, kClick.y - 1}));
         marks->AddObject(mark);
     }
     EXPECT_FALSE(ChartPickRan({VK_ESCAPE})) << "a mariner point at the click";
     ASSERT_NE(window.Caption->GetActiveUIObj(), nullptr);
     EXPECT_EQ(window.Caption->GetActiveUIObj()->Name, "GeoPoint") << "with its menu";
-    window.Caption->SetActiveUIObj(nullptr, -1);
+    // "Move" from the menu docks the properties dialog in the desktop and takes the next click.
+    RightClick(kClick, {VK_DOWN, VK_DOWN, VK_RETURN});
+    auto* move = dynamic_cast<TGeoEditUI*>(window.Caption->GetActiveUIObj());
+    ASSERT_NE(move, nullptr);
+    EXPECT_EQ(move->Command, static_cast<int>(TGeoPointUI::CmMove));
+    EXPECT_NE(move->Dialog(), nullptr);
+    const POINT target{kClick.x + 40, kClick.y + 30};
+    m_windows.Advance(1000);
+    Inject::MouseMove(target.x, target.y);
+    m_windows.PumpUntilIdle();
+    Inject::Click(target.x, target.y);
+    m_windows.PumpUntilIdle();
+    EXPECT_EQ(mark->Metrics().GetPoints().head()->point, At(target));
+    EXPECT_EQ(window.Caption->GetActiveUIObj(), nullptr);
     g_marinerDb->RemoveDataSet(marks);
     EXPECT_TRUE(ChartPickRan()) << "the mariner set gone";
 }
