@@ -28,6 +28,8 @@
 #include "src/rps/VoyagePlanUI.h"
 #include "src/tides/TideInfoDlg.h"
 #include "src/zev/ChartLegendDlg.h"
+#include "src/zev/ObjectInfoDialog.h"
+#include "src/zev/ObjectPictDialog.h"
 #include "src/zev/CursorIndicators.h"
 #include "src/zev/MapCaption.h"
 #include "src/zev/MapCompass.h"
@@ -226,6 +228,8 @@ ResourceTable ZevResourceTable() {
     table.Dialog(TStartVoyageDlg::kResourceId, TStartVoyageDlg::Template());
     table.Dialog(TMapCaption::TPropertiesDlg::kTemplateId, TMapCaption::TPropertiesDlg::Template());
     table.Dialog(PVChartLegendDlg::kResourceId, PVChartLegendDlg::Template());
+    table.Dialog(TObjectInfoDialog::kResourceId, TObjectInfoDialog::Template());
+    table.Dialog(TObjectPictDialog::kResourceId, TObjectPictDialog::Template());
     return table;
 }
 
