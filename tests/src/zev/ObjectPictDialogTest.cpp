@@ -135,12 +135,14 @@ TEST(ObjectPictDialog, NextGoesRoundTheEntriesAndHidesWithOne) {
 
 TEST(ObjectPictDialog, APictureOf256ColoursLeavesTheApplicationPaletteAsItWas) {
     PictFixture f;
-    // 256 distinct colours, one per pixel of a 16 x 16 picture.
+    // 256 distinct colours, each a block of 4 x 4 pixels of a 64 x 64 picture.
+    constexpr int kSide = 64;
+    const auto index = [](int x, int y) { return (y / 4) * 16 + x / 4; };
     std::vector<COLORREF> table;
     for (int i = 0; i < 256; ++i)
         table.push_back(RGB(i, (i * 37) & 0xFF, 255 - i));
-    f.Write("pics/full.bmp", BmpFile(table, 16, 16, [](int x, int y) { return y * 16 + x; }));
-    f.Write("PICTURES.INF", "[FULL]\n1=,full.bmp\n");
+    f.Write("pics/full.bmp", BmpFile(table, kSide, kSide, index));
+    f.Write("PICTURES.INF", "[FULL]\n1=note.txt,full.bmp\n");
     HPALETTE application = GetApplicationPalette();
     ASSERT_NE(application, nullptr);
     std::array<PALETTEENTRY, kApplicationPaletteSize> before{}, after{}, closed{};
@@ -150,7 +152,7 @@ TEST(ObjectPictDialog, APictureOf256ColoursLeavesTheApplicationPaletteAsItWas) {
     ::GetSystemPaletteEntries(screen, 0, 256, systemBefore.data());
 
     TObjectPictDialog& d = f.Open("FULL", {"1"});
-    EXPECT_EQ(d.ShowCurrent(), TObjectPictDialog::kShownPicture);
+    EXPECT_EQ(d.ShowCurrent(), TObjectPictDialog::kShownBoth);
     f.system.PumpUntilIdle();
     ::GetPaletteEntries(application, 0, kApplicationPaletteSize, after.data());
     ::GetSystemPaletteEntries(screen, 0, 256, systemAfter.data());
@@ -161,12 +163,12 @@ TEST(ObjectPictDialog, APictureOf256ColoursLeavesTheApplicationPaletteAsItWas) {
     const HWND picture = f.Item(TObjectPictDialog::kPictureId);
     RECT client;
     ::GetClientRect(picture, &client);
-    POINT origin{(client.right - 16) / 2, (client.bottom - 16) / 2};
+    POINT origin{(client.right - kSide) / 2, (client.bottom - kSide) / 2};
     ::ClientToScreen(picture, &origin);
     int wrong = 0;
-    for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x) {
-            const COLORREF colour = table[static_cast<std::size_t>(y * 16 + x)];
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) {
+            const COLORREF colour = table[static_cast<std::size_t>(index(x, y))];
             const PALETTEENTRY& nearest = before[::GetNearestPaletteIndex(application, colour)];
             const PALETTEENTRY& shown = systemAfter[static_cast<std::size_t>(f.system.PixelAt(origin.x + x, origin.y + y))];
             if (shown.peRed != nearest.peRed || shown.peGreen != nearest.peGreen || shown.peBlue != nearest.peBlue)
