@@ -32,6 +32,8 @@
 #include "src/rps/VoyagePlanUI.h"
 #include "src/tides/TideInfoDlg.h"
 #include "src/zev/ChartLegendDlg.h"
+#include "src/zev/ObjectInfoDialog.h"
+#include "src/zev/ObjectPictDialog.h"
 #include "src/zev/CursorIndicators.h"
 #include "src/zev/MapCaption.h"
 #include "src/zev/MapCompass.h"
@@ -234,6 +236,8 @@ ResourceTable ZevResourceTable() {
     TLogbookDlg::AddResources(table);
     table.Dialog(TSelectLogBookDlg::kResourceId, TSelectLogBookDlg::Template());
     table.Dialog(TViewOldBookDlg::kResourceId, TViewOldBookDlg::Template());
+    table.Dialog(TObjectInfoDialog::kResourceId, TObjectInfoDialog::Template());
+    table.Dialog(TObjectPictDialog::kResourceId, TObjectPictDialog::Template());
     return table;
 }
 
