@@ -467,3 +467,40 @@ TEST_F(VoyageRoadTest, TheVoyageKeyWhileTheDialogIsOpenIsItsOk) {
     EXPECT_NE(g_navRMWin, nullptr);
     EXPECT_EQ(KeyText(TVirtKeyboard::VoyageId), "End voyage");
 }
+
+// Started with the start located from the own vessel and sailed to its last way point, the
+// voyage ends by itself as "Voyage" would end it.
+TEST_F(VoyageRoadTest, TheVoyageEndsAtTheLastWayPoint) {
+    MakeRoute("Trip");
+    SetVessel({.position = DemoPosition(), .courseRad = RouteGeo::kPi / 2, .speedKn = 10.0});
+    TECSDesktop& d = OpenDesktop();
+    SailTo(0.0);
+    PressKey(TVirtKeyboard::VoyageId);
+    const HWND dialog = DialogWith(d.GetHandle(), {TStartVoyageDlg::RoutesId, TStartVoyageDlg::StartWayPointId,
+                                                   TStartVoyageDlg::RemarkId});
+    ASSERT_NE(dialog, nullptr);
+    const HWND routes = ::GetDlgItem(dialog, TStartVoyageDlg::RoutesId);
+    ::SendMessage(routes, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("Trip"));
+    ::SendMessage(dialog, WM_COMMAND, MAKEWPARAM(TStartVoyageDlg::RoutesId, CBN_SELCHANGE),
+                  reinterpret_cast<LPARAM>(routes));
+    windows.PumpUntilIdle();
+    Click(::GetDlgItem(dialog, IDOK));
+    ASSERT_NE(g_routeDb->GetVoyage(), nullptr);
+    TLogBook* log = g_logBook;
+    ASSERT_NE(log, nullptr);
+
+    std::vector<std::string> captions;
+    for (double east = 0.5; east <= 6.0 && g_routeDb->GetVoyage() != nullptr; east += 0.25) {
+        SailTo(east);
+        if (g_navRMWin != nullptr)
+            captions.push_back(g_navRMWin->TextGadget(TNavRMWin::CaptionId)->GetValue());
+    }
+    EXPECT_EQ(g_routeDb->GetVoyage(), nullptr) << "ended at Pier";
+    EXPECT_EQ(g_navRMWin, nullptr);
+    EXPECT_FALSE(g_autoPilot->IsVoyageActive());
+    EXPECT_EQ(g_logBook, nullptr) << "the log finished";
+    EXPECT_EQ(KeyText(TVirtKeyboard::VoyageId), "Voyage");
+    ASSERT_FALSE(captions.empty());
+    EXPECT_EQ(captions.front(), "Trip, WP 1");
+    EXPECT_EQ(captions.back(), "Trip, WP 3");
+}
