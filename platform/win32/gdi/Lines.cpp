@@ -10,12 +10,11 @@ void StrokePath(DrawTarget& t, const POINT* points, std::size_t count) {
     if (!stroke.Visible() || count < 2)
         return;
     Mapping m = t.Map();
-    POINT previous = t.ToSurface(m.ToDevice(points[0]));
-    for (std::size_t i = 1; i < count; ++i) {
-        POINT next = t.ToSurface(m.ToDevice(points[i]));
-        stroke.Segment(previous, next);
-        previous = next;
-    }
+    auto& surfacePoints = t.dc->pointScratch;
+    surfacePoints.resize(count);
+    for (std::size_t i = 0; i < count; ++i)
+        surfacePoints[i] = t.ToSurface(m.ToDevice(points[i]));
+    stroke.Path(surfacePoints.data(), count);
 }
 
 } // namespace

@@ -150,6 +150,83 @@ void PenStroke::Segment(POINT a, POINT b) {
         WideSegment(a, b);
 }
 
+void PenStroke::Path(const POINT* points, std::size_t count) {
+    if (!m_visible || count < 2)
+        return;
+    if (m_direct && !m_gather && m_style == PS_SOLID) {
+        if (m_directMasks.andMask == 0)
+            DirectSolidPath<true>(points, count);
+        else
+            DirectSolidPath<false>(points, count);
+        return;
+    }
+    for (std::size_t i = 1; i < count; ++i)
+        Segment(points[i - 1], points[i]);
+}
+
+template <bool WriteOnly> void PenStroke::DirectSolidPath(const POINT* points, std::size_t count) {
+    // ThinSegment's walk for segments with both ends inside the clip rectangle, which are
+    // nearly all of them: no clipping, no bounds test per pixel (every pixel of the segment
+    // lies between its ends), and the first pixel found without a division. Others go the
+    // general way.
+    const RECT bounds = m_bounds;
+    auto inside = [&](POINT p) { return p.x >= bounds.left && p.x < bounds.right && p.y >= bounds.top && p.y < bounds.bottom; };
+    std::uint8_t* const origin = m_target.surface.bits;
+    const std::ptrdiff_t pitch = m_target.surface.pitch;
+    const std::uint8_t penAnd = m_directMasks.andMask, penXor = m_directMasks.xorMask;
+    bool previousInside = inside(points[0]);
+    for (std::size_t i = 1; i < count; ++i) {
+        const POINT a = points[i - 1], b = points[i];
+        const bool nextInside = inside(b);
+        if (!previousInside || !nextInside) {
+            ThinSegment(a, b);
+            previousInside = nextInside;
+            continue;
+        }
+        previousInside = true;
+        const long long dx = static_cast<long long>(b.x) - a.x, dy = static_cast<long long>(b.y) - a.y;
+        const long long adx = std::llabs(dx), ady = std::llabs(dy);
+        m_styleOffset += std::max(adx, ady);
+        if (adx == 0 && ady == 0)
+            continue;
+        const bool xMajor = adx >= ady;
+        const long long ua = xMajor ? a.x : a.y, va = xMajor ? a.y : a.x;
+        const long long ub = xMajor ? b.x : b.y, vb = xMajor ? b.y : b.x;
+        const bool forward = ub > ua;
+        const long long du = forward ? ub - ua : ua - ub, dv = forward ? vb - va : va - vb;
+        const long long d = 2 * du, step = 2 * dv;
+        // From the left point u0: forward, the first pixel is u0 itself (n = -du, q = 0);
+        // backward it is u0 + 1, with n = 2 dv - du in [-3 du, du].
+        long long first, last, v, r;
+        if (forward) {
+            first = ua;
+            last = ub - 1;
+            v = va;
+            r = -du;
+        } else {
+            first = ub + 1;
+            last = ua;
+            const long long n = step - du;
+            const long long q = n > 0 ? 1 : n > -d ? 0 : -1;
+            v = vb + q;
+            r = n - q * d;
+        }
+        const std::ptrdiff_t uStride = xMajor ? 1 : pitch, vStride = xMajor ? pitch : 1;
+        std::uint8_t* pixel = origin + first * uStride + v * vStride;
+        for (long long u = first;; ++u) {
+            if constexpr (WriteOnly)
+                *pixel = penXor;
+            else
+                *pixel = static_cast<std::uint8_t>((*pixel & penAnd) ^ penXor);
+            if (u == last)
+                break;
+            const long long vBefore = v;
+            StepMinor(r, v, step, d);
+            pixel += uStride + (v - vBefore) * vStride;
+        }
+    }
+}
+
 void PenStroke::Plot(int x, int y, long long styleIndex) {
     if (m_style == PS_SOLID && m_gather)
         m_spans.push_back({y, x, x + 1});

@@ -343,3 +343,67 @@ TEST(Figures, HatchBrushLeavesGapsInTransparentMode) {
 }
 
 } // namespace
+
+namespace {
+
+// The pixels of a thin segment by the line rule itself: for each step of the major axis from a
+// up to, not including, b, the minor coordinate nearest to the ideal line, ties to the smaller.
+std::vector<POINT> SegmentPixels(POINT a, POINT b) {
+    const long long dx = b.x - a.x, dy = b.y - a.y;
+    const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+    const long long du = xMajor ? dx : dy, dv = xMajor ? dy : dx;
+    const long long ua = xMajor ? a.x : a.y, va = xMajor ? a.y : a.x;
+    std::vector<POINT> pixels;
+    for (long long k = 0; k < std::llabs(du); ++k) {
+        const long long u = ua + (du > 0 ? k : -k);
+        // v = va + (u - ua) dv / du, rounded to nearest, halves down: ceil of that less a half.
+        const long long num = 2 * (u - ua) * dv - du, den = 2 * du;
+        long long q = num / den;
+        if (num % den != 0 && ((num < 0) == (den < 0)))
+            ++q;
+        const long long v = va + q;
+        pixels.push_back(xMajor ? POINT{static_cast<LONG>(u), static_cast<LONG>(v)}
+                                : POINT{static_cast<LONG>(v), static_cast<LONG>(u)});
+    }
+    return pixels;
+}
+
+} // namespace
+
+// Polylines of short segments, as chart outlines are, drawn with a write-only pen and with
+// XOR, inside the surface and running off it: each pixel is where the line rule puts it.
+TEST(Figures, ThinPolylinesPutEachPixelByTheLineRule) {
+    std::mt19937 random(38);
+    std::uniform_int_distribution<int> start(-4, 43), stepLength(-3, 3), longStep(-12, 12);
+    for (int rop : {R2_COPYPEN, R2_XORPEN}) {
+        SCOPED_TRACE(rop == R2_COPYPEN ? "copy pen" : "xor pen");
+        MemorySurface m(40, 40);
+        m.Fill(0);
+        SetROP2(m.dc(), rop);
+        HPEN pen = CreatePen(PS_SOLID, 1, PALETTEINDEX(5));
+        HGDIOBJ old = SelectObject(m.dc(), pen);
+        std::vector<int> expected(40 * 40, 0);
+        for (int line = 0; line < 60; ++line) {
+            std::vector<POINT> points{{start(random), start(random)}};
+            for (int i = 0; i < 12; ++i) {
+                const bool big = i % 5 == 4;
+                points.push_back({points.back().x + (big ? longStep(random) : stepLength(random)),
+                                  points.back().y + (big ? longStep(random) : stepLength(random))});
+            }
+            Polyline(m.dc(), points.data(), static_cast<int>(points.size()));
+            for (std::size_t i = 1; i < points.size(); ++i)
+                for (const POINT& p : SegmentPixels(points[i - 1], points[i]))
+                    if (p.x >= 0 && p.x < 40 && p.y >= 0 && p.y < 40) {
+                        int& pixel = expected[static_cast<std::size_t>(p.y) * 40 + p.x];
+                        pixel = rop == R2_COPYPEN ? 1 : pixel ^ 1;
+                    }
+        }
+        const std::vector<std::uint8_t> drawn = m.Pixels();
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x)
+                ASSERT_EQ(drawn[static_cast<std::size_t>(y) * 40 + x] != 0, expected[static_cast<std::size_t>(y) * 40 + x] != 0)
+                    << "pixel " << x << ", " << y;
+        SelectObject(m.dc(), old);
+        DeleteObject(pen);
+    }
+}
