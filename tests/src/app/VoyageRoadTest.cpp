@@ -34,6 +34,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <poll.h>
 #include <pty.h>
@@ -503,4 +504,49 @@ TEST_F(VoyageRoadTest, TheVoyageEndsAtTheLastWayPoint) {
     ASSERT_FALSE(captions.empty());
     EXPECT_EQ(captions.front(), "Trip, WP 1");
     EXPECT_EQ(captions.back(), "Trip, WP 3");
+}
+
+// The voyage file cannot be written (a directory stands in its place): the failure is shown and
+// no voyage is left half-started, without its monitoring window and logbook.
+TEST_F(VoyageRoadTest, AVoyageWhoseFileCannotBeWrittenDoesNotStart) {
+    MakeRoute("Trip");
+    std::filesystem::create_directories(workspace.Dir() / "routes/VOYAGE");
+    SetVessel({.position = DemoPosition(), .courseRad = RouteGeo::kPi / 2, .speedKn = 10.0});
+    TECSDesktop& d = OpenDesktop();
+    answers = {IDNO}; // the directory looks like a stored voyage: not restored
+    SailTo(0.0);
+    PressKey(TVirtKeyboard::VoyageId);
+    const HWND dialog = DialogWith(d.GetHandle(), {TStartVoyageDlg::RoutesId, TStartVoyageDlg::StartWayPointId,
+                                                   TStartVoyageDlg::RemarkId});
+    ASSERT_NE(dialog, nullptr);
+    const HWND routes = ::GetDlgItem(dialog, TStartVoyageDlg::RoutesId);
+    ::SendMessage(routes, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("Trip"));
+    ::SendMessage(dialog, WM_COMMAND, MAKEWPARAM(TStartVoyageDlg::RoutesId, CBN_SELCHANGE),
+                  reinterpret_cast<LPARAM>(routes));
+    windows.PumpUntilIdle();
+    boxes.clear();
+    Click(::GetDlgItem(dialog, IDOK));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "Start voyage");
+    EXPECT_FALSE(boxes[0].text.empty());
+    EXPECT_EQ(g_routeDb->GetVoyage(), nullptr);
+    EXPECT_EQ(g_navRMWin, nullptr);
+    EXPECT_FALSE(g_autoPilot->IsVoyageActive());
+    EXPECT_EQ(g_logBook, nullptr);
+    EXPECT_EQ(KeyText(TVirtKeyboard::VoyageId), "Voyage");
+
+    // With the way clear, "Voyage" starts it.
+    std::filesystem::remove(workspace.Dir() / "routes/VOYAGE");
+    PressKey(TVirtKeyboard::VoyageId);
+    const HWND again = DialogWith(d.GetHandle(), {TStartVoyageDlg::RoutesId, TStartVoyageDlg::RemarkId});
+    ASSERT_NE(again, nullptr);
+    ::SendMessage(::GetDlgItem(again, TStartVoyageDlg::RoutesId), CB_SELECTSTRING, static_cast<WPARAM>(-1),
+                  reinterpret_cast<LPARAM>("Trip"));
+    ::SendMessage(again, WM_COMMAND, MAKEWPARAM(TStartVoyageDlg::RoutesId, CBN_SELCHANGE),
+                  reinterpret_cast<LPARAM>(::GetDlgItem(again, TStartVoyageDlg::RoutesId)));
+    windows.PumpUntilIdle();
+    Click(::GetDlgItem(again, IDOK));
+    EXPECT_NE(g_routeDb->GetVoyage(), nullptr);
+    EXPECT_NE(g_navRMWin, nullptr);
+    EXPECT_TRUE(g_routeDb->IsVoyageStored());
 }
