@@ -122,9 +122,12 @@ void TECSDesktop::OnStartVoyageClosed() {
         try {
             g_routeDb->SetVoyage(plan.get());
         } catch (...) {
-            // A plan the database took stays its own, even when its file could not be written.
-            if (g_routeDb->GetVoyage() == plan.get())
+            // A plan the database took but could not store is let go again: no voyage runs
+            // without its monitoring, its autopilot flag and its logbook.
+            if (g_routeDb->GetVoyage() == plan.get()) {
                 plan.release();
+                g_routeDb->DropVoyage();
+            }
             ShowCaughtException(GetHandle(), "Start voyage", "Can't start the voyage");
             return;
         }

@@ -34,6 +34,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <poll.h>
 #include <pty.h>
@@ -466,4 +467,86 @@ TEST_F(VoyageRoadTest, TheVoyageKeyWhileTheDialogIsOpenIsItsOk) {
     EXPECT_TRUE(g_routeDb->GetVoyage()->IsReversed());
     EXPECT_NE(g_navRMWin, nullptr);
     EXPECT_EQ(KeyText(TVirtKeyboard::VoyageId), "End voyage");
+}
+
+// Started with the start located from the own vessel and sailed to its last way point, the
+// voyage ends by itself as "Voyage" would end it.
+TEST_F(VoyageRoadTest, TheVoyageEndsAtTheLastWayPoint) {
+    MakeRoute("Trip");
+    SetVessel({.position = DemoPosition(), .courseRad = RouteGeo::kPi / 2, .speedKn = 10.0});
+    TECSDesktop& d = OpenDesktop();
+    SailTo(0.0);
+    PressKey(TVirtKeyboard::VoyageId);
+    const HWND dialog = DialogWith(d.GetHandle(), {TStartVoyageDlg::RoutesId, TStartVoyageDlg::StartWayPointId,
+                                                   TStartVoyageDlg::RemarkId});
+    ASSERT_NE(dialog, nullptr);
+    const HWND routes = ::GetDlgItem(dialog, TStartVoyageDlg::RoutesId);
+    ::SendMessage(routes, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("Trip"));
+    ::SendMessage(dialog, WM_COMMAND, MAKEWPARAM(TStartVoyageDlg::RoutesId, CBN_SELCHANGE),
+                  reinterpret_cast<LPARAM>(routes));
+    windows.PumpUntilIdle();
+    Click(::GetDlgItem(dialog, IDOK));
+    ASSERT_NE(g_routeDb->GetVoyage(), nullptr);
+    TLogBook* log = g_logBook;
+    ASSERT_NE(log, nullptr);
+
+    std::vector<std::string> captions;
+    for (double east = 0.5; east <= 6.0 && g_routeDb->GetVoyage() != nullptr; east += 0.25) {
+        SailTo(east);
+        if (g_navRMWin != nullptr)
+            captions.push_back(g_navRMWin->TextGadget(TNavRMWin::CaptionId)->GetValue());
+    }
+    EXPECT_EQ(g_routeDb->GetVoyage(), nullptr) << "ended at Pier";
+    EXPECT_EQ(g_navRMWin, nullptr);
+    EXPECT_FALSE(g_autoPilot->IsVoyageActive());
+    EXPECT_EQ(g_logBook, nullptr) << "the log finished";
+    EXPECT_EQ(KeyText(TVirtKeyboard::VoyageId), "Voyage");
+    ASSERT_FALSE(captions.empty());
+    EXPECT_EQ(captions.front(), "Trip, WP 1");
+    EXPECT_EQ(captions.back(), "Trip, WP 3");
+}
+
+// The voyage file cannot be written (a directory stands in its place): the failure is shown and
+// no voyage is left half-started, without its monitoring window and logbook.
+TEST_F(VoyageRoadTest, AVoyageWhoseFileCannotBeWrittenDoesNotStart) {
+    MakeRoute("Trip");
+    std::filesystem::create_directories(workspace.Dir() / "routes/VOYAGE");
+    SetVessel({.position = DemoPosition(), .courseRad = RouteGeo::kPi / 2, .speedKn = 10.0});
+    TECSDesktop& d = OpenDesktop();
+    answers = {IDNO}; // the directory looks like a stored voyage: not restored
+    SailTo(0.0);
+    PressKey(TVirtKeyboard::VoyageId);
+    const HWND dialog = DialogWith(d.GetHandle(), {TStartVoyageDlg::RoutesId, TStartVoyageDlg::StartWayPointId,
+                                                   TStartVoyageDlg::RemarkId});
+    ASSERT_NE(dialog, nullptr);
+    const HWND routes = ::GetDlgItem(dialog, TStartVoyageDlg::RoutesId);
+    ::SendMessage(routes, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("Trip"));
+    ::SendMessage(dialog, WM_COMMAND, MAKEWPARAM(TStartVoyageDlg::RoutesId, CBN_SELCHANGE),
+                  reinterpret_cast<LPARAM>(routes));
+    windows.PumpUntilIdle();
+    boxes.clear();
+    Click(::GetDlgItem(dialog, IDOK));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "Start voyage");
+    EXPECT_FALSE(boxes[0].text.empty());
+    EXPECT_EQ(g_routeDb->GetVoyage(), nullptr);
+    EXPECT_EQ(g_navRMWin, nullptr);
+    EXPECT_FALSE(g_autoPilot->IsVoyageActive());
+    EXPECT_EQ(g_logBook, nullptr);
+    EXPECT_EQ(KeyText(TVirtKeyboard::VoyageId), "Voyage");
+
+    // With the way clear, "Voyage" starts it.
+    std::filesystem::remove(workspace.Dir() / "routes/VOYAGE");
+    PressKey(TVirtKeyboard::VoyageId);
+    const HWND again = DialogWith(d.GetHandle(), {TStartVoyageDlg::RoutesId, TStartVoyageDlg::RemarkId});
+    ASSERT_NE(again, nullptr);
+    ::SendMessage(::GetDlgItem(again, TStartVoyageDlg::RoutesId), CB_SELECTSTRING, static_cast<WPARAM>(-1),
+                  reinterpret_cast<LPARAM>("Trip"));
+    ::SendMessage(again, WM_COMMAND, MAKEWPARAM(TStartVoyageDlg::RoutesId, CBN_SELCHANGE),
+                  reinterpret_cast<LPARAM>(::GetDlgItem(again, TStartVoyageDlg::RoutesId)));
+    windows.PumpUntilIdle();
+    Click(::GetDlgItem(again, IDOK));
+    EXPECT_NE(g_routeDb->GetVoyage(), nullptr);
+    EXPECT_NE(g_navRMWin, nullptr);
+    EXPECT_TRUE(g_routeDb->IsVoyageStored());
 }
