@@ -1,18 +1,16 @@
 // The desktop on the demo chart: its set-up, from the frame's creation until the first map
 // window has adopted its first chart frame, and its clean-up (every window, thread and
 // subscription taken down again); and one paint of the sectors window with 50 danger intervals.
+#include "bench/DemoDesktopBench.h"
 #include "engine/geo/Angles.h"
 #include "platform/owl/Window.h"
 #include "platform/win32/windows.h"
 #include "src/ECSDesktop.h"
 #include "src/FontLoader.h"
 #include "src/PaletteManager.h"
-#include "src/ZevApplication.h"
-#include "src/ZevResources.h"
 #include "src/navigation/OwnVessel.h"
 #include "src/safety/SectorsWindow.h"
 #include "src/zev/MapWindow.h"
-#include "tests/src/app/DemoWorkspace.h"
 #include "tests/support/WindowTest.h"
 
 #include <benchmark/benchmark.h>
@@ -22,15 +20,11 @@
 namespace {
 
 void BM_DesktopSetupUntilFirstFrameAndCleanup(benchmark::State& state) {
-    TestWindowSystem windows(1280, 1024);
-    DemoWorkspace workspace;
-    if (!workspace.Ready()) {
-        state.SkipWithError("the demo chart cannot be written");
+    TDemoDesktopBench bench;
+    if (!bench.Ready(state))
         return;
-    }
-    InstallZevResources();
-    TZevApplication application;
-    NVS::StartDistribution();
+    TestWindowSystem& windows = bench.windows;
+    TZevApplication& application = bench.application;
     TOwnVessel* master = TOwnVessel::Master();
     master->position.value = GeoPoint{deg2nrm(-30.03), deg2nrm(44.98)};
     master->flags = (master->flags & ~(OV_POSITION << OV_LOST_SHIFT)) | OV_POSITION;
@@ -52,7 +46,6 @@ void BM_DesktopSetupUntilFirstFrameAndCleanup(benchmark::State& state) {
         delete desktop;
         windows.PumpUntilIdle();
     }
-    NVS::StopDistribution();
 }
 BENCHMARK(BM_DesktopSetupUntilFirstFrameAndCleanup)->Unit(benchmark::kMillisecond);
 

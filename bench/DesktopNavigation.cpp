@@ -1,18 +1,15 @@
 // One own-vessel update through the desktop on the demo chart with two map windows and 50 ARPA
 // targets about the vessel: the desktop's handling (fix, sensors window, sector feeds, course of
 // the sectors window) and each map window's own-vessel update, as the client list posts them.
+#include "bench/DemoDesktopBench.h"
 #include "engine/geo/Angles.h"
 #include "platform/win32/windows.h"
 #include "src/ECSDesktop.h"
-#include "src/ZevApplication.h"
-#include "src/ZevResources.h"
 #include "src/framework/PVLayout.h"
 #include "src/navigation/NaviWindows.h"
 #include "src/navigation/OwnVessel.h"
 #include "src/navigation/Target.h"
 #include "src/zev/MapWindow.h"
-#include "tests/src/app/DemoWorkspace.h"
-#include "tests/support/WindowTest.h"
 
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -33,15 +30,11 @@ void SetMaster(double eastDeg, DWORD tick) {
 }
 
 void BM_OwnVesselUpdateThroughTheDesktopAndTwoMaps(benchmark::State& state) {
-    TestWindowSystem windows(1280, 1024);
-    DemoWorkspace workspace;
-    if (!workspace.Ready()) {
-        state.SkipWithError("the demo chart cannot be written");
+    TDemoDesktopBench bench;
+    if (!bench.Ready(state))
         return;
-    }
-    InstallZevResources();
-    TZevApplication application;
-    NVS::StartDistribution();
+    TestWindowSystem& windows = bench.windows;
+    TZevApplication& application = bench.application;
     SetMaster(0.0, GetTickCount());
     auto* desktop = new TECSDesktop;
     application.SetMainWindow(desktop);
@@ -79,7 +72,6 @@ void BM_OwnVesselUpdateThroughTheDesktopAndTwoMaps(benchmark::State& state) {
     application.SetMainWindow(nullptr);
     delete desktop;
     TTarget::TList::Clear();
-    NVS::StopDistribution();
 }
 BENCHMARK(BM_OwnVesselUpdateThroughTheDesktopAndTwoMaps)->Unit(benchmark::kMicrosecond);
 

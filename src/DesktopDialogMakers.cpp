@@ -2,6 +2,7 @@
 
 #include "platform/win32/windows.h"
 #include "platform/owl/Window.h"
+#include "src/log/LogbookDlg.h"
 #include "src/rps/StartVoyageDlg.h"
 
 #include <memory>
@@ -12,6 +13,12 @@ TDesktopDialogMakers MakeDefaultMakers() {
     TDesktopDialogMakers makers;
     makers.startVoyage = [](TPVLayout* layout, TVoyagePlan* plan, const TFont& font, TWindow* owner, UINT notifyId) {
         auto host = std::make_unique<TStartVoyageDialog>(layout, plan, font, owner, notifyId);
+        host->Create();
+        return host.release();
+    };
+    makers.logbook = [](TPVLayout* layout, TLogBook& logbook, const TFont& font, TWindow* owner, UINT notifyId,
+                        UINT selectCommandId) -> ILogbookWindow* {
+        auto host = std::make_unique<TLogbookDialog>(layout, &logbook, font, owner, notifyId, selectCommandId);
         host->Create();
         return host.release();
     };

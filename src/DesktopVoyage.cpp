@@ -72,10 +72,16 @@ void TECSDesktop::EnableVoyage(bool on) {
 }
 
 // Without the dialog open: a running log is finished (a plan given while a route-less log runs
-// goes on to the dialog); otherwise the dialog opens. Its notification comes back here.
+// goes on to the dialog); otherwise the dialog opens. Its notification comes back here. "Voyage"
+// pressed again while the dialog is still open is the dialog's OK, so that its checks hold: a
+// plan it refuses never becomes the voyage.
 void TECSDesktop::StartVoyage(TVoyagePlan* plan) {
     if (m_startVoyage != nullptr) {
-        OnStartVoyageClosed();
+        // Confirm may come back here and delete the dialog: nothing of it is used afterwards.
+        if (m_startVoyage->Result() == 0)
+            m_startVoyage->Confirm();
+        else
+            OnStartVoyageClosed();
         return;
     }
     const bool voyageRuns = g_routeDb != nullptr && g_routeDb->GetVoyage() != nullptr;

@@ -17,11 +17,13 @@
 #include "src/framework/PvUIObj.h"
 #include "src/rps/RouteUIMenus.h"
 #include "src/log/LogEventDlg.h"
+#include "src/log/LogbookDlg.h"
 #include "src/navigation/DRKPropertiesDlg.h"
 #include "src/navigation/NaviAidsProperties.h"
 #include "src/navigation/NavSensorsWin.h"
 #include "src/navigation/VesselPropertiesDlg.h"
 #include "src/mob/GeoObjDlg.h"
+#include "src/mob/MarinerEditMenus.h"
 #include "src/rps/RouteDialogTemplates.h"
 #include "src/rps/RouteUI.h"
 #include "src/rps/StartVoyageDlg.h"
@@ -226,6 +228,8 @@ ResourceTable ZevResourceTable() {
     table.Dialog(TStartVoyageDlg::kResourceId, TStartVoyageDlg::Template());
     table.Dialog(TMapCaption::TPropertiesDlg::kTemplateId, TMapCaption::TPropertiesDlg::Template());
     table.Dialog(PVChartLegendDlg::kResourceId, PVChartLegendDlg::Template());
+    MarinerEditMenus::Add(table);
+    TLogbookDlg::AddResources(table);
     return table;
 }
 

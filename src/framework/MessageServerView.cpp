@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <new>
+#include <utility>
 
 namespace {
 constexpr int kComboId = 101;
@@ -76,14 +77,16 @@ bool TMessageServer::TView::Locked() const {
 void TMessageServer::TView::FillCombo() {
     struct TWalk {
         TComboBox* combo;
+        std::vector<TClass*>& listed;
         void Add(TClass* cls, int depth) { // takes the caller's reference
+            listed.push_back(cls);
             const std::string text = std::string(static_cast<std::size_t>(depth), ' ') +
                                      (cls->Text() != nullptr ? cls->Text() : "<unnamed>");
             combo->SetItemData(combo->AddString(text.c_str()), reinterpret_cast<LPARAM>(cls));
             for (TClass* child : cls->ChildrenRef())
                 Add(child, depth + 1);
         }
-    } walk{m_combo};
+    } walk{m_combo, m_comboClasses};
     m_server->GetRoot()->AddRef();
     walk.Add(m_server->GetRoot(), 0);
     const int count = m_combo->GetCount();
@@ -96,9 +99,9 @@ void TMessageServer::TView::FillCombo() {
 }
 
 void TMessageServer::TView::EmptyCombo() {
-    for (int i = 0, count = m_combo->GetCount(); i < count; ++i)
-        reinterpret_cast<TClass*>(m_combo->GetItemData(i))->Release();
     m_combo->ClearList();
+    for (TClass* cls : std::exchange(m_comboClasses, {}))
+        cls->Release();
 }
 
 void* TMessageServer::TView::AppendMessage(void* parentItem, TMessage* message) {

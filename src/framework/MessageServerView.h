@@ -8,6 +8,7 @@
 #include "src/framework/MessageServer.h"
 
 #include <cstdint>
+#include <vector>
 
 struct DialogSpec;
 class TCheckBox;
@@ -56,6 +57,9 @@ private:
     TComboBox* m_combo;
     TTreeWindow* m_tree;
     TCheckBox* m_lock;
+    // The classes the combo box lists, each referenced; kept here as well, because the combo's
+    // drop-down list is a popup that can go before this dialog does (with its top window).
+    std::vector<TClass*> m_comboClasses;
     std::uint32_t m_lastRefresh = 0;
     int m_selectedIndex = 0;
     TClass* m_selectedClass = nullptr;

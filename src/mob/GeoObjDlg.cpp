@@ -10,13 +10,13 @@
 #include "src/mob/GeoDatabase.h"
 #include "src/mob/GeoMetrics.h"
 #include "src/mob/GeoObject.h"
+#include "src/mob/MarinerEdit.h"
 #include "src/mob/MarinerClasses.h"
 #include "src/zev/MapWindowCore.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <exception>
 #include <optional>
 
 namespace {
@@ -25,7 +25,6 @@ constexpr int kClassChars = 128;
 constexpr int kRemarkChars = 128;
 constexpr int kScaleChars = 32;
 constexpr int kReadChars = 255;
-constexpr const char* kEditCaption = "Mariner objects";
 
 constexpr int kGeometryIds[] = {TGeoObjDlg::kNoneId, TGeoObjDlg::kAreaId, TGeoObjDlg::kLineId, TGeoObjDlg::kPointId};
 
@@ -36,11 +35,6 @@ int GeometryRadio(std::uint32_t type) {
     case MarinerClasses::GeometryPoint: return TGeoObjDlg::kPointId;
     default: return TGeoObjDlg::kNoneId;
     }
-}
-
-void ReportEditFailure(const TGeoDataSet& dataSet, const std::string& why) {
-    const std::string text = "The data set \"" + dataSet.Name() + "\" was not changed: " + why;
-    ::MessageBoxA(nullptr, text.c_str(), kEditCaption, MB_OK | MB_ICONEXCLAMATION);
 }
 
 // A whole number, or nothing for anything else (an empty field included).
@@ -60,26 +54,6 @@ std::optional<std::int32_t> ParseScale(const std::string& text) {
 
 bool IsBlank(const std::string& text) {
     return text.find_first_not_of(' ') == std::string::npos;
-}
-
-// Runs change inside the set's editing bracket; a bracket that does not get its lock, a change
-// that throws or a save that fails is reported with the set's name.
-template <class TChange> void Edit(TGeoDataSet& dataSet, TChange&& change) {
-    try {
-        TGeoDataSet::TEditBracket edit(dataSet);
-        if (!edit.Editing()) {
-            ReportEditFailure(dataSet, "it is locked by another task");
-            return;
-        }
-        change();
-        const ErrorOr<void> saved = edit.End();
-        if (saved.IsError())
-            ReportEditFailure(dataSet, saved.ErrorMessage());
-    } catch (const char* text) {
-        ReportEditFailure(dataSet, text);
-    } catch (const std::exception& error) {
-        ReportEditFailure(dataSet, error.what());
-    }
 }
 
 } // namespace
@@ -243,7 +217,7 @@ void TGeoObjDlg::ClassChosen() {
     if (index < 0 || !HasDatabase() || !::IsWindowEnabled(GetDlgItem(kClassId)))
         return;
     bool chosen = false;
-    Edit(*m_object->GetDataSet(), [&] {
+    EditMarinerSet(*m_object->GetDataSet(), [&] {
         m_object->SetClass(index);
         chosen = true;
     });
@@ -258,7 +232,7 @@ void TGeoObjDlg::GeometryChosen(std::uint32_t type) {
     if (!HasDatabase() || !::IsWindowEnabled(GetDlgItem(GeometryRadio(type))))
         return;
     bool chosen = false;
-    Edit(*m_object->GetDataSet(), [&] {
+    EditMarinerSet(*m_object->GetDataSet(), [&] {
         m_object->SetGeometryType(type);
         chosen = true;
     });
@@ -290,7 +264,7 @@ void TGeoObjDlg::Apply() {
     const std::string minimum = Text(kScaleMinId, kReadChars);
     const std::string maximum = Text(kScaleMaxId, kReadChars);
     const std::string remark = Text(kRemarkId, kReadChars);
-    Edit(*m_object->GetDataSet(), [&] {
+    EditMarinerSet(*m_object->GetDataSet(), [&] {
         for (auto [code, text] : {std::pair{TGeoAttribute::CodeScaleMinimum, &minimum},
                                   {TGeoAttribute::CodeScaleMaximum, &maximum}}) {
             if (IsBlank(*text)) {

@@ -25,8 +25,8 @@ void TRouteRubberObject::Draw() {
     if (!m_counts.empty())
         PolyPolyline(dc, m_points.data(), m_counts.data(), static_cast<DWORD>(m_counts.size()));
     const POINT centre = m_owner.GeoToWindow(m_drawnPoint);
-    Ellipse(dc, centre.x - kCircleRadiusPx, centre.y - kCircleRadiusPx, centre.x + kCircleRadiusPx,
-            centre.y + kCircleRadiusPx);
+    const int radius = CircleRadius();
+    Ellipse(dc, centre.x - radius, centre.y - radius, centre.x + radius, centre.y + radius);
 
     SetROP2(dc, oldRop);
     SelectObject(dc, oldBrush);

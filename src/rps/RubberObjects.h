@@ -34,6 +34,8 @@ public:
     void Draw() override;
     // The way points the drawn point is joined to.
     virtual std::span<const GeoPoint> Anchors() const = 0;
+    // The radius of the circle at the drawn point.
+    virtual int CircleRadius() const { return kCircleRadiusPx; }
 
 private:
     // Scratch of the lines' projection, reused from draw to draw.

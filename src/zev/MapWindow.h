@@ -230,9 +230,11 @@ private:
     // The ±5 pixel box around a centre-origin point and the point itself, geographic.
     bool PickBox(const POINT& centred, GeoRect& box, GeoPoint& geo);
     // The steps of the pick below the own vessel, each true when it took the click: a logbook
-    // event, a mariner object, a tide station (centred: the click in centre-origin pixels).
+    // event, a mariner object, a tide station (centred: the click in centre-origin pixels). A
+    // mariner object's point or segment becomes the caption's active UI object and shows its
+    // popup menu at popupArea (screen).
     bool PickLogEvent(const GeoPoint& geo, const GeoRect& box);
-    bool PickMarinerObject(const POINT& centred, const GeoRect& box);
+    bool PickMarinerObject(const POINT& centred, const GeoRect& box, const TRect& popupArea);
     bool PickTideStation(const POINT& centred);
     // A frame is being drawn, waits to start or waits to be shown.
     bool PainterHasAFrame() const;

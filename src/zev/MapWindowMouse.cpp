@@ -158,7 +158,7 @@ void TMapWindow::PickObjects(TPoint& point) {
         ui.ShowPopupMenu(popupArea, 0);
         return;
     }
-    if (PickLogEvent(geo, box) || PickRouteObject(point, box, geo, popupArea) || PickMarinerObject(point, box) ||
+    if (PickLogEvent(geo, box) || PickRouteObject(point, box, geo, popupArea) || PickMarinerObject(point, box, popupArea) ||
         PickTideStation(point))
         return;
     TChartQueryFormula formula;

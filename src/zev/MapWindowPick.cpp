@@ -6,15 +6,19 @@
 #include "src/AppGlobals.h"
 #include "src/ECSDesktop.h"
 #include "src/log/LogBook.h"
+#include "src/mob/GeoLineUI.h"
+#include "src/mob/GeoPointUI.h"
 #include "src/mob/MarinerFailure.h"
 #include "src/tides/TidePorts.h"
 #include "src/zev/ChartLegend.h"
+#include "src/zev/MapCaption.h"
 #include "src/zev/MapFrame.h"
 #include "src/zev/MapPickLegend.h"
 #include "src/zev/MapPickMariner.h"
 #include "src/zev/MapWindow.h"
 
 #include <cmath>
+#include <exception>
 #include <memory>
 
 namespace {
@@ -35,18 +39,26 @@ bool TMapWindow::PickLogEvent(const GeoPoint& geo, const GeoRect& box) {
     return true;
 }
 
-bool TMapWindow::PickMarinerObject(const POINT& centred, const GeoRect& box) {
-    if (g_marinerDb == nullptr || !Map)
+bool TMapWindow::PickMarinerObject(const POINT& centred, const GeoRect& box, const TRect& popupArea) {
+    if (g_marinerDb == nullptr || !Map || Caption == nullptr)
         return false;
     TMarinerPick pick;
+    TPvUIObj* object = nullptr;
     try {
         if (!FindMarinerObject(*g_marinerDb, *Map, box, centred, static_cast<long>(NativeScale), pick))
             return false;
-    } catch (const TMarinerFailure& failure) {
+        // The UI object's chained object holds a reference of its own; the pick's goes with it.
+        if (pick.Hit == TMarinerPick::EHit::Point)
+            object = new TGeoPointUI(pick.Point, this, pick.Object);
+        else
+            object = new TGeoLineUI(pick.Point, this, pick.Object);
+    } catch (const std::exception& failure) {
         MessageBoxA(GetHandle(), failure.what(), "Mariner objects", MB_OK | MB_ICONEXCLAMATION);
         return true;
     }
-    // FIXME: the point or line object is offered for editing once the mariner UI objects exist.
+    Caption->SetActiveUIObj(object, -1);
+    // The menu may send a command at once, which may end the object: nothing of it afterwards.
+    object->ShowPopupMenu(popupArea, 0);
     return true;
 }
 

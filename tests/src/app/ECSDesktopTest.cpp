@@ -260,13 +260,10 @@ TEST_F(DesktopTest, CleanUpClosesEveryDockedDialogBeforeTheZonesGo) {
     const struct {
         const char* what;
         void (*destroy)(TECSDesktop&);
-        bool viewer;
     } ways[] = {
-        {"closed (WM_CLOSE, Destroy)", [](TECSDesktop& d) { d.Destroy(); }, true},
-        // FIXME: a viewer closed while the desktop's window is being destroyed leaves the next
-        // desktop's message classes referenced (seen with a second desktop in one process).
-        {"its window destroyed by the window system", [](TECSDesktop& d) { DestroyWindow(d.GetHandle()); },
-         false},
+        {"closed (WM_CLOSE, Destroy)", [](TECSDesktop& d) { d.Destroy(); }},
+        // Here the viewer's drop-down list, a popup the desktop owns, goes before the viewer.
+        {"its window destroyed by the window system", [](TECSDesktop& d) { DestroyWindow(d.GetHandle()); }},
     };
     for (const auto& way : ways) {
         SCOPED_TRACE(way.what);
@@ -275,9 +272,7 @@ TEST_F(DesktopTest, CleanUpClosesEveryDockedDialogBeforeTheZonesGo) {
         owner.Create();
         for (int kind = 0; kind < TDialogOwner::kKinds; ++kind)
             owner.Toggle(kind);
-        if (way.viewer) {
-            ASSERT_TRUE(d.ShowViewer(*TheMessageServer));
-        }
+        ASSERT_TRUE(d.ShowViewer(*TheMessageServer));
         d.GetPickedObjects().Insert(std::make_unique<TPickedObject>("Wreck"));
         d.ShowObjectInfo();
         ASSERT_NE(d.GetObjectInfoPanel(), nullptr);
