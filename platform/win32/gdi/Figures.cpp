@@ -102,10 +102,12 @@ bool PolygonsTo(DrawTarget& t, const POINT* points, const INT* counts, int polyg
     if (stroke.Visible()) {
         std::size_t start = 0;
         for (int i = 0; i < polygonCount; ++i) {
-            const int n = counts[i];
-            for (int k = 0; k < n && n >= 2; ++k)
-                stroke.Segment(surfacePoints[start + k], surfacePoints[start + (k + 1) % n]);
-            start += static_cast<std::size_t>(n);
+            const auto n = static_cast<std::size_t>(counts[i]);
+            if (n >= 2) { // each ring closed back to its first point
+                stroke.Path(surfacePoints.data() + start, n);
+                stroke.Segment(surfacePoints[start + n - 1], surfacePoints[start]);
+            }
+            start += n;
         }
     }
     return true;
