@@ -163,13 +163,15 @@ TGeoEditUI::TTakenPosition TGeoEditUI::TakePosition() {
 void TGeoEditUI::ChangeAtPositionAndEnd(const std::function<void(const GeoPoint&)>& change) {
     if (!Proceed())
         return;
+    // Done has stored the dialog's fields, which the chart shows too.
+    const bool stored = m_dialog->GetResult() == TGeoObjDlg::kResultDone;
     const TTakenPosition taken = TakePosition();
+    if (taken.kind == TTakenPosition::Position)
+        Edit([&] { change(taken.position); });
+    if (taken.kind == TTakenPosition::Position || stored)
+        RedrawMap();
     if (taken.kind == TTakenPosition::Unreadable)
         return; // the user corrects it, or cancels
-    if (taken.kind == TTakenPosition::Position) {
-        Edit([&] { change(taken.position); });
-        RedrawMap();
-    }
     End();
 }
 
@@ -182,8 +184,12 @@ void TGeoEditUI::WaitForDialog() {
     }
     if (Arming())
         return;
-    if (m_dialog->GetResult() != TGeoObjDlg::kResultNone)
-        End();
+    const int result = m_dialog->GetResult();
+    if (result == TGeoObjDlg::kResultNone)
+        return;
+    if (result == TGeoObjDlg::kResultDone)
+        RedrawMap(); // the properties stored show on the chart
+    End();
 }
 
 bool TGeoEditUI::Edit(const std::function<void()>& change) {

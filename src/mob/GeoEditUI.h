@@ -94,10 +94,11 @@ protected:
     };
     TTakenPosition TakePosition();
     // Move and Insert: steps 1 to 6 with the change at the position taken; OK or Done without a
-    // typed position changes nothing and ends the command.
+    // typed position changes nothing and ends the command. The map is redrawn after a change and
+    // after Done, whose properties the dialog has stored.
     void ChangeAtPositionAndEnd(const std::function<void(const GeoPoint&)>& change);
-    // Info: once the dialog has a result the command ends (the dialog itself stored the
-    // properties).
+    // Info: once the dialog has a result the command ends (on Done the dialog itself has stored
+    // the properties, and the map is redrawn).
     void WaitForDialog();
     // Makes the change inside the editing bracket of the object's set (without one, directly);
     // false when it was refused (already shown to the user).

@@ -149,6 +149,7 @@ void TGeoObjectUI::AppendNewPoint() {
         return;
     }
     // OK without a typed position places nothing.
+    // A typed text that does not read as a position is refused with a message.
     const TTakenPosition taken = TakePosition();
     if (taken.kind != TTakenPosition::Position)
         return;

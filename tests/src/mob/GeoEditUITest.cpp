@@ -288,6 +288,39 @@ TEST_F(GeoEditUITest, InfoShowsThePropertiesUntilTheDialogAnswers) {
     EXPECT_EQ(Stored(), before);
 }
 
+TEST_F(GeoEditUITest, DoneRedrawsTheChartWithThePropertiesStored) {
+    REQUIRE_HARBOUR();
+    ASSERT_TRUE(FreshFrame());
+    const auto bare = MapPixels(Front());
+    struct Row {
+        const char* name;
+        bool point; // the point's object, else the segment's
+        UINT command;
+    } rows[] = {
+        {"Info of a point", true, TGeoPointUI::CmInfo},
+        {"Info of a segment", false, TGeoLineUI::CmInfo},
+        {"Move without a typed position", true, TGeoPointUI::CmMove},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Clear();
+        TGeoObject* line = Place(1, Classes::GeometryLine, {{400, 200}, {520, 200}});
+        ASSERT_TRUE(FreshFrame());
+        ASSERT_NE(MapPixels(Front()), bare) << "the line is drawn";
+        if (row.point)
+            Choose(new TGeoPointUI(Node(line, 1), m_window.get(), line), row.command);
+        else
+            Choose(new TGeoLineUI(Node(line, 0), m_window.get(), line), row.command);
+        ASSERT_NE(Dialog(), nullptr);
+        // Drawn from 1:5,000 on: not at the window's 1:12,000.
+        TypeInto(*Dialog(), TGeoObjDlg::kScaleMinId, "5000");
+        ClickItem(*Dialog(), TGeoObjDlg::kDoneId);
+        EXPECT_EQ(Caption().GetActiveUIObj(), nullptr);
+        EXPECT_EQ(line->ScaleLimit(TGeoAttribute::CodeScaleMinimum), 5000);
+        EXPECT_TRUE(PumpUntil([&] { return Settle() && MapPixels(Front()) == bare; })) << "the line gone";
+    }
+}
+
 TEST_F(GeoEditUITest, AnEditThatThrowsLeavesTheSetFreeForTheNextOne) {
     REQUIRE_HARBOUR();
     TGeoObject* line = Place(1, Classes::GeometryLine, {{400, 200}, {520, 200}});
