@@ -20,6 +20,8 @@ public:
     // repaints; the previous current row, or `row` when it was current already.
     int SetCurrentRow(int row);
     int GetCurrentRow() const { return m_currentRow; }
+    // No row current (before a refill that chooses the row again).
+    void ClearCurrentRow() { m_currentRow = -1; }
     int FirstRow() { return SetCurrentRow(0); }
     int LastRow() { return SetCurrentRow(0x7FFFFFFF); }
     int NextRow() { return SetCurrentRow(m_currentRow + 1); }

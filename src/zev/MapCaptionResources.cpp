@@ -6,11 +6,11 @@
 #include "platform/win32/resources/MenuTemplate.h"
 #include "platform/win32/resources/ResourceTable.h"
 #include "platform/win32/windows.h"
+#include "src/framework/ButtonPicture.h"
 #include "src/framework/DialogTemplateItem.h"
 #include "src/zev/MapCaption.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <functional>
 
 namespace {
@@ -18,30 +18,8 @@ namespace {
 constexpr int kSide = 19;
 constexpr int kMid = kSide / 2;
 
-// Black on the button face, both static colours of the palette device.
-constexpr RGBQUAD kColours[2] = {{192, 192, 192, 0}, {0, 0, 0, 0}};
-
-// A bottom-up 4-bit packed DIB of the picture: ink(x, y), y downwards, says which pixels are black.
 std::vector<std::uint8_t> Picture(const std::function<bool(int, int)>& ink) {
-    constexpr int kRowBytes = ((kSide * 4 + 31) / 32) * 4;
-    BITMAPINFOHEADER header{};
-    header.biSize = sizeof(BITMAPINFOHEADER);
-    header.biWidth = kSide;
-    header.biHeight = kSide;
-    header.biPlanes = 1;
-    header.biBitCount = 4;
-    header.biClrUsed = 2;
-    std::vector<std::uint8_t> bytes(sizeof header + sizeof kColours + kRowBytes * kSide, 0);
-    std::memcpy(bytes.data(), &header, sizeof header);
-    std::memcpy(bytes.data() + sizeof header, kColours, sizeof kColours);
-    std::uint8_t* bits = bytes.data() + sizeof header + sizeof kColours;
-    for (int y = 0; y < kSide; ++y) {
-        std::uint8_t* row = bits + (kSide - 1 - y) * kRowBytes;
-        for (int x = 0; x < kSide; ++x)
-            if (ink(x, y))
-                row[x / 2] |= static_cast<std::uint8_t>(x % 2 ? 0x01 : 0x10);
-    }
-    return bytes;
+    return ButtonPicture(kSide, ink);
 }
 
 // True when the test holds for the point in any of the four quarter turns about the centre.

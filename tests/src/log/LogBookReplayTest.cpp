@@ -10,46 +10,35 @@
 #include "src/log/LogBook.h"
 #include "src/log/LogBookDrawRoutines.h"
 #include "src/log/LogEventType.h"
-#include "src/navigation/NmeaNaviThread.h"
-#include "src/navigation/OwnVessel.h"
 #include "tests/platform/win32/kernel/TempDirectory.h"
 #include "tests/src/log/LogBookFakes.h"
-#include "tests/src/navigation/NmeaLogs.h"
+#include "tests/src/log/ZeusReplay.h"
 #include "tests/src/zev/HeldChartDb.h"
 #include "tests/src/zev/PainterFrame.h"
 #include "tests/support/SharedData.h"
 #include "tests/support/WindowTest.h"
 
-#include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <map>
 
 namespace {
 
-using namespace NVS;
-
 constexpr int kWidth = 480, kHeight = 360;
 
 TEST(LogBookReplay, ARealVoyageOnTheChartAtBothSidesOfFiftyThousand) {
-    auto log = nmea_logs::ReadFile(nmea_logs::DataPath("gpsd/bundg_zeus_9.log"));
-    if (!log)
-        ZEV_SHARED_DATA_ABSENT() << "the shared NMEA logs are not here";
     TestWindowSystem system(kWidth, kHeight);
-    system.Clock().SetUtcMicroseconds(1534758457LL * 1000000); // 20 August 2018 09:47:37 UTC
+    TempDirectory dir;
+    TZeusReplay replay(system, dir.Path());
+    if (!replay.Available())
+        ZEV_SHARED_DATA_ABSENT() << "the shared NMEA logs are not here";
     TPaletteScreen screen(kWidth, kHeight);
     GD_InstallSymbolFont(ZEV_SOURCE_DIR "/data");
-    TempDirectory dir;
-    const std::filesystem::path settings = std::filesystem::path(dir.Path()) / "nmea.ini";
-    std::ofstream(settings) << "[TALKERS]\nGP=NA,P|3,RMC,GGA,VTG\n";
     TLogBook::TDictionary dictionary;
     std::unique_ptr<TPresLib> presentation(
         TPresLib::Create(dictionary, kLogBookDrawRoutineCount, g_logBookDrawRoutines, ""));
     dictionary.SetPresentation(presentation.get());
     RecordingLogHost host;
-    StartDistribution();
     {
-        TNmeaNaviThread input(settings.string().c_str(), TThreadStart::Manual);
         TLogBook book(dictionary, (dir.Path() + "\\logs").c_str(), 1, 10);
         g_logBook = &book;
         // Events by the number of the fix they follow.
@@ -57,30 +46,17 @@ TEST(LogBookReplay, ARealVoyageOnTheChartAtBothSidesOfFiftyThousand) {
             {30, {kLogEvent, "buoy abeam"}}, {75, {kLogSensorChanged, ""}}, {90, {kLogSensorChanged, ""}},
             {130, {kLogFinish, ""}},        {138, {kLogContinue, ""}},
         };
-        int fixes = 0;
-        for (const std::string& line : nmea_logs::Lines(*log)) {
-            if (!line.starts_with("$") || !nmea_logs::ChecksumOk(line))
-                continue;
-            TNmeaSentence sentence;
-            sentence.kind = TNmeaInputKind::Sentence;
-            sentence.SetText(nmea_logs::WithoutChecksum(line));
-            input.Handle(sentence);
-            // The log's 4,500 sentences over its 146 seconds: the watch timer fires on the clock.
-            system.AdvanceAndPump(30, 30);
-            if (line.substr(3, 3) != "RMC")
-                continue;
-            if (++fixes == 1)
-                book.StartLog("IJsselmeer");
-            const auto event = planned.find(fixes);
+        const int fixes = replay.Run(book, "IJsselmeer", [&](int fix) {
+            const auto event = planned.find(fix);
             if (event == planned.end())
-                continue;
+                return;
             if (event->second.first == kLogFinish)
                 book.FinishLog();
             else if (event->second.first == kLogContinue)
                 book.ContinueLog("IJsselmeer");
             else
                 book.LogEvent(event->second.first, event->second.second, nullptr);
-        }
+        });
         ASSERT_GT(fixes, 140);
         std::map<int, int> counts;
         GeoRect bounds = GeoRect::wholeWorld();
@@ -119,8 +95,6 @@ TEST(LogBookReplay, ARealVoyageOnTheChartAtBothSidesOfFiftyThousand) {
         book.Close();
         g_logBook = nullptr;
     }
-    StopDistribution();
-    ClearSecondaryAid();
     dictionary.SetPresentation(nullptr);
 }
 
