@@ -1,8 +1,5 @@
 #include "src/rps/RubberObjects.h"
 
-#include "engine/pres/ColorsMap.h"
-#include "platform/win32/windows.h"
-#include "src/framework/SpriteOwner.h"
 #include "src/rps/Leg.h"
 #include "src/rps/WayPoint.h"
 
@@ -10,28 +7,11 @@ void TRouteRubberObject::Draw() {
     HDC dc = BeginDraw();
     if (dc == nullptr)
         return;
-    HPEN pen = CreatePen(PS_SOLID, kPenWidthPx, Sp57Color(kChartColour));
-    HGDIOBJ oldPen = SelectObject(dc, pen);
-    HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
-    const int oldRop = SetROP2(dc, R2_XORPEN);
-
-    m_points.clear();
-    m_counts.clear();
-    for (const GeoPoint& anchor : Anchors()) {
-        m_owner.ProjectLine(m_drawnPoint, anchor, m_linePoints, m_linePartSizes);
-        m_points.insert(m_points.end(), m_linePoints.begin(), m_linePoints.end());
-        m_counts.insert(m_counts.end(), m_linePartSizes.begin(), m_linePartSizes.end());
-    }
-    if (!m_counts.empty())
-        PolyPolyline(dc, m_points.data(), m_counts.data(), static_cast<DWORD>(m_counts.size()));
-    const POINT centre = m_owner.GeoToWindow(m_drawnPoint);
-    const int radius = CircleRadius();
-    Ellipse(dc, centre.x - radius, centre.y - radius, centre.x + radius, centre.y + radius);
-
-    SetROP2(dc, oldRop);
-    SelectObject(dc, oldBrush);
-    SelectObject(dc, oldPen);
-    DeleteObject(pen);
+    m_figure.Clear();
+    for (const GeoPoint& anchor : Anchors())
+        m_figure.AddSegment(m_drawnPoint, anchor);
+    m_figure.AddCircle(m_drawnPoint, CircleRadius());
+    m_figure.Draw(dc, kChartColour, kPenWidthPx);
 }
 
 TRubberNode::TRubberNode(TSpriteOwner& owner, const GeoPoint& start, const TWayPoint& wayPoint)

@@ -15,9 +15,9 @@
 #pragma once
 
 #include "src/framework/RubberBand.h"
+#include "src/framework/XorFigure.h"
 
 #include <span>
-#include <vector>
 
 class TLeg;
 class TWayPoint;
@@ -28,7 +28,7 @@ public:
     static constexpr int kPenWidthPx = 2;
     static constexpr int kChartColour = 22; // the route XOR colour
 
-    TRouteRubberObject(TSpriteOwner& owner, const GeoPoint& start) : TRubberObject(owner, &start) {}
+    TRouteRubberObject(TSpriteOwner& owner, const GeoPoint& start) : TRubberObject(owner, &start), m_figure(owner) {}
 
     // The lines to the anchors as the map draws a leg, in one polyline call, then the circle.
     void Draw() override;
@@ -38,11 +38,7 @@ public:
     virtual int CircleRadius() const { return kCircleRadiusPx; }
 
 private:
-    // Scratch of the lines' projection, reused from draw to draw.
-    std::vector<POINT> m_points;
-    std::vector<DWORD> m_counts;
-    std::vector<POINT> m_linePoints;
-    std::vector<int> m_linePartSizes;
+    TXorFigure m_figure;
 };
 
 class TWayPointRO : public TRouteRubberObject {

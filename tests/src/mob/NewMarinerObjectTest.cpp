@@ -74,13 +74,36 @@ protected:
             n += sound.kind == SoundRecord::Kind::Beep && sound.beepType == MB_ICONHAND;
         return n;
     }
-    // The points of the object being drawn.
-    std::vector<GeoPoint> DrawnPoints() const {
+    static std::vector<GeoPoint> PointsOf(const TGeoObject& object) {
         std::vector<GeoPoint> points;
-        for (const TLGeoPoint* node = NewObject()->Object()->Metrics().GetPoints().head(); node;
+        for (const TLGeoPoint* node = object.Metrics().GetPoints().head(); node;
              node = TGeoPolygone::next(node))
             points.push_back(node->point);
         return points;
+    }
+    // The points of the object being drawn.
+    std::vector<GeoPoint> DrawnPoints() const { return PointsOf(*NewObject()->Object()); }
+    // The set's one object as stored, or none while the set holds another number of objects.
+    struct TStored {
+        std::int32_t classCode;
+        std::uint32_t type;
+        std::vector<GeoPoint> points;
+        std::int32_t scaleMin, scaleMax;
+        std::string remark;
+    };
+    std::optional<TStored> TheStored() const {
+        if (Set().ObjectCount() != 1)
+            return std::nullopt;
+        TGeoDataSet::TIterator walk(&Set());
+        TGeoObject* object = walk.Next();
+        TStored stored{object->GetClass(),
+                       object->Metrics().GetType(),
+                       PointsOf(*object),
+                       object->ScaleLimit(TGeoAttribute::CodeScaleMinimum),
+                       object->ScaleLimit(TGeoAttribute::CodeScaleMaximum),
+                       MarinerRemarkText(*object)};
+        object->Release();
+        return stored;
     }
     std::string FileBytes() const {
         std::ifstream file(m_world->Directory() + "/default.gds", std::ios::binary);
@@ -121,19 +144,12 @@ TEST_F(NewMarinerObjectTest, AnAreaOfThreeClicksAndDoneIsStoredAsAClosedRing) {
     Press(TGeoObjDlg::kDoneId);
     EXPECT_FALSE(Running());
     EXPECT_EQ(Beeps(), 0);
-    ASSERT_EQ(Set().ObjectCount(), 1);
-    TGeoDataSet::TIterator walk(&Set());
-    TGeoObject* stored = walk.Next();
-    ASSERT_NE(stored, nullptr);
-    EXPECT_EQ(stored->GetClass(), 1);
-    EXPECT_EQ(stored->Metrics().GetType(), Classes::GeometryArea);
-    std::vector<GeoPoint> ring;
-    for (const TLGeoPoint* node = stored->Metrics().GetPoints().head(); node; node = TGeoPolygone::next(node))
-        ring.push_back(node->point);
-    stored->Release();
-    walk.Attach(nullptr);
-    ASSERT_EQ(ring.size(), 4u);
-    EXPECT_EQ(ring.front(), ring.back()) << "the ring closed";
+    const std::optional<TStored> stored = TheStored();
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->classCode, 1);
+    EXPECT_EQ(stored->type, Classes::GeometryArea);
+    ASSERT_EQ(stored->points.size(), 4u);
+    EXPECT_EQ(stored->points.front(), stored->points.back()) << "the ring closed";
     EXPECT_EQ(Reopened(), Dump(Set())) << "and saved in the set's file";
     EXPECT_EQ(m_window->SpriteStack->count(), m_spritesBefore) << "the drawing came off the chart";
 }
@@ -149,20 +165,14 @@ TEST_F(NewMarinerObjectTest, APointObjectIsStoredAtItsOneClickWithItsLimitsAndRe
     ClickAt(at);
 
     EXPECT_FALSE(Running()) << "a point object is complete at its point";
-    ASSERT_EQ(Set().ObjectCount(), 1);
-    TGeoDataSet::TIterator walk(&Set());
-    TGeoObject* stored = walk.Next();
-    ASSERT_NE(stored, nullptr);
-    EXPECT_EQ(stored->GetClass(), 2);
-    EXPECT_EQ(stored->Metrics().GetType(), Classes::GeometryPoint);
-    ASSERT_EQ(stored->Metrics().GetPoints().count(), 1);
-    const GeoPoint placed = stored->Metrics().GetPoints().head()->point;
-    EXPECT_EQ(placed, GeoOf(ScreenOf(at))) << "where the click was";
-    EXPECT_EQ(stored->ScaleLimit(TGeoAttribute::CodeScaleMinimum), 50000);
-    EXPECT_EQ(stored->ScaleLimit(TGeoAttribute::CodeScaleMaximum), 5000);
-    EXPECT_EQ(MarinerRemarkText(*stored), "Mooring buoy");
-    stored->Release();
-    walk.Attach(nullptr);
+    const std::optional<TStored> stored = TheStored();
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->classCode, 2);
+    EXPECT_EQ(stored->type, Classes::GeometryPoint);
+    EXPECT_EQ(stored->points, std::vector<GeoPoint>{GeoOf(ScreenOf(at))}) << "where the click was";
+    EXPECT_EQ(stored->scaleMin, 50000);
+    EXPECT_EQ(stored->scaleMax, 5000);
+    EXPECT_EQ(stored->remark, "Mooring buoy");
     EXPECT_EQ(Reopened(), Dump(Set()));
 }
 
