@@ -31,6 +31,8 @@ public:
     virtual std::string Remark() const = 0;
     // The start way point and the times, refreshed on own-vessel updates.
     virtual void UpdateTimes() = 0;
+    // The dialog's own OK, while it is open: its checks run, and it notifies only when it accepts.
+    virtual void Confirm() = 0;
 };
 
 // The current logbook's window.

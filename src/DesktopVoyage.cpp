@@ -72,10 +72,16 @@ void TECSDesktop::EnableVoyage(bool on) {
 }
 
 // Without the dialog open: a running log is finished (a plan given while a route-less log runs
-// goes on to the dialog); otherwise the dialog opens. Its notification comes back here.
+// goes on to the dialog); otherwise the dialog opens. Its notification comes back here. "Voyage"
+// pressed again while the dialog is still open is the dialog's OK, so that its checks hold: a
+// plan it refuses never becomes the voyage.
 void TECSDesktop::StartVoyage(TVoyagePlan* plan) {
     if (m_startVoyage != nullptr) {
-        OnStartVoyageClosed();
+        // Confirm may come back here and delete the dialog: nothing of it is used afterwards.
+        if (m_startVoyage->Result() == 0)
+            m_startVoyage->Confirm();
+        else
+            OnStartVoyageClosed();
         return;
     }
     const bool voyageRuns = g_routeDb != nullptr && g_routeDb->GetVoyage() != nullptr;
@@ -116,9 +122,12 @@ void TECSDesktop::OnStartVoyageClosed() {
         try {
             g_routeDb->SetVoyage(plan.get());
         } catch (...) {
-            // A plan the database took stays its own, even when its file could not be written.
-            if (g_routeDb->GetVoyage() == plan.get())
+            // A plan the database took but could not store is let go again: no voyage runs
+            // without its monitoring, its autopilot flag and its logbook.
+            if (g_routeDb->GetVoyage() == plan.get()) {
                 plan.release();
+                g_routeDb->DropVoyage();
+            }
             ShowCaughtException(GetHandle(), "Start voyage", "Can't start the voyage");
             return;
         }

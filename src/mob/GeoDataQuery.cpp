@@ -25,7 +25,7 @@ bool TGeoDataQuery::Open(GeoCover* cover, std::int32_t scale, std::int32_t word2
                          std::int32_t word4, std::int32_t category, const char* filter) {
     if (!m_database || !cover)
         return false;
-    std::unique_ptr<TPVString::TList> names = m_database->GetDataSetNames(*cover, word3, word4, category);
+    std::unique_ptr<TPVString::TList> names = m_database->GetDataSetNames(*cover, word3, word4, category, m_stop);
     Close();
     if (!Start(std::move(names), word3, word4, category, filter))
         return false;
@@ -52,6 +52,7 @@ bool TGeoDataQuery::OpenByNames(const TPVString::TList& names, std::int32_t word
 
 bool TGeoDataQuery::Start(std::unique_ptr<TPVString::TList> names, std::int32_t word3, std::int32_t word4,
                           std::int32_t category, const char* filter) {
+    m_stopped = false;
     if (!names)
         return false;
     m_names.Assign(*names);
@@ -63,7 +64,7 @@ bool TGeoDataQuery::Start(std::unique_ptr<TPVString::TList> names, std::int32_t 
     m_filter = filter ? filter : "";
     m_hasFilter = !m_filter.empty();
     try {
-        for (m_level = 0; m_level < m_database->GetPriorityCount(); ++m_level) {
+        for (m_level = 0; m_level < m_database->GetPriorityCount() && !m_stopped; ++m_level) {
             m_cursor = m_names.head();
             if (Position()) {
                 m_open = true;
@@ -90,7 +91,7 @@ void TGeoDataQuery::ReleaseNames() {
 
 bool TGeoDataQuery::Position() {
     m_iterator.Attach(nullptr);
-    while (m_cursor) {
+    while (m_cursor && !m_stopped) {
         const std::string& name = m_cursor->Text();
         m_cursor = TPVString::TList::next(m_cursor);
         TGeoDataSet* dataSet = m_database->GetDataSet(name.c_str());
@@ -98,8 +99,8 @@ bool TGeoDataQuery::Position() {
             continue;
         bool found = false;
         try {
-            m_iterator.Attach(dataSet);
-            found = m_iterator.SeekLevel(m_level);
+            m_stopped = !m_iterator.Attach(dataSet, m_stop);
+            found = !m_stopped && m_iterator.SeekLevel(m_level);
         } catch (...) {
             m_database->ReleaseDataSet(dataSet);
             throw;
@@ -139,7 +140,7 @@ TGeoObject* TGeoDataQuery::Next() {
         if (Position())
             continue;
         for (;;) {
-            if (m_level >= levels - 1) {
+            if (m_level >= levels - 1 || m_stopped) {
                 m_level = levels;
                 m_iterator.Attach(nullptr);
                 return nullptr;

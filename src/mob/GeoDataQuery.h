@@ -12,7 +12,9 @@
 //
 // While its iterator is attached to a set the query holds that set's read lock, so an editing
 // bracket on the set waits until the query has moved on or been closed. A query belongs to the
-// thread that opened it.
+// thread that opened it. A query with a stop test (a painter's, whose frame may be aborted while
+// an edit holds a set) asks it between short slices of every wait for a lock: true ends the
+// walk there, as if the sets had no more objects, and the query holds nothing.
 //
 // Created by TGeoDatabase::OpenQuery (closed, level 0) and ended by TGeoDatabase::CloseQuery.
 #pragma once
@@ -55,6 +57,8 @@ public:
     // Releases the selected sets and resets the query (only when open).
     void Close();
     bool IsOpen() const { return m_open; }
+    // Asked while the walk waits for a lock (see MarinerLockWait.h); set before Open.
+    void SetStopTest(TMarinerStopTest stop) { m_stop = std::move(stop); }
     std::int32_t Level() const { return m_level; }
 
     LONG AddRef();
@@ -64,7 +68,7 @@ private:
     bool Start(std::unique_ptr<TPVString::TList> names, std::int32_t word3, std::int32_t word4, std::int32_t category,
                const char* filter);
     // Attaches the iterator to the first set from the cursor on that holds an object of the
-    // level, leaving the cursor after it.
+    // level, leaving the cursor after it. False also when the stop test ended a wait (m_stopped).
     bool Position();
     bool Accepts(const TGeoObject& object) const;
     void ReleaseNames();
@@ -76,6 +80,8 @@ private:
     std::int32_t m_level = 0;
     TPVString::TList m_names; // each named set holds one reference for the query
     bool m_open = false;
+    TMarinerStopTest m_stop;
+    bool m_stopped = false; // the stop test ended a wait: the walk is over
     GeoCover m_cover;
     std::int32_t m_words[5] = {};
     std::string m_filter;

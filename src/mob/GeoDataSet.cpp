@@ -184,11 +184,21 @@ void TGeoDataSet::UpdateCover() {
     RebuildCover();
 }
 
-bool TGeoDataSet::Meets(const GeoCover& cover) const {
-    TSWMRReadLock lock(*m_guard, kMarinerLockWaitMs);
-    if (!lock.Locked())
-        ThrowMarinerText(kLockedText);
-    return m_cover & cover;
+std::optional<bool> TGeoDataSet::Meets(const GeoCover& cover, const TMarinerStopTest& stop) const {
+    if (!WaitToRead(stop))
+        return std::nullopt;
+    const bool meets = m_cover & cover;
+    m_guard->DoneReading();
+    return meets;
+}
+
+bool TGeoDataSet::WaitToRead(const TMarinerStopTest& stop) const {
+    switch (WaitForMarinerLock([this](DWORD ms) { return m_guard->WaitToRead(ms); }, stop)) {
+    case TMarinerWait::Had: return true;
+    case TMarinerWait::Stopped: return false;
+    case TMarinerWait::TimedOut: break;
+    }
+    ThrowMarinerText(kLockedText);
 }
 
 LONG TGeoDataSet::AddRef() {
@@ -202,7 +212,7 @@ LONG TGeoDataSet::Release() {
     return count;
 }
 
-void TGeoDataSet::TIterator::Attach(TGeoDataSet* dataSet) {
+bool TGeoDataSet::TIterator::Attach(TGeoDataSet* dataSet, const TMarinerStopTest& stop) {
     if (m_dataSet) {
         TGeoDataSet* previous = m_dataSet;
         m_dataSet = nullptr;
@@ -211,12 +221,13 @@ void TGeoDataSet::TIterator::Attach(TGeoDataSet* dataSet) {
         previous->Release();
     }
     if (!dataSet)
-        return;
-    if (dataSet->m_guard->WaitToRead(kMarinerLockWaitMs) != WAIT_OBJECT_0)
-        ThrowMarinerText(kLockedText);
+        return true;
+    if (!dataSet->WaitToRead(stop))
+        return false;
     dataSet->AddRef();
     m_dataSet = dataSet;
     m_current = dataSet->m_objects.head();
+    return true;
 }
 
 TGeoObject* TGeoDataSet::TIterator::Next() {

@@ -25,11 +25,13 @@
 #include "platform/win32/WinTypes.h"
 #include "src/SWMRG.h"
 #include "src/mob/GeoObject.h"
+#include "src/mob/MarinerLockWait.h"
 
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -115,8 +117,8 @@ public:
         TIterator& operator=(const TIterator&) = delete;
         // Detaches (read lock, then reference), then for a set waits for its read lock (throws
         // "The data set is locked by another thread" after the wait), holds it and positions at
-        // its first object.
-        void Attach(TGeoDataSet* dataSet);
+        // its first object. False, detached, when the stop test gave the wait up.
+        bool Attach(TGeoDataSet* dataSet, const TMarinerStopTest& stop = {});
         TGeoDataSet* DataSet() const { return m_dataSet; }
         // The current object with a reference added (the caller releases it), stepping on;
         // null at the end.
@@ -142,8 +144,12 @@ private:
     void InsertByPriority(TGeoObject* object);
     std::int32_t PriorityOf(const TGeoObject* object) const;
     void RebuildCover();
-    // Whether the cover meets the other under the set's read lock (throws as UpdateCover).
-    bool Meets(const GeoCover& cover) const;
+    // Waits for the set's read lock as its readers do: true when had, false when the stop test
+    // gave it up; throws "The data set is locked by another thread" after the wait.
+    bool WaitToRead(const TMarinerStopTest& stop) const;
+    // Whether the cover meets the other under the set's read lock (throws as UpdateCover); no
+    // answer when the stop test gave the wait up.
+    std::optional<bool> Meets(const GeoCover& cover, const TMarinerStopTest& stop) const;
     // Makes a set read from a file this database's, under its file's name, its objects in
     // display order.
     void AttachTo(TGeoDatabase* database, std::string_view name);

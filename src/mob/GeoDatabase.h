@@ -8,6 +8,7 @@
 
 #include "platform/base/ErrorOr.h"
 #include "platform/win32/WinTypes.h"
+#include "src/mob/MarinerLockWait.h"
 #include "src/mob/PVString.h"
 
 #include <cstddef>
@@ -28,9 +29,10 @@ public:
     virtual TGeoDataSet* GetDataSet(const char* name) = 0;
     // Drops a reference taken by GetDataSet (only for a set of this database).
     virtual void ReleaseDataSet(TGeoDataSet* dataSet) = 0;
-    // The names of the sets whose cover meets the cover; the words are not used.
+    // The names of the sets whose cover meets the cover; the words are not used. Null, holding
+    // nothing, when the stop test gave up a wait for a lock (see MarinerLockWait.h).
     virtual std::unique_ptr<TPVString::TList> GetDataSetNames(const GeoCover& cover, std::int32_t, std::int32_t,
-                                                              std::int32_t) = 0;
+                                                              std::int32_t, const TMarinerStopTest& stop) = 0;
     // Those names of the list that yield a set.
     virtual std::unique_ptr<TPVString::TList> SelectDataSetNames(const TPVString::TList& names) = 0;
     virtual void ReleaseDataSets(const TPVString::TList& names) = 0;

@@ -86,13 +86,16 @@ void TMarinerDatabase::ScanDirectory() {
     FindClose(search);
 }
 
-TGeoDataSet* TMarinerDatabase::Load(const std::string& name, LoadFailure& failure) {
+TGeoDataSet* TMarinerDatabase::Load(const std::string& name, LoadFailure& failure, const TMarinerStopTest& stop) {
     failure = LoadFailure::None;
-    TSWMRWriteLock lock(m_guard, kMarinerLockWaitMs);
-    if (!lock.Locked()) {
-        failure = LoadFailure::Locked;
-        return nullptr;
+    switch (WaitForMarinerLock([this](DWORD ms) { return m_guard.WaitToWrite(ms); }, stop)) {
+    case TMarinerWait::Had: break;
+    case TMarinerWait::Stopped: failure = LoadFailure::Stopped; return nullptr;
+    case TMarinerWait::TimedOut: failure = LoadFailure::Locked; return nullptr;
     }
+    // The wait's write access, given back however the read ends.
+    const std::unique_ptr<TSWMRGuard, void (*)(TSWMRGuard*)> lock(&m_guard,
+                                                                 [](TSWMRGuard* guard) { guard->DoneWriting(); });
     ErrorOr<std::unique_ptr<TGeoDataSet>> read = DataSetFile::Read(PathOf(name));
     if (read.IsError()) {
         failure = LoadFailure::Refused;
@@ -119,6 +122,12 @@ std::string TMarinerDatabase::LastLoadError() const {
 }
 
 TGeoDataSet* TMarinerDatabase::GetDataSet(const char* name) {
+    LoadFailure failure;
+    return GetDataSet(name, {}, failure);
+}
+
+TGeoDataSet* TMarinerDatabase::GetDataSet(const char* name, const TMarinerStopTest& stop, LoadFailure& failure) {
+    failure = LoadFailure::None;
     if (!Named(name))
         return nullptr;
     {
@@ -131,8 +140,7 @@ TGeoDataSet* TMarinerDatabase::GetDataSet(const char* name) {
         }
     }
     // Read without the lists' lock, so that other threads go on meanwhile.
-    LoadFailure failure;
-    TGeoDataSet* dataSet = Load(name, failure);
+    TGeoDataSet* dataSet = Load(name, failure, stop);
     TCriticalSection::Lock lock(m_section);
     if (!dataSet) {
         if (failure == LoadFailure::Refused)
@@ -160,7 +168,7 @@ void TMarinerDatabase::ReleaseDataSet(TGeoDataSet* dataSet) {
 }
 
 std::unique_ptr<TPVString::TList> TMarinerDatabase::GetDataSetNames(const GeoCover& cover, std::int32_t, std::int32_t,
-                                                                    std::int32_t) {
+                                                                    std::int32_t, const TMarinerStopTest& stop) {
     TPVString::TList candidates;
     {
         TCriticalSection::Lock lock(m_section);
@@ -169,10 +177,17 @@ std::unique_ptr<TPVString::TList> TMarinerDatabase::GetDataSetNames(const GeoCov
     auto names = std::make_unique<TPVString::TList>();
     try {
         for (TPVString* name = candidates.head(); name; name = TPVString::TList::next(name)) {
-            TGeoDataSet* dataSet = GetDataSet(name->Text().c_str());
-            if (!dataSet)
+            LoadFailure failure;
+            TGeoDataSet* dataSet = GetDataSet(name->Text().c_str(), stop, failure);
+            if (!dataSet && failure != LoadFailure::Stopped)
                 continue;
-            if (dataSet->Meets(cover) && names->Add(name->Text()))
+            const std::optional<bool> meets = dataSet ? dataSet->Meets(cover, stop) : std::nullopt;
+            if (!meets) {
+                ReleaseDataSet(dataSet);
+                ReleaseDataSets(*names);
+                return nullptr;
+            }
+            if (*meets && names->Add(name->Text()))
                 continue; // the reference stays for the caller
             ReleaseDataSet(dataSet);
         }

@@ -34,7 +34,7 @@ public:
     TGeoDataSet* GetDataSet(const char* name) override;
     void ReleaseDataSet(TGeoDataSet* dataSet) override;
     std::unique_ptr<TPVString::TList> GetDataSetNames(const GeoCover& cover, std::int32_t, std::int32_t,
-                                                      std::int32_t) override;
+                                                      std::int32_t, const TMarinerStopTest& stop) override;
     std::unique_ptr<TPVString::TList> SelectDataSetNames(const TPVString::TList& names) override;
     void ReleaseDataSets(const TPVString::TList& names) override;
     bool HasDataSet(const char* name) override;
@@ -76,8 +76,9 @@ private:
     ~TMarinerDatabase() override;
     std::string PathOf(const std::string& name) const { return m_directory + name + DataSetFile::kExtension; }
     void ScanDirectory();
-    enum class LoadFailure { None, Refused, Locked };
-    TGeoDataSet* Load(const std::string& name, LoadFailure& failure);
+    enum class LoadFailure { None, Refused, Locked, Stopped };
+    TGeoDataSet* Load(const std::string& name, LoadFailure& failure, const TMarinerStopTest& stop = {});
+    TGeoDataSet* GetDataSet(const char* name, const TMarinerStopTest& stop, LoadFailure& failure);
 
     TGeoDataSet::TList m_loaded;
     TGeoDataQuery::TList m_queries;

@@ -289,8 +289,10 @@ void TStartVoyageDlg::CbnRouteChosen() {
         return;
     const std::string name = m_routes->GetString(selected).substr(0, kRouteNameLimit);
     TRouteHandle* handle = g_routeDb ? g_routeDb->GetRoute(name.c_str()) : nullptr;
+    // A route without a plan is not left shown as chosen: OK would start a voyage without it.
     if (handle == nullptr) {
         ::MessageBox(GetHandle(), "Route not found", "", MB_OK);
+        m_routes->SetSelIndex(-1);
         return;
     }
     m_heldRoute = name;
@@ -300,6 +302,7 @@ void TStartVoyageDlg::CbnRouteChosen() {
     } catch (...) {
         ShowPlanFailure(GetHandle());
         ForgetPlan();
+        m_routes->SetSelIndex(-1);
         return;
     }
     m_automaticStart = true;

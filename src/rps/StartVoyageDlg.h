@@ -136,4 +136,6 @@ public:
     TVoyagePlan* TakePlan() override { return GetHostedDialog()->TakePlan(); }
     std::string Remark() const override { return GetHostedDialog()->GetRemark(); }
     void UpdateTimes() override { GetHostedDialog()->UpdateTimes(); }
+    // The owner may delete this host before it returns.
+    void Confirm() override { GetHostedDialog()->CmOk(); }
 };

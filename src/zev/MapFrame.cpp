@@ -66,18 +66,23 @@ Geo::TMap* NewMapFrameMap(TMapWindowCore& core, const POINT& sizeMM, const POINT
 }
 
 // The query is given back in every case, and each object's reference too, when a mariner
-// object throws while it is drawn (the frame catches and goes on).
-void TMapFrameLayers::DrawMarinerObjects(TMapContext& context, const GeoRect& view, std::int32_t scale) {
+// object throws while it is drawn (the frame catches and goes on). The GUI thread aborts the
+// frame while it may hold a set in an editing bracket: the query's waits ask for the abort.
+void TMapFrameLayers::DrawMarinerObjects(TMapContext& context, const GeoRect& view, std::int32_t scale,
+                                         const std::atomic<std::uint32_t>& flags) {
     TGeoDatabase* db = g_marinerDb;
     if (!db)
         return;
     const auto closeQuery = [db](TGeoDataQuery* query) { db->CloseQuery(query); };
     const std::unique_ptr<TGeoDataQuery, decltype(closeQuery)> query(db->OpenQuery(), closeQuery);
+    if (!query)
+        return;
+    query->SetStopTest([&flags] { return Aborted(flags); });
     GeoCover cover(view);
-    if (!query || !query->Open(&cover, scale, 0, 0, -1, -1, nullptr))
+    if (!query->Open(&cover, scale, 0, 0, -1, -1, nullptr))
         return;
     const auto release = [](TGeoObject* object) { object->Release(); };
-    while (TGeoObject* next = query->Next()) {
+    while (TGeoObject* next = Aborted(flags) ? nullptr : query->Next()) {
         const std::unique_ptr<TGeoObject, decltype(release)> object(next, release);
         object->Draw(context);
     }
@@ -158,7 +163,7 @@ bool TMapFrame::Draw(TMapWindowCore& core, HDC dc, const TMapFrameTarget& target
 
         if (!Aborted(flags)) {
             try {
-                m_layers->DrawMarinerObjects(context, g, static_cast<std::int32_t>(core.Scale));
+                m_layers->DrawMarinerObjects(context, g, static_cast<std::int32_t>(core.Scale), flags);
             } catch (...) {
                 // A mariner object that cannot be drawn must not cost the mariner the rest of the chart.
             }

@@ -53,7 +53,9 @@ Geo::TMap* NewMapFrameMap(TMapWindowCore& core, const POINT& sizeMM, const POINT
 class TMapFrameLayers {
 public:
     virtual ~TMapFrameLayers() = default;
-    virtual void DrawMarinerObjects(TMapContext& context, const GeoRect& view, std::int32_t scale);
+    // Gives up between objects, and while an edit holds a set's lock, once the frame is aborted.
+    virtual void DrawMarinerObjects(TMapContext& context, const GeoRect& view, std::int32_t scale,
+                                    const std::atomic<std::uint32_t>& flags);
     virtual void DrawLogbookTrack(TMapContext& context);
     virtual void DrawPlaybackMarker(TMapContext& context);
     virtual void DrawTideStations(TMapContext& context);

@@ -9,13 +9,10 @@ void StrokePath(DrawTarget& t, const POINT* points, std::size_t count) {
     PenStroke stroke(t);
     if (!stroke.Visible() || count < 2)
         return;
-    Mapping m = t.Map();
-    POINT previous = t.ToSurface(m.ToDevice(points[0]));
-    for (std::size_t i = 1; i < count; ++i) {
-        POINT next = t.ToSurface(m.ToDevice(points[i]));
-        stroke.Segment(previous, next);
-        previous = next;
-    }
+    auto& surfacePoints = t.dc->pointScratch;
+    surfacePoints.resize(count);
+    t.ToSurface(points, count, surfacePoints.data());
+    stroke.Path(surfacePoints.data(), count);
 }
 
 } // namespace

@@ -130,6 +130,12 @@ PenStroke::PenStroke(DrawTarget& t)
         m_width = std::max(1, t.Map().WidthToDevice(pen->Width()));
     }
     m_bounds = t.clip->Bounds();
+    // D' = (D & a) ^ x painted twice is (D & a) ^ (x & a) ^ x: the same as once when x & a = 0
+    // (R2_COPYPEN, R2_MERGEPEN and the like, not R2_XORPEN). Such a wide pen paints each
+    // segment's spans as they come instead of gathering the path's and merging them.
+    const std::uint8_t penByte = t.surface.bitsPerPixel == 1 ? (m_pen.value ? 0xFF : 0x00) : m_pen.value;
+    const Rop2Masks penMasks = Rop2For(m_pen.rop2, penByte);
+    m_paintWide = m_width > 1 && (penMasks.andMask & penMasks.xorMask) == 0;
     // A thin pen on an 8-bit surface clipped to one rectangle writes its pixels itself.
     m_direct = m_width == 1 && t.surface.bitsPerPixel == 8 && t.clip->IsRectangle();
     if (m_direct) {
@@ -148,6 +154,83 @@ void PenStroke::Segment(POINT a, POINT b) {
         ThinSegment(a, b);
     else
         WideSegment(a, b);
+}
+
+void PenStroke::Path(const POINT* points, std::size_t count) {
+    if (!m_visible || count < 2)
+        return;
+    if (m_direct && !m_gather && m_style == PS_SOLID) {
+        if (m_directMasks.andMask == 0)
+            DirectSolidPath<true>(points, count);
+        else
+            DirectSolidPath<false>(points, count);
+        return;
+    }
+    for (std::size_t i = 1; i < count; ++i)
+        Segment(points[i - 1], points[i]);
+}
+
+template <bool WriteOnly> void PenStroke::DirectSolidPath(const POINT* points, std::size_t count) {
+    // ThinSegment's walk for segments with both ends inside the clip rectangle, which are
+    // nearly all of them: no clipping, no bounds test per pixel (every pixel of the segment
+    // lies between its ends), and the first pixel found without a division. Others go the
+    // general way.
+    const RECT bounds = m_bounds;
+    auto inside = [&](POINT p) { return p.x >= bounds.left && p.x < bounds.right && p.y >= bounds.top && p.y < bounds.bottom; };
+    std::uint8_t* const origin = m_target.surface.bits;
+    const std::ptrdiff_t pitch = m_target.surface.pitch;
+    const std::uint8_t penAnd = m_directMasks.andMask, penXor = m_directMasks.xorMask;
+    bool previousInside = inside(points[0]);
+    for (std::size_t i = 1; i < count; ++i) {
+        const POINT a = points[i - 1], b = points[i];
+        const bool nextInside = inside(b);
+        if (!previousInside || !nextInside) {
+            ThinSegment(a, b);
+            previousInside = nextInside;
+            continue;
+        }
+        previousInside = true;
+        const long long dx = static_cast<long long>(b.x) - a.x, dy = static_cast<long long>(b.y) - a.y;
+        const long long adx = std::llabs(dx), ady = std::llabs(dy);
+        m_styleOffset += std::max(adx, ady);
+        if (adx == 0 && ady == 0)
+            continue;
+        const bool xMajor = adx >= ady;
+        const long long ua = xMajor ? a.x : a.y, va = xMajor ? a.y : a.x;
+        const long long ub = xMajor ? b.x : b.y, vb = xMajor ? b.y : b.x;
+        const bool forward = ub > ua;
+        const long long du = forward ? ub - ua : ua - ub, dv = forward ? vb - va : va - vb;
+        const long long d = 2 * du, step = 2 * dv;
+        // From the left point u0: forward, the first pixel is u0 itself (n = -du, q = 0);
+        // backward it is u0 + 1, with n = 2 dv - du in [-3 du, du].
+        long long first, last, v, r;
+        if (forward) {
+            first = ua;
+            last = ub - 1;
+            v = va;
+            r = -du;
+        } else {
+            first = ub + 1;
+            last = ua;
+            const long long n = step - du;
+            const long long q = n > 0 ? 1 : n > -d ? 0 : -1;
+            v = vb + q;
+            r = n - q * d;
+        }
+        const std::ptrdiff_t uStride = xMajor ? 1 : pitch, vStride = xMajor ? pitch : 1;
+        std::uint8_t* pixel = origin + first * uStride + v * vStride;
+        for (long long u = first;; ++u) {
+            if constexpr (WriteOnly)
+                *pixel = penXor;
+            else
+                *pixel = static_cast<std::uint8_t>((*pixel & penAnd) ^ penXor);
+            if (u == last)
+                break;
+            const long long vBefore = v;
+            StepMinor(r, v, step, d);
+            pixel += uStride + (v - vBefore) * vStride;
+        }
+    }
 }
 
 void PenStroke::Plot(int x, int y, long long styleIndex) {
@@ -401,8 +484,14 @@ void PenStroke::WideSegment(POINT a, POINT b) {
     const long long dx = static_cast<long long>(b.x) - a.x, dy = static_cast<long long>(b.y) - a.y;
     const std::vector<RowSpan>* relative = CachedWideSpans(dx, dy, m_width);
     if (relative == nullptr) {
+        const std::size_t before = m_spans.size();
         RelativeWideSpans(dx, dy, m_width, static_cast<long long>(m_bounds.top) - a.y,
                           static_cast<long long>(m_bounds.bottom) - 1 - a.y, a, &m_bounds, m_spans);
+        if (m_paintWide) {
+            for (std::size_t i = before; i < m_spans.size(); ++i)
+                m_penPainter.Span(m_spans[i].y, m_spans[i].x0, m_spans[i].x1);
+            m_spans.resize(before);
+        }
         return;
     }
     for (const RowSpan& span : *relative) {
@@ -411,7 +500,11 @@ void PenStroke::WideSegment(POINT a, POINT b) {
             continue;
         const long long x0 = std::max<long long>(static_cast<long long>(a.x) + span.x0, m_bounds.left);
         const long long x1 = std::min<long long>(static_cast<long long>(a.x) + span.x1, m_bounds.right);
-        if (x0 < x1)
+        if (x0 >= x1)
+            continue;
+        if (m_paintWide)
+            m_penPainter.Span(static_cast<int>(y), static_cast<int>(x0), static_cast<int>(x1));
+        else
             m_spans.push_back({static_cast<int>(y), static_cast<int>(x0), static_cast<int>(x1)});
     }
 }

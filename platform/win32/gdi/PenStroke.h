@@ -26,6 +26,9 @@ public:
     int Width() const { return m_width; }
     // A segment in surface pixels.
     void Segment(POINT a, POINT b);
+    // The segments between consecutive surface points, in one pass: a chart's outlines are
+    // thousands of segments of one to three pixels.
+    void Path(const POINT* points, std::size_t count);
     // Gathers the pixels of a solid pen (segments and AddSpan) and paints them once at Finish,
     // for outlines made of several parts that meet (arcs with their radials).
     void GatherAll() { m_gather = m_style == 0; }
@@ -35,6 +38,7 @@ public:
 
 private:
     void ThinSegment(POINT a, POINT b);
+    template <bool WriteOnly> void DirectSolidPath(const POINT* points, std::size_t count);
     void DirectThinPixels(bool xMajor, long long first, long long last, long long v, long long r, long long step,
                           long long d, long long lowV, long long highV, long long styleIndex, int styleStep);
     void WideSegment(POINT a, POINT b);
@@ -54,6 +58,7 @@ private:
     RECT m_bounds{}; // the clip's bounding box
     std::vector<RowSpan> m_spans;
     bool m_gather = false;
+    bool m_paintWide = false; // wide spans painted at once: the pen's ROP gives the same when repeated
     bool m_direct = false; // thin strokes written straight into the surface
     Rop2Masks m_directMasks{};
     Rop2Masks m_gapMasks{};

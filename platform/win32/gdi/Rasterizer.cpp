@@ -81,6 +81,30 @@ void SortByFirstRow(std::vector<PolygonEdge>& edges, int rowTop, int rowBottom) 
     edges.swap(sorted);
 }
 
+// Row `row`'s spans between the x of n edge records sorted by x (records with x and direction).
+template <typename Record>
+void EmitRowSpans(const Record* sorted, std::size_t n, int fillMode, int row, std::vector<RowSpan>& out) {
+    auto emit = [&](std::int64_t a, std::int64_t b) {
+        if (b <= a)
+            return;
+        if (!out.empty() && out.back().y == row && out.back().x1 >= a)
+            out.back().x1 = std::max(out.back().x1, ClampToInt(b));
+        else
+            out.push_back({row, ClampToInt(a), ClampToInt(b)});
+    };
+    if (fillMode == 2) { // WINDING
+        int winding = 0;
+        for (std::size_t i = 0; i + 1 < n; ++i) {
+            winding += sorted[i].direction;
+            if (winding != 0)
+                emit(sorted[i].x, sorted[i + 1].x);
+        }
+    } else {
+        for (std::size_t i = 0; i + 1 < n; i += 2)
+            emit(sorted[i].x, sorted[i + 1].x);
+    }
+}
+
 // The spans of rows [y0, y1) of the edges, sorted by their first row.
 template <typename Int>
 void FillRows(const std::vector<PolygonEdge>& edges, int fillMode, std::int64_t y0, std::int64_t y1,
@@ -122,27 +146,79 @@ void FillRows(const std::vector<PolygonEdge>& edges, int fillMode, std::int64_t 
                 active[j] = active[j - 1];
             active[j] = moving;
         }
-        const int row = static_cast<int>(y);
-        auto emit = [&](std::int64_t a, std::int64_t b) {
-            if (b <= a)
-                return;
-            if (!out.empty() && out.back().y == row && out.back().x1 >= a)
-                out.back().x1 = std::max(out.back().x1, ClampToInt(b));
-            else
-                out.push_back({row, ClampToInt(a), ClampToInt(b)});
-        };
-        if (fillMode == 2) { // WINDING
-            int winding = 0;
-            for (std::size_t i = 0; i + 1 < active.size(); ++i) {
-                winding += active[i].direction;
-                if (winding != 0)
-                    emit(active[i].x, active[i + 1].x);
-            }
-        } else {
-            for (std::size_t i = 0; i + 1 < active.size(); i += 2)
-                emit(active[i].x, active[i + 1].x);
+        EmitRowSpans(active.data(), active.size(), fillMode, static_cast<int>(y), out);
+    }
+}
+
+// The edges' crossings of each row, gathered row by row and sorted by x there: the spans are
+// those of the active edge list, which is the same set of x on each row. Outlines of many short
+// edges (a coastline at a small scale crosses two or three rows per edge) cost one record per
+// crossing this way, with no list to keep sorted as edges come and go. False, doing nothing,
+// when the crossings would take more memory than the active list (tall figures of many edges).
+template <typename Int> struct Crossing {
+    Int x;
+    int direction;
+};
+constexpr std::size_t kMaxCrossings = std::size_t{1} << 20;
+
+template <typename Int>
+bool FillRowsByCrossings(const std::vector<PolygonEdge>& edges, int fillMode, std::int64_t y0, std::int64_t y1,
+                         std::vector<RowSpan>& out) {
+    const auto rows = static_cast<std::size_t>(y1 - y0);
+    thread_local std::vector<std::uint32_t> rowStart; // then each row's fill cursor
+    thread_local std::vector<Crossing<Int>> crossings;
+    // Crossings per row as differences (+1 on an edge's first row, -1 after its last), then
+    // summed into the rows' first records.
+    rowStart.assign(rows + 2, 0);
+    std::size_t total = 0;
+    for (const PolygonEdge& e : edges) {
+        const std::int64_t first = std::max(e.y0, y0), last = std::min(e.y1, y1);
+        if (first >= last)
+            continue;
+        total += static_cast<std::size_t>(last - first);
+        ++rowStart[static_cast<std::size_t>(first - y0) + 1];
+        --rowStart[static_cast<std::size_t>(last - y0) + 1];
+    }
+    if ((total > kMaxCrossings && total > 4 * edges.size() + 4096) || total >= UINT32_MAX)
+        return false;
+    std::uint32_t perRow = 0, start = 0;
+    for (std::size_t r = 1; r <= rows; ++r) {
+        perRow += rowStart[r];
+        rowStart[r] = start;
+        start += perRow;
+    }
+    // rowStart[r + 1] is row r's cursor: after the fill it is row r's end.
+    crossings.resize(total);
+    for (const PolygonEdge& e : edges) {
+        const std::int64_t first = std::max(e.y0, y0), last = std::min(e.y1, y1);
+        if (first >= last)
+            continue;
+        ActiveEdge<Int> edge = Activate<Int>(e, first);
+        std::uint32_t* cursor = &rowStart[static_cast<std::size_t>(first - y0) + 1];
+        for (std::int64_t y = first;;) {
+            crossings[(*cursor)++] = {edge.x, edge.direction};
+            if (++y == last)
+                break;
+            Advance(edge);
+            ++cursor;
         }
     }
+    for (std::size_t r = 0; r < rows; ++r) {
+        Crossing<Int>* const row = crossings.data() + rowStart[r];
+        const std::size_t n = rowStart[r + 1] - rowStart[r];
+        // A row of a large figure gathers its crossings in outline order, far from sorted.
+        if (n > 64)
+            std::sort(row, row + n, [](const Crossing<Int>& a, const Crossing<Int>& b) { return a.x < b.x; });
+        for (std::size_t i = 1; n <= 64 && i < n; ++i) {
+            const Crossing<Int> moving = row[i];
+            std::size_t j = i;
+            for (; j > 0 && row[j - 1].x > moving.x; --j)
+                row[j] = row[j - 1];
+            row[j] = moving;
+        }
+        EmitRowSpans(row, n, fillMode, static_cast<int>(y0 + static_cast<std::int64_t>(r)), out);
+    }
+    return true;
 }
 
 } // namespace
@@ -178,11 +254,15 @@ void RasterizePolygons(std::span<const POINT> points, std::span<const int> count
     if (edges.empty())
         return;
     std::int64_t y0 = std::max<std::int64_t>(minY, rowTop), y1 = std::min<std::int64_t>(maxY, rowBottom);
-    SortByFirstRow(edges, static_cast<int>(y0), static_cast<int>(y1));
-    if (-kCompactLimit < minX && maxX < kCompactLimit && -kCompactLimit < minY && maxY < kCompactLimit)
+    if (-kCompactLimit < minX && maxX < kCompactLimit && -kCompactLimit < minY && maxY < kCompactLimit) {
+        if (FillRowsByCrossings<std::int32_t>(edges, fillMode, y0, y1, out))
+            return;
+        SortByFirstRow(edges, static_cast<int>(y0), static_cast<int>(y1));
         FillRows<std::int32_t>(edges, fillMode, y0, y1, out);
-    else
+    } else {
+        SortByFirstRow(edges, static_cast<int>(y0), static_cast<int>(y1));
         FillRows<std::int64_t>(edges, fillMode, y0, y1, out);
+    }
 }
 
 namespace {

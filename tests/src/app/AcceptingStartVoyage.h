@@ -19,6 +19,7 @@ public:
     TVoyagePlan* TakePlan() override { return std::exchange(m_plan, nullptr); }
     std::string Remark() const override { return {}; }
     void UpdateTimes() override {}
+    void Confirm() override {}
 
     // Puts the accepting dialog in the desktop's makers for the lifetime of the object.
     class TInstalled {
@@ -30,6 +31,8 @@ public:
             };
         }
         ~TInstalled() { DesktopDialogMakers().startVoyage = m_saved; }
+        // Puts back the maker this one stands in for, until the object goes.
+        void UseReplaced() { DesktopDialogMakers().startVoyage = m_saved; }
         TInstalled(const TInstalled&) = delete;
         TInstalled& operator=(const TInstalled&) = delete;
 

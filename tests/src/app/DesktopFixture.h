@@ -74,6 +74,8 @@ protected:
         Inject::Click((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
         windows.PumpUntilIdle();
     }
+    // The program's own start voyage dialog in place of the one that accepts at once.
+    void UseRealStartVoyageDialog() { m_acceptingStartVoyage.UseReplaced(); }
     static std::string Artefact(const char* name) {
         std::filesystem::create_directories(ZEV_SOURCE_DIR "/build/artefacts");
         return std::string(ZEV_SOURCE_DIR "/build/artefacts/") + name;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -147,6 +148,55 @@ TEST_F(GeoDataQueryTest, AFailedOpenGivesBackTheSetsItSelected) {
     EXPECT_FALSE(query->Open(&cover, 50000, 0, 0, -1, -1, nullptr));
     EXPECT_EQ(Count("hollow"), 2);
     db->CloseQuery(query);
+}
+
+// A painter's frame aborted while an edit holds a set: the query's wait for the set asks the
+// stop test, gives up without throwing and holds nothing; a lock that is free never asks it.
+TEST_F(GeoDataQueryTest, AStopTestEndsTheWaitForASetAnEditHolds) {
+    struct Row {
+        const char* name;
+        const char* held;         // the set an edit holds once the query is open (none: before)
+        bool opens;
+        std::vector<std::string> walked;
+    } rows[] = {
+        {"held before Open: the cover's test waits", "a", false, {}},
+        {"held after Open: the walk waits at the next set", "b", true, {"0a", "0a"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        int asked = 0;
+        TGeoDataQuery* query = db->OpenQuery();
+        query->SetStopTest([&asked] {
+            ++asked;
+            return true;
+        });
+        GeoCover kiel = Near(54.5, 10);
+        TGeoDataSet* held = db->GetDataSet(row.held);
+        std::optional<THeldEdit> edit;
+        if (!row.opens)
+            edit.emplace(*held);
+        std::vector<std::string> walked;
+        ASSERT_EQ(query->Open(&kiel, 50000, 0, 0, -1, -1, nullptr), row.opens);
+        if (row.opens) {
+            EXPECT_EQ(asked, 0) << "no set was busy";
+            edit.emplace(*held);
+            while (TGeoObject* object = query->Next()) {
+                TGeoAttribute* remark = object->FindAttribute(TGeoAttribute::CodeRemark);
+                walked.push_back(std::to_string(object->GetClass()) + char(remark->GetValue()[0]));
+                object->ReleaseAttribute(remark);
+                object->Release();
+            }
+            EXPECT_EQ(query->Next(), nullptr) << "the walk stays over";
+        }
+        EXPECT_GT(asked, 0);
+        EXPECT_EQ(walked, row.walked);
+        query->Close();
+        edit.reset();
+        db->ReleaseDataSet(held);
+        for (const char* name : {"a", "b", "c"})
+            EXPECT_EQ(Count(name), 2) << name << ": the query holds nothing";
+        db->CloseQuery(query);
+    }
 }
 
 TEST_F(GeoDataQueryTest, OpenByNamesWalksTheNamedSets) {

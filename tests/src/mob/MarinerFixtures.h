@@ -10,8 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <initializer_list>
+#include <mutex>
 #include <string>
+#include <thread>
 
 namespace MarinerFixtures {
 
@@ -75,5 +78,42 @@ inline std::string Dump(TGeoDataSet& dataSet) {
     }
     return out;
 }
+
+// An editing bracket on the set held by another thread (an editing bracket is its thread's)
+// from construction, once it is had, until destruction.
+class THeldEdit {
+public:
+    explicit THeldEdit(TGeoDataSet& dataSet)
+        : m_thread([this, &dataSet] {
+              TGeoDataSet::TEditBracket edit(dataSet);
+              std::unique_lock lock(m_mutex);
+              m_editing = edit.Editing();
+              m_had = true;
+              m_changed.notify_all();
+              m_changed.wait(lock, [this] { return m_released; });
+          }) {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_had; });
+        EXPECT_TRUE(m_editing) << "the bracket got the set";
+    }
+    ~THeldEdit() {
+        {
+            std::lock_guard lock(m_mutex);
+            m_released = true;
+        }
+        m_changed.notify_all();
+        m_thread.join();
+    }
+    THeldEdit(const THeldEdit&) = delete;
+    THeldEdit& operator=(const THeldEdit&) = delete;
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_had = false;
+    bool m_editing = false;
+    bool m_released = false;
+    std::thread m_thread;
+};
 
 } // namespace MarinerFixtures

@@ -16,7 +16,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <set>
+#include <thread>
 
 using namespace MarinerFixtures;
 using namespace MarinerDrawingFixture;
@@ -224,6 +229,63 @@ TEST_F(MarinerDrawTest, TheRemarkIsDrawnCutAt255Bytes) {
     EXPECT_EQ(remarkFrame(words), cut);
     EXPECT_NE(remarkFrame(words.substr(0, 254)), cut);
     EXPECT_EQ(remarkFrame(std::string("Buoy\0hidden", 11)), remarkFrame("Buoy"));
+}
+
+// The GUI thread holds a set in an editing bracket and aborts the painter's frame (it then waits
+// for the painter): the mariner layer's wait for the set gives up at once instead of waiting
+// out the lock and throwing, and the next frame draws the objects again.
+TEST_F(MarinerDrawTest, AnAbortedFrameGivesUpWaitingForASetAnEditHolds) {
+    class SignallingLayers final : public TMapFrameLayers {
+    public:
+        void DrawMarinerObjects(TMapContext& context, const GeoRect& view, std::int32_t scale,
+                                const std::atomic<std::uint32_t>& flags) override {
+            {
+                std::lock_guard lock(mutex);
+                entered = true;
+            }
+            changed.notify_all();
+            try {
+                TMapFrameLayers::DrawMarinerObjects(context, view, scale, flags);
+            } catch (...) {
+                threw = true;
+                throw;
+            }
+        }
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool entered = false;
+        std::atomic<bool> threw = false;
+    } layers;
+    m_world.Add(1, Classes::GeometryPoint, {Offset(0, 0)});
+    const TPainterView view{Offset(0, 0), 20000, 5};
+    ASSERT_TRUE(m_frame.Draw(m_chart, view));
+    const auto drawn = m_frame.Pixels();
+    g_marinerDb = nullptr;
+    ASSERT_TRUE(m_frame.Draw(m_chart, view));
+    const auto empty = m_frame.Pixels();
+    g_marinerDb = m_world.Db();
+    ASSERT_NE(drawn, empty);
+
+    std::atomic<std::uint32_t> flags{0};
+    bool finished = true;
+    {
+        TGeoDataSet::TEditBracket edit(m_world.Set());
+        ASSERT_TRUE(edit.Editing());
+        std::thread painter([&] { finished = m_frame.Draw(m_chart, view, &layers, &flags); });
+        {
+            std::unique_lock lock(layers.mutex);
+            EXPECT_TRUE(layers.changed.wait_for(lock, std::chrono::seconds(30), [&] { return layers.entered; }));
+        }
+        flags.fetch_or(MapFrameFlags::Abort);
+        painter.join();
+        EXPECT_TRUE(edit.Editing()) << "the edit still holds the set";
+    }
+    EXPECT_FALSE(layers.threw) << "the wait gave up when the frame was aborted, not at its time-out";
+    EXPECT_FALSE(finished);
+
+    flags = 0;
+    EXPECT_TRUE(m_frame.Draw(m_chart, view, &layers, &flags));
+    EXPECT_EQ(m_frame.Pixels(), drawn) << "nothing of the set stayed locked";
 }
 
 // The mariner layer of the painter over the Annapolis harbour cell: every class as the objects

@@ -1,9 +1,15 @@
 // The leg object on a map window over a real harbour cell: inserting a way point by a click,
-// the leg's properties keeping its label, cancelled dialogs changing nothing, and what its menu
-// offers in each mode, on and off the selected way.
+// the leg's properties keeping its label, cancelled dialogs changing nothing, Info and Check
+// keeping the command while their dialogs are open, and what its menu offers in each mode, on
+// and off the selected way.
 #include "src/rps/LegUI.h"
 
+#include "src/AppGlobals.h"
 #include "src/rps/Leg.h"
+#include "src/rps/LegCheckDlg.h"
+#include "src/rps/PVRouteGrid.h"
+#include "src/rps/RouteTableDlg.h"
+#include "src/rps/RouteTableToggle.h"
 #include "src/rps/RubberObjects.h"
 #include "src/rps/WayPoint.h"
 #include "tests/src/rps/RouteEditingFixture.h"
@@ -15,7 +21,21 @@ using RouteFixtures::Dump;
 
 namespace {
 
-class LegUITest : public RouteEditingFixture {};
+class LegUITest : public RouteEditingFixture {
+protected:
+    // The leg check reads the program's chart database.
+    void UseCharts(TPv50Db* charts) { g_pv50Db = charts; }
+    void TearDown() override {
+        g_pv50Db = nullptr;
+        RouteEditingFixture::TearDown();
+    }
+    TLegUI* ActiveLeg() const { return dynamic_cast<TLegUI*>(Caption().GetActiveUIObj()); }
+    std::string ItemText(TWindow& dialog, int id) const {
+        char text[256] = {};
+        ::GetWindowTextA(Item(dialog, id), text, sizeof text);
+        return text;
+    }
+};
 
 
 TEST_F(LegUITest, InsertPutsAWayPointIntoTheLegWhereTheUserClicks) {
@@ -95,6 +115,60 @@ TEST_F(LegUITest, CancelledDialogsLeaveTheRouteAsItWas) {
         ASSERT_TRUE(Settle());
         EXPECT_EQ(MapPixels(Front()), MapPixels(picture)) << "no rubber node or change left";
     }
+}
+
+TEST_F(LegUITest, InfoShowsTheRouteTableOnTheLegsRowUntilItCloses) {
+    REQUIRE_HARBOUR();
+    Show(false);
+    TLeg* leg = Route().Legs()[2];
+    Choose(new TLegUI(leg, m_window.get(), &Route(), nullptr), TLegUI::CmInfo);
+    ASSERT_NE(ActiveLeg(), nullptr);
+    ASSERT_NE(ActiveLeg()->RouteTable(), nullptr);
+    TRouteTableDlg* table = ActiveLeg()->RouteTable()->GetHostedDialog();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->Grid().GetMode(), TPVRouteGrid::LegRows);
+    EXPECT_EQ(table->Grid().GetCurrentWayPoint(), leg->m_from) << "the leg's row is the current one";
+    ClickMapAt({600, 300}); // the chart's clicks leave the table open
+    EXPECT_NE(ActiveLeg(), nullptr);
+    ::SendMessage(table->GetHandle(), WM_CLOSE, 0, 0);
+    m_system.PumpUntilIdle();
+    EXPECT_EQ(Caption().GetActiveUIObj(), nullptr);
+}
+
+// The check writes its findings into the leg while the command stays; closing the dialog ends
+// it. Without a chart database the check cannot start: its text is shown and nothing stays.
+TEST_F(LegUITest, CheckRunsTheLegCheckOnTheLegUntilItsDialogCloses) {
+    REQUIRE_HARBOUR();
+    Show(false);
+    TLeg* leg = Route().Legs()[1];
+    ASSERT_EQ(leg->m_checkStatus, LegCheckUnknown);
+
+    Choose(new TLegUI(leg, m_window.get(), &Route(), nullptr), TLegUI::CmCheck);
+    ASSERT_NE(ActiveLeg(), nullptr);
+    EXPECT_LE(ActiveLeg()->Command, 0) << "no command runs";
+    EXPECT_EQ(ActiveLeg()->LegCheck(), nullptr);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_FALSE(boxes[0].text.empty()) << "the reason the check cannot start";
+    EXPECT_EQ(leg->m_checkStatus, LegCheckUnknown);
+
+    UseCharts(m_db.get());
+    boxes.clear();
+    Choose(new TLegUI(leg, m_window.get(), &Route(), nullptr), TLegUI::CmCheck);
+    ASSERT_NE(ActiveLeg(), nullptr);
+    ASSERT_NE(ActiveLeg()->LegCheck(), nullptr);
+    TLegCheckDlg* check = ActiveLeg()->LegCheck()->GetHostedDialog();
+    ASSERT_NE(check, nullptr);
+    ASSERT_TRUE(PumpUntil([&] {
+        return ItemText(*check, 102).rfind("Finished", 0) == 0 || ItemText(*check, 105) == "Ignore";
+    })) << ItemText(*check, 102);
+    EXPECT_NE(leg->m_checkStatus, LegCheckUnknown) << "the harbour's leg was checked";
+    EXPECT_TRUE(Route().m_modified);
+    ASSERT_NE(ActiveLeg(), nullptr) << "the findings stay on the screen";
+    EXPECT_TRUE(boxes.empty());
+
+    ::SendMessage(check->GetHandle(), WM_CLOSE, 0, 0);
+    m_system.PumpUntilIdle();
+    EXPECT_EQ(Caption().GetActiveUIObj(), nullptr);
 }
 
 TEST_F(LegUITest, TheMenusOfferWhatTheModeAndTheWayAllow) {

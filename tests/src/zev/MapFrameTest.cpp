@@ -28,7 +28,7 @@ TEST(MapFrame, ZoomOfTheChartAndOfTheRoutes) {
 // Records the layers it is asked for; its mariner layer throws.
 class RecordingLayers final : public TMapFrameLayers {
 public:
-    void DrawMarinerObjects(TMapContext&, const GeoRect&, std::int32_t) override {
+    void DrawMarinerObjects(TMapContext&, const GeoRect&, std::int32_t, const std::atomic<std::uint32_t>&) override {
         log += "mariner ";
         throw std::runtime_error("a broken mariner object");
     }
