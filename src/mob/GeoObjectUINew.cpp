@@ -149,11 +149,11 @@ void TGeoObjectUI::AppendNewPoint() {
         return;
     }
     // OK without a typed position places nothing.
-    const std::optional<GeoPoint> position = TakePosition();
-    if (!position)
+    const TTakenPosition taken = TakePosition();
+    if (taken.kind != TTakenPosition::Position)
         return;
     TGeoObject* object = Object();
-    if (!Edit([&] { object->AppendPoint(*position); }))
+    if (!Edit([&] { object->AppendPoint(taken.position); }))
         return;
     RemoveRubber();
     if (m_sprite != nullptr) {
