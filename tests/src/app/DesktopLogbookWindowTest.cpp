@@ -153,6 +153,12 @@ TEST_F(DesktopLogbookWindowTest, GoToAndPlaybackShowTheEventsOnTheMainMap) {
     ClickAndSettle(Item(TLogbookDlg::kPlaybackId));
     EXPECT_EQ(WorkMode(), TMapCaption::Navigation);
     EXPECT_EQ(g_logBook->playbackEvent, nullptr);
+    // Out of playback a replay step centres the main map on its event, as "Go to..." does.
+    ClickAndSettle(Item(TLogbookDlg::kFirstId));
+    EXPECT_EQ(Map().Centre.lon, events[3]->position.lon);
+    EXPECT_EQ(Map().Centre.lat, events[3]->position.lat);
+    EXPECT_EQ(WorkMode(), TMapCaption::Navigation);
+    EXPECT_EQ(g_logBook->playbackEvent, nullptr);
 
     // On again, then the key closes the window: the playback ends with it.
     ClickAndSettle(Item(TLogbookDlg::kPlaybackId));

@@ -209,6 +209,7 @@ TEST_F(MapPickOnDesktop, TheLayerUnderTheClickTakesItAndTheChartObjectsOpenInThe
         window.Options |= MapOptions::LogbookTrack;
         EXPECT_FALSE(ChartPickRan()) << "the track shown";
         window.Options &= ~MapOptions::LogbookTrack;
+        m_desktop->ShowLogbook(-1); // closes the logbook window the pick opened, before its logbook goes
         g_logBook = previous;
     }
 
