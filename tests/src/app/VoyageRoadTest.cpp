@@ -413,6 +413,8 @@ TEST_F(VoyageRoadTest, FromTheVoyageKeyThroughTheDialogAndThePickToTheAutopilotT
     EXPECT_EQ(g_navRMWin, nullptr);
     EXPECT_FALSE(g_autoPilot->IsVoyageActive());
     EXPECT_FALSE(g_autoPilot->IsRunning());
+    EXPECT_EQ(DialogWith(d.GetHandle(), {TAutoPilotDlg::StartId, TAutoPilotDlg::PortId}), nullptr)
+        << "the autopilot dialog closed with the voyage";
     EXPECT_EQ(g_logBook, nullptr);
     EXPECT_EQ(KeyText(TVirtKeyboard::VoyageId), "Voyage");
     SailTo(3.5);
