@@ -34,6 +34,8 @@ constexpr const char* kLogEventTitle = "Log event";
 constexpr const char* kCannotLogText = "Cannot log this event";
 
 TLogBook* s_storedLogBook = nullptr;
+// The stored logbook the open viewer shows.
+TLogBook* s_viewedLogBook = nullptr;
 
 // What the logbook asks of the desktop, installed while the desktop is set up.
 class TDesktopLogBookHost final : public TLogBookHost {
@@ -166,20 +168,27 @@ void TECSDesktop::ToggleLogbookChooser() {
     }
 }
 
-// The viewer goes before the stored logbook it shows.
+// The viewer goes before the stored logbook it shows. The chooser tells the same id after it put
+// a new stored logbook in place of the one an open viewer shows: that viewer is closed while its
+// logbook still exists (the chooser deletes it afterwards), and a viewer opens on the new one.
 void TECSDesktop::ToggleOldLogbookViewer() {
     if (m_oldLogbookViewer != nullptr) {
+        const bool replaced = StoredLogBook() != std::exchange(s_viewedLogBook, nullptr);
         delete std::exchange(m_oldLogbookViewer, nullptr);
-        delete std::exchange(StoredLogBook(), nullptr);
-        return;
+        if (!replaced) {
+            delete std::exchange(StoredLogBook(), nullptr);
+            return;
+        }
     }
     auto& make = DesktopDialogMakers().oldLogbookViewer;
     if (!make)
         return;
     try {
         m_oldLogbookViewer = make(m_layout, StoredLogBook(), GetDialogFont(), DialogOwner(), kChooserOpenNotifyId);
+        s_viewedLogBook = StoredLogBook();
     } catch (...) {
         ShowCaughtException(GetHandle(), "Error", "Cannot create dialog window");
+        delete std::exchange(StoredLogBook(), nullptr); // nothing shows it
     }
 }
 

@@ -6,6 +6,7 @@
 #include "src/AppGlobals.h"
 #include "src/FontLoader.h"
 #include "src/framework/DialogTemplateItem.h"
+#include "src/mob/GeoObjectUI.h"
 #include "src/navigation/DeadReckoningThread.h"
 #include "src/rps/VoyagePlan.h"
 #include "src/zev/MapCaption.h"
@@ -140,14 +141,19 @@ void TECSDesktop::TVirtKeyboard::CmNewMap() {
 }
 
 // The button stays disabled until the mariner object dialog closes (the desktop's MarkFinished),
-// so that a second press cannot start a second placing.
+// so that a second press cannot start a second placing. When no new object could be started
+// (no map, no "default" set, no room for the dialog) there is nothing to wait for and it stays
+// enabled.
 void TECSDesktop::TVirtKeyboard::CmMark() {
     if (m_desktop->m_marking)
         return;
-    EnableButton(MarkId, false);
     TMapWindow* map = m_desktop->GetFirstMapWindow();
     if (map == nullptr || map->Caption == nullptr)
         return;
     map->Caption->OnNewMarinerObject();
-    m_desktop->m_marking = true;
+    const TPvUIObj* active = map->Caption->GetActiveUIObj();
+    if (active != nullptr && active->Command == static_cast<int>(TGeoObjectUI::CmAppendPoint)) {
+        m_desktop->m_marking = true;
+        EnableButton(MarkId, false);
+    }
 }

@@ -18,6 +18,8 @@
 #include "src/rps/RouteUIMenus.h"
 #include "src/log/LogEventDlg.h"
 #include "src/log/LogbookDlg.h"
+#include "src/log/SelectLogBookDlg.h"
+#include "src/log/ViewOldBookDlg.h"
 #include "src/navigation/DRKPropertiesDlg.h"
 #include "src/navigation/NaviAidsProperties.h"
 #include "src/navigation/NavSensorsWin.h"
@@ -30,6 +32,8 @@
 #include "src/rps/VoyagePlanUI.h"
 #include "src/tides/TideInfoDlg.h"
 #include "src/zev/ChartLegendDlg.h"
+#include "src/zev/ObjectInfoDialog.h"
+#include "src/zev/ObjectPictDialog.h"
 #include "src/zev/CursorIndicators.h"
 #include "src/zev/MapCaption.h"
 #include "src/zev/MapCompass.h"
@@ -230,6 +234,10 @@ ResourceTable ZevResourceTable() {
     table.Dialog(PVChartLegendDlg::kResourceId, PVChartLegendDlg::Template());
     MarinerEditMenus::Add(table);
     TLogbookDlg::AddResources(table);
+    table.Dialog(TSelectLogBookDlg::kResourceId, TSelectLogBookDlg::Template());
+    table.Dialog(TViewOldBookDlg::kResourceId, TViewOldBookDlg::Template());
+    table.Dialog(TObjectInfoDialog::kResourceId, TObjectInfoDialog::Template());
+    table.Dialog(TObjectPictDialog::kResourceId, TObjectPictDialog::Template());
     return table;
 }
 

@@ -41,34 +41,58 @@ PlaneBox clipBox(const TMap& map, const GeoRect& area) {
     return box;
 }
 
-// Plane points of a path, longitudes followed the short way round from point to point; false when
-// a point has no image (a pole).
-bool pathToPlane(const TMap& map, const GeoPoint* points, int count, std::vector<PlanePoint>& out) {
+// The least and greatest x and y of points, gathered as they are made.
+struct PlaneBounds {
+    PlaneBox box{0, 0, -1, -1}; // empty until the first point
+    void first(const PlanePoint& p) { box = {p.x, p.y, p.x, p.y}; }
+    void add(const PlanePoint& p) {
+        box.left = std::min(box.left, p.x);
+        box.right = std::max(box.right, p.x);
+        box.bottom = std::min(box.bottom, p.y);
+        box.top = std::max(box.top, p.y);
+    }
+};
+
+// Plane points of a path, longitudes followed the short way round from point to point, and their
+// bounds; false when a point has no image (a pole).
+bool pathToPlane(const TMap& map, const GeoPoint* points, int count, std::vector<PlanePoint>& out, PlaneBox& bounds) {
     out.resize(static_cast<std::size_t>(count));
+    PlaneBounds gathered;
     for (int i = 0; i < count; ++i) {
         double x, y;
         map.geoToPlaneExact(points[i], x, y);
         if (!std::isfinite(y))
             return false;
         out[i] = {i == 0 ? x : out[i - 1].x + map.lonOffsetToPlaneX(nrmDiff(points[i].lon, points[i - 1].lon)), y};
+        if (i == 0)
+            gathered.first(out[i]);
+        else
+            gathered.add(out[i]);
     }
+    bounds = gathered.box;
     return true;
 }
 
 // The same from the chart cells' Mercator plane by the map's affine map; no latitudes.
 bool pathToPlane(const TMap::MercatorAffine& affine, std::int32_t centreLon, const MapObject::MercatorUnitPoint* points,
-                 int count, std::vector<PlanePoint>& out) {
+                 int count, std::vector<PlanePoint>& out, PlaneBox& bounds) {
     out.resize(static_cast<std::size_t>(count));
-    if (count < 1)
+    PlaneBounds gathered;
+    if (count < 1) {
+        bounds = gathered.box;
         return true;
+    }
     // x follows the path from point to point in a register (the same sums as reading the
     // point before back from memory, without waiting on that read at every point).
     double x = nrmDiff(points[0].x, centreLon) * affine.xPerUnit;
     out[0] = {x, points[0].y * affine.yPerUnit + affine.yOffset};
+    gathered.first(out[0]);
     for (int i = 1; i < count; ++i) {
         x = x + nrmDiff(points[i].x, points[i - 1].x) * affine.xPerUnit;
         out[i] = {x, points[i].y * affine.yPerUnit + affine.yOffset};
+        gathered.add(out[i]);
     }
+    bounds = gathered.box;
     return true;
 }
 
@@ -76,6 +100,7 @@ bool pathToPlane(const TMap::MercatorAffine& affine, std::int32_t centreLon, con
 struct BuildScratch {
     std::vector<GeoPoint> geo;
     std::vector<PlanePoint> plane;
+    PlaneBox planeBounds{0, 0, -1, -1}; // of plane
     std::vector<PlanePoint> clipped;
     std::vector<PlanePoint> work;
     std::vector<unsigned char> outline; // per segment of the ring: 1 outline, 0 along the box
@@ -128,7 +153,7 @@ bool MapObject::build(const TMap& map, const GeoRect& area, const GeoPoint* poin
     }
     if (type != Line && type != Area)
         return false;
-    if (!pathToPlane(map, points, count, t_scratch.plane))
+    if (!pathToPlane(map, points, count, t_scratch.plane, t_scratch.planeBounds))
         return false;
     return buildFromPlane(map, area, type);
 }
@@ -139,7 +164,7 @@ bool MapObject::build(const TMap& map, const GeoRect& area, const MercatorUnitPo
     TMap::MercatorAffine affine;
     if (!points || count < 1 || (type != Line && type != Area) || !map.mercatorAffine(affine))
         return false;
-    pathToPlane(affine, map.centre().lon, points, count, t_scratch.plane);
+    pathToPlane(affine, map.centre().lon, points, count, t_scratch.plane, t_scratch.planeBounds);
     return buildFromPlane(map, area, type);
 }
 
@@ -164,9 +189,9 @@ bool MapObject::buildFromPlane(const TMap& map, const GeoRect& area, std::int32_
         };
         // A line wholly inside the box keeps every segment as it is (clipSegment would leave
         // both ends alone), so it skips the clip.
-        const bool inside = std::all_of(plane.begin(), plane.end(), [&](const PlanePoint& p) {
-            return p.x >= box.left && p.x <= box.right && p.y >= box.bottom && p.y <= box.top;
-        });
+        const PlaneBox& bounds = t_scratch.planeBounds;
+        const bool inside = bounds.left >= box.left && bounds.right <= box.right && bounds.bottom >= box.bottom &&
+                            bounds.top <= box.top;
         for (int i = 1; i < count; ++i) {
             PlanePoint a = plane[i - 1], b = plane[i];
             if (!inside && !clipSegment(a, b, box)) {
@@ -188,7 +213,7 @@ bool MapObject::buildFromPlane(const TMap& map, const GeoRect& area, std::int32_
     }
     // Area: one ring, clipped; edges along the clip box are not outline.
     std::vector<PlanePoint>& clipped = t_scratch.clipped;
-    clipRing(plane, box, clipped, t_scratch.work);
+    clipRing(plane, t_scratch.planeBounds, box, clipped, t_scratch.work);
     if (clipped.size() < 3)
         return false;
     std::vector<unsigned char>& outline = t_scratch.outline;

@@ -101,19 +101,27 @@ void clipRing(const std::vector<PlanePoint>& ring, const PlaneBox& box, std::vec
     out.clear();
     if (box.isEmpty() || ring.size() < 3)
         return;
+    PlaneBox bounds{ring[0].x, ring[0].y, ring[0].x, ring[0].y};
+    for (const PlanePoint& point : ring) {
+        bounds.left = std::min(bounds.left, point.x);
+        bounds.right = std::max(bounds.right, point.x);
+        bounds.bottom = std::min(bounds.bottom, point.y);
+        bounds.top = std::max(bounds.top, point.y);
+    }
+    clipRing(ring, bounds, box, out, work);
+}
+
+void clipRing(const std::vector<PlanePoint>& ring, const PlaneBox& bounds, const PlaneBox& box,
+              std::vector<PlanePoint>& out, std::vector<PlanePoint>& work) {
+    out.clear();
+    if (box.isEmpty() || ring.size() < 3)
+        return;
     std::size_t count = ring.size();
     if (ring.front().x == ring.back().x && ring.front().y == ring.back().y)
-        --count;
+        --count; // the closing repeat, which changes nothing of the bounds
     // Every vertex a side makes lies within the ring's bounding box (crossings are clamped to
     // their edge's ends), so a side the box of the ring lies within leaves the ring as it is,
     // and a side it lies wholly outside leaves nothing.
-    PlaneBox bounds{ring[0].x, ring[0].y, ring[0].x, ring[0].y};
-    for (std::size_t i = 1; i < count; ++i) {
-        bounds.left = std::min(bounds.left, ring[i].x);
-        bounds.right = std::max(bounds.right, ring[i].x);
-        bounds.bottom = std::min(bounds.bottom, ring[i].y);
-        bounds.top = std::max(bounds.top, ring[i].y);
-    }
     if (bounds.right < box.left || bounds.left > box.right || bounds.top < box.bottom || bounds.bottom > box.top)
         return;
     const bool keeps[4] = {bounds.left >= box.left, bounds.right <= box.right, bounds.bottom >= box.bottom,

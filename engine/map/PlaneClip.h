@@ -32,6 +32,9 @@ bool clipSegment(PlanePoint& a, PlanePoint& b, const PlaneBox& box);
 // scratch space; ring, out and work must be distinct.
 void clipRing(const std::vector<PlanePoint>& ring, const PlaneBox& box, std::vector<PlanePoint>& out,
               std::vector<PlanePoint>& work);
+// The same with the ring's bounding box (the least and greatest x and y of its points) known.
+void clipRing(const std::vector<PlanePoint>& ring, const PlaneBox& bounds, const PlaneBox& box,
+              std::vector<PlanePoint>& out, std::vector<PlanePoint>& work);
 
 // True when the edge a-b runs along one side of the box (both ends on that side).
 bool isBoxEdge(const PlanePoint& a, const PlanePoint& b, const PlaneBox& box);

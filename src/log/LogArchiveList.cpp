@@ -3,8 +3,11 @@
 #include "platform/classlib/TDate.h"
 #include "platform/classlib/TTime.h"
 #include "platform/win32/kernel/FindFile.h"
+#include "platform/win32/kernel/PathMap.h"
 #include "platform/win32/kernel/Profile.h"
 #include "platform/win32/windows.h"
+#include "src/AppGlobals.h"
+#include "src/log/LogBook.h"
 
 #include <algorithm>
 #include <cctype>
@@ -82,4 +85,10 @@ std::vector<TLogArchiveEntry> LogArchiveLogbooks(const std::string& routeDirecto
         logbooks.push_back({name, routeDirectory + "\\" + name + ".mf", text});
     });
     return logbooks;
+}
+
+bool IsLogFileBeingWritten(const std::string& indexPath, int n) {
+    const TLogBook* active = g_logBook;
+    return active != nullptr && active->currentFileNumber == n && !active->IndexPath().empty() &&
+           HostPath(active->IndexPath()) == HostPath(indexPath);
 }

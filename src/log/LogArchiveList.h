@@ -28,3 +28,7 @@ struct TLogArchiveEntry {
 // The indexes of the route directory that name themselves in [General] FileName, in the order
 // the directory lists them.
 std::vector<TLogArchiveEntry> LogArchiveLogbooks(const std::string& routeDirectory);
+
+// Whether data file n of the voyage index is the one the current logbook (the running voyage's)
+// writes: a file the chooser and the viewer leave alone.
+bool IsLogFileBeingWritten(const std::string& indexPath, int n);

@@ -368,7 +368,12 @@ void TLogBook::LoadFile(int n) {
     }
     if (n > fileCount)
         return;
-    LoadLogFile(LogIndexFile(m_indexPath, n).c_str(), *m_events);
+    try {
+        LoadLogFile(LogIndexFile(m_indexPath, n).c_str(), *m_events);
+    } catch (const TLogReadIncomplete&) {
+        currentFileNumber = n; // the page shown is this one, in part
+        throw;
+    }
     currentFileNumber = n;
 }
 

@@ -76,8 +76,10 @@ public:
     // plane, or -1 with found null; on equal distances the newer event wins.
     int FindNearestEvent(const GeoPoint& point, const GeoRect& box, TLogEvent*& found);
 
-    // Reads data file n of the index into the list; n = 0 reads the file count first and loads
-    // file 1.
+    // Reads data file n of the index into the list (not emptied first); n = 0 reads the file
+    // count first and loads file 1. Throws "Unable to find logbook file." and the data file's
+    // failures (LogDataFile.h); after a file read in part (TLogReadIncomplete) file n is the
+    // current one.
     void LoadFile(int n);
 
     TSWMRGuard& Guard() { return m_guard; }

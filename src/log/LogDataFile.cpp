@@ -49,7 +49,9 @@ TLogFileFailure::TLogFileFailure(const char* text, const std::string& path, cons
 }
 
 void LoadLogFile(const char* path, TLog& log) {
-    HANDLE file = CreateFile(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+    // Never opened for writing: the file may be a page of the running log, which the archiver
+    // goes on appending to.
+    HANDLE file = CreateFile(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                              FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         throw TLogFileFailure("Unable to open logbook file.", path, LastErrorCause());
@@ -58,9 +60,9 @@ void LoadLogFile(const char* path, TLog& log) {
         throw TLogFileFailure("Logbook file is corrupted.", path, "it does not begin with the logbook signature");
     const int result = log.ReadPages(file);
     if (result == kLogReadError)
-        throw TLogFileFailure("Logbook file is corrupted.", path, "reading failed: " + LastErrorCause());
+        throw TLogReadIncomplete("Logbook file is corrupted.", path, "reading failed: " + LastErrorCause());
     if (result == kLogReadBad)
-        throw TLogFileFailure("Logbook file is corrupted.", path,
+        throw TLogReadIncomplete("Logbook file is corrupted.", path,
                               "a damaged record after the " + std::to_string(log.count()) + " events read before it");
 }
 

@@ -24,10 +24,18 @@ private:
     std::string m_cause;
 };
 
-// Reads the data file at path into log (which is not emptied first). Throws TLogFileFailure
-// with "Unable to open logbook file." or "Logbook file is corrupted." (a bad signature, a damaged
-// record or a read error: the records before it stay in log). A file cut short loads as far as
-// its last whole record without error.
+// A data file read only in part: a read error or a damaged record after the records that were
+// read. The text stays "Logbook file is corrupted."; what was read is usable.
+class TLogReadIncomplete : public TLogFileFailure {
+public:
+    using TLogFileFailure::TLogFileFailure;
+};
+
+// Reads the data file at path into log (which is not emptied first), for viewing: the file is
+// opened for reading only and left open to the archiver's writes. Throws TLogFileFailure with
+// "Unable to open logbook file." or "Logbook file is corrupted." (a bad signature), and
+// TLogReadIncomplete on a read error or a damaged record (the records before it stay in log). A
+// file cut short loads as far as its last whole record without error.
 void LoadLogFile(const char* path, TLog& log);
 
 // Creates the data file at path holding only the signature; fails when a file of that name exists.

@@ -24,18 +24,18 @@ TLogEventDlg::TLogEventDlg(TWindow* parent, TLogEvent* event, HFONT font, TWindo
 DialogSpec TLogEventDlg::Template() {
     DialogSpec dialog;
     dialog.style = WS_CHILD | WS_VISIBLE | WS_BORDER | DS_SETFONT;
-    dialog.cx = 520;
+    dialog.cx = 460; // the width of the layout's bottom zones on the bridge display
     dialog.cy = 62;
     dialog.pointSize = 9;
     dialog.faceName = "Fixedsys";
     dialog.items = {
         TemplateItem("COMBOBOX", "", kTypeId, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 4, 4, 90, 80),
         TemplateItem("STATIC", "Remark:", -1, SS_LEFT, 100, 6, 34, 9),
-        TemplateItem("EDIT", "", kRemarkId, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 136, 4, 330, 12),
-        TemplateItem(WC_LISTVIEW, "", kGridId, LVS_REPORT | LVS_SINGLESEL | LVS_NOSORTHEADER | WS_BORDER, 4, 20, 462,
+        TemplateItem("EDIT", "", kRemarkId, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 136, 4, 256, 12),
+        TemplateItem(WC_LISTVIEW, "", kGridId, LVS_REPORT | LVS_SINGLESEL | LVS_NOSORTHEADER | WS_BORDER, 4, 20, 388,
                      38),
-        TemplateItem("BUTTON", "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 472, 4, 44, 14),
-        TemplateItem("BUTTON", "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 472, 22, 44, 14),
+        TemplateItem("BUTTON", "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 400, 4, 56, 14),
+        TemplateItem("BUTTON", "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 400, 22, 56, 14),
     };
     return dialog;
 }

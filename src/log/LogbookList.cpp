@@ -1,6 +1,7 @@
 #include "src/log/LogbookList.h"
 
 #include "platform/owl/ComboBox.h"
+#include "platform/win32/windows.h"
 #include "src/log/LogBook.h"
 #include "src/log/LogEvent.h"
 #include "src/log/LogEventDlg.h"
@@ -27,6 +28,8 @@ void TLogbookList::Fill(TLogBook* logbook) {
     Clear();
     if (logbook == nullptr)
         return;
+    // Painted once when the rows are in, not once per row.
+    m_grid.SendMessage(WM_SETREDRAW, FALSE);
     try {
         TLogBook::TEventsIterator events(*logbook);
         for (const TLogEvent* event = events.current(); event != nullptr; event = events.next()) {
@@ -37,8 +40,8 @@ void TLogbookList::Fill(TLogBook* logbook) {
         }
     } catch (const char*) {
         Clear();
-        return;
     }
+    m_grid.SendMessage(WM_SETREDRAW, TRUE);
     if (!kept || m_rows.empty())
         return;
     // The same event: its address and its time (an address alone may have been reused by an

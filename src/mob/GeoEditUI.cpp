@@ -18,6 +18,8 @@
 namespace {
 
 constexpr const char* kEditCaption = "Mariner objects";
+constexpr const char* kUnreadablePosition =
+    "The typed position is not a latitude and a longitude: nothing was changed.";
 
 TWindow* CaptionOf(TMapWindow* window) {
     return window != nullptr ? window->Caption : nullptr;
@@ -99,8 +101,8 @@ bool TGeoEditUI::OpenDialog(const GeoPoint* position, bool existing, UINT notify
     try {
         if (!RouteEditDock(dock))
             throw kCannotCreateDialogWindow;
-        auto dialog = std::make_unique<TGeoObjPropertiesDlg>(dock.Layout, m_window, m_object, position, existing,
-                                                             Handler, notifyId, *dock.Font);
+        auto dialog = std::make_unique<TGeoObjPropertiesDlg>(dock.Layout, m_window, m_object, position,
+                                                             existing, Handler, notifyId, *dock.Font);
         dialog->Create();
         m_dialog = std::move(dialog);
     } catch (...) {
@@ -136,19 +138,39 @@ bool TGeoEditUI::Proceed() {
     return true;
 }
 
-std::optional<GeoPoint> TGeoEditUI::TakePosition() {
+TGeoEditUI::TTakenPosition TGeoEditUI::TakePosition() {
+    TTakenPosition taken;
     if (m_dialog->GetResult() != TGeoObjDlg::kResultNone) {
-        std::optional<GeoPoint> typed;
-        if (m_dialog->HasPositionEntry())
-            typed = m_dialog->GetPosition();
         m_dialog->SetResult(TGeoObjDlg::kResultNone);
-        return typed;
+        if (!m_dialog->HasPositionEntry())
+            return taken;
+        if (!m_dialog->GetTypedPosition(taken.position)) {
+            taken.kind = TTakenPosition::Unreadable;
+            ::MessageBoxA(m_window->GetHandle(), kUnreadablePosition, kEditCaption,
+                          MB_OK | MB_ICONEXCLAMATION);
+            return taken;
+        }
+        taken.kind = TTakenPosition::Position;
+        return taken;
     }
     if (m_rubber == nullptr)
-        return std::nullopt;
-    const GeoPoint clicked = m_rubber->DrawnPoint();
-    m_dialog->SetPosition(clicked);
-    return clicked;
+        return taken;
+    taken = {TTakenPosition::Position, m_rubber->DrawnPoint()};
+    m_dialog->SetPosition(taken.position);
+    return taken;
+}
+
+void TGeoEditUI::ChangeAtPositionAndEnd(const std::function<void(const GeoPoint&)>& change) {
+    if (!Proceed())
+        return;
+    const TTakenPosition taken = TakePosition();
+    if (taken.kind == TTakenPosition::Unreadable)
+        return; // the user corrects it, or cancels
+    if (taken.kind == TTakenPosition::Position) {
+        Edit([&] { change(taken.position); });
+        RedrawMap();
+    }
+    End();
 }
 
 void TGeoEditUI::WaitForDialog() {

@@ -85,8 +85,17 @@ protected:
     // dialog: ended; the first call: armed; Cancel: ended).
     bool Proceed();
     // Step 4: with a result (OK, Done), the typed position, the result back to 0; none without
-    // one. A click (no result) gives the rubber's moving end, also written into the dialog.
-    std::optional<GeoPoint> TakePosition();
+    // one, and a typed text that does not read as a position is unreadable (the user is told,
+    // the command goes on). A click (no result) gives the rubber's moving end, also written into
+    // the dialog.
+    struct TTakenPosition {
+        enum EKind { None, Position, Unreadable } kind = None;
+        GeoPoint position{0, 0};
+    };
+    TTakenPosition TakePosition();
+    // Move and Insert: steps 1 to 6 with the change at the position taken; OK or Done without a
+    // typed position changes nothing and ends the command.
+    void ChangeAtPositionAndEnd(const std::function<void(const GeoPoint&)>& change);
     // Info: once the dialog has a result the command ends (the dialog itself stored the
     // properties).
     void WaitForDialog();

@@ -28,8 +28,10 @@ bool TGeoLineUI::SetUpCommand(int command) {
             return false;
         }
         return true;
-    case CmInfo: return OpenDialog(&m_start->point, true, CmInfo);
-    default: return true;
+    case CmInfo:
+        return OpenDialog(&m_start->point, true, CmInfo);
+    default:
+        return true;
     }
 }
 
@@ -38,15 +40,9 @@ std::unique_ptr<TRubberPoint> TGeoLineUI::MakeRubber(const GeoPoint& cursor) {
 }
 
 void TGeoLineUI::OnInsert() {
-    if (!Proceed())
-        return;
-    if (const std::optional<GeoPoint> position = TakePosition()) {
-        TGeoObject* object = Object();
-        TLGeoPoint* start = m_start;
-        Edit([&] { object->InsertPoint(*position, start); });
-        RedrawMap();
-    }
-    End();
+    TGeoObject* object = Object();
+    TLGeoPoint* start = m_start;
+    ChangeAtPositionAndEnd([=](const GeoPoint& position) { object->InsertPoint(position, start); });
 }
 
 void TGeoLineUI::OnInfo() {

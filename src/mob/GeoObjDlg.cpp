@@ -89,9 +89,9 @@ DialogSpec TGeoObjDlg::Template() {
         TemplateItem("BUTTON", "Point", kPointId, kRadio, 85, 28, 27, 10),
         TemplateItem("BUTTON", "", kGeometryGroupId, BS_GROUPBOX | WS_GROUP, 4, 18, 110, 24),
         label("La&t", 120, 6, 14),
-        TemplateItem(GEOPOSITION_CLASS, "", kLatitudeId, kEdit, 136, 4, 76, 12),
+        TemplateItem(GEOPOSITION_CLASS, "Lat", kLatitudeId, kEdit, 136, 4, 76, 12),
         label("Lo&n", 218, 6, 14),
-        TemplateItem(GEOPOSITION_CLASS, "", kLongitudeId, kEdit, 234, 4, 82, 12),
+        TemplateItem(GEOPOSITION_CLASS, "Lon", kLongitudeId, kEdit, 234, 4, 82, 12),
         label("Remark", 120, 22, 30),
         TemplateItem("EDIT", "", kRemarkId, kEdit, 152, 20, 164, 12),
         label("Scale Min", 120, 38, 34),
@@ -173,7 +173,9 @@ void TGeoObjDlg::SetupWindow() {
     const std::int32_t minimum = m_object->ScaleLimit(TGeoAttribute::CodeScaleMinimum);
     const std::int32_t maximum = m_object->ScaleLimit(TGeoAttribute::CodeScaleMaximum);
     if (minimum < 0 && maximum < 0) {
-        if (m_map)
+        // A new object starts visible from the scale it is drawn at; an existing one without
+        // limits keeps none unless the mariner types one.
+        if (m_map && !m_existing)
             ::SetWindowTextA(GetDlgItem(kScaleMinId), std::to_string(std::lround(m_map->Scale)).c_str());
     } else {
         if (minimum >= 0)
@@ -306,6 +308,17 @@ GeoPoint TGeoObjDlg::GetPosition() const {
     SendDlgItemMessage(kLongitudeId, GPM_GETVALUE, 0, reinterpret_cast<LPARAM>(&position.lon));
     SendDlgItemMessage(kLatitudeId, GPM_GETVALUE, 0, reinterpret_cast<LPARAM>(&position.lat));
     return position;
+}
+
+bool TGeoObjDlg::GetTypedPosition(GeoPoint& position) const {
+    if (!HasDatabase() || !HasPositionEntry())
+        return false;
+    GeoPoint typed{0, 0};
+    if (SendDlgItemMessage(kLongitudeId, GPM_GETVALUE, 0, reinterpret_cast<LPARAM>(&typed.lon)) == 0 ||
+        SendDlgItemMessage(kLatitudeId, GPM_GETVALUE, 0, reinterpret_cast<LPARAM>(&typed.lat)) == 0)
+        return false;
+    position = typed;
+    return true;
 }
 
 void TGeoObjDlg::SetPosition(const GeoPoint& position) {

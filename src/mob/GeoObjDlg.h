@@ -65,6 +65,9 @@ public:
     // The typed position; {0, 0} without an entry.
     GeoPoint GetPosition() const;
     void SetPosition(const GeoPoint& position);
+    // The typed position when both fields read as a coordinate of their axis; false (position
+    // untouched) without an entry or when either field does not read.
+    bool GetTypedPosition(GeoPoint& position) const;
     TGeoObject* GetObject() const { return m_object; }
 
     void CmOk();
@@ -117,6 +120,7 @@ public:
     void Apply() { Dlg().Apply(); }
     GeoPoint GetPosition() const { return Dlg().GetPosition(); }
     void SetPosition(const GeoPoint& position) { Dlg().SetPosition(position); }
+    bool GetTypedPosition(GeoPoint& position) const { return Dlg().GetTypedPosition(position); }
 
 private:
     TGeoObjDlg& Dlg() const { return *GetHostedDialog(); }

@@ -23,8 +23,10 @@ TGeoObjectUI::~TGeoObjectUI() {
 
 bool TGeoObjectUI::SetUpCommand(int command) {
     switch (command) {
-    case CmAppendPoint: return BeginAppendPoint();
-    default: return true;
+    case CmAppendPoint:
+        return BeginAppendPoint();
+    default:
+        return true;
     }
 }
 

@@ -57,6 +57,9 @@ private:
     // Appends the point (a click, or a typed position with OK) and, for a point object, stores
     // it.
     void AppendNewPoint();
+    // The complete object into its set (an area's ring closed first) in an editing bracket;
+    // false when the edit was refused (shown to the user).
+    bool JoinSet();
     // Takes the sprite off the map window's stack and deletes it.
     void RemoveSprite();
     // Cancel: the new object, never in its set, goes with the reference held here.

@@ -16,10 +16,14 @@ EV_COMMAND(CmMove, OnMove), EV_COMMAND(CmDelete, OnDelete), EV_COMMAND(CmInfo, O
 bool MayDeletePoint(const TGeoObject& object) {
     const std::int32_t count = object.Metrics().GetPoints().count();
     switch (object.Metrics().GetType()) {
-    case MarinerClasses::GeometryPoint: return false;
-    case MarinerClasses::GeometryArea: return count >= 5;
-    case MarinerClasses::GeometryLine: return count >= 3;
-    default: return count >= 2;
+    case MarinerClasses::GeometryPoint:
+        return false;
+    case MarinerClasses::GeometryArea:
+        return count >= 5;
+    case MarinerClasses::GeometryLine:
+        return count >= 3;
+    default:
+        return count >= 2;
     }
 }
 
@@ -46,8 +50,10 @@ bool TGeoPointUI::SetUpCommand(int command) {
             return false;
         }
         return true;
-    case CmInfo: return OpenDialog(&m_point->point, true, CmInfo);
-    default: return true;
+    case CmInfo:
+        return OpenDialog(&m_point->point, true, CmInfo);
+    default:
+        return true;
     }
 }
 
@@ -57,15 +63,9 @@ std::unique_ptr<TRubberPoint> TGeoPointUI::MakeRubber(const GeoPoint& cursor) {
 }
 
 void TGeoPointUI::OnMove() {
-    if (!Proceed())
-        return;
-    if (const std::optional<GeoPoint> position = TakePosition()) {
-        TGeoObject* object = Object();
-        TLGeoPoint* point = m_point;
-        Edit([&] { object->MovePoint(point, *position); });
-        RedrawMap();
-    }
-    End();
+    TGeoObject* object = Object();
+    TLGeoPoint* point = m_point;
+    ChangeAtPositionAndEnd([=](const GeoPoint& position) { object->MovePoint(point, position); });
 }
 
 void TGeoPointUI::OnDelete() {

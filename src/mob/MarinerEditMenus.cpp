@@ -18,7 +18,9 @@ MenuSpec PointMenu() {
 
 MenuSpec LineMenu() {
     MenuSpec menu;
-    menu.items = {{"Info", TGeoLineUI::CmInfo, 0, {}}, MenuItemSpec::Separator(), {"Insert", TGeoLineUI::CmInsert, 0, {}}};
+    menu.items = {{"Info", TGeoLineUI::CmInfo, 0, {}},
+                  MenuItemSpec::Separator(),
+                  {"Insert", TGeoLineUI::CmInsert, 0, {}}};
     return menu;
 }
 

@@ -16,9 +16,12 @@ public:
 
     // The anchors are the elements' positions (a null element adds none); the moving end starts
     // at start.
-    TRubberPoint(TSpriteOwner& owner, const GeoPoint& start, const TLGeoPoint* first, const TLGeoPoint* second);
+    TRubberPoint(TSpriteOwner& owner, const GeoPoint& start, const TLGeoPoint* first,
+                 const TLGeoPoint* second);
 
-    std::span<const GeoPoint> Anchors() const override { return {m_anchors, static_cast<std::size_t>(m_count)}; }
+    std::span<const GeoPoint> Anchors() const override {
+        return {m_anchors, static_cast<std::size_t>(m_count)};
+    }
     int CircleRadius() const override { return kRadiusPx; }
     int AnchorCount() const { return m_count; }
 

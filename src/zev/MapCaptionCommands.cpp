@@ -5,6 +5,7 @@
 #include "platform/win32/windows.h"
 #include "src/ECSDesktop.h"
 #include "src/framework/PVLayout.h"
+#include "src/mob/GeoObjectUI.h"
 #include "src/navigation/NaviRecords.h"
 #include "src/navigation/OwnVessel.h"
 #include "src/navigation/Vessel.h"
@@ -174,4 +175,8 @@ void TMapCaption::CmProperties() {
     ExecuteProperties();
 }
 
-void TMapCaption::OnNewMarinerObject() {}
+// A new mariner object of the "default" set, drawn point by point on this map; nothing without
+// that set.
+void TMapCaption::OnNewMarinerObject() {
+    TGeoObjectUI::StartNewObject(MapWindow);
+}

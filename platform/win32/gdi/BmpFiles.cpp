@@ -17,11 +17,16 @@ std::atomic<BitmapResourceResolver> s_resolver{nullptr};
 
 constexpr std::size_t kMaxFileBytes = std::size_t{1} << 28;
 
-} // namespace
+// A BMP file's bytes taken apart: the header and colour table copied out so that they are
+// aligned, the layout checked, the pixel data found inside the bytes.
+struct ParsedBmp {
+    std::vector<std::uint8_t> header;
+    DibLayout layout;
+    const std::uint8_t* bits = nullptr;
+    const BITMAPINFO* Info() const { return reinterpret_cast<const BITMAPINFO*>(header.data()); }
+};
 
-BitmapResourceResolver SetBitmapResourceResolver(BitmapResourceResolver resolver) { return s_resolver.exchange(resolver); }
-
-ErrorOr<HBITMAP> BitmapFromBmp(std::span<const std::uint8_t> bytes, UINT flags, const std::string& name) {
+ErrorOr<ParsedBmp> ParseBmp(std::span<const std::uint8_t> bytes, const std::string& name) {
     std::size_t infoOffset = 0;
     std::size_t bitsOffset = SIZE_MAX;
     if (bytes.size() >= sizeof(BITMAPFILEHEADER) && bytes[0] == 'B' && bytes[1] == 'M') {
@@ -32,20 +37,43 @@ ErrorOr<HBITMAP> BitmapFromBmp(std::span<const std::uint8_t> bytes, UINT flags, 
     }
     if (bytes.size() < infoOffset + sizeof(BITMAPINFOHEADER))
         return Error(name + ": too short for a bitmap header (" + std::to_string(bytes.size()) + " bytes)");
-    // Copy the header and table out so that they are aligned.
-    std::vector<std::uint8_t> header(bytes.begin() + static_cast<std::ptrdiff_t>(infoOffset), bytes.end());
-    auto* info = reinterpret_cast<const BITMAPINFO*>(header.data());
-    auto layout = CheckDib(info, header.size(), DIB_RGB_COLORS, SIZE_MAX);
+    ParsedBmp parsed;
+    parsed.header.assign(bytes.begin() + static_cast<std::ptrdiff_t>(infoOffset), bytes.end());
+    auto layout = CheckDib(parsed.Info(), parsed.header.size(), DIB_RGB_COLORS, SIZE_MAX);
     if (!layout)
         return Error(name + ": " + layout.ErrorMessage());
-    const DibLayout& l = layout.Value();
+    parsed.layout = layout.Value();
+    const DibLayout& l = parsed.layout;
     if (bitsOffset == SIZE_MAX)
         bitsOffset = infoOffset + l.headerBytes + l.tableBytes;
     const std::size_t dataBytes = l.rowBytes * static_cast<std::size_t>(l.height);
     if (bitsOffset > bytes.size() || bytes.size() - bitsOffset < dataBytes)
         return Error(name + ": pixel data at byte " + std::to_string(bitsOffset) + " runs past the end of the file (" +
                      std::to_string(bytes.size()) + " bytes)");
-    const std::uint8_t* bits = bytes.data() + bitsOffset;
+    parsed.bits = bytes.data() + bitsOffset;
+    return parsed;
+}
+
+} // namespace
+
+BitmapResourceResolver SetBitmapResourceResolver(BitmapResourceResolver resolver) { return s_resolver.exchange(resolver); }
+
+ErrorOr<DibLayout> BmpLayout(std::span<const std::uint8_t> bytes, const std::string& name) {
+    auto parsed = ParseBmp(bytes, name);
+    if (!parsed)
+        return Error(parsed.ErrorMessage());
+    return parsed.Value().layout;
+}
+
+ErrorOr<HBITMAP> BitmapFromBmp(std::span<const std::uint8_t> bytes, UINT flags, const std::string& name,
+                               HDC colours) {
+    auto parsed = ParseBmp(bytes, name);
+    if (!parsed)
+        return Error(parsed.ErrorMessage());
+    const DibLayout& l = parsed.Value().layout;
+    const BITMAPINFO* info = parsed.Value().Info();
+    const std::uint8_t* bits = parsed.Value().bits;
+    const std::size_t dataBytes = l.rowBytes * static_cast<std::size_t>(l.height);
 
     if ((flags & LR_CREATEDIBSECTION) && l.bitsPerPixel == 8) {
         void* storage = nullptr;
@@ -60,7 +88,7 @@ ErrorOr<HBITMAP> BitmapFromBmp(std::span<const std::uint8_t> bytes, UINT flags, 
     if (!bitmap)
         return Error(name + ": out of memory for a " + std::to_string(l.width) + " x " + std::to_string(l.height) + " bitmap");
     // Without a DC, colours go through the default palette (8 bits) or to light and dark (1 bit).
-    SetDIBits(nullptr, bitmap, 0, static_cast<UINT>(l.height), bits, info, DIB_RGB_COLORS);
+    SetDIBits(mono ? nullptr : colours, bitmap, 0, static_cast<UINT>(l.height), bits, info, DIB_RGB_COLORS);
     return bitmap;
 }
 

@@ -13,6 +13,7 @@
 
 #include "platform/base/ErrorOr.h"
 #include "platform/win32/WinTypes.h"
+#include "platform/win32/gdi/DibConversion.h"
 
 #include <cstdint>
 #include <span>
@@ -37,5 +38,10 @@ HBITMAP LoadBitmap(HINSTANCE instance, LPCSTR name);
 using BitmapResourceResolver = bool (*)(HINSTANCE instance, LPCSTR name, std::vector<std::uint8_t>& bytes);
 BitmapResourceResolver SetBitmapResourceResolver(BitmapResourceResolver resolver);
 
-// A bitmap from the bytes of a BMP file (or a packed DIB when it lacks the "BM" header).
-ErrorOr<HBITMAP> BitmapFromBmp(std::span<const std::uint8_t> bytes, UINT flags, const std::string& name);
+// A bitmap from the bytes of a BMP file (or a packed DIB when it lacks the "BM" header). The
+// file's colours become the nearest colours of the palette selected into `colours` (null: the
+// default palette); the palette itself is left as it is.
+ErrorOr<HBITMAP> BitmapFromBmp(std::span<const std::uint8_t> bytes, UINT flags, const std::string& name,
+                               HDC colours = nullptr);
+// The checked layout of the bitmap in a BMP file's bytes (its size, depth and colour table).
+ErrorOr<DibLayout> BmpLayout(std::span<const std::uint8_t> bytes, const std::string& name);

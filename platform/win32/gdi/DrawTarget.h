@@ -34,6 +34,29 @@ struct DrawTarget {
         RECT r = ToSurface(RECT{device.x, device.y, device.x, device.y});
         return {r.left, r.top};
     }
+    // Logical points to surface pixels, each as ToSurface(Map().ToDevice(point)): one affine
+    // step per point when the mapping is a unit one and nothing can saturate.
+    void ToSurface(const POINT* logical, std::size_t count, POINT* out) const {
+        const Mapping m = Map();
+        POINT scale, offset;
+        const long long range = Mapping::kUnitRange;
+        const POINT origin = dc->origin;
+        auto small = [range](long long v) { return v > -range && v < range; };
+        if (m.UnitAxes(scale, offset) && small(origin.x) && small(origin.y)) {
+            const long long sx = scale.x, sy = scale.y;
+            const long long ox = static_cast<long long>(offset.x) + origin.x, oy = static_cast<long long>(offset.y) + origin.y;
+            for (std::size_t i = 0; i < count; ++i) {
+                const POINT p = logical[i];
+                if (small(p.x) && small(p.y))
+                    out[i] = {static_cast<LONG>(sx * p.x + ox), static_cast<LONG>(sy * p.y + oy)};
+                else
+                    out[i] = ToSurface(m.ToDevice(p));
+            }
+            return;
+        }
+        for (std::size_t i = 0; i < count; ++i)
+            out[i] = ToSurface(m.ToDevice(logical[i]));
+    }
     ~DrawTarget() {
         if (dc)
             dc->Touched();

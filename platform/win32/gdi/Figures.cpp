@@ -87,9 +87,7 @@ bool PolygonsTo(DrawTarget& t, const POINT* points, const INT* counts, int polyg
     }
     auto& surfacePoints = t.dc->pointScratch;
     surfacePoints.resize(total);
-    Mapping m = t.Map();
-    for (std::size_t i = 0; i < total; ++i)
-        surfacePoints[i] = t.ToSurface(m.ToDevice(points[i]));
+    t.ToSurface(points, total, surfacePoints.data());
     BrushPainter brush(t);
     if (brush.visible) {
         const RECT bounds = t.clip->Bounds();

@@ -9,11 +9,9 @@ void StrokePath(DrawTarget& t, const POINT* points, std::size_t count) {
     PenStroke stroke(t);
     if (!stroke.Visible() || count < 2)
         return;
-    Mapping m = t.Map();
     auto& surfacePoints = t.dc->pointScratch;
     surfacePoints.resize(count);
-    for (std::size_t i = 0; i < count; ++i)
-        surfacePoints[i] = t.ToSurface(m.ToDevice(points[i]));
+    t.ToSurface(points, count, surfacePoints.data());
     stroke.Path(surfacePoints.data(), count);
 }
 

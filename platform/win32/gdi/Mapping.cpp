@@ -110,6 +110,15 @@ POINT Mapping::ScaledToDevice(POINT p) const {
     return {Saturate(ScaleRounded(p.x - m_wox, m_vx, m_wx) + m_vox), Saturate(ScaleRounded(p.y - m_woy, m_vy, m_wy) + m_voy)};
 }
 
+bool Mapping::UnitAxes(POINT& scale, POINT& offset) const {
+    auto small = [](long long v) { return v > -kUnitRange && v < kUnitRange; };
+    if (m_unitX == 0 || m_unitY == 0 || !small(m_wox) || !small(m_woy) || !small(m_vox) || !small(m_voy))
+        return false;
+    scale = {static_cast<LONG>(m_unitX), static_cast<LONG>(m_unitY)};
+    offset = {static_cast<LONG>(m_vox - m_unitX * m_wox), static_cast<LONG>(m_voy - m_unitY * m_woy)};
+    return true;
+}
+
 POINT Mapping::ToLogical(POINT p) const {
     if (m_identity)
         return {Saturate(p.x - m_vox + m_wox), Saturate(p.y - m_voy + m_woy)};

@@ -48,6 +48,11 @@ struct Mapping {
                     Saturate(Saturate(m_unitY * (logical.y - m_woy)) + m_voy)};
         return ScaledToDevice(logical);
     }
+    // The mapping as device = scale * logical + offset per axis, scale +-1 (MM_TEXT, or extents
+    // of equal size) and both origins within kUnitRange: exactly ToDevice for logical points
+    // within kUnitRange too. False for other mappings.
+    static constexpr long long kUnitRange = 1LL << 27;
+    bool UnitAxes(POINT& scale, POINT& offset) const;
     POINT ToLogical(POINT device) const;
     // A logical rectangle as device pixels, normalised (left <= right, top <= bottom).
     RECT RectToDevice(const RECT& logical) const;

@@ -130,6 +130,12 @@ PenStroke::PenStroke(DrawTarget& t)
         m_width = std::max(1, t.Map().WidthToDevice(pen->Width()));
     }
     m_bounds = t.clip->Bounds();
+    // D' = (D & a) ^ x painted twice is (D & a) ^ (x & a) ^ x: the same as once when x & a = 0
+    // (R2_COPYPEN, R2_MERGEPEN and the like, not R2_XORPEN). Such a wide pen paints each
+    // segment's spans as they come instead of gathering the path's and merging them.
+    const std::uint8_t penByte = t.surface.bitsPerPixel == 1 ? (m_pen.value ? 0xFF : 0x00) : m_pen.value;
+    const Rop2Masks penMasks = Rop2For(m_pen.rop2, penByte);
+    m_paintWide = m_width > 1 && (penMasks.andMask & penMasks.xorMask) == 0;
     // A thin pen on an 8-bit surface clipped to one rectangle writes its pixels itself.
     m_direct = m_width == 1 && t.surface.bitsPerPixel == 8 && t.clip->IsRectangle();
     if (m_direct) {
@@ -478,8 +484,14 @@ void PenStroke::WideSegment(POINT a, POINT b) {
     const long long dx = static_cast<long long>(b.x) - a.x, dy = static_cast<long long>(b.y) - a.y;
     const std::vector<RowSpan>* relative = CachedWideSpans(dx, dy, m_width);
     if (relative == nullptr) {
+        const std::size_t before = m_spans.size();
         RelativeWideSpans(dx, dy, m_width, static_cast<long long>(m_bounds.top) - a.y,
                           static_cast<long long>(m_bounds.bottom) - 1 - a.y, a, &m_bounds, m_spans);
+        if (m_paintWide) {
+            for (std::size_t i = before; i < m_spans.size(); ++i)
+                m_penPainter.Span(m_spans[i].y, m_spans[i].x0, m_spans[i].x1);
+            m_spans.resize(before);
+        }
         return;
     }
     for (const RowSpan& span : *relative) {
@@ -488,7 +500,11 @@ void PenStroke::WideSegment(POINT a, POINT b) {
             continue;
         const long long x0 = std::max<long long>(static_cast<long long>(a.x) + span.x0, m_bounds.left);
         const long long x1 = std::min<long long>(static_cast<long long>(a.x) + span.x1, m_bounds.right);
-        if (x0 < x1)
+        if (x0 >= x1)
+            continue;
+        if (m_paintWide)
+            m_penPainter.Span(static_cast<int>(y), static_cast<int>(x0), static_cast<int>(x1));
+        else
             m_spans.push_back({static_cast<int>(y), static_cast<int>(x0), static_cast<int>(x1)});
     }
 }

@@ -58,6 +58,7 @@ private:
     RECT m_bounds{}; // the clip's bounding box
     std::vector<RowSpan> m_spans;
     bool m_gather = false;
+    bool m_paintWide = false; // wide spans painted at once: the pen's ROP gives the same when repeated
     bool m_direct = false; // thin strokes written straight into the surface
     Rop2Masks m_directMasks{};
     Rop2Masks m_gapMasks{};

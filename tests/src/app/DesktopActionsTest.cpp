@@ -109,8 +109,7 @@ TEST_F(DesktopActionsTest, EventsGoIntoTheCurrentLogbookAndTheLogbookWindowsTogg
         ASSERT_NE(host, nullptr);
         TLogEventDlg* dialog = host->GetHostedDialog();
         ::SendMessageA(::GetDlgItem(dialog->GetHandle(), TLogEventDlg::kTypeId), CB_SETCURSEL, 1, 0);
-        ::SendMessageA(dialog->GetHandle(), WM_COMMAND, static_cast<WPARAM>(button), 0);
-        windows.PumpUntilIdle();
+        Click(::GetDlgItem(dialog->GetHandle(), button)); // on the screen, inside its zone
         EXPECT_EQ(EventTypes().size(), count + (button == IDOK ? 1 : 0));
     }
 

@@ -5,6 +5,7 @@
 // build/artefacts/logbook-window.png.
 #include "src/AppGlobals.h"
 #include "src/DesktopDialogMakers.h"
+#include "platform/display/Inject.h"
 #include "platform/owl/Button.h"
 #include "src/VirtKeyboard.h"
 #include "src/log/LogBook.h"
@@ -58,6 +59,15 @@ protected:
     }
     void ClickAndSettle(HWND control) {
         Click(control);
+        PumpUntilTheMapSettles();
+    }
+    void DoubleClickRow(int row) {
+        TRect rect;
+        ASSERT_TRUE(Dialog().Grid().GetItemRect(row, &rect, LVIR_BOUNDS));
+        POINT point{rect.left + 10, (rect.top + rect.bottom) / 2};
+        ClientToScreen(Dialog().Grid().GetHandle(), &point);
+        Inject::Click(point.x, point.y);
+        Inject::Click(point.x, point.y);
         PumpUntilTheMapSettles();
     }
     // The main map shows the event's recorded view.
@@ -115,6 +125,9 @@ TEST_F(DesktopLogbookWindowTest, GoToAndPlaybackShowTheEventsOnTheMainMap) {
     EXPECT_EQ(Map().Centre.lat, events[0]->position.lat);
     EXPECT_NEAR(Map().Scale, 500000, 0.5);
     EXPECT_EQ(WorkMode(), TMapCaption::Navigation);
+    DoubleClickRow(2); // the same as "Go to..." on that row
+    EXPECT_EQ(Dialog().Grid().GetCurrentRow(), 2);
+    EXPECT_EQ(Map().Centre.lon, events[2]->position.lon);
 
     // Playback from the oldest event to the newest, each in its recorded view.
     ClickAndSettle(Item(TLogbookDlg::kPlaybackId));
@@ -129,6 +142,10 @@ TEST_F(DesktopLogbookWindowTest, GoToAndPlaybackShowTheEventsOnTheMainMap) {
     }
     ClickAndSettle(Item(TLogbookDlg::kPreviousId));
     ExpectRecordedView(*events[1]);
+    DoubleClickRow(3); // in playback: that event's recorded view
+    EXPECT_EQ(g_logBook->playbackEvent, events[3]);
+    ExpectRecordedView(*events[3]);
+    ClickAndSettle(Item(TLogbookDlg::kNextId));
     windows.PumpUntilIdle();
     EXPECT_TRUE(ScreenshotOf(Dialog().GetWindowRect(), Artefact("logbook-window.png")));
 

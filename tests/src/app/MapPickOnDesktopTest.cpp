@@ -24,7 +24,10 @@
 #include "src/log/LogEventType.h"
 #include "src/mob/GeoDataSet.h"
 #include "src/mob/GeoDatabase.h"
+#include "src/mob/GeoEditUI.h"
+#include "src/mob/GeoMetrics.h"
 #include "src/mob/GeoObject.h"
+#include "src/mob/GeoPointUI.h"
 #include "src/mob/MarinerClasses.h"
 #include "src/tides/TidePorts.h"
 #include "src/zev/ChartLegendDlg.h"
@@ -44,6 +47,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -146,9 +150,12 @@ protected:
     }
     // The map window lies at the screen's top left corner, over the desktop. The clock moves
     // on between clicks, so that no two make a double click.
-    void RightClick(const POINT& client) {
+    // keys: those that work a popup menu the click shows.
+    void RightClick(const POINT& client, std::initializer_list<int> keys = {}) {
         m_windows.Advance(1000);
         Inject::Click(client.x, client.y, MouseButton::Right);
+        for (int key : keys)
+            Inject::KeyPress(key);
         m_windows.PumpUntilIdle();
     }
     GeoPoint At(const POINT& client) {
@@ -157,11 +164,11 @@ protected:
         return geo;
     }
     // Whether a right click at the centre reached the chart objects.
-    bool ChartPickRan() {
+    bool ChartPickRan(std::initializer_list<int> keys = {}) {
         TMapUIObjectList& picked = m_desktop->GetPickedObjects();
         m_desktop->FlushPickedObjects();
         picked.Insert(std::make_unique<TSentinel>());
-        RightClick(kClick);
+        RightClick(kClick, keys);
         return !(picked.Count() == 1 && picked.At(0)->Name == "sentinel");
     }
 
@@ -240,13 +247,30 @@ TEST_F(MapPickOnDesktop, TheLayerUnderTheClickTakesItAndTheChartObjectsOpenInThe
     ASSERT_TRUE(g_marinerDb->CreateDataSet("picked"));
     TGeoDataSet* marks = g_marinerDb->GetDataSet("picked");
     ASSERT_NE(marks, nullptr);
+    TGeoObject* mark = nullptr;
     {
         TGeoDataSet::TEditBracket edit(*marks);
-        TGeoObject* mark = TGeoObject::Create(marks, 1, MarinerClasses::GeometryPoint);
+        mark = TGeoObject::Create(marks, 1, MarinerClasses::GeometryPoint);
         mark->AppendPoint(At(POINT{kClick.x + 1, kClick.y - 1}));
         marks->AddObject(mark);
     }
-    EXPECT_FALSE(ChartPickRan()) << "a mariner point at the click";
+    EXPECT_FALSE(ChartPickRan({VK_ESCAPE})) << "a mariner point at the click";
+    ASSERT_NE(window.Caption->GetActiveUIObj(), nullptr);
+    EXPECT_EQ(window.Caption->GetActiveUIObj()->Name, "GeoPoint") << "with its menu";
+    // "Move" from the menu docks the properties dialog in the desktop and takes the next click.
+    RightClick(kClick, {VK_DOWN, VK_DOWN, VK_RETURN});
+    auto* move = dynamic_cast<TGeoEditUI*>(window.Caption->GetActiveUIObj());
+    ASSERT_NE(move, nullptr);
+    EXPECT_EQ(move->Command, static_cast<int>(TGeoPointUI::CmMove));
+    EXPECT_NE(move->Dialog(), nullptr);
+    const POINT target{kClick.x + 40, kClick.y + 30};
+    m_windows.Advance(1000);
+    Inject::MouseMove(target.x, target.y);
+    m_windows.PumpUntilIdle();
+    Inject::Click(target.x, target.y);
+    m_windows.PumpUntilIdle();
+    EXPECT_EQ(mark->Metrics().GetPoints().head()->point, At(target));
+    EXPECT_EQ(window.Caption->GetActiveUIObj(), nullptr);
     g_marinerDb->RemoveDataSet(marks);
     EXPECT_TRUE(ChartPickRan()) << "the mariner set gone";
 }

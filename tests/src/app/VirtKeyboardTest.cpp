@@ -1,6 +1,6 @@
 // The desktop's on-screen keyboard: its grid of twelve buttons and their states after set-up,
-// Enter and Escape ignored, "Voyage" asking before it ends a voyage, "Mark" starting one placing
-// at a time and "New Map" naming what it will do next.
+// Enter and Escape ignored, "Voyage" asking before it ends a voyage, "Mark" starting one new
+// mariner object at a time and "New Map" naming what it will do next.
 #include "src/VirtKeyboard.h"
 
 #include "platform/owl/Button.h"
@@ -8,9 +8,13 @@
 #include "src/AppGlobals.h"
 #include "src/framework/PVControlsZone.h"
 #include "src/framework/PVLayout.h"
+#include "src/mob/GeoObjDlg.h"
+#include "src/mob/GeoObjectUI.h"
 #include "src/navigation/DeadReckoningThread.h"
 #include "src/rps/VoyagePlan.h"
 #include "src/safety/SectorsWindow.h"
+#include "src/zev/MapCaption.h"
+#include "src/zev/MapWindow.h"
 #include "tests/src/app/DesktopFixture.h"
 #include "tests/src/rps/RouteFixtures.h"
 
@@ -168,14 +172,30 @@ TEST_F(VirtKeyboardTest, NewMapOpensAndClosesTheSecondMapAndSaysWhichItWillDoNex
     }
 }
 
-TEST_F(VirtKeyboardTest, MarkStartsOnePlacingUntilTheMarinerObjectDialogCloses) {
+TEST_F(VirtKeyboardTest, MarkStartsOneNewMarinerObjectUntilItsDialogCloses) {
     TECSDesktop& d = OpenDesktop();
+    TMapCaption& caption = *d.GetFirstMapWindow()->Caption;
     Click(Button(TKeys::MarkId));
+    auto* drawing = dynamic_cast<TGeoObjectUI*>(caption.GetActiveUIObj());
+    ASSERT_NE(drawing, nullptr) << "a new object is being drawn on the first map";
+    EXPECT_EQ(drawing->Command, static_cast<int>(TGeoObjectUI::CmAppendPoint));
+    ASSERT_NE(drawing->Dialog(), nullptr);
     EXPECT_TRUE(d.IsMarking());
     EXPECT_FALSE(Keyboard().IsButtonEnabled(TKeys::MarkId));
     Command(Keyboard().GetHandle(), TKeys::MarkId); // a second press that came through anyway
-    EXPECT_TRUE(d.IsMarking());
-    d.MarkFinished();
+    EXPECT_EQ(caption.GetActiveUIObj(), drawing) << "no second object";
+
+    Click(drawing->Dialog()->GetHostedDialog()->GetDlgItem(TGeoObjDlg::kCancelId));
+    EXPECT_EQ(caption.GetActiveUIObj(), nullptr);
+    EXPECT_FALSE(d.IsMarking());
+    EXPECT_TRUE(Keyboard().IsButtonEnabled(TKeys::MarkId)) << "enabled again when the dialog closed";
+
+    // Without the mariner database nothing starts, and nothing is left waiting.
+    TGeoDatabase* db = g_marinerDb;
+    g_marinerDb = nullptr;
+    Click(Button(TKeys::MarkId));
+    g_marinerDb = db;
+    EXPECT_EQ(caption.GetActiveUIObj(), nullptr);
     EXPECT_FALSE(d.IsMarking());
     EXPECT_TRUE(Keyboard().IsButtonEnabled(TKeys::MarkId));
 }

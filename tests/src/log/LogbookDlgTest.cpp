@@ -274,6 +274,8 @@ TEST(LogbookWindow, PlaybackStepsThroughTheLogInTimeOrder) {
 TEST(LogbookWindow, SelectLogbookAsksTheOwnerAndDoneClosesWithItsNotification) {
     LogbookWindowFixture f;
     f.Open();
+    for (int id : {TLogbookDlg::kFirstId, TLogbookDlg::kPreviousId, TLogbookDlg::kNextId, TLogbookDlg::kLastId})
+        EXPECT_NE(SendMessage(f.Item(id), BM_GETIMAGE, IMAGE_BITMAP, 0), 0) << "the picture of replay button " << id;
     f.Click(TLogbookDlg::kSelectLogbookId);
     EXPECT_EQ(f.owner.commands, std::vector<UINT>{kSelectId});
     EXPECT_NE(f.dialog().GetHandle(), nullptr) << "the window stays";

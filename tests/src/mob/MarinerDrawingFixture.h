@@ -1,7 +1,7 @@
 // Mariner objects to draw: a database with the mariner presentation over a fresh directory,
 // the process's mariner database (g_marinerDb) while it lives, and loose objects of its set
-// "Marks" made to order. Drawing needs the palette on the screen (TPaletteScreen) and the
-// symbol font, which the world installs.
+// ("Marks" unless named) made to order. Drawing needs the palette on the screen
+// (TPaletteScreen) and the symbol font, which the world installs.
 #pragma once
 
 #include "engine/pres/GdText.h"
@@ -25,13 +25,13 @@ inline std::string Int32Bytes(std::int32_t value) {
 
 class TMarinerWorld {
 public:
-    TMarinerWorld() : m_db(MarinerFixtures::OpenDatabase(m_dir)) {
+    explicit TMarinerWorld(const char* setName = "Marks") : m_db(MarinerFixtures::OpenDatabase(m_dir)) {
         GD_InstallSymbolFont(ZEV_SOURCE_DIR "/data");
         TGeoPresentation* presentation = TMarinerPresentation::Create("MarinersObjects", "");
         m_db->SetPresentation(presentation);
         presentation->Release();
-        EXPECT_TRUE(m_db->CreateDataSet("Marks"));
-        m_set = m_db->GetDataSet("Marks");
+        EXPECT_TRUE(m_db->CreateDataSet(setName));
+        m_set = m_db->GetDataSet(setName);
         m_previous = g_marinerDb;
         g_marinerDb = m_db;
     }

@@ -30,7 +30,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <thread>
@@ -181,6 +183,17 @@ public:
         Inject::MouseMove(screen.x, screen.y);
         m_system.PumpUntilIdle();
         Inject::Click(screen.x, screen.y);
+        m_system.PumpUntilIdle();
+    }
+
+    // A right click at the point with the keys that work the popup menu.
+    void RightClickAt(POINT screen, std::initializer_list<int> keys) {
+        m_system.Advance(1000); // not a double click with the one before
+        Inject::MouseMove(screen.x, screen.y);
+        m_system.PumpUntilIdle();
+        Inject::Click(screen.x, screen.y, MouseButton::Right);
+        for (int key : keys)
+            Inject::KeyPress(key);
         m_system.PumpUntilIdle();
     }
 

@@ -11,16 +11,6 @@ namespace {
 
 class MapWindowPickRoutesTest : public RouteEditingFixture {
 public:
-    // A right click at the point with the keys that work the popup menu.
-    void RightClickAt(POINT screen, std::initializer_list<int> keys) {
-        m_system.Advance(1000); // not a double click with the one before
-        Inject::MouseMove(screen.x, screen.y);
-        m_system.PumpUntilIdle();
-        Inject::Click(screen.x, screen.y, MouseButton::Right);
-        for (int key : keys)
-            Inject::KeyPress(key);
-        m_system.PumpUntilIdle();
-    }
     POINT Between(const GeoPoint& a, const GeoPoint& b) const {
         const POINT pa = ScreenOf(a), pb = ScreenOf(b);
         return {(pa.x + pb.x) / 2, (pa.y + pb.y) / 2};

@@ -114,15 +114,34 @@ TEST(Figures, StarFillRules) {
 }
 
 // All sixteen binary raster operations against their truth tables, bit by bit on indices.
-TEST(Figures, AllSixteenRop2CodesFollowTheirTruthTable) {
-    const std::uint8_t pen = 0x5A; // PALETTEINDEX through an identity palette gives index 0x5A
+namespace {
+
+// A palette through which PALETTEINDEX(i) is surface value i.
+HPALETTE IdentityPalette() {
     std::vector<std::uint8_t> logStorage(sizeof(LOGPALETTE) + 256 * sizeof(PALETTEENTRY));
     auto* log = reinterpret_cast<LOGPALETTE*>(logStorage.data());
     log->palVersion = 0x300;
     log->palNumEntries = 256;
     for (int i = 0; i < 256; ++i)
         log->palPalEntry[i] = {static_cast<BYTE>(i), 0, 0, PC_EXPLICIT};
-    HPALETTE identity = CreatePalette(log);
+    return CreatePalette(log);
+}
+
+// ROP2 code rop2 (1..16) on destination d with pen p, bit by bit from its truth table.
+std::uint8_t Rop2Result(int rop2, std::uint8_t p, std::uint8_t d) {
+    std::uint8_t result = 0;
+    for (int bit = 0; bit < 8; ++bit) {
+        const int pb = (p >> bit) & 1, db = (d >> bit) & 1;
+        result |= static_cast<std::uint8_t>((((rop2 - 1) >> (pb * 2 + db)) & 1) << bit);
+    }
+    return result;
+}
+
+} // namespace
+
+TEST(Figures, AllSixteenRop2CodesFollowTheirTruthTable) {
+    const std::uint8_t pen = 0x5A; // PALETTEINDEX through an identity palette gives index 0x5A
+    HPALETTE identity = IdentityPalette();
     MemorySurface m(4, 1);
     SelectPalette(m.dc(), identity, FALSE);
     HBRUSH brush = CreateSolidBrush(PALETTEINDEX(pen));
@@ -135,14 +154,9 @@ TEST(Figures, AllSixteenRop2CodesFollowTheirTruthTable) {
             bits->GetSurface().Row(0)[x] = destinations[x];
         SetROP2(m.dc(), rop2);
         Rectangle(m.dc(), 0, 0, 5, 2); // the null pen leaves [0, 4) x [0, 1)
-        for (int x = 0; x < 4; ++x) {
-            std::uint8_t expected = 0;
-            for (int bit = 0; bit < 8; ++bit) {
-                int p = (pen >> bit) & 1, d = (destinations[x] >> bit) & 1;
-                expected |= static_cast<std::uint8_t>((((rop2 - 1) >> (p * 2 + d)) & 1) << bit);
-            }
-            ASSERT_EQ(m.At(x, 0), expected) << "R2 code " << rop2 << " over " << int(destinations[x]);
-        }
+        for (int x = 0; x < 4; ++x)
+            ASSERT_EQ(m.At(x, 0), Rop2Result(rop2, pen, destinations[x]))
+                << "R2 code " << rop2 << " over " << int(destinations[x]);
     }
     SetROP2(m.dc(), R2_COPYPEN);
     SelectObject(m.dc(), GetStockObject(WHITE_BRUSH));
@@ -406,4 +420,48 @@ TEST(Figures, ThinPolylinesPutEachPixelByTheLineRule) {
         SelectObject(m.dc(), old);
         DeleteObject(pen);
     }
+}
+
+// A wide polyline whose segments overlap at every joint and which crosses itself applies the
+// pen's ROP2 code exactly once to each pixel it covers, for all sixteen codes: the pixels the
+// XOR pen (gathered, each pixel once) marks, each the code's result over the background.
+TEST(Figures, WidePolylinesApplyEveryRop2CodeOncePerPixel) {
+    const std::uint8_t pen = 0x5A;
+    HPALETTE identity = IdentityPalette();
+    const POINT path[] = {{2, 3}, {5, 4}, {7, 4}, {9, 8}, {9, 9}, {4, 12}, {3, 5}, {12, 2}, {14, 13}};
+    for (int width : {2, 3, 5}) {
+        MemorySurface covered(18, 18);
+        SelectPalette(covered.dc(), identity, FALSE);
+        covered.Fill(0);
+        HPEN marker = CreatePen(PS_SOLID, width, PALETTEINDEX(0xFF));
+        SelectObject(covered.dc(), marker);
+        SetROP2(covered.dc(), R2_XORPEN);
+        Polyline(covered.dc(), path, 9);
+        const std::vector<std::uint8_t> mask = covered.Pixels();
+        SelectObject(covered.dc(), GetStockObject(BLACK_PEN));
+        DeleteObject(marker);
+        ASSERT_NE(std::count(mask.begin(), mask.end(), 0xFF), 0);
+        for (int rop2 = R2_BLACK; rop2 <= R2_WHITE; ++rop2) {
+            SCOPED_TRACE("width " + std::to_string(width) + ", R2 code " + std::to_string(rop2));
+            MemorySurface m(18, 18);
+            SelectPalette(m.dc(), identity, FALSE);
+            auto bits = HandleTable::LookupAs<BitmapObject>(m.bitmap(), HandleKind::Bitmap);
+            for (int y = 0; y < 18; ++y)
+                for (int x = 0; x < 18; ++x)
+                    bits->GetSurface().Row(y)[x] = static_cast<std::uint8_t>(x * 37 + y * 11);
+            const std::vector<std::uint8_t> before = m.Pixels();
+            HPEN drawing = CreatePen(PS_SOLID, width, PALETTEINDEX(pen));
+            SelectObject(m.dc(), drawing);
+            SetROP2(m.dc(), rop2);
+            Polyline(m.dc(), path, 9);
+            const std::vector<std::uint8_t> after = m.Pixels();
+            for (std::size_t i = 0; i < after.size(); ++i)
+                ASSERT_EQ(after[i], mask[i] ? Rop2Result(rop2, pen, before[i]) : before[i]) << "pixel " << i;
+            SelectObject(m.dc(), GetStockObject(BLACK_PEN));
+            SelectPalette(m.dc(), static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), FALSE);
+            DeleteObject(drawing);
+        }
+        SelectPalette(covered.dc(), static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), FALSE);
+    }
+    DeleteObject(identity);
 }
