@@ -1,8 +1,8 @@
 // The docked dialogs of the desktop's voyage and logbook actions whose own modules make
 // them: the desktop asks these makers for a host and keeps what it gets as one of these narrow
 // kinds. A maker that is not set means the dialog is not available, and the action opens
-// nothing. The start voyage dialog's maker defaults to one that accepts at once, with the plan it
-// was given and no remark, so that "Voyage" starts and ends a log before that dialog exists.
+// nothing. The start voyage dialog's maker defaults to the program's own dialog; the desktop's
+// tests put one in that accepts at once.
 #pragma once
 
 #include "platform/win32/WinTypes.h"

@@ -186,6 +186,27 @@ protected:
         TOVClientsList::Post(0);
         windows.PumpUntilIdle();
     }
+    // The desktop open with the own vessel at the demo position, its fix taken.
+    TECSDesktop& OpenUnderWay() {
+        SetVessel({.position = DemoPosition(), .courseRad = RouteGeo::kPi / 2, .speedKn = 10.0});
+        TECSDesktop& opened = OpenDesktop();
+        SailTo(0.0);
+        return opened;
+    }
+    // "Voyage" pressed: the start voyage dialog it opened, or null.
+    HWND OpenStartVoyage() {
+        PressKey(TVirtKeyboard::VoyageId);
+        return DialogWith(desktop->GetHandle(), {TStartVoyageDlg::RoutesId, TStartVoyageDlg::StartWayPointId,
+                                                 TStartVoyageDlg::RemarkId});
+    }
+    // The route chosen in the dialog's list, as the list tells its dialog.
+    void ChooseRoute(HWND dialog, const char* name) {
+        const HWND routes = ::GetDlgItem(dialog, TStartVoyageDlg::RoutesId);
+        ::SendMessage(routes, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name));
+        ::SendMessage(dialog, WM_COMMAND, MAKEWPARAM(TStartVoyageDlg::RoutesId, CBN_SELCHANGE),
+                      reinterpret_cast<LPARAM>(routes));
+        windows.PumpUntilIdle();
+    }
     bool PumpUntil(const std::function<bool()>& done) {
         const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (std::chrono::steady_clock::now() < limit) {
@@ -253,23 +274,15 @@ protected:
 TEST_F(VoyageRoadTest, FromTheVoyageKeyThroughTheDialogAndThePickToTheAutopilotTheAlarmsAndTheEnd) {
     InstallAutopilot();
     MakeRoute("Trip");
-    SetVessel({.position = DemoPosition(), .courseRad = RouteGeo::kPi / 2, .speedKn = 10.0});
-    TECSDesktop& d = OpenDesktop();
-    SailTo(0.0);
+    TECSDesktop& d = OpenUnderWay();
     ASSERT_TRUE(d.HasFix());
     ASSERT_TRUE(desktop->GetKeyboard()->IsButtonEnabled(TVirtKeyboard::VoyageId));
 
     // "Voyage": the start voyage dialog docks with the completed route offered.
-    PressKey(TVirtKeyboard::VoyageId);
-    const HWND dialog = DialogWith(d.GetHandle(), {TStartVoyageDlg::RoutesId, TStartVoyageDlg::StartWayPointId,
-                                                   TStartVoyageDlg::RemarkId});
+    const HWND dialog = OpenStartVoyage();
     ASSERT_NE(dialog, nullptr) << "the start voyage dialog is open";
-    const HWND routes = ::GetDlgItem(dialog, TStartVoyageDlg::RoutesId);
-    ASSERT_EQ(::SendMessage(routes, CB_GETCOUNT, 0, 0), 1);
-    ::SendMessage(routes, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("Trip"));
-    ::SendMessage(dialog, WM_COMMAND, MAKEWPARAM(TStartVoyageDlg::RoutesId, CBN_SELCHANGE),
-                  reinterpret_cast<LPARAM>(routes));
-    windows.PumpUntilIdle();
+    ASSERT_EQ(::SendDlgItemMessage(dialog, TStartVoyageDlg::RoutesId, CB_GETCOUNT, 0, 0), 1);
+    ChooseRoute(dialog, "Trip");
     EXPECT_EQ(ItemText(dialog, TStartVoyageDlg::StartWayPointId), "1  Buoy") << "located from the own vessel";
     EXPECT_EQ(ItemText(dialog, TStartVoyageDlg::LastWayPointId), "3  Pier");
     TMapWindow* map = d.GetFirstMapWindow();
@@ -400,6 +413,8 @@ TEST_F(VoyageRoadTest, FromTheVoyageKeyThroughTheDialogAndThePickToTheAutopilotT
     EXPECT_EQ(g_navRMWin, nullptr);
     EXPECT_FALSE(g_autoPilot->IsVoyageActive());
     EXPECT_FALSE(g_autoPilot->IsRunning());
+    EXPECT_EQ(DialogWith(d.GetHandle(), {TAutoPilotDlg::StartId, TAutoPilotDlg::PortId}), nullptr)
+        << "the autopilot dialog closed with the voyage";
     EXPECT_EQ(g_logBook, nullptr);
     EXPECT_EQ(KeyText(TVirtKeyboard::VoyageId), "Voyage");
     SailTo(3.5);
@@ -412,29 +427,19 @@ TEST_F(VoyageRoadTest, FromTheVoyageKeyThroughTheDialogAndThePickToTheAutopilotT
 // shown as chosen, where OK would start a voyage without it.
 TEST_F(VoyageRoadTest, TheVoyageKeyWhileTheDialogIsOpenIsItsOk) {
     MakeRoute("Trip");
-    SetVessel({.position = DemoPosition(), .courseRad = RouteGeo::kPi / 2, .speedKn = 10.0});
-    TECSDesktop& d = OpenDesktop();
-    SailTo(0.0);
-    PressKey(TVirtKeyboard::VoyageId);
-    const HWND dialog = DialogWith(d.GetHandle(), {TStartVoyageDlg::RoutesId, TStartVoyageDlg::StartWayPointId,
-                                                   TStartVoyageDlg::RemarkId});
+    TECSDesktop& d = OpenUnderWay();
+    const HWND dialog = OpenStartVoyage();
     ASSERT_NE(dialog, nullptr);
-    const HWND routes = ::GetDlgItem(dialog, TStartVoyageDlg::RoutesId);
-    const auto choose = [&] {
-        ::SendMessage(routes, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("Trip"));
-        ::SendMessage(dialog, WM_COMMAND, MAKEWPARAM(TStartVoyageDlg::RoutesId, CBN_SELCHANGE),
-                      reinterpret_cast<LPARAM>(routes));
-        windows.PumpUntilIdle();
-    };
     SetVessel({.lost = OV_POSITION});
-    choose();
+    ChooseRoute(dialog, "Trip");
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "Data about own vessel are lost");
-    EXPECT_EQ(::SendMessage(routes, CB_GETCURSEL, 0, 0), CB_ERR) << "no route shown as chosen";
+    EXPECT_EQ(::SendDlgItemMessage(dialog, TStartVoyageDlg::RoutesId, CB_GETCURSEL, 0, 0), CB_ERR)
+        << "no route shown as chosen";
 
     // Chosen with the fix, then the order changed without it: no start way point.
     SetVessel({.position = DemoPosition(), .courseRad = RouteGeo::kPi / 2, .speedKn = 10.0});
-    choose();
+    ChooseRoute(dialog, "Trip");
     ASSERT_EQ(ItemText(dialog, TStartVoyageDlg::StartWayPointId), "1  Buoy");
     SetVessel({.lost = OV_POSITION});
     ::CheckRadioButton(dialog, TStartVoyageDlg::DirectId, TStartVoyageDlg::IndirectId, TStartVoyageDlg::IndirectId);
@@ -473,18 +478,10 @@ TEST_F(VoyageRoadTest, TheVoyageKeyWhileTheDialogIsOpenIsItsOk) {
 // voyage ends by itself as "Voyage" would end it.
 TEST_F(VoyageRoadTest, TheVoyageEndsAtTheLastWayPoint) {
     MakeRoute("Trip");
-    SetVessel({.position = DemoPosition(), .courseRad = RouteGeo::kPi / 2, .speedKn = 10.0});
-    TECSDesktop& d = OpenDesktop();
-    SailTo(0.0);
-    PressKey(TVirtKeyboard::VoyageId);
-    const HWND dialog = DialogWith(d.GetHandle(), {TStartVoyageDlg::RoutesId, TStartVoyageDlg::StartWayPointId,
-                                                   TStartVoyageDlg::RemarkId});
+    OpenUnderWay();
+    const HWND dialog = OpenStartVoyage();
     ASSERT_NE(dialog, nullptr);
-    const HWND routes = ::GetDlgItem(dialog, TStartVoyageDlg::RoutesId);
-    ::SendMessage(routes, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("Trip"));
-    ::SendMessage(dialog, WM_COMMAND, MAKEWPARAM(TStartVoyageDlg::RoutesId, CBN_SELCHANGE),
-                  reinterpret_cast<LPARAM>(routes));
-    windows.PumpUntilIdle();
+    ChooseRoute(dialog, "Trip");
     Click(::GetDlgItem(dialog, IDOK));
     ASSERT_NE(g_routeDb->GetVoyage(), nullptr);
     TLogBook* log = g_logBook;
@@ -511,19 +508,11 @@ TEST_F(VoyageRoadTest, TheVoyageEndsAtTheLastWayPoint) {
 TEST_F(VoyageRoadTest, AVoyageWhoseFileCannotBeWrittenDoesNotStart) {
     MakeRoute("Trip");
     std::filesystem::create_directories(workspace.Dir() / "routes/VOYAGE");
-    SetVessel({.position = DemoPosition(), .courseRad = RouteGeo::kPi / 2, .speedKn = 10.0});
-    TECSDesktop& d = OpenDesktop();
     answers = {IDNO}; // the directory looks like a stored voyage: not restored
-    SailTo(0.0);
-    PressKey(TVirtKeyboard::VoyageId);
-    const HWND dialog = DialogWith(d.GetHandle(), {TStartVoyageDlg::RoutesId, TStartVoyageDlg::StartWayPointId,
-                                                   TStartVoyageDlg::RemarkId});
+    OpenUnderWay();
+    const HWND dialog = OpenStartVoyage();
     ASSERT_NE(dialog, nullptr);
-    const HWND routes = ::GetDlgItem(dialog, TStartVoyageDlg::RoutesId);
-    ::SendMessage(routes, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("Trip"));
-    ::SendMessage(dialog, WM_COMMAND, MAKEWPARAM(TStartVoyageDlg::RoutesId, CBN_SELCHANGE),
-                  reinterpret_cast<LPARAM>(routes));
-    windows.PumpUntilIdle();
+    ChooseRoute(dialog, "Trip");
     boxes.clear();
     Click(::GetDlgItem(dialog, IDOK));
     ASSERT_EQ(boxes.size(), 1u);
@@ -537,14 +526,9 @@ TEST_F(VoyageRoadTest, AVoyageWhoseFileCannotBeWrittenDoesNotStart) {
 
     // With the way clear, "Voyage" starts it.
     std::filesystem::remove(workspace.Dir() / "routes/VOYAGE");
-    PressKey(TVirtKeyboard::VoyageId);
-    const HWND again = DialogWith(d.GetHandle(), {TStartVoyageDlg::RoutesId, TStartVoyageDlg::RemarkId});
+    const HWND again = OpenStartVoyage();
     ASSERT_NE(again, nullptr);
-    ::SendMessage(::GetDlgItem(again, TStartVoyageDlg::RoutesId), CB_SELECTSTRING, static_cast<WPARAM>(-1),
-                  reinterpret_cast<LPARAM>("Trip"));
-    ::SendMessage(again, WM_COMMAND, MAKEWPARAM(TStartVoyageDlg::RoutesId, CBN_SELCHANGE),
-                  reinterpret_cast<LPARAM>(::GetDlgItem(again, TStartVoyageDlg::RoutesId)));
-    windows.PumpUntilIdle();
+    ChooseRoute(again, "Trip");
     Click(::GetDlgItem(again, IDOK));
     EXPECT_NE(g_routeDb->GetVoyage(), nullptr);
     EXPECT_NE(g_navRMWin, nullptr);
