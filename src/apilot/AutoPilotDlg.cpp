@@ -75,7 +75,9 @@ DialogSpec TAutoPilotDlg::Template() {
     constexpr DWORD kEdit = ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;
     constexpr DWORD kList = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
     constexpr DWORD kButton = BS_PUSHBUTTON | WS_TABSTOP;
-    DialogSpec dialog = TemplateDialog(WS_CHILD | WS_VISIBLE, 508, 62);
+    // 436 units wide, the buttons in a row under the groups: in the desktop's large font a wider
+    // dialog runs under the controls zone at 1280 x 1024, where its buttons cannot be pressed.
+    DialogSpec dialog = TemplateDialog(WS_CHILD | WS_VISIBLE, 436, 78);
     dialog.items = {
         TemplateItem("BUTTON", " Time periodes ", -1, BS_GROUPBOX, 4, 2, 120, 56),
         TemplateItem("STATIC", "Send message", -1, SS_LEFT, 10, 17, 52, 8),
@@ -103,10 +105,10 @@ DialogSpec TAutoPilotDlg::Template() {
         TemplateItem("COMBOBOX", "", RateId, kList, 374, 35, 36, 100),
         TemplateItem("STATIC", "baud", -1, SS_LEFT, 412, 37, 18, 8),
 
-        TemplateItem("BUTTON", kStartText, StartId, kButton, 436, 4, 68, 12),
-        TemplateItem("BUTTON", "Save configuration", SaveId, kButton, 436, 18, 68, 12),
-        TemplateItem("BUTTON", "Ok", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 436, 32, 68, 12),
-        TemplateItem("BUTTON", "Cancel", IDCANCEL, kButton, 436, 46, 68, 12),
+        TemplateItem("BUTTON", kStartText, StartId, kButton, 148, 62, 68, 12),
+        TemplateItem("BUTTON", "Save configuration", SaveId, kButton, 220, 62, 68, 12),
+        TemplateItem("BUTTON", "Ok", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 292, 62, 68, 12),
+        TemplateItem("BUTTON", "Cancel", IDCANCEL, kButton, 364, 62, 68, 12),
     };
     return dialog;
 }

@@ -17,6 +17,8 @@
 
 #include "platform/win32/sound/Sound.h"
 
+#include <cmath>
+
 namespace {
 
 class DesktopWiringTest : public NavigationFixture {
@@ -76,7 +78,8 @@ TEST_F(DesktopWiringTest, TheDesktopsHostsServeWhileItIsUpAndAreGoneAfter) {
     GeoPoint centre{};
     std::int32_t scale = 0, level = 0;
     EXPECT_TRUE(LogBookHost()->GetMainMapView(centre, scale, level));
-    EXPECT_EQ(scale, TECSDesktop::kFirstMapScale);
+    // The map's own view, whatever scale its follow mode has chosen by now.
+    EXPECT_EQ(scale, static_cast<std::int32_t>(std::lround(d.GetFirstMapWindow()->Scale)));
     EXPECT_EQ(centre, d.GetFirstMapWindow()->Centre);
     EXPECT_TRUE(RouteDialogsHost()->HasMainMap());
 

@@ -337,6 +337,13 @@ TEST_F(VoyageRoadTest, FromTheVoyageKeyThroughTheDialogAndThePickToTheAutopilotT
     PressKey(TVirtKeyboard::AutopilotId);
     const HWND pilotDialog = DialogWith(d.GetHandle(), {TAutoPilotDlg::StartId, TAutoPilotDlg::PortId});
     ASSERT_NE(pilotDialog, nullptr) << "the autopilot dialog is open";
+    for (int id : {int(TAutoPilotDlg::StartId), int(TAutoPilotDlg::SaveId), int(IDOK), int(IDCANCEL)}) {
+        const HWND button = ::GetDlgItem(pilotDialog, id);
+        RECT rect{};
+        ::GetWindowRect(button, &rect);
+        EXPECT_EQ(::WindowFromPoint(POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}), button)
+            << "button " << id << " can be pressed on the screen";
+    }
     Click(::GetDlgItem(pilotDialog, TAutoPilotDlg::StartId));
     ASSERT_TRUE(g_autoPilot->IsRunning()) << "boxes: " << (boxes.empty() ? "" : boxes.back().text);
     EXPECT_STREQ(g_autoPilot->GetComName(), kPort);
