@@ -10,6 +10,7 @@
 #include "src/mob/MarinerEdit.h"
 #include "src/mob/MarinerFailure.h"
 #include "src/mob/RubberPoint.h"
+#include "src/rps/CommandRubber.h"
 #include "src/rps/RouteEditDrawing.h"
 #include "src/zev/MapCaption.h"
 #include "src/zev/MapCursors.h"
@@ -38,14 +39,11 @@ TGeoEditUI::~TGeoEditUI() {
 }
 
 void TGeoEditUI::SuspendCommand() {
-    const bool hasRubber = m_commandHasRubber;
-    RemoveRubber();
-    m_commandHasRubber = hasRubber;
+    m_rubber.Suspend(m_window);
 }
 
 void TGeoEditUI::ResumeCommand() {
-    if (m_commandHasRubber)
-        ShowRubber();
+    m_rubber.Resume(m_window, [this](const GeoPoint& start) { return MakeRubber(start); });
 }
 
 bool TGeoEditUI::BeginCommand(int command) {
@@ -67,33 +65,15 @@ void TGeoEditUI::EndCommand() {
 }
 
 GeoPoint TGeoEditUI::CursorGeo() const {
-    GeoPoint cursor;
-    if (!CursorPosition(*m_window, cursor))
-        cursor = m_window->Centre;
-    return cursor;
+    return CommandRubberStart(*m_window);
 }
 
 void TGeoEditUI::ShowRubber() {
-    m_commandHasRubber = true;
-    if (m_rubber != nullptr || m_window == nullptr)
-        return;
-    m_rubber = MakeRubber(CursorGeo());
-    if (m_rubber == nullptr)
-        return;
-    if (m_window->AddRubberObject(m_rubber.get()) != 0) {
-        m_rubber.reset();
-        return;
-    }
-    m_window->SetCursor(nullptr, IDC_ARROW);
+    m_rubber.Show(m_window, [this](const GeoPoint& start) { return MakeRubber(start); });
 }
 
 void TGeoEditUI::RemoveRubber() {
-    m_commandHasRubber = false;
-    if (m_rubber == nullptr)
-        return;
-    m_window->RemoveRubberObject(m_rubber.get());
-    m_rubber.reset();
-    m_window->SetCursor(m_window->GetModule(), kMapMoveCursor);
+    m_rubber.Remove(m_window);
 }
 
 bool TGeoEditUI::OpenDialog(const GeoPoint* position, bool existing, UINT notifyId) {
@@ -153,9 +133,9 @@ TGeoEditUI::TTakenPosition TGeoEditUI::TakePosition() {
         taken.kind = TTakenPosition::Position;
         return taken;
     }
-    if (m_rubber == nullptr)
+    if (m_rubber.Get() == nullptr)
         return taken;
-    taken = {TTakenPosition::Position, m_rubber->DrawnPoint()};
+    taken = {TTakenPosition::Position, m_rubber.Get()->DrawnPoint()};
     m_dialog->SetPosition(taken.position);
     return taken;
 }

@@ -17,6 +17,7 @@
 
 #include "engine/geo/GeoPoint.h"
 #include "src/framework/PvUIObj.h"
+#include "src/rps/CommandRubber.h"
 
 #include <functional>
 #include <memory>
@@ -48,7 +49,7 @@ public:
     TGeoObject* Object() const { return m_object; }
     TMapWindow* Window() const { return m_window; }
     TGeoObjPropertiesDlg* Dialog() const { return m_dialog.get(); }
-    TRubberPoint* Rubber() const { return m_rubber.get(); }
+    TRubberPoint* Rubber() const { return m_rubber.Get(); }
     // The cursor's position when the command began (Insert, Append point), or none.
     const std::optional<GeoPoint>& StartPosition() const { return m_start; }
 
@@ -114,8 +115,7 @@ private:
     TGeoObject* m_object;
     TMapWindow* m_window;
     bool m_ended = false;
-    bool m_commandHasRubber = false;
-    std::unique_ptr<TRubberPoint> m_rubber;
+    TCommandRubber<TRubberPoint> m_rubber;
     std::unique_ptr<TGeoObjPropertiesDlg> m_dialog;
     std::optional<GeoPoint> m_start;
 };

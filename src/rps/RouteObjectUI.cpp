@@ -34,14 +34,11 @@ void TRouteObjectUI::ChainRouteObject() {
 }
 
 void TRouteObjectUI::SuspendCommand() {
-    const bool hasRubber = m_commandHasRubber;
-    RemoveRubber();
-    m_commandHasRubber = hasRubber;
+    m_rubber.Suspend(m_window);
 }
 
 void TRouteObjectUI::ResumeCommand() {
-    if (m_commandHasRubber)
-        ShowRubber();
+    m_rubber.Resume(m_window, [this](const GeoPoint& start) { return MakeRubber(start); });
 }
 
 bool TRouteObjectUI::BeginCommand(int) {
@@ -57,29 +54,11 @@ void TRouteObjectUI::EndCommand() {
 }
 
 void TRouteObjectUI::ShowRubber() {
-    m_commandHasRubber = true;
-    if (m_rubber != nullptr || m_window == nullptr)
-        return;
-    GeoPoint cursor;
-    if (!CursorPosition(*m_window, cursor))
-        cursor = m_window->Centre;
-    m_rubber = MakeRubber(cursor);
-    if (m_rubber == nullptr)
-        return;
-    if (m_window->AddRubberObject(m_rubber.get()) != 0) {
-        m_rubber.reset();
-        return;
-    }
-    m_window->SetCursor(nullptr, IDC_ARROW);
+    m_rubber.Show(m_window, [this](const GeoPoint& start) { return MakeRubber(start); });
 }
 
 void TRouteObjectUI::RemoveRubber() {
-    m_commandHasRubber = false;
-    if (m_rubber == nullptr)
-        return;
-    m_window->RemoveRubberObject(m_rubber.get());
-    m_rubber.reset();
-    m_window->SetCursor(m_window->GetModule(), kMapMoveCursor);
+    m_rubber.Remove(m_window);
 }
 
 bool TRouteObjectUI::Arming() {

@@ -13,6 +13,7 @@
 
 #include "engine/geo/GeoPoint.h"
 #include "src/framework/PvUIObj.h"
+#include "src/rps/CommandRubber.h"
 #include "src/rps/PVRouteGrid.h"
 #include "src/rps/RubberObjects.h"
 
@@ -46,7 +47,7 @@ public:
     // The docked dialogs of the running command, or null.
     TWayPointPropertiesDialog* Properties() const { return m_properties.get(); }
     TRouteTableDialog* RouteTable() const { return m_table.get(); }
-    TRouteRubberObject* Rubber() const { return m_rubber.get(); }
+    TRouteRubberObject* Rubber() const { return m_rubber.Get(); }
 
 protected:
     // The handler is the map window's caption; the mode follows the route's state.
@@ -99,8 +100,7 @@ private:
     TVoyagePlan* m_plan;
     bool m_editing;
     bool m_ended = false;
-    bool m_commandHasRubber = false;
-    std::unique_ptr<TRouteRubberObject> m_rubber;
+    TCommandRubber<TRouteRubberObject> m_rubber;
     std::unique_ptr<TWayPointPropertiesDialog> m_properties;
     std::unique_ptr<TRouteTableDialog> m_table;
 };
