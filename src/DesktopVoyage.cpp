@@ -272,6 +272,9 @@ void TECSDesktop::DeleteLogbook() {
         return;
     std::unique_ptr<TLogBook> going(g_logBook);
     g_logBook = nullptr;
+    // The painters read the logbook while they draw a frame: the frames in progress stop before
+    // it goes, and the next ones draw no track.
+    RestartPainters(true);
     if (going->IsLogRunning())
         going->FinishLog();
 }
