@@ -127,19 +127,13 @@ void TLegUI::OnCheck() {
 }
 
 void TLegUI::OnInsert() {
-    if (Ended() || Arming() || Properties() == nullptr)
+    int result = 0;
+    if (!TakePlacement(result))
         return;
-    const int result = PropertiesResult();
-    if (result == TPVDockedDlg::kResultCancel) {
-        End();
-        return;
-    }
     ApplyProperties();
     TWayPoint& buffer = WayPointTemplate();
-    // A click places the way point where the rubber node is; OK where the position was typed
-    // (the dialog takes no OK without one).
-    if (result == 0 && Rubber() != nullptr)
-        buffer.m_position = Rubber()->DrawnPoint();
+    // The dialog takes no OK without a typed position.
+    buffer.m_position = PlacedPosition(result, buffer.m_position);
     auto wayPoint = std::make_unique<TWayPoint>(buffer);
     EditAndEnd([&] {
         Route()->InsertWayPoint(m_leg, wayPoint.get(), &LegTemplate(), nullptr);

@@ -115,6 +115,21 @@ bool TRouteObjectUI::TakeAcceptedProperties() {
     return true;
 }
 
+bool TRouteObjectUI::TakePlacement(int& result) {
+    if (Ended() || Arming() || Properties() == nullptr)
+        return false;
+    result = PropertiesResult();
+    if (result == TPVDockedDlg::kResultCancel) {
+        End();
+        return false;
+    }
+    return true;
+}
+
+GeoPoint TRouteObjectUI::PlacedPosition(int result, const GeoPoint& typed) const {
+    return result == 0 && Rubber() != nullptr ? Rubber()->DrawnPoint() : typed;
+}
+
 bool TRouteObjectUI::OpenProperties(TWayPoint* wayPoint, TLeg* leg, UINT notifyId) {
     TRouteEditDock dock;
     try {

@@ -80,6 +80,13 @@ protected:
     // The notification of a Properties command: true once its dialog ended with OK, its fields
     // applied; false while arming, without a dialog or while it is open; Cancel ends the command.
     bool TakeAcceptedProperties();
+    // The notification of a placing command (a click on the chart or OK with a typed position):
+    // false while arming, without a dialog or after Cancel, which ends the command; else true
+    // with the dialog's result, 0 for a click and 1 for OK.
+    bool TakePlacement(int& result);
+    // Where a placing command's result puts its way point: the rubber's end for a click, else
+    // typed.
+    GeoPoint PlacedPosition(int result, const GeoPoint& typed) const;
     // Opens the docked dialogs, owned by the handler window with the command's id as their
     // notification. A dialog that cannot be made is refused with its text (false).
     bool OpenProperties(TWayPoint* wayPoint, TLeg* leg, UINT notifyId);

@@ -197,17 +197,12 @@ void TRouteUI::OfferTemplates() {
 }
 
 void TRouteUI::CmAppendWayPoint() {
-    if (Ended() || Arming() || Properties() == nullptr)
+    int result = 0;
+    if (!TakePlacement(result))
         return;
-    const int result = PropertiesResult();
-    if (result == TPVDockedDlg::kResultCancel) {
-        End();
-        return;
-    }
     ApplyProperties();
-    // OK takes the typed position (the dialog refuses OK without one), a click the cursor's.
-    if (result == 0 && Rubber() != nullptr)
-        WayPointTemplate().m_position = Rubber()->DrawnPoint();
+    // The dialog refuses OK without a typed position.
+    WayPointTemplate().m_position = PlacedPosition(result, WayPointTemplate().m_position);
 
     TRoute& route = *Route();
     const bool beforeFirst = AppendEnd == AppendBeforeFirst;

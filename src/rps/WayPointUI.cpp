@@ -110,18 +110,12 @@ std::unique_ptr<TRouteRubberObject> TWayPointUI::MakeRubber(const GeoPoint& curs
 }
 
 void TWayPointUI::OnMove() {
-    if (Ended() || Arming() || Properties() == nullptr)
+    int result = 0;
+    if (!TakePlacement(result))
         return;
-    const int result = PropertiesResult();
-    if (result == TPVDockedDlg::kResultCancel) {
-        End();
-        return;
-    }
     // A click takes the rubber node's place; OK the position typed (the dialog takes no OK
     // without one).
-    GeoPoint clicked = m_wayPoint->m_position;
-    if (result == 0 && Rubber() != nullptr)
-        clicked = Rubber()->DrawnPoint();
+    const GeoPoint clicked = PlacedPosition(result, m_wayPoint->m_position);
     EditAndEnd([&] {
         const GeoPoint before = m_wayPoint->m_position;
         ApplyProperties();
