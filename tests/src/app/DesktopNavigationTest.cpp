@@ -63,7 +63,13 @@ TEST_F(DesktopNavigationTest, TheFixFollowsTheOwnVesselsPostsAndOnlyAWholeFixIsF
     double east = 0.0;
     for (const auto& step : steps) {
         SCOPED_TRACE(step.what);
-        windows.Advance(TSectorFeeds::kSpacingMs + 1);
+        // Past the feeds' spacing, the vessel's items kept fresh half-way: a whole spacing without
+        // an update would let the own-vessel staleness timer mark them lost on its own thread,
+        // racing with this step's update.
+        windows.Advance(TSectorFeeds::kSpacingMs / 2);
+        TOwnVessel* master = TOwnVessel::Master();
+        master->position.tick = master->course.tick = master->speed.tick = GetTickCount();
+        windows.Advance(TSectorFeeds::kSpacingMs / 2 + 1);
         WaitUntilReady({g_safetySectorsThread, g_dangerSectorsThread, g_cautionObjectsThread});
         east += 1.0;
         const GeoPoint position = DemoPosition(east);
