@@ -14,6 +14,7 @@
 #include "src/SWMRG.h"
 #include "src/log/Log.h"
 
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -95,7 +96,9 @@ public:
     // threads read or change it only under Guard().
     std::string remark;
     TLogEvent* playbackEvent = nullptr;
-    int currentFileNumber = 0;
+    // The data file shown or written: the archiver moves it on at the day change while the GUI
+    // thread asks whether a stored page is the one being written.
+    std::atomic<int> currentFileNumber{0};
     int fileCount = 0;
 
 private:
