@@ -123,19 +123,7 @@ void TECSDesktop::ShowLogbook(int eventIndex) {
         return;
     }
     if (g_logBook == nullptr) {
-        if (m_logbookChooser != nullptr) {
-            delete std::exchange(m_logbookChooser, nullptr);
-            return;
-        }
-        auto& make = DesktopDialogMakers().logbookChooser;
-        if (!make)
-            return;
-        try {
-            m_logbookChooser = make(m_layout, GetMainSettings().LogArchive, GetDialogFont(), DialogOwner(),
-                                    kChooserOpenNotifyId);
-        } catch (...) {
-            ShowCaughtException(GetHandle(), "Error", "Cannot create dialog window");
-        }
+        OpenOrCloseLogbookChooser(kChooserOpenNotifyId);
         return;
     }
     auto& make = DesktopDialogMakers().logbook;
@@ -153,6 +141,10 @@ void TECSDesktop::ShowLogbook(int eventIndex) {
 }
 
 void TECSDesktop::ToggleLogbookChooser() {
+    OpenOrCloseLogbookChooser(kLogbookNotifyId);
+}
+
+void TECSDesktop::OpenOrCloseLogbookChooser(UINT notifyId) {
     if (m_logbookChooser != nullptr) {
         delete std::exchange(m_logbookChooser, nullptr);
         return;
@@ -161,8 +153,7 @@ void TECSDesktop::ToggleLogbookChooser() {
     if (!make)
         return;
     try {
-        m_logbookChooser =
-            make(m_layout, GetMainSettings().LogArchive, GetDialogFont(), DialogOwner(), kLogbookNotifyId);
+        m_logbookChooser = make(m_layout, GetMainSettings().LogArchive, GetDialogFont(), DialogOwner(), notifyId);
     } catch (...) {
         ShowCaughtException(GetHandle(), "Error", "Cannot create dialog window");
     }

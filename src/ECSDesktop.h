@@ -236,6 +236,8 @@ private:
     void OpenVoyageLogbook(const char* routeName, const std::string* remark, bool continueLog);
     void DeleteLogbook();
     void CloseLogbookWindow();
+    // Opens the logbook chooser with the notification id, or closes it.
+    void OpenOrCloseLogbookChooser(UINT notifyId);
     void EnableKeys(std::initializer_list<int> ids, bool enabled);
     void SetVoyageKeyText(const char* text);
     // The owner of the docked dialogs: the caption bar, or the desktop while there is none.
