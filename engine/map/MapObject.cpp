@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <vector>
 
 #if defined(__SSE2__) && defined(__x86_64__)
@@ -57,7 +58,8 @@ struct PlaneBounds {
 // sum of the steps, so that a ring's last point, repeating its first, lands on it), and their
 // bounds; false when a point has no image (a pole).
 bool pathToPlane(const TMap& map, const GeoPoint* points, int count, std::vector<PlanePoint>& out, PlaneBox& bounds) {
-    out.resize(static_cast<std::size_t>(count));
+    if (out.size() < static_cast<std::size_t>(count))
+        out.resize(static_cast<std::size_t>(count));
     PlaneBounds gathered;
     std::int64_t lonOffset = 0; // of point i from point 0
     for (int i = 0; i < count; ++i) {
@@ -99,33 +101,44 @@ bool keepsRunEndsOnly(const PlaneBox& run, const PlaneBox& box, std::int32_t typ
 }
 
 // The plane points of a path of the chart cells' Mercator plane by the map's affine map, without
-// latitudes, and their bounds. Runs that keepsRunEndsOnly lets go give their first and last points.
-void pathToPlane(const TMap::MercatorAffine& affine, std::int32_t centreLon, const MercatorPath& path,
-                 const PlaneBox& box, std::int32_t type, std::vector<PlanePoint>& out, PlaneBox& bounds) {
+// latitudes, into out (grown, never shrunk: the count is returned), and their bounds. Runs that
+// keepsRunEndsOnly lets go give their first and last points.
+std::size_t pathToPlane(const TMap::MercatorAffine& affine, std::int32_t centreLon, const MercatorPath& path,
+                        const PlaneBox& box, std::int32_t type, std::vector<PlanePoint>& out, PlaneBox& bounds) {
     const int count = path.count;
-    out.resize(static_cast<std::size_t>(std::max(count, 0)));
-    PlaneBounds gathered;
     if (count < 1) {
-        bounds = gathered.box;
-        return;
+        bounds = PlaneBounds().box;
+        return 0;
     }
+    if (out.size() < static_cast<std::size_t>(count))
+        out.resize(static_cast<std::size_t>(count));
+    // Everything the loops touch in locals, which the stores of points cannot alias.
+    PlanePoint* const plane = out.data();
     std::size_t written = 0;
     MercatorUnitPoint previous = path.at(0);
     std::int64_t ux = nrmDiff(previous.x, centreLon);
-    out[written++] = unitToPlane(affine, ux, previous.y);
-    gathered.first(out[0]);
+    PlanePoint point = unitToPlane(affine, ux, previous.y);
+    plane[written++] = point;
+    double left = point.x, right = point.x, bottom = point.y, top = point.y;
+    const TMap::MercatorAffine map = affine;
+    auto put = [&](std::int32_t y) {
+        point = unitToPlane(map, ux, y);
+        plane[written++] = point;
+        left = std::min(left, point.x);
+        right = std::max(right, point.x);
+        bottom = std::min(bottom, point.y);
+        top = std::max(top, point.y);
+    };
     // Points (from, to] of the path, each from the one before.
     auto follow = [&](int from, int to) {
         for (int i = from + 1; i <= to; ++i) {
-            const MercatorUnitPoint point = path.at(i);
-            ux += nrmDiff(point.x, previous.x);
-            out[written] = unitToPlane(affine, ux, point.y);
-            gathered.add(out[written++]);
-            previous = point;
+            const MercatorUnitPoint next = path.at(i);
+            ux += nrmDiff(next.x, previous.x);
+            put(next.y);
+            previous = next;
         }
     };
-    const bool byRuns = path.runs && path.runLength >= 3;
-    if (!byRuns) {
+    if (!path.runs || path.runLength < 3) {
         follow(0, count - 1);
     } else {
         // Run j holds path points [j L - phase, (j + 1) L - phase), clipped to the path; `done`
@@ -139,15 +152,14 @@ void pathToPlane(const TMap::MercatorAffine& affine, std::int32_t centreLon, con
             const MercatorUnitBox& units = path.runs[j];
             if (last - start >= 2 && units.xmin <= units.xmax) {
                 // Within a run x does not wrap, so its points lie raw differences from its first.
-                const PlanePoint low = unitToPlane(affine, ux + (std::int64_t{units.xmin} - previous.x), units.ymin);
-                const PlanePoint high = unitToPlane(affine, ux + (std::int64_t{units.xmax} - previous.x), units.ymax);
+                const PlanePoint low = unitToPlane(map, ux + (std::int64_t{units.xmin} - previous.x), units.ymin);
+                const PlanePoint high = unitToPlane(map, ux + (std::int64_t{units.xmax} - previous.x), units.ymax);
                 const PlaneBox run{std::min(low.x, high.x), std::min(low.y, high.y), std::max(low.x, high.x),
                                    std::max(low.y, high.y)};
                 if (keepsRunEndsOnly(run, box, type)) {
                     const MercatorUnitPoint end = path.at(last);
                     ux += std::int64_t{end.x} - previous.x;
-                    out[written] = unitToPlane(affine, ux, end.y);
-                    gathered.add(out[written++]);
+                    put(end.y);
                     previous = end;
                     done = last;
                     continue;
@@ -157,15 +169,16 @@ void pathToPlane(const TMap::MercatorAffine& affine, std::int32_t centreLon, con
             done = last;
         }
     }
-    out.resize(written);
-    bounds = gathered.box;
+    bounds = {left, bottom, right, top};
+    return written;
 }
 
 // Buffers of one thread's builds, grown to the largest object and kept: no allocation per object.
 struct BuildScratch {
     std::vector<GeoPoint> geo;
-    std::vector<PlanePoint> plane;
-    PlaneBox planeBounds{0, 0, -1, -1}; // of plane
+    std::vector<PlanePoint> plane; // its first planeCount points
+    std::size_t planeCount = 0;
+    PlaneBox planeBounds{0, 0, -1, -1}; // of those
     std::vector<PlanePoint> clipped;
     std::vector<PlanePoint> work;
     std::vector<unsigned char> outline; // per segment of the ring: 1 outline, 0 along the box
@@ -221,6 +234,7 @@ bool MapObject::build(const TMap& map, const GeoRect& area, const GeoPoint* poin
     const PlaneBox box = clipBox(map, area);
     if (box.isEmpty() || !pathToPlane(map, points, count, t_scratch.plane, t_scratch.planeBounds))
         return false;
+    t_scratch.planeCount = static_cast<std::size_t>(count);
     return buildFromPlane(map, box, type);
 }
 
@@ -240,12 +254,12 @@ bool MapObject::build(const TMap& map, const GeoRect& area, const MercatorPath& 
     const PlaneBox box = clipBox(map, area);
     if (box.isEmpty())
         return false;
-    pathToPlane(affine, map.centre().lon, path, box, type, t_scratch.plane, t_scratch.planeBounds);
+    t_scratch.planeCount = pathToPlane(affine, map.centre().lon, path, box, type, t_scratch.plane, t_scratch.planeBounds);
     return buildFromPlane(map, box, type);
 }
 
 bool MapObject::buildFromPlane(const TMap& map, const PlaneBox& box, std::int32_t type) {
-    const std::vector<PlanePoint>& plane = t_scratch.plane;
+    const std::span<const PlanePoint> plane(t_scratch.plane.data(), t_scratch.planeCount);
     const int count = static_cast<int>(plane.size());
     if (type == Line) {
         // Parts are made in place at the end of the object's points: [partStart, end).

@@ -96,7 +96,7 @@ template <Side side> void clipSide(const PlanePoint* input, std::size_t n, const
 
 } // namespace
 
-void clipRing(const std::vector<PlanePoint>& ring, const PlaneBox& box, std::vector<PlanePoint>& out,
+void clipRing(std::span<const PlanePoint> ring, const PlaneBox& box, std::vector<PlanePoint>& out,
               std::vector<PlanePoint>& work) {
     out.clear();
     if (box.isEmpty() || ring.size() < 3)
@@ -111,7 +111,7 @@ void clipRing(const std::vector<PlanePoint>& ring, const PlaneBox& box, std::vec
     clipRing(ring, bounds, box, out, work);
 }
 
-void clipRing(const std::vector<PlanePoint>& ring, const PlaneBox& bounds, const PlaneBox& box,
+void clipRing(std::span<const PlanePoint> ring, const PlaneBox& bounds, const PlaneBox& box,
               std::vector<PlanePoint>& out, std::vector<PlanePoint>& work) {
     out.clear();
     if (box.isEmpty() || ring.size() < 3)
@@ -161,11 +161,6 @@ void clipRing(const std::vector<PlanePoint>& ring, const PlaneBox& bounds, const
     }
     if (written == 1)
         out.swap(work);
-}
-
-bool isBoxEdge(const PlanePoint& a, const PlanePoint& b, const PlaneBox& box) {
-    return (a.x == box.left && b.x == box.left) || (a.x == box.right && b.x == box.right) ||
-           (a.y == box.bottom && b.y == box.bottom) || (a.y == box.top && b.y == box.top);
 }
 
 } // namespace Geo

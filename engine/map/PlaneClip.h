@@ -1,6 +1,7 @@
 // Clipping in the map plane, in double precision, before rounding to device points.
 #pragma once
 
+#include <span>
 #include <vector>
 
 namespace Geo {
@@ -30,13 +31,16 @@ bool clipSegment(PlanePoint& a, PlanePoint& b, const PlaneBox& box);
 // ring without the closing repeat; fewer than 3 means nothing is inside. Vertices made by the clip
 // lie exactly on the box's edge, so an edge along the box has both ends on the same side. work is
 // scratch space; ring, out and work must be distinct.
-void clipRing(const std::vector<PlanePoint>& ring, const PlaneBox& box, std::vector<PlanePoint>& out,
+void clipRing(std::span<const PlanePoint> ring, const PlaneBox& box, std::vector<PlanePoint>& out,
               std::vector<PlanePoint>& work);
 // The same with the ring's bounding box (the least and greatest x and y of its points) known.
-void clipRing(const std::vector<PlanePoint>& ring, const PlaneBox& bounds, const PlaneBox& box,
+void clipRing(std::span<const PlanePoint> ring, const PlaneBox& bounds, const PlaneBox& box,
               std::vector<PlanePoint>& out, std::vector<PlanePoint>& work);
 
 // True when the edge a-b runs along one side of the box (both ends on that side).
-bool isBoxEdge(const PlanePoint& a, const PlanePoint& b, const PlaneBox& box);
+inline bool isBoxEdge(const PlanePoint& a, const PlanePoint& b, const PlaneBox& box) {
+    return (a.x == box.left && b.x == box.left) || (a.x == box.right && b.x == box.right) ||
+           (a.y == box.bottom && b.y == box.bottom) || (a.y == box.top && b.y == box.top);
+}
 
 } // namespace Geo
