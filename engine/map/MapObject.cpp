@@ -179,8 +179,7 @@ struct BuildScratch {
     std::vector<PlanePoint> plane; // its first planeCount points
     std::size_t planeCount = 0;
     PlaneBox planeBounds{0, 0, -1, -1}; // of those
-    std::vector<PlanePoint> clipped;
-    std::vector<PlanePoint> work;
+    RingClipBuffers clip;
     std::vector<unsigned char> outline; // per segment of the ring: 1 outline, 0 along the box
 };
 thread_local BuildScratch t_scratch;
@@ -279,9 +278,13 @@ bool MapObject::buildFromPlane(const TMap& map, const PlaneBox& box, std::int32_
         const PlaneBox& bounds = t_scratch.planeBounds;
         const bool inside = bounds.left >= box.left && bounds.right <= box.right && bounds.bottom >= box.bottom &&
                             bounds.top <= box.top;
+        auto within = [&box](const PlanePoint& p) {
+            return p.x >= box.left && p.x <= box.right && p.y >= box.bottom && p.y <= box.top;
+        };
         for (int i = 1; i < count; ++i) {
             PlanePoint a = plane[i - 1], b = plane[i];
-            if (!inside && !clipSegment(a, b, box)) {
+            // So does a segment with both ends inside.
+            if (!inside && !(within(a) && within(b)) && !clipSegment(a, b, box)) {
                 flush();
                 continue;
             }
@@ -299,8 +302,7 @@ bool MapObject::buildFromPlane(const TMap& map, const PlaneBox& box, std::int32_
         return true;
     }
     // Area: one ring, clipped; edges along the clip box are not outline.
-    std::vector<PlanePoint>& clipped = t_scratch.clipped;
-    clipRing(plane, t_scratch.planeBounds, box, clipped, t_scratch.work);
+    const std::span<const PlanePoint> clipped = clipRing(plane, t_scratch.planeBounds, box, t_scratch.clip);
     if (clipped.size() < 3)
         return false;
     std::vector<unsigned char>& outline = t_scratch.outline;
