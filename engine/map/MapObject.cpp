@@ -306,21 +306,28 @@ bool MapObject::buildFromPlane(const TMap& map, const PlaneBox& box, std::int32_
     if (clipped.size() < 3)
         return false;
     std::vector<unsigned char>& outline = t_scratch.outline;
-    outline.clear();
-    // The ring is the object's one part: made in place.
+    // The ring is the object's one part: made in place, at most one point per vertex and the
+    // closing repeat, written through pointers and cut to what was written.
     std::vector<POINT>& ring = m_points;
     const std::size_t vertices = clipped.size();
+    ring.resize(vertices + 1);
+    outline.resize(vertices);
+    POINT* const points = ring.data();
+    unsigned char* const flags = outline.data();
+    std::size_t made = 0;
     for (std::size_t i = 0; i <= vertices; ++i) {
         const PlanePoint& vertex = clipped[i == vertices ? 0 : i];
         const POINT device = rounded(vertex);
-        if (!ring.empty() && ring.back().x == device.x && ring.back().y == device.y)
+        if (made > 0 && points[made - 1].x == device.x && points[made - 1].y == device.y)
             continue;
-        if (!ring.empty()) {
+        if (made > 0) {
             const PlanePoint& before = clipped[i == 0 ? vertices - 1 : i - 1];
-            outline.push_back(isBoxEdge(before, vertex, box) ? 0 : 1);
+            flags[made - 1] = isBoxEdge(before, vertex, box) ? 0 : 1;
         }
-        ring.push_back(device);
+        points[made++] = device;
     }
+    ring.resize(made);
+    outline.resize(made > 0 ? made - 1 : 0);
     if (ring.size() < 4) {
         ring.clear();
         return false;
