@@ -2,6 +2,7 @@
 
 #include "engine/chart/Crc32c.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -121,7 +122,43 @@ ErrorOr<void> TCellFile::Check(std::string_view origin) {
         return fail("object count " + std::to_string(m_objectCount) + " does not match the object section");
     if (auto checked = CheckObjects(origin); !checked)
         return checked;
-    return CheckIndex(origin);
+    if (auto checked = CheckIndex(origin); !checked)
+        return checked;
+    GatherPointRuns();
+    return {};
+}
+
+void TCellFile::GatherPointRuns() {
+    const uint32_t points = m_sections[kPoints].size / kPointSize;
+    m_pointRuns.assign((points + kPointRunLength - 1) / kPointRunLength, {});
+    const uint8_t* bytes = m_view.Data() + m_sections[kPoints].offset;
+    for (uint32_t run = 0; run < m_pointRuns.size(); ++run) {
+        const uint32_t first = run * kPointRunLength, end = std::min(points, first + kPointRunLength);
+        int32_t xy[2];
+        std::memcpy(xy, bytes + uint64_t{first} * kPointSize, sizeof xy);
+        Geo::MercatorUnitBox box{xy[0], xy[1], xy[0], xy[1]};
+        for (uint32_t i = first + 1; i < end; ++i) {
+            std::memcpy(xy, bytes + uint64_t{i} * kPointSize, sizeof xy);
+            box = {std::min(box.xmin, xy[0]), std::min(box.ymin, xy[1]), std::max(box.xmax, xy[0]),
+                   std::max(box.ymax, xy[1])};
+        }
+        // A run wider than a quarter of the world (in practice: one across the 180-degree
+        // meridian, where raw x jumps) has no bounds a path can follow.
+        if (int64_t{box.xmax} - box.xmin > (int64_t{1} << 30))
+            box = {1, 0, 0, 0};
+        m_pointRuns[run] = box;
+    }
+}
+
+Geo::MercatorPath TCellFile::Path(uint32_t object) const {
+    const uint32_t first = ObjU32(object, Object::FirstPoint);
+    Geo::MercatorPath path;
+    path.points = m_view.Data() + m_sections[kPoints].offset + uint64_t{first} * kPointSize;
+    path.count = static_cast<int>(PointCount(object));
+    path.runs = m_pointRuns.data() + first / kPointRunLength;
+    path.runLength = static_cast<int>(kPointRunLength);
+    path.phase = static_cast<int>(first % kPointRunLength);
+    return path;
 }
 
 ErrorOr<void> TCellFile::CheckObjects(std::string_view origin) {

@@ -8,6 +8,7 @@
 #include "engine/chart/CellFormat.h"
 #include "engine/chart/CellPlane.h"
 #include "engine/gdb/GdbValueType.h"
+#include "engine/map/MercatorPath.h"
 #include "platform/base/ErrorOr.h"
 
 #include <cassert>
@@ -74,6 +75,9 @@ public:
             out[i] = {xy[0], xy[1]};
         }
     }
+    // All PointCount(object) points of an object where they lie in the file, with the bounds of
+    // the cell's points in runs (for builds that pass over the runs off the view).
+    Geo::MercatorPath Path(uint32_t object) const;
     uint32_t AttrCount(uint32_t object) const { return ObjU32(object, CellFormat::Object::AttrCount); }
     // The attributes of an object in ascending code order; fills at most max records.
     uint32_t Attributes(uint32_t object, TCellAttrRef* out, uint32_t max) const;
@@ -90,6 +94,7 @@ private:
     ErrorOr<void> CheckObjects(std::string_view origin);
     ErrorOr<void> CheckPartChains(std::string_view origin) const;
     ErrorOr<void> CheckIndex(std::string_view origin);
+    void GatherPointRuns();
 
     uint64_t ObjOffset(uint32_t object) const {
         assert(object < m_objectCount);
@@ -120,4 +125,7 @@ private:
     uint32_t m_objectCount = 0;
     uint32_t m_indexRoot = 0;
     SectionRange m_sections[CellFormat::kSectionCount];
+    // Bounds of the points section's points in runs of kPointRunLength, the first at point 0.
+    static constexpr uint32_t kPointRunLength = 16;
+    std::vector<Geo::MercatorUnitBox> m_pointRuns;
 };

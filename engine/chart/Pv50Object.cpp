@@ -231,23 +231,20 @@ Geo::MapObject* TPv50Object::newMapObject(Geo::TMap* map, const GeoRect& view, G
             return fail();
         return out;
     }
-    // The cells' plane goes straight to a Mercator map's plane; other maps take positions.
+    // The cells' plane goes straight to a Mercator map's plane, read where it lies in the file;
+    // other maps take positions.
     Geo::TMap::MercatorAffine affine;
     const bool direct = map->mercatorAffine(affine);
-    if (direct) {
-        uint32_t n = m_cell->PointCount(m_index);
-        m_cellPoints.resize(n);
-        m_cell->CopyPoints(m_index, m_cellPoints.data());
-    } else {
+    const Geo::MercatorPath path = m_cell->Path(m_index);
+    if (!direct)
         LoadGeoPoints();
-    }
     const auto kind = type == CellFormat::kArea ? Geo::MapObject::Area : Geo::MapObject::Line;
-    if (m_cell->PartCount(m_index) == 1) { // the usual object: built in place
-        const int count = static_cast<int>(m_cell->PartPointCount(m_index, 0));
-        const bool built = direct ? out->build(*map, view, m_cellPoints.data(), count, kind)
-                                  : out->build(*map, view, m_geo.data(), count, kind);
-        return built ? out : fail();
-    }
+    auto build = [&](Geo::MapObject& into, uint32_t first, uint32_t count) {
+        return direct ? into.build(*map, view, path.subPath(static_cast<int>(first), static_cast<int>(count)), kind)
+                      : into.build(*map, view, m_geo.data() + first, static_cast<int>(count), kind);
+    };
+    if (m_cell->PartCount(m_index) == 1) // the usual object: built in place
+        return build(*out, 0, m_cell->PartPointCount(m_index, 0)) ? out : fail();
     // Lines part by part; areas ring by ring, the step from one ring to the next a run that
     // is not outline.
     if (!m_scratch)
@@ -256,8 +253,7 @@ Geo::MapObject* TPv50Object::newMapObject(Geo::TMap* map, const GeoRect& view, G
     bool any = false;
     for (uint32_t part = 0; part < m_cell->PartCount(m_index); ++part) {
         uint32_t count = m_cell->PartPointCount(m_index, part);
-        const bool built = direct ? m_scratch->build(*map, view, m_cellPoints.data() + first, static_cast<int>(count), kind)
-                                  : m_scratch->build(*map, view, m_geo.data() + first, static_cast<int>(count), kind);
+        const bool built = build(*m_scratch, first, count);
         first += count;
         if (!built)
             continue;

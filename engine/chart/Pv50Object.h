@@ -79,6 +79,5 @@ private:
     mutable std::unique_ptr<TPv50Object> m_child;
     mutable uint32_t m_childCursor = 0;
     mutable std::vector<GeoPoint> m_geo;
-    mutable std::vector<Geo::MapObject::MercatorUnitPoint> m_cellPoints;
     mutable std::unique_ptr<Geo::MapObject> m_scratch;
 };

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <vector>
 
 #if defined(__SSE2__) && defined(__x86_64__)
@@ -53,17 +54,22 @@ struct PlaneBounds {
     }
 };
 
-// Plane points of a path, longitudes followed the short way round from point to point, and their
+// Plane points of a path, longitudes followed the short way round from point to point (an exact
+// sum of the steps, so that a ring's last point, repeating its first, lands on it), and their
 // bounds; false when a point has no image (a pole).
 bool pathToPlane(const TMap& map, const GeoPoint* points, int count, std::vector<PlanePoint>& out, PlaneBox& bounds) {
-    out.resize(static_cast<std::size_t>(count));
+    if (out.size() < static_cast<std::size_t>(count))
+        out.resize(static_cast<std::size_t>(count));
     PlaneBounds gathered;
+    std::int64_t lonOffset = 0; // of point i from point 0
     for (int i = 0; i < count; ++i) {
         double x, y;
         map.geoToPlaneExact(points[i], x, y);
         if (!std::isfinite(y))
             return false;
-        out[i] = {i == 0 ? x : out[i - 1].x + map.lonOffsetToPlaneX(nrmDiff(points[i].lon, points[i - 1].lon)), y};
+        if (i > 0)
+            lonOffset += nrmDiff(points[i].lon, points[i - 1].lon);
+        out[i] = {i == 0 ? x : out[0].x + map.lonOffsetToPlaneX(lonOffset), y};
         if (i == 0)
             gathered.first(out[i]);
         else
@@ -73,36 +79,107 @@ bool pathToPlane(const TMap& map, const GeoPoint* points, int count, std::vector
     return true;
 }
 
-// The same from the chart cells' Mercator plane by the map's affine map; no latitudes.
-bool pathToPlane(const TMap::MercatorAffine& affine, std::int32_t centreLon, const MapObject::MercatorUnitPoint* points,
-                 int count, std::vector<PlanePoint>& out, PlaneBox& bounds) {
-    out.resize(static_cast<std::size_t>(count));
-    PlaneBounds gathered;
-    if (count < 1) {
-        bounds = gathered.box;
+// A point of the chart cells' Mercator plane in the map's plane, its x followed along the path
+// as ux units east of the map's centre (an exact integer sum of the steps, so that a point's
+// plane x does not depend on how many points before it were read).
+PlanePoint unitToPlane(const TMap::MercatorAffine& affine, std::int64_t ux, std::int32_t y) {
+    return {static_cast<double>(ux) * affine.xPerUnit, y * affine.yPerUnit + affine.yOffset};
+}
+
+// Whether a build may keep only the first and last of a run of points whose plane bounds are run.
+// A line: every segment between them lies off one side of the box, so the clip drops each and
+// also drops the one segment from the first to the last. A ring: its inner points lie off one side
+// and within every side the ring clip cuts before it (left, right, bottom, top in that order), so
+// the earlier sides pass them on unchanged and make no vertex between them, and that side makes
+// none either, with or without them.
+bool keepsRunEndsOnly(const PlaneBox& run, const PlaneBox& box, std::int32_t type) {
+    if (run.right < box.left || run.left > box.right)
         return true;
+    if (run.top < box.bottom || run.bottom > box.top)
+        return type == MapObject::Line || (run.left >= box.left && run.right <= box.right);
+    return false;
+}
+
+// The plane points of a path of the chart cells' Mercator plane by the map's affine map, without
+// latitudes, into out (grown, never shrunk: the count is returned), and their bounds. Runs that
+// keepsRunEndsOnly lets go give their first and last points.
+std::size_t pathToPlane(const TMap::MercatorAffine& affine, std::int32_t centreLon, const MercatorPath& path,
+                        const PlaneBox& box, std::int32_t type, std::vector<PlanePoint>& out, PlaneBox& bounds) {
+    const int count = path.count;
+    if (count < 1) {
+        bounds = PlaneBounds().box;
+        return 0;
     }
-    // x follows the path from point to point in a register (the same sums as reading the
-    // point before back from memory, without waiting on that read at every point).
-    double x = nrmDiff(points[0].x, centreLon) * affine.xPerUnit;
-    out[0] = {x, points[0].y * affine.yPerUnit + affine.yOffset};
-    gathered.first(out[0]);
-    for (int i = 1; i < count; ++i) {
-        x = x + nrmDiff(points[i].x, points[i - 1].x) * affine.xPerUnit;
-        out[i] = {x, points[i].y * affine.yPerUnit + affine.yOffset};
-        gathered.add(out[i]);
+    if (out.size() < static_cast<std::size_t>(count))
+        out.resize(static_cast<std::size_t>(count));
+    // Everything the loops touch in locals, which the stores of points cannot alias.
+    PlanePoint* const plane = out.data();
+    std::size_t written = 0;
+    MercatorUnitPoint previous = path.at(0);
+    std::int64_t ux = nrmDiff(previous.x, centreLon);
+    PlanePoint point = unitToPlane(affine, ux, previous.y);
+    plane[written++] = point;
+    double left = point.x, right = point.x, bottom = point.y, top = point.y;
+    const TMap::MercatorAffine map = affine;
+    auto put = [&](std::int32_t y) {
+        point = unitToPlane(map, ux, y);
+        plane[written++] = point;
+        left = std::min(left, point.x);
+        right = std::max(right, point.x);
+        bottom = std::min(bottom, point.y);
+        top = std::max(top, point.y);
+    };
+    // Points (from, to] of the path, each from the one before.
+    auto follow = [&](int from, int to) {
+        for (int i = from + 1; i <= to; ++i) {
+            const MercatorUnitPoint next = path.at(i);
+            ux += nrmDiff(next.x, previous.x);
+            put(next.y);
+            previous = next;
+        }
+    };
+    if (!path.runs || path.runLength < 3) {
+        follow(0, count - 1);
+    } else {
+        // Run j holds path points [j L - phase, (j + 1) L - phase), clipped to the path; `done`
+        // is the last point read, the one before the run's first or (at the start) its first.
+        for (int j = 0, done = 0; done < count - 1; ++j) {
+            const int start = std::max(0, j * path.runLength - path.phase);
+            const int last = std::min(count - 1, (j + 1) * path.runLength - path.phase - 1);
+            if (last <= done)
+                continue;
+            follow(done, start);
+            const MercatorUnitBox& units = path.runs[j];
+            if (last - start >= 2 && units.xmin <= units.xmax) {
+                // Within a run x does not wrap, so its points lie raw differences from its first.
+                const PlanePoint low = unitToPlane(map, ux + (std::int64_t{units.xmin} - previous.x), units.ymin);
+                const PlanePoint high = unitToPlane(map, ux + (std::int64_t{units.xmax} - previous.x), units.ymax);
+                const PlaneBox run{std::min(low.x, high.x), std::min(low.y, high.y), std::max(low.x, high.x),
+                                   std::max(low.y, high.y)};
+                if (keepsRunEndsOnly(run, box, type)) {
+                    const MercatorUnitPoint end = path.at(last);
+                    ux += std::int64_t{end.x} - previous.x;
+                    put(end.y);
+                    previous = end;
+                    done = last;
+                    continue;
+                }
+            }
+            follow(start, last);
+            done = last;
+        }
     }
-    bounds = gathered.box;
-    return true;
+    bounds = {left, bottom, right, top};
+    return written;
 }
 
 // Buffers of one thread's builds, grown to the largest object and kept: no allocation per object.
 struct BuildScratch {
     std::vector<GeoPoint> geo;
-    std::vector<PlanePoint> plane;
-    PlaneBox planeBounds{0, 0, -1, -1}; // of plane
-    std::vector<PlanePoint> clipped;
-    std::vector<PlanePoint> work;
+    std::vector<PlanePoint> plane; // its first planeCount points
+    std::size_t planeCount = 0;
+    PlaneBox planeBounds{0, 0, -1, -1}; // of those
+    RingClipBuffers clip;
     std::vector<unsigned char> outline; // per segment of the ring: 1 outline, 0 along the box
 };
 thread_local BuildScratch t_scratch;
@@ -153,27 +230,36 @@ bool MapObject::build(const TMap& map, const GeoRect& area, const GeoPoint* poin
     }
     if (type != Line && type != Area)
         return false;
-    if (!pathToPlane(map, points, count, t_scratch.plane, t_scratch.planeBounds))
+    const PlaneBox box = clipBox(map, area);
+    if (box.isEmpty() || !pathToPlane(map, points, count, t_scratch.plane, t_scratch.planeBounds))
         return false;
-    return buildFromPlane(map, area, type);
+    t_scratch.planeCount = static_cast<std::size_t>(count);
+    return buildFromPlane(map, box, type);
 }
 
 bool MapObject::build(const TMap& map, const GeoRect& area, const MercatorUnitPoint* points, int count,
                       std::int32_t type) {
-    clear();
-    TMap::MercatorAffine affine;
-    if (!points || count < 1 || (type != Line && type != Area) || !map.mercatorAffine(affine))
-        return false;
-    pathToPlane(affine, map.centre().lon, points, count, t_scratch.plane, t_scratch.planeBounds);
-    return buildFromPlane(map, area, type);
+    MercatorPath path;
+    path.points = reinterpret_cast<const unsigned char*>(points);
+    path.count = points ? count : 0;
+    return build(map, area, path, type);
 }
 
-bool MapObject::buildFromPlane(const TMap& map, const GeoRect& area, std::int32_t type) {
-    const std::vector<PlanePoint>& plane = t_scratch.plane;
-    const int count = static_cast<int>(plane.size());
+bool MapObject::build(const TMap& map, const GeoRect& area, const MercatorPath& path, std::int32_t type) {
+    clear();
+    TMap::MercatorAffine affine;
+    if (!path.points || path.count < 1 || (type != Line && type != Area) || !map.mercatorAffine(affine))
+        return false;
     const PlaneBox box = clipBox(map, area);
     if (box.isEmpty())
         return false;
+    t_scratch.planeCount = pathToPlane(affine, map.centre().lon, path, box, type, t_scratch.plane, t_scratch.planeBounds);
+    return buildFromPlane(map, box, type);
+}
+
+bool MapObject::buildFromPlane(const TMap& map, const PlaneBox& box, std::int32_t type) {
+    const std::span<const PlanePoint> plane(t_scratch.plane.data(), t_scratch.planeCount);
+    const int count = static_cast<int>(plane.size());
     if (type == Line) {
         // Parts are made in place at the end of the object's points: [partStart, end).
         std::size_t partStart = 0;
@@ -192,9 +278,13 @@ bool MapObject::buildFromPlane(const TMap& map, const GeoRect& area, std::int32_
         const PlaneBox& bounds = t_scratch.planeBounds;
         const bool inside = bounds.left >= box.left && bounds.right <= box.right && bounds.bottom >= box.bottom &&
                             bounds.top <= box.top;
+        auto within = [&box](const PlanePoint& p) {
+            return p.x >= box.left && p.x <= box.right && p.y >= box.bottom && p.y <= box.top;
+        };
         for (int i = 1; i < count; ++i) {
             PlanePoint a = plane[i - 1], b = plane[i];
-            if (!inside && !clipSegment(a, b, box)) {
+            // So does a segment with both ends inside.
+            if (!inside && !(within(a) && within(b)) && !clipSegment(a, b, box)) {
                 flush();
                 continue;
             }
@@ -212,8 +302,7 @@ bool MapObject::buildFromPlane(const TMap& map, const GeoRect& area, std::int32_
         return true;
     }
     // Area: one ring, clipped; edges along the clip box are not outline.
-    std::vector<PlanePoint>& clipped = t_scratch.clipped;
-    clipRing(plane, t_scratch.planeBounds, box, clipped, t_scratch.work);
+    const std::span<const PlanePoint> clipped = clipRing(plane, t_scratch.planeBounds, box, t_scratch.clip);
     if (clipped.size() < 3)
         return false;
     std::vector<unsigned char>& outline = t_scratch.outline;

@@ -12,6 +12,7 @@
 
 #include "engine/geo/GeoRect.h"
 #include "engine/map/Forward.h"
+#include "engine/map/MercatorPath.h"
 #include "platform/win32/WinTypes.h"
 
 #include <cstdint>
@@ -21,6 +22,8 @@
 class TGeoPolygone;
 
 namespace Geo {
+
+struct PlaneBox;
 
 class MapObject {
 public:
@@ -37,12 +40,12 @@ public:
     bool build(const TMap& map, const GeoRect& area, const GeoPoint* points, int count, std::int32_t type);
     // The same for a line or area (type 4 or 5) given in the chart cells' Mercator plane (see
     // TMap::MercatorAffine), without going through latitudes: for maps with mercatorAffine only
-    // (false otherwise). Within a small fraction of a pixel of building from the GeoPoints.
-    struct MercatorUnitPoint {
-        std::int32_t x;
-        std::int32_t y;
-    };
+    // (false otherwise). Within a small fraction of a pixel of building from the GeoPoints. A path
+    // with run bounds skips the points inside runs that lie wholly off the area, with the same
+    // result.
+    using MercatorUnitPoint = Geo::MercatorUnitPoint;
     bool build(const TMap& map, const GeoRect& area, const MercatorUnitPoint* points, int count, std::int32_t type);
+    bool build(const TMap& map, const GeoRect& area, const MercatorPath& path, std::int32_t type);
 
     // Type 0, no parts, points or runs; the tag and the buffers stay.
     void clear();
@@ -73,8 +76,8 @@ public:
     void appendRun(std::int32_t signedCount);
 
 private:
-    // A line or area from this thread's plane path (set by the builds above).
-    bool buildFromPlane(const TMap& map, const GeoRect& area, std::int32_t type);
+    // A line or area from this thread's plane path (set by the builds above), clipped to box.
+    bool buildFromPlane(const TMap& map, const PlaneBox& box, std::int32_t type);
 
     std::int32_t m_type;
     std::int32_t m_tag;

@@ -77,45 +77,32 @@ template <Side side> PlanePoint crossing(const PlanePoint& a, const PlanePoint& 
     }
 }
 
-// One side of the clip: the n points of input, a closed ring, into out.
-template <Side side> void clipSide(const PlanePoint* input, std::size_t n, const PlaneBox& box, std::vector<PlanePoint>& out) {
-    out.clear();
+// One side of the clip: the n points of input, a closed ring, into out, which has room for 2 n
+// points (each point gives at most a crossing and itself); returns the count written.
+template <Side side> std::size_t clipSide(const PlanePoint* input, std::size_t n, const PlaneBox& clip, PlanePoint* out) {
     if (n == 0)
-        return;
+        return 0;
+    const PlaneBox box = clip; // a local, which the stores of points cannot alias
+    std::size_t written = 0;
     bool previousIn = inside<side>(input[n - 1], box);
     for (std::size_t i = 0; i < n; ++i) {
         const PlanePoint& current = input[i];
         const bool currentIn = inside<side>(current, box);
         if (currentIn != previousIn)
-            out.push_back(crossing<side>(input[i == 0 ? n - 1 : i - 1], current, box));
+            out[written++] = crossing<side>(input[i == 0 ? n - 1 : i - 1], current, box);
         if (currentIn)
-            out.push_back(current);
+            out[written++] = current;
         previousIn = currentIn;
     }
+    return written;
 }
 
 } // namespace
 
-void clipRing(const std::vector<PlanePoint>& ring, const PlaneBox& box, std::vector<PlanePoint>& out,
-              std::vector<PlanePoint>& work) {
-    out.clear();
+std::span<const PlanePoint> clipRing(std::span<const PlanePoint> ring, const PlaneBox& bounds, const PlaneBox& box,
+                                     RingClipBuffers& buffers) {
     if (box.isEmpty() || ring.size() < 3)
-        return;
-    PlaneBox bounds{ring[0].x, ring[0].y, ring[0].x, ring[0].y};
-    for (const PlanePoint& point : ring) {
-        bounds.left = std::min(bounds.left, point.x);
-        bounds.right = std::max(bounds.right, point.x);
-        bounds.bottom = std::min(bounds.bottom, point.y);
-        bounds.top = std::max(bounds.top, point.y);
-    }
-    clipRing(ring, bounds, box, out, work);
-}
-
-void clipRing(const std::vector<PlanePoint>& ring, const PlaneBox& bounds, const PlaneBox& box,
-              std::vector<PlanePoint>& out, std::vector<PlanePoint>& work) {
-    out.clear();
-    if (box.isEmpty() || ring.size() < 3)
-        return;
+        return {};
     std::size_t count = ring.size();
     if (ring.front().x == ring.back().x && ring.front().y == ring.back().y)
         --count; // the closing repeat, which changes nothing of the bounds
@@ -123,49 +110,37 @@ void clipRing(const std::vector<PlanePoint>& ring, const PlaneBox& bounds, const
     // their edge's ends), so a side the box of the ring lies within leaves the ring as it is,
     // and a side it lies wholly outside leaves nothing.
     if (bounds.right < box.left || bounds.left > box.right || bounds.top < box.bottom || bounds.bottom > box.top)
-        return;
+        return {};
     const bool keeps[4] = {bounds.left >= box.left, bounds.right <= box.right, bounds.bottom >= box.bottom,
                            bounds.top <= box.top};
-    if (keeps[0] && keeps[1] && keeps[2] && keeps[3]) {
-        out.assign(ring.begin(), ring.begin() + static_cast<std::ptrdiff_t>(count));
-        if (out.size() < 3)
-            out.clear();
-        return;
-    }
+    if (keeps[0] && keeps[1] && keeps[2] && keeps[3])
+        return count < 3 ? std::span<const PlanePoint>() : ring.first(count);
     // Each side that cuts reads the previous side's ring (the input itself at first) and writes
-    // the other buffer.
-    using Pass = void (*)(const PlanePoint*, std::size_t, const PlaneBox&, std::vector<PlanePoint>&);
+    // the other buffer. The buffers only grow: each pass at most doubles the ring.
+    using Pass = std::size_t (*)(const PlanePoint*, std::size_t, const PlaneBox&, PlanePoint*);
     static constexpr Pass kPasses[4] = {clipSide<Side::Left>, clipSide<Side::Right>, clipSide<Side::Bottom>,
                                         clipSide<Side::Top>};
     const PlanePoint* input = ring.data();
     std::size_t n = count;
-    std::vector<PlanePoint>* buffers[2] = {&out, &work};
+    std::vector<PlanePoint>* targets[2] = {&buffers.first, &buffers.second};
     int written = -1; // the buffer holding the ring so far, -1 for the input
     for (int side = 0; side < 4; ++side) {
         if (keeps[side]) {
-            if (n < 3) { // a closed ring of two points: nothing to keep
-                out.clear();
-                return;
-            }
+            if (n < 3) // a closed ring of two points: nothing to keep
+                return {};
             continue;
         }
         const int target = written == 0 ? 1 : 0;
-        kPasses[side](input, n, box, *buffers[target]);
+        std::vector<PlanePoint>& buffer = *targets[target];
+        if (buffer.size() < 2 * n)
+            buffer.resize(2 * n);
+        n = kPasses[side](input, n, box, buffer.data());
         written = target;
-        input = buffers[target]->data();
-        n = buffers[target]->size();
-        if (n < 3) {
-            out.clear();
-            return;
-        }
+        input = buffer.data();
+        if (n < 3)
+            return {};
     }
-    if (written == 1)
-        out.swap(work);
-}
-
-bool isBoxEdge(const PlanePoint& a, const PlanePoint& b, const PlaneBox& box) {
-    return (a.x == box.left && b.x == box.left) || (a.x == box.right && b.x == box.right) ||
-           (a.y == box.bottom && b.y == box.bottom) || (a.y == box.top && b.y == box.top);
+    return {input, n};
 }
 
 } // namespace Geo

@@ -70,6 +70,11 @@ double TMapWindowCore::GetRotation(bool radians) {
 
 bool TMapWindowCore::MapToDevice(const POINT* in, POINT* out, int count) {
     const std::int64_t c = Cos, s = Sin;
+    if (s == 0 && c == static_cast<std::int64_t>(kTrigUnit)) { // north up: the same sums, which leave the differences
+        for (int i = 0; i < count; ++i)
+            out[i] = {static_cast<LONG>(Difference(in[i].x, RefPoint.x)), static_cast<LONG>(Difference(in[i].y, RefPoint.y))};
+        return true;
+    }
     for (int i = 0; i < count; ++i) {
         const std::int64_t dx = Difference(in[i].x, RefPoint.x);
         const std::int64_t dy = Difference(in[i].y, RefPoint.y);

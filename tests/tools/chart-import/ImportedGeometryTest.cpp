@@ -1,5 +1,6 @@
 // The device geometry built straight from the cells' Mercator plane against the geometry built
-// from the same points as positions, over every line and area of the imported NOAA cells.
+// from the same points as positions, and read in place with the cell's run bounds against reading
+// every point, over every line and area of the imported NOAA cells.
 #include "engine/chart/CellFile.h"
 #include "engine/chart/CellPlane.h"
 #include "engine/geo/Angles.h"
@@ -10,10 +11,12 @@
 #include "tests/support/SharedData.h"
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -95,20 +98,34 @@ void Compare(const TCellFile& cell, const Geo::TMap& map, Comparison& result) {
     }
 }
 
+struct OpenedCell {
+    std::string name;
+    std::unique_ptr<TCellFile> cell;
+};
+
+// Every cell of the imported NOAA charts, opened (a cell that does not open fails the test).
+std::vector<OpenedCell> OpenImportedCells(const TImportedCharts& charts) {
+    std::vector<OpenedCell> cells;
+    for (const auto& entry : fs::directory_iterator(charts.Root)) {
+        if (entry.path().extension() != ".cell")
+            continue;
+        auto opened = TCellFile::Open(entry.path().string());
+        if (opened.IsError())
+            ADD_FAILURE() << opened.ErrorMessage();
+        else
+            cells.push_back({entry.path().stem().string(), opened.ReleaseValue()});
+    }
+    return cells;
+}
+
 TEST(ImportedGeometry, MercatorPlanePathMatchesThePositionPathWithinAPixel) {
     const TImportedCharts& charts = ImportedCharts();
     if (!charts.Available)
         ZEV_SHARED_DATA_ABSENT() << "the NOAA cells are not in " << SharedS57Dir();
     const Geo::EProjection mercator = Geo::TMap::RegisterProjection("TPv50Map", nullptr);
     const Scene scenes[] = {{12000, false}, {80000, false}, {700000, false}, {10000000, true}};
-    int cells = 0;
-    for (const auto& entry : fs::directory_iterator(charts.Root)) {
-        if (entry.path().extension() != ".cell")
-            continue;
-        auto opened = TCellFile::Open(entry.path().string());
-        ASSERT_FALSE(opened.IsError()) << opened.ErrorMessage();
-        const std::unique_ptr<TCellFile> cell = opened.ReleaseValue();
-        ++cells;
+    const std::vector<OpenedCell> cells = OpenImportedCells(charts);
+    for (const auto& [name, cell] : cells) {
         const TPlaneRect& bounds = cell->Bounds();
         for (const Scene& scene : scenes) {
             const auto midY = static_cast<int32_t>((int64_t{bounds.ymin} + bounds.ymax) / 2);
@@ -120,18 +137,78 @@ TEST(ImportedGeometry, MercatorPlanePathMatchesThePositionPathWithinAPixel) {
             ASSERT_NE(map, nullptr);
             Comparison result;
             Compare(*cell, *map, result);
-            const std::string where = entry.path().stem().string() + " at 1:" + std::to_string(scene.scale);
+            const std::string where = name + " at 1:" + std::to_string(scene.scale);
             EXPECT_LE(result.maxOffset, 1) << where;
             EXPECT_EQ(result.differing, 0) << where << ": of " << result.parts << " parts";
             EXPECT_LE(result.merged * 50, result.parts) << where << ": " << result.merged << " of " << result.parts;
             if (!scene.atAntimeridian) {
                 EXPECT_GT(result.points, 0) << where;
-            } else if (entry.path().stem() == "US1AK90M") {
+            } else if (name == "US1AK90M") {
                 EXPECT_GT(result.points, 1000) << where << ": the Aleutians reach across 180 degrees";
             }
         }
     }
-    EXPECT_GE(cells, 6);
+    EXPECT_GE(cells.size(), 6u);
+}
+
+bool SameGeometry(const Geo::MapObject& a, const Geo::MapObject& b) {
+    auto same = [](auto x, auto y) { return std::equal(x.begin(), x.end(), y.begin(), y.end()); };
+    auto samePoint = [](const POINT& p, const POINT& q) { return p.x == q.x && p.y == q.y; };
+    return a.type() == b.type() && same(a.partCounts(), b.partCounts()) && same(a.runs(), b.runs()) &&
+           std::equal(a.allPoints().begin(), a.allPoints().end(), b.allPoints().begin(), b.allPoints().end(), samePoint);
+}
+
+// Runs of points wholly off the view are passed over without reading their points: the lines and
+// rings built so must be those built from every point, at views cutting the cells' objects on every
+// side and at views wholly inside or outside large areas.
+TEST(ImportedGeometry, PathsReadByRunsBuildWhatEveryPointBuilds) {
+    const TImportedCharts& charts = ImportedCharts();
+    if (!charts.Available)
+        ZEV_SHARED_DATA_ABSENT() << "the NOAA cells are not in " << SharedS57Dir();
+    const Geo::EProjection mercator = Geo::TMap::RegisterProjection("TPv50Map", nullptr);
+    struct View {
+        long scale;
+        double east, north; // the centre in fractions of the cell's extent from its middle
+        int width, height;
+    };
+    const View views[] = {{12000, 0, 0, 1280, 1024}, {80000, 0.1, -0.2, 1280, 1024}, {80000, -0.3, 0.25, 300, 200},
+                          {700000, 0.5, 0.5, 640, 480}, {25000, -0.45, -0.1, 800, 600}, {4000, 0.2, 0.3, 200, 150}};
+    long built = 0;
+    for (const auto& [name, cell] : OpenImportedCells(charts)) {
+        const TPlaneRect& bounds = cell->Bounds();
+        for (const View& view : views) {
+            const double left = bounds.xmin, right = bounds.xmax, bottom = bounds.ymin, top = bounds.ymax;
+            const auto x = static_cast<int32_t>((left + right) / 2 + view.east * (right - left));
+            const auto y = static_cast<int32_t>((bottom + top) / 2 + view.north * (top - bottom));
+            std::unique_ptr<Geo::TMap> map(Geo::newMap(mercator, view.scale, GeoPoint{x, rad2nrm(CellPlane::LatRadOfY(y))},
+                                                       view.width, view.height, 3780, 3780, nullptr));
+            ASSERT_NE(map, nullptr);
+            const GeoRect& area = map->outerRect();
+            std::vector<Geo::MapObject::MercatorUnitPoint> units;
+            Geo::MapObject byRuns, everyPoint;
+            for (uint32_t object = 0; object < cell->ObjectCount(); ++object) {
+                const CellFormat::Geometry geometry = cell->GeometryType(object);
+                if (geometry != CellFormat::kLine && geometry != CellFormat::kArea)
+                    continue;
+                const std::int32_t type = geometry == CellFormat::kArea ? Geo::MapObject::Area : Geo::MapObject::Line;
+                const Geo::MercatorPath path = cell->Path(object);
+                units.resize(cell->PointCount(object));
+                cell->CopyPoints(object, units.data());
+                uint32_t first = 0;
+                for (uint32_t part = 0; part < cell->PartCount(object); ++part) {
+                    const auto count = static_cast<int>(cell->PartPointCount(object, part));
+                    const bool a = byRuns.build(*map, area, path.subPath(static_cast<int>(first), count), type);
+                    const bool b = everyPoint.build(*map, area, units.data() + first, count, type);
+                    first += static_cast<uint32_t>(count);
+                    ASSERT_EQ(a, b) << name << " object " << object << " part " << part;
+                    ASSERT_TRUE(SameGeometry(byRuns, everyPoint))
+                        << name << " at 1:" << view.scale << ", object " << object << " part " << part;
+                    built += a;
+                }
+            }
+        }
+    }
+    EXPECT_GT(built, 10000);
 }
 
 } // namespace
