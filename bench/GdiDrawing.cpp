@@ -1,10 +1,12 @@
-// Drawing on the palette screen: polygon fill, lines, text, full-screen blits against the
-// memcpy of the same bytes, and palette animation with the conversion a presenter makes.
+// Drawing on the palette screen: polygon fill, lines, chart outlines of short segments, text,
+// full-screen blits against the memcpy of the same bytes, and palette animation with the
+// conversion a presenter makes.
 #include "platform/win32/gdi/Screen.h"
 #include "platform/win32/windows.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -62,6 +64,41 @@ void LinesXor(benchmark::State& state) { ThinLines(state, R2_XORPEN); }
 void LinesCopyPen(benchmark::State& state) { ThinLines(state, R2_COPYPEN); }
 BENCHMARK(LinesXor);
 BENCHMARK(LinesCopyPen);
+
+// Chart outlines at a small scale: 400 polylines of 250 segments of zero to three pixels each
+// way, as depth contours and coastlines come out at 1:80,000, with a pen of the given style.
+void ChartOutlines(benchmark::State& state, int style) {
+    ScreenDc screen;
+    HPEN pen = CreatePen(style, 1, RGB(0, 0, 255));
+    SelectObject(screen.dc, pen);
+    std::vector<std::vector<POINT>> lines;
+    unsigned seed = 38;
+    auto next = [&seed](int range) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 16) % static_cast<unsigned>(range));
+    };
+    for (int i = 0; i < 400; ++i) {
+        std::vector<POINT> line{{100 + next(kWidth - 200), 100 + next(kHeight - 200)}};
+        for (int k = 0; k < 250; ++k)
+            line.push_back({std::clamp<LONG>(line.back().x + next(7) - 3, 0, kWidth - 1),
+                            std::clamp<LONG>(line.back().y + next(7) - 3, 0, kHeight - 1)});
+        lines.push_back(std::move(line));
+    }
+    long long segments = 0;
+    for (auto _ : state) {
+        for (const std::vector<POINT>& line : lines)
+            Polyline(screen.dc, line.data(), static_cast<int>(line.size()));
+        segments += 400 * 250;
+    }
+    state.SetItemsProcessed(segments);
+    state.SetLabel("items = segments");
+    SelectObject(screen.dc, GetStockObject(BLACK_PEN));
+    DeleteObject(pen);
+}
+void ChartOutlinesSolid(benchmark::State& state) { ChartOutlines(state, PS_SOLID); }
+void ChartOutlinesDashed(benchmark::State& state) { ChartOutlines(state, PS_DASH); }
+BENCHMARK(ChartOutlinesSolid);
+BENCHMARK(ChartOutlinesDashed);
 
 void TextOutLine(benchmark::State& state) {
     ScreenDc screen;

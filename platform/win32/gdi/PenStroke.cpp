@@ -108,6 +108,50 @@ void SortByRow(std::vector<RowSpan>& spans) {
     spans.swap(sorted);
 }
 
+// StepMinor for a walk whose minor coordinate moves only one way, as every segment's does,
+// without a branch. The remainder is kept so that it moves upwards: for a segment whose
+// minor coordinate falls (step < 0), t = 1 - d - r is in (-d, 0] when r is, rises by -step
+// when r falls by it, and passes 0 exactly when r passes -d.
+struct OneWayMinor {
+    long long r, step, d;
+    long long direction; // the move of v when the remainder passes 0
+
+    OneWayMinor(long long remainder, long long minorStep, long long divisor)
+        : r(minorStep < 0 ? 1 - divisor - remainder : remainder), step(minorStep < 0 ? -minorStep : minorStep),
+          d(divisor), direction(minorStep < 0 ? -1 : 1) {}
+    // The move of v at this step: direction or 0.
+    long long Step() {
+        r += step;
+        const long long moved = -static_cast<long long>(r > 0);
+        r -= d & moved;
+        return direction & moved;
+    }
+};
+
+// Walks the count pixels of a thin segment along its major axis from the first, whose
+// remainder is r: visit(move) for each, move being the step of the minor coordinate from the
+// pixel before (-1, 0 or 1; 0 for the first). The moves of a segment of a few pixels give the
+// branch predictor nothing to learn, so they are found without a branch; a long segment's
+// repeat, and the branch is quicker there. Inlined always, so that the pixel loops keep their
+// state in registers.
+template <typename Visit>
+[[gnu::always_inline]] inline void WalkMajorAxis(long long count, long long r, long long step, long long d, Visit&& visit) {
+    constexpr long long kBranchlessCount = 32;
+    visit(0LL);
+    if (count <= kBranchlessCount) {
+        OneWayMinor minor(r, step, d);
+        for (long long k = 1; k < count; ++k)
+            visit(minor.Step());
+        return;
+    }
+    long long v = 0;
+    for (long long k = 1; k < count; ++k) {
+        const long long before = v;
+        StepMinor(r, v, step, d);
+        visit(v - before);
+    }
+}
+
 } // namespace
 
 PenStroke::PenStroke(DrawTarget& t)
@@ -143,7 +187,8 @@ PenStroke::PenStroke(DrawTarget& t)
         m_gapMasks = Rop2For(m_gap.rop2, m_gap.value);
         m_stylePeriod = m_style == PS_SOLID ? 1 : m_style == PS_ALTERNATE ? 2 : kStyles[m_style].period;
         for (int i = 0; i < m_stylePeriod; ++i)
-            m_styleOn[static_cast<std::size_t>(i)] = m_style == PS_SOLID || StyleOn(m_style, i);
+            if (m_style == PS_SOLID || StyleOn(m_style, i))
+                m_styleOn |= std::uint32_t{1} << i;
     }
 }
 
@@ -166,70 +211,199 @@ void PenStroke::Path(const POINT* points, std::size_t count) {
             DirectSolidPath<false>(points, count);
         return;
     }
+    if (m_direct && !m_gather) {
+        DirectStyledPath(points, count);
+        return;
+    }
     for (std::size_t i = 1; i < count; ++i)
         Segment(points[i - 1], points[i]);
 }
 
+namespace {
+
+// The walk of a thin segment from a to b, both inside the clip, in (u, v) = (major, minor)
+// coordinates: its pixels go from u = first to last, the remainder r and the minor
+// coordinate v moving by StepMinor at each step. Every pixel lies between the two ends, so
+// there is no clipping, and the first pixel is found without a division: from the left point
+// u0, forward the first pixel is u0 itself (n = -du, q = 0); backward it is u0 + 1, with
+// n = 2 dv - du in [-3 du, du]. The segment must have a length.
+struct InsideWalk {
+    bool xMajor, forward;
+    long long first, last, v, r, step, d;
+};
+
+InsideWalk StartInside(POINT a, POINT b) {
+    const long long dx = static_cast<long long>(b.x) - a.x, dy = static_cast<long long>(b.y) - a.y;
+    InsideWalk w{};
+    w.xMajor = std::llabs(dx) >= std::llabs(dy);
+    const long long ua = w.xMajor ? a.x : a.y, va = w.xMajor ? a.y : a.x;
+    const long long ub = w.xMajor ? b.x : b.y, vb = w.xMajor ? b.y : b.x;
+    w.forward = ub > ua;
+    const long long du = w.forward ? ub - ua : ua - ub, dv = w.forward ? vb - va : va - vb;
+    w.d = 2 * du;
+    w.step = 2 * dv;
+    if (w.forward) {
+        w.first = ua;
+        w.last = ub - 1;
+        w.v = va;
+        w.r = -du;
+    } else {
+        w.first = ub + 1;
+        w.last = ua;
+        const long long n = w.step - du;
+        const long long q = n > 0 ? 1 : n > -w.d ? 0 : -1;
+        w.v = vb + q;
+        w.r = n - q * w.d;
+    }
+    return w;
+}
+
+// The pixels of a thin solid segment from a to b, both inside the surface, written with the
+// pen's masks: from its first point up to, not including, its last, each step of the major
+// axis taking the pixel nearest the ideal line.
+template <bool WriteOnly>
+void WalkInsideSegment(std::uint8_t* origin, std::ptrdiff_t pitch, POINT a, POINT b, std::uint8_t penAnd,
+                       std::uint8_t penXor) {
+    if (a.x == b.x && a.y == b.y)
+        return;
+    const InsideWalk w = StartInside(a, b);
+    const std::ptrdiff_t uStride = w.xMajor ? 1 : pitch, vStride = w.xMajor ? pitch : 1;
+    std::ptrdiff_t at = w.first * uStride + w.v * vStride;
+    WalkMajorAxis(w.last - w.first + 1, w.r, w.step, w.d, [&](long long move) {
+        at += move * vStride;
+        if constexpr (WriteOnly)
+            origin[at] = penXor;
+        else
+            origin[at] = static_cast<std::uint8_t>((origin[at] & penAnd) ^ penXor);
+        at += uStride;
+    });
+}
+
+// The pixels of every segment whose extents are both at most kShortReach, relative to its
+// first point, found once by the walk above on a scratch grid. A chart's outlines at small
+// scales are mostly segments of one to three pixels, where the walk's set-up and its
+// unpredictable branches cost more than the pixels. Each entry lists its pixels in
+// kShortReach slots, the last one repeated: a pen that only writes may write a pixel twice.
+constexpr int kShortReach = 4;
+constexpr int kShortSide = 2 * kShortReach + 1;
+struct ShortSegmentTable {
+    struct Entry {
+        std::int8_t x[kShortReach];
+        std::int8_t y[kShortReach];
+        int count;
+    };
+    Entry entries[kShortSide * kShortSide]{};
+
+    ShortSegmentTable() {
+        for (int dy = -kShortReach; dy <= kShortReach; ++dy)
+            for (int dx = -kShortReach; dx <= kShortReach; ++dx) {
+                std::uint8_t grid[kShortSide * kShortSide] = {};
+                WalkInsideSegment<true>(grid, kShortSide, POINT{kShortReach, kShortReach},
+                                        POINT{kShortReach + dx, kShortReach + dy}, 0, 1);
+                Entry& e = entries[Index(dx, dy)];
+                for (int i = 0; i < kShortSide * kShortSide; ++i) {
+                    if (!grid[i])
+                        continue;
+                    e.x[e.count] = static_cast<std::int8_t>(i % kShortSide - kShortReach);
+                    e.y[e.count] = static_cast<std::int8_t>(i / kShortSide - kShortReach);
+                    ++e.count;
+                }
+                for (int k = std::max(e.count, 1); k < kShortReach; ++k) {
+                    e.x[k] = e.x[k - 1];
+                    e.y[k] = e.y[k - 1];
+                }
+            }
+    }
+    static int Index(long long dx, long long dy) {
+        return static_cast<int>((dy + kShortReach) * kShortSide + dx + kShortReach);
+    }
+};
+
+const ShortSegmentTable& ShortSegments() {
+    static const ShortSegmentTable table;
+    return table;
+}
+
+} // namespace
+
 template <bool WriteOnly> void PenStroke::DirectSolidPath(const POINT* points, std::size_t count) {
-    // ThinSegment's walk for segments with both ends inside the clip rectangle, which are
-    // nearly all of them: no clipping, no bounds test per pixel (every pixel of the segment
-    // lies between its ends), and the first pixel found without a division. Others go the
-    // general way.
+    // ThinSegment's pixels for segments with both ends inside the clip rectangle, which are
+    // nearly all of them, walked without clipping; others go the general way.
     const RECT bounds = m_bounds;
     auto inside = [&](POINT p) { return p.x >= bounds.left && p.x < bounds.right && p.y >= bounds.top && p.y < bounds.bottom; };
     std::uint8_t* const origin = m_target.surface.bits;
     const std::ptrdiff_t pitch = m_target.surface.pitch;
     const std::uint8_t penAnd = m_directMasks.andMask, penXor = m_directMasks.xorMask;
+    const ShortSegmentTable& shortSegments = ShortSegments();
+    std::uint8_t nowhere; // where a segment of no length writes, so that short ones never branch
+    long long styleOffset = m_styleOffset;
     bool previousInside = inside(points[0]);
     for (std::size_t i = 1; i < count; ++i) {
         const POINT a = points[i - 1], b = points[i];
         const bool nextInside = inside(b);
         if (!previousInside || !nextInside) {
+            m_styleOffset = styleOffset;
             ThinSegment(a, b);
+            styleOffset = m_styleOffset;
             previousInside = nextInside;
             continue;
         }
         previousInside = true;
         const long long dx = static_cast<long long>(b.x) - a.x, dy = static_cast<long long>(b.y) - a.y;
-        const long long adx = std::llabs(dx), ady = std::llabs(dy);
-        m_styleOffset += std::max(adx, ady);
-        if (adx == 0 && ady == 0)
+        if constexpr (WriteOnly) {
+            if (std::llabs(dx) <= kShortReach && std::llabs(dy) <= kShortReach) {
+                const ShortSegmentTable::Entry& e = shortSegments.entries[ShortSegmentTable::Index(dx, dy)];
+                std::uint8_t* const starts[2] = {&nowhere, origin + a.y * pitch + a.x};
+                std::uint8_t* const start = starts[e.count != 0];
+                for (int k = 0; k < kShortReach; ++k)
+                    start[e.y[k] * pitch + e.x[k]] = penXor;
+                styleOffset += e.count;
+                continue;
+            }
+        }
+        styleOffset += std::max(std::llabs(dx), std::llabs(dy));
+        WalkInsideSegment<WriteOnly>(origin, pitch, a, b, penAnd, penXor);
+    }
+    m_styleOffset = styleOffset;
+}
+
+void PenStroke::DirectStyledPath(const POINT* points, std::size_t count) {
+    // ThinSegment's pixels for styled segments with both ends inside the clip rectangle,
+    // started without its general arithmetic, the position in the pattern carried from one
+    // segment to the next; others go the general way.
+    const RECT bounds = m_bounds;
+    auto inside = [&](POINT p) { return p.x >= bounds.left && p.x < bounds.right && p.y >= bounds.top && p.y < bounds.bottom; };
+    const int period = m_stylePeriod;
+    auto advance = [period](int at, long long by) {
+        if (by >= period)
+            return static_cast<int>((at + by) % period);
+        const int moved = at + static_cast<int>(by);
+        return moved >= period ? moved - period : moved;
+    };
+    int at = PatternAt(m_styleOffset);
+    bool previousInside = inside(points[0]);
+    for (std::size_t i = 1; i < count; ++i) {
+        const POINT a = points[i - 1], b = points[i];
+        const bool nextInside = inside(b);
+        const bool both = previousInside && nextInside;
+        previousInside = nextInside;
+        if (a.x == b.x && a.y == b.y)
+            continue; // no pixel, and no step of the pattern
+        if (!both) {
+            ThinSegment(a, b);
+            at = PatternAt(m_styleOffset);
             continue;
-        const bool xMajor = adx >= ady;
-        const long long ua = xMajor ? a.x : a.y, va = xMajor ? a.y : a.x;
-        const long long ub = xMajor ? b.x : b.y, vb = xMajor ? b.y : b.x;
-        const bool forward = ub > ua;
-        const long long du = forward ? ub - ua : ua - ub, dv = forward ? vb - va : va - vb;
-        const long long d = 2 * du, step = 2 * dv;
-        // From the left point u0: forward, the first pixel is u0 itself (n = -du, q = 0);
-        // backward it is u0 + 1, with n = 2 dv - du in [-3 du, du].
-        long long first, last, v, r;
-        if (forward) {
-            first = ua;
-            last = ub - 1;
-            v = va;
-            r = -du;
-        } else {
-            first = ub + 1;
-            last = ua;
-            const long long n = step - du;
-            const long long q = n > 0 ? 1 : n > -d ? 0 : -1;
-            v = vb + q;
-            r = n - q * d;
         }
-        const std::ptrdiff_t uStride = xMajor ? 1 : pitch, vStride = xMajor ? pitch : 1;
-        std::uint8_t* pixel = origin + first * uStride + v * vStride;
-        for (long long u = first;; ++u) {
-            if constexpr (WriteOnly)
-                *pixel = penXor;
-            else
-                *pixel = static_cast<std::uint8_t>((*pixel & penAnd) ^ penXor);
-            if (u == last)
-                break;
-            const long long vBefore = v;
-            StepMinor(r, v, step, d);
-            pixel += uStride + (v - vBefore) * vStride;
-        }
+        const InsideWalk w = StartInside(a, b);
+        const long long pixels = w.last - w.first + 1;
+        // The pattern counts from the segment's first point: backward, the walk's first pixel
+        // is the last one drawn.
+        const int walkAt = w.forward ? at : advance(at, pixels - 1);
+        m_styleOffset += pixels;
+        at = advance(at, pixels);
+        const long long lowV = w.xMajor ? bounds.top : bounds.left;
+        const long long highV = (w.xMajor ? bounds.bottom : bounds.right) - 1;
+        DirectThinPixels(w.xMajor, w.first, w.last, w.v, w.r, w.step, w.d, lowV, highV, walkAt, w.forward ? 1 : -1);
     }
 }
 
@@ -301,7 +475,7 @@ void PenStroke::ThinSegment(POINT a, POINT b) {
     long long v = v0 + q;
     if (m_direct && !m_gather) {
         const long long styleFirst = styleBase + (forward ? first - ua : ua - first);
-        DirectThinPixels(xMajor, first, last, v, r, step, d, lowV, highV, styleFirst, forward ? 1 : -1);
+        DirectThinPixels(xMajor, first, last, v, r, step, d, lowV, highV, PatternAt(styleFirst), forward ? 1 : -1);
         return;
     }
     int runStart = 0, runV = 0;
@@ -333,8 +507,13 @@ void PenStroke::ThinSegment(POINT a, POINT b) {
         Run(runV, runStart, static_cast<int>(last + 1), runStyle);
 }
 
+int PenStroke::PatternAt(long long styleIndex) const {
+    const auto at = static_cast<int>(styleIndex % m_stylePeriod);
+    return at < 0 ? at + m_stylePeriod : at;
+}
+
 void PenStroke::DirectThinPixels(bool xMajor, long long first, long long last, long long v, long long r,
-                                 long long step, long long d, long long lowV, long long highV, long long styleIndex,
+                                 long long step, long long d, long long lowV, long long highV, int patternAt,
                                  int styleStep) {
     // The same walk as ThinSegment's, writing each pixel straight into the surface: the clip
     // is the one rectangle m_bounds, so a pixel is drawn exactly when its v is inside it.
@@ -345,14 +524,14 @@ void PenStroke::DirectThinPixels(bool xMajor, long long first, long long last, l
     std::uint8_t* const origin = surface.bits;
     // paint(pixel) for each pixel inside the clip, next() after every step along u.
     auto walk = [&](auto&& paint, auto&& next) {
-        for (long long u = first;; ++u) {
+        long long u = first;
+        WalkMajorAxis(last - first + 1, r, step, d, [&](long long move) {
+            v += move;
             if (v >= lowV && v <= highV)
                 paint(origin + u * uStride + v * vStride);
             next();
-            if (u == last)
-                break;
-            StepMinor(r, v, step, d);
-        }
+            ++u;
+        });
     };
     const std::uint8_t penAnd = m_directMasks.andMask, penXor = m_directMasks.xorMask;
     if (m_style == PS_SOLID) {
@@ -366,17 +545,19 @@ void PenStroke::DirectThinPixels(bool xMajor, long long first, long long last, l
     }
     // Styled pens: the pattern position moves one pixel along the major axis per step, in the
     // direction the segment is drawn, whether the pixel is inside the clip or not.
-    const std::uint8_t gapAnd = m_gapMasks.andMask, gapXor = m_gapMasks.xorMask;
+    // A gap left as it is keeps the pixel: D' = (D & 0xFF) ^ 0. The masks are chosen without a
+    // branch, as the pattern's turns are hard to predict on short segments.
+    const std::uint8_t gapAnd = m_gapVisible ? m_gapMasks.andMask : 0xFF;
+    const std::uint8_t gapXor = m_gapVisible ? m_gapMasks.xorMask : 0x00;
     const int period = m_stylePeriod;
-    int at = static_cast<int>(styleIndex % period);
-    if (at < 0)
-        at += period;
+    const std::uint32_t on = m_styleOn;
+    int at = patternAt;
     walk(
         [&](std::uint8_t* pixel) {
-            if (m_styleOn[static_cast<std::size_t>(at)])
-                *pixel = static_cast<std::uint8_t>((*pixel & penAnd) ^ penXor);
-            else if (m_gapVisible)
-                *pixel = static_cast<std::uint8_t>((*pixel & gapAnd) ^ gapXor);
+            const auto penHere = static_cast<std::uint8_t>(0u - ((on >> at) & 1u)); // 0xFF on the pattern
+            const auto andMask = static_cast<std::uint8_t>((penAnd & penHere) | (gapAnd & ~penHere));
+            const auto xorMask = static_cast<std::uint8_t>((penXor & penHere) | (gapXor & ~penHere));
+            *pixel = static_cast<std::uint8_t>((*pixel & andMask) ^ xorMask);
         },
         [&] {
             at += styleStep;

@@ -15,7 +15,6 @@
 #include "platform/win32/gdi/DrawTarget.h"
 #include "platform/win32/gdi/Rasterizer.h"
 
-#include <array>
 #include <vector>
 
 class PenStroke {
@@ -39,8 +38,10 @@ public:
 private:
     void ThinSegment(POINT a, POINT b);
     template <bool WriteOnly> void DirectSolidPath(const POINT* points, std::size_t count);
+    void DirectStyledPath(const POINT* points, std::size_t count);
     void DirectThinPixels(bool xMajor, long long first, long long last, long long v, long long r, long long step,
-                          long long d, long long lowV, long long highV, long long styleIndex, int styleStep);
+                          long long d, long long lowV, long long highV, int patternAt, int styleStep);
+    int PatternAt(long long styleIndex) const; // the position in the style's period
     void WideSegment(POINT a, POINT b);
     void Plot(int x, int y, long long styleIndex);
     void Run(int y, int x0, int x1, long long styleIndex);
@@ -63,5 +64,5 @@ private:
     Rop2Masks m_directMasks{};
     Rop2Masks m_gapMasks{};
     int m_stylePeriod = 1;
-    std::array<bool, 24> m_styleOn{}; // the style pattern, pixel by pixel over one period
+    std::uint32_t m_styleOn = 0; // the style pattern: bit i is on at pixel i of its period
 };

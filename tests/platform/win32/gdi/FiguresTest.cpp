@@ -422,6 +422,108 @@ TEST(Figures, ThinPolylinesPutEachPixelByTheLineRule) {
     }
 }
 
+// Every short segment alone, in every direction and of no length, on a surface whose rows are
+// padded: exactly the pixels of the line rule, with a write-only pen and with XOR.
+TEST(Figures, EachShortSegmentAlonePutsExactlyTheLineRulePixels) {
+    constexpr int kSide = 21, kReach = 7; // a row of 21 pixels is padded to 24 bytes
+    const POINT a{10, 10};
+    for (int rop : {R2_COPYPEN, R2_XORPEN})
+        for (int dy = -kReach; dy <= kReach; ++dy)
+            for (int dx = -kReach; dx <= kReach; ++dx) {
+                SCOPED_TRACE(testing::Message() << (rop == R2_COPYPEN ? "copy" : "xor") << " pen, " << dx << "," << dy);
+                MemorySurface m(kSide, kSide);
+                m.Fill(0);
+                SetROP2(m.dc(), rop);
+                HPEN pen = CreatePen(PS_SOLID, 1, PALETTEINDEX(5));
+                HGDIOBJ old = SelectObject(m.dc(), pen);
+                const POINT path[] = {a, {a.x + dx, a.y + dy}};
+                Polyline(m.dc(), path, 2);
+                std::vector<bool> expected(kSide * kSide, false);
+                for (const POINT& p : SegmentPixels(path[0], path[1]))
+                    expected[static_cast<std::size_t>(p.y) * kSide + p.x] = true;
+                const std::vector<std::uint8_t> drawn = m.Pixels();
+                for (std::size_t i = 0; i < drawn.size(); ++i)
+                    ASSERT_EQ(drawn[i] != 0, expected[i]) << "pixel " << i % kSide << ", " << i / kSide;
+                SelectObject(m.dc(), old);
+                DeleteObject(pen);
+            }
+}
+
+// A styled polyline carries its pattern on from segment to segment, one pattern step per pixel
+// of each segment's major axis counted from the segment's first point, whether the pixel is on
+// the surface or not; gaps take the background colour in OPAQUE mode (never for PS_ALTERNATE)
+// and are left alone in TRANSPARENT mode.
+TEST(Figures, StyledPolylinesCarryTheirPatternFromSegmentToSegment) {
+    struct Style {
+        int style;
+        std::vector<int> lengths; // on, off, on, off... in pixels
+    };
+    const Style styles[] = {{PS_DASH, {18, 6}},          {PS_DOT, {3, 3}},
+                            {PS_DASHDOT, {9, 6, 3, 6}},  {PS_DASHDOTDOT, {9, 3, 3, 3, 3, 3}},
+                            {PS_ALTERNATE, {1, 1}}};
+    auto on = [](const Style& s, long long index) {
+        int period = 0;
+        for (int length : s.lengths)
+            period += length;
+        long long at = index % period;
+        for (std::size_t i = 0;; ++i) {
+            if (at < s.lengths[i])
+                return i % 2 == 0;
+            at -= s.lengths[i];
+        }
+    };
+    constexpr int kSide = 30;
+    const std::uint8_t penColour = 0x5A, gapColour = 9, background = 0xFF;
+    HPALETTE identity = IdentityPalette();
+    std::mt19937 random(3);
+    std::uniform_int_distribution<int> start(2, 27), stepLength(-3, 3), longStep(-14, 14);
+    for (const Style& style : styles)
+        for (int mode : {OPAQUE, TRANSPARENT}) {
+            SCOPED_TRACE(testing::Message() << "style " << style.style << (mode == OPAQUE ? " opaque" : " transparent"));
+            MemorySurface m(kSide, kSide);
+            SelectPalette(m.dc(), identity, FALSE);
+            m.Fill(background);
+            LOGBRUSH brush{BS_SOLID, PALETTEINDEX(penColour), 0};
+            HPEN pen = style.style == PS_ALTERNATE ? ExtCreatePen(PS_COSMETIC | PS_ALTERNATE, 1, &brush, 0, nullptr)
+                                                   : CreatePen(style.style, 1, PALETTEINDEX(penColour));
+            HGDIOBJ old = SelectObject(m.dc(), pen);
+            SetBkMode(m.dc(), mode);
+            SetBkColor(m.dc(), PALETTEINDEX(gapColour));
+            std::vector<std::uint8_t> expected(kSide * kSide, background);
+            for (int line = 0; line < 8; ++line) {
+                std::vector<POINT> points{{start(random), start(random)}};
+                for (int i = 0; i < 40; ++i) {
+                    const bool big = i % 9 == 8; // now and then a step off the surface and back
+                    points.push_back({points.back().x + (big ? longStep(random) : stepLength(random)),
+                                      points.back().y + (big ? longStep(random) : stepLength(random))});
+                }
+                Polyline(m.dc(), points.data(), static_cast<int>(points.size()));
+                long long index = 0;
+                for (std::size_t i = 1; i < points.size(); ++i) {
+                    const std::vector<POINT> pixels = SegmentPixels(points[i - 1], points[i]);
+                    for (std::size_t k = 0; k < pixels.size(); ++k) {
+                        const POINT p = pixels[k];
+                        if (p.x < 0 || p.x >= kSide || p.y < 0 || p.y >= kSide)
+                            continue;
+                        std::uint8_t& pixel = expected[static_cast<std::size_t>(p.y) * kSide + p.x];
+                        if (on(style, index + static_cast<long long>(k)))
+                            pixel = penColour;
+                        else if (mode == OPAQUE && style.style != PS_ALTERNATE)
+                            pixel = gapColour;
+                    }
+                    index += static_cast<long long>(pixels.size());
+                }
+            }
+            const std::vector<std::uint8_t> drawn = m.Pixels();
+            for (std::size_t i = 0; i < drawn.size(); ++i)
+                ASSERT_EQ(drawn[i], expected[i]) << "pixel " << i % kSide << ", " << i / kSide;
+            SelectObject(m.dc(), old);
+            SelectPalette(m.dc(), static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), FALSE);
+            DeleteObject(pen);
+        }
+    DeleteObject(identity);
+}
+
 // A wide polyline whose segments overlap at every joint and which crosses itself applies the
 // pen's ROP2 code exactly once to each pixel it covers, for all sixteen codes: the pixels the
 // XOR pen (gathered, each pixel once) marks, each the code's result over the background.
