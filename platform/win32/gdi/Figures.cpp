@@ -95,8 +95,7 @@ bool PolygonsTo(DrawTarget& t, const POINT* points, const INT* counts, int polyg
         spans.clear();
         RasterizePolygons(surfacePoints, std::span<const int>(counts, static_cast<std::size_t>(polygonCount)),
                           t.dc->attr.polyFillMode, bounds.top, bounds.bottom, spans, t.dc->edgeScratch);
-        for (const RowSpan& s : spans)
-            brush.painter.Span(s.y, s.x0, s.x1);
+        brush.painter.Spans(spans.data(), spans.size());
     }
     PenStroke stroke(t);
     if (stroke.Visible()) {

@@ -1,5 +1,7 @@
 #include "platform/win32/gdi/Raster.h"
 
+#include "platform/win32/gdi/Rasterizer.h"
+
 #include <algorithm>
 #include <cassert>
 #include <cstring>
@@ -93,6 +95,25 @@ void SpanPainter::Span(int y, int x0, int x1) {
         int a = std::max(x0, static_cast<int>(r.left)), b = std::min(x1, static_cast<int>(r.right));
         if (a < b)
             Unclipped(y, a, b);
+    }
+}
+
+void SpanPainter::Spans(const RowSpan* spans, std::size_t n) {
+    if (!m_isSingle || !m_paint.solid || m_surface.bitsPerPixel != 8) {
+        for (std::size_t i = 0; i < n; ++i)
+            Span(spans[i].y, spans[i].x0, spans[i].x1);
+        return;
+    }
+    // A solid fill of an 8-bit surface in one clip rectangle (a chart's areas): the clip and
+    // the paint are the same for every span.
+    const int top = m_single.top, bottom = m_single.bottom, left = m_single.left, right = m_single.right;
+    for (std::size_t i = 0; i < n; ++i) {
+        const RowSpan& s = spans[i];
+        if (s.y < top || s.y >= bottom)
+            continue;
+        const int x0 = std::max(s.x0, left), x1 = std::min(s.x1, right);
+        assert(s.y >= 0 && s.y < m_surface.height && (x1 <= x0 || (x0 >= 0 && x1 <= m_surface.width)));
+        FillRow8(m_surface.Row(s.y), x0, x1, m_masks);
     }
 }
 

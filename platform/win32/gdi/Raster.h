@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <vector>
 
+struct RowSpan;
+
 struct Rop2Masks {
     std::uint8_t andMask;
     std::uint8_t xorMask;
@@ -53,6 +55,8 @@ public:
     // Paints [x0, x1) of row y (surface coordinates), clipped.
     void Span(int y, int x0, int x1);
     void Pixel(int x, int y) { Span(y, x, x + 1); }
+    // Paints n row spans, each as Span does.
+    void Spans(const RowSpan* spans, std::size_t n);
     // Paints a rectangle of surface pixels, clipped.
     void Rect(const RECT& rect);
     bool Empty() const { return m_clip->IsEmpty() || m_surface.IsEmpty(); }

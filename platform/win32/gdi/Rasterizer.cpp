@@ -6,14 +6,16 @@
 
 namespace {
 
+std::int64_t FloorDiv64(std::int64_t n, std::int64_t b) {
+    std::int64_t q = n / b;
+    if ((n % b != 0) && ((n < 0) != (b < 0)))
+        --q;
+    return q;
+}
+
 std::int64_t FloorDiv(__int128 a, std::int64_t b) {
-    if (a >= INT64_MIN && a <= INT64_MAX) { // the usual case, in 64-bit arithmetic
-        const auto n = static_cast<std::int64_t>(a);
-        std::int64_t q = n / b;
-        if ((n % b != 0) && ((n < 0) != (b < 0)))
-            --q;
-        return q;
-    }
+    if (a >= INT64_MIN && a <= INT64_MAX) // the usual case, in 64-bit arithmetic
+        return FloorDiv64(static_cast<std::int64_t>(a), b);
     __int128 q = a / b;
     if ((a % b != 0) && ((a < 0) != (b < 0)))
         --q;
@@ -39,14 +41,31 @@ template <typename Int> struct ActiveEdge {
 };
 constexpr std::int64_t kCompactLimit = std::int64_t{1} << 29;
 
+// The x step per row, floor(dx / dy): most edges are steep or short, needing no division.
+inline std::int64_t StepX(std::int64_t dx, std::int64_t dy) {
+    return dy == 1 ? dx : (dx >= 0 && dx < dy) ? 0 : (dx < 0 && -dx <= dy) ? -1 : FloorDiv64(dx, dy);
+}
+
 template <typename Int> ActiveEdge<Int> Activate(const PolygonEdge& e, std::int64_t y) {
-    const std::int64_t dx = e.x1 - e.x0, dy = e.y1 - e.y0;
+    const std::int64_t dx = std::int64_t{e.x1} - e.x0, dy = std::int64_t{e.y1} - e.y0;
     const __int128 num = static_cast<__int128>(y - e.y0) * dx;
-    // Most edges start on the row they are activated on and are steep or short: no division.
+    // Most edges start on the row they are activated on: no division.
     const std::int64_t q = num == 0 ? 0 : CeilDiv(num, dy);
-    const std::int64_t stepX = dy == 1 ? dx : (dx >= 0 && dx < dy) ? 0 : (dx < 0 && -dx <= dy) ? -1 : FloorDiv(dx, dy);
+    const std::int64_t stepX = StepX(dx, dy);
     return {static_cast<Int>(e.x0 + q), static_cast<Int>(static_cast<__int128>(q) * dy - num), static_cast<Int>(stepX),
             static_cast<Int>(dx - stepX * dy), static_cast<Int>(dy), static_cast<Int>(e.y1), e.direction};
+}
+
+// Activate for an edge of compact coordinates, where (y - y0) dx stays below 2^60: the same
+// values in 64-bit arithmetic.
+inline ActiveEdge<std::int32_t> ActivateCompact(const PolygonEdge& e, std::int64_t y) {
+    const std::int64_t dx = std::int64_t{e.x1} - e.x0, dy = std::int64_t{e.y1} - e.y0;
+    const std::int64_t num = (y - e.y0) * dx;
+    const std::int64_t q = num == 0 ? 0 : -FloorDiv64(-num, dy);
+    const std::int64_t stepX = StepX(dx, dy);
+    return {static_cast<std::int32_t>(e.x0 + q), static_cast<std::int32_t>(q * dy - num),
+            static_cast<std::int32_t>(stepX), static_cast<std::int32_t>(dx - stepX * dy),
+            static_cast<std::int32_t>(dy), e.y1, e.direction};
 }
 
 // Without a branch: whether the remainder wraps is as good as random from edge to edge.
@@ -81,27 +100,31 @@ void SortByFirstRow(std::vector<PolygonEdge>& edges, int rowTop, int rowBottom) 
     edges.swap(sorted);
 }
 
-// Row `row`'s spans between the x of n edge records sorted by x (records with x and direction).
-template <typename Record>
-void EmitRowSpans(const Record* sorted, std::size_t n, int fillMode, int row, std::vector<RowSpan>& out) {
-    auto emit = [&](std::int64_t a, std::int64_t b) {
-        if (b <= a)
-            return;
-        if (!out.empty() && out.back().y == row && out.back().x1 >= a)
-            out.back().x1 = std::max(out.back().x1, ClampToInt(b));
-        else
-            out.push_back({row, ClampToInt(a), ClampToInt(b)});
-    };
+// Adds [a, b) of row `row`, joined to the row's last span where they meet.
+inline void AddSpan(std::vector<RowSpan>& out, int row, std::int64_t a, std::int64_t b) {
+    if (b <= a)
+        return;
+    if (!out.empty() && out.back().y == row && out.back().x1 >= a)
+        out.back().x1 = std::max(out.back().x1, ClampToInt(b));
+    else
+        out.push_back({row, ClampToInt(a), ClampToInt(b)});
+}
+
+// Row `row`'s spans between n records sorted by x, whose x and direction (+1 or -1) the
+// accessors read.
+template <typename Record, typename X, typename Direction>
+void EmitRowSpans(const Record* sorted, std::size_t n, int fillMode, int row, std::vector<RowSpan>& out, X x,
+                  Direction direction) {
     if (fillMode == 2) { // WINDING
         int winding = 0;
         for (std::size_t i = 0; i + 1 < n; ++i) {
-            winding += sorted[i].direction;
+            winding += direction(sorted[i]);
             if (winding != 0)
-                emit(sorted[i].x, sorted[i + 1].x);
+                AddSpan(out, row, x(sorted[i]), x(sorted[i + 1]));
         }
     } else {
         for (std::size_t i = 0; i + 1 < n; i += 2)
-            emit(sorted[i].x, sorted[i + 1].x);
+            AddSpan(out, row, x(sorted[i]), x(sorted[i + 1]));
     }
 }
 
@@ -146,7 +169,9 @@ void FillRows(const std::vector<PolygonEdge>& edges, int fillMode, std::int64_t 
                 active[j] = active[j - 1];
             active[j] = moving;
         }
-        EmitRowSpans(active.data(), active.size(), fillMode, static_cast<int>(y), out);
+        EmitRowSpans(
+            active.data(), active.size(), fillMode, static_cast<int>(y), out,
+            [](const ActiveEdge<Int>& e) { return e.x; }, [](const ActiveEdge<Int>& e) { return e.direction; });
     }
 }
 
@@ -155,24 +180,28 @@ void FillRows(const std::vector<PolygonEdge>& edges, int fillMode, std::int64_t 
 // edges (a coastline at a small scale crosses two or three rows per edge) cost one record per
 // crossing this way, with no list to keep sorted as edges come and go. False, doing nothing,
 // when the crossings would take more memory than the active list (tall figures of many edges).
-template <typename Int> struct Crossing {
-    Int x;
-    int direction;
-};
+//
+// A crossing is one sortable int: 2x, plus 1 for an edge going down (x is below 2^29 here).
+// Crossings of equal x may sort either way round: the spans between them are empty and the
+// winding past them is the same.
+using CrossingKey = std::int32_t;
 constexpr std::size_t kMaxCrossings = std::size_t{1} << 20;
 
-template <typename Int>
+inline CrossingKey Key(std::int32_t x, CrossingKey down) { return x * 2 + down; }
+inline CrossingKey KeyX(CrossingKey key) { return key >> 1; }
+inline int KeyDirection(CrossingKey key) { return (key & 1) * 2 - 1; }
+
 bool FillRowsByCrossings(const std::vector<PolygonEdge>& edges, int fillMode, std::int64_t y0, std::int64_t y1,
                          std::vector<RowSpan>& out) {
     const auto rows = static_cast<std::size_t>(y1 - y0);
     thread_local std::vector<std::uint32_t> rowStart; // then each row's fill cursor
-    thread_local std::vector<Crossing<Int>> crossings;
+    thread_local std::vector<CrossingKey> crossings;
     // Crossings per row as differences (+1 on an edge's first row, -1 after its last), then
     // summed into the rows' first records.
     rowStart.assign(rows + 2, 0);
     std::size_t total = 0;
     for (const PolygonEdge& e : edges) {
-        const std::int64_t first = std::max(e.y0, y0), last = std::min(e.y1, y1);
+        const std::int64_t first = std::max<std::int64_t>(e.y0, y0), last = std::min<std::int64_t>(e.y1, y1);
         if (first >= last)
             continue;
         total += static_cast<std::size_t>(last - first);
@@ -189,14 +218,21 @@ bool FillRowsByCrossings(const std::vector<PolygonEdge>& edges, int fillMode, st
     }
     // rowStart[r + 1] is row r's cursor: after the fill it is row r's end.
     crossings.resize(total);
+    CrossingKey* const keys = crossings.data();
     for (const PolygonEdge& e : edges) {
-        const std::int64_t first = std::max(e.y0, y0), last = std::min(e.y1, y1);
+        const std::int64_t first = std::max<std::int64_t>(e.y0, y0), last = std::min<std::int64_t>(e.y1, y1);
         if (first >= last)
             continue;
-        ActiveEdge<Int> edge = Activate<Int>(e, first);
         std::uint32_t* cursor = &rowStart[static_cast<std::size_t>(first - y0) + 1];
+        const CrossingKey down = e.direction > 0;
+        // Most edges start on their first row and cross one row: their crossing is their top.
+        if (first == e.y0 && last - first == 1) {
+            keys[(*cursor)++] = Key(e.x0, down);
+            continue;
+        }
+        ActiveEdge<std::int32_t> edge = ActivateCompact(e, first);
         for (std::int64_t y = first;;) {
-            crossings[(*cursor)++] = {edge.x, edge.direction};
+            keys[(*cursor)++] = Key(edge.x, down);
             if (++y == last)
                 break;
             Advance(edge);
@@ -204,19 +240,25 @@ bool FillRowsByCrossings(const std::vector<PolygonEdge>& edges, int fillMode, st
         }
     }
     for (std::size_t r = 0; r < rows; ++r) {
-        Crossing<Int>* const row = crossings.data() + rowStart[r];
+        CrossingKey* const row = keys + rowStart[r];
         const std::size_t n = rowStart[r + 1] - rowStart[r];
+        const int y = static_cast<int>(y0 + static_cast<std::int64_t>(r));
+        if (n == 2) { // most rows: one span, by either rule
+            const CrossingKey a = std::min(row[0], row[1]), b = std::max(row[0], row[1]);
+            AddSpan(out, y, KeyX(a), KeyX(b));
+            continue;
+        }
         // A row of a large figure gathers its crossings in outline order, far from sorted.
         if (n > 64)
-            std::sort(row, row + n, [](const Crossing<Int>& a, const Crossing<Int>& b) { return a.x < b.x; });
+            std::sort(row, row + n);
         for (std::size_t i = 1; n <= 64 && i < n; ++i) {
-            const Crossing<Int> moving = row[i];
+            const CrossingKey moving = row[i];
             std::size_t j = i;
-            for (; j > 0 && row[j - 1].x > moving.x; --j)
+            for (; j > 0 && row[j - 1] > moving; --j)
                 row[j] = row[j - 1];
             row[j] = moving;
         }
-        EmitRowSpans(row, n, fillMode, static_cast<int>(y0 + static_cast<std::int64_t>(r)), out);
+        EmitRowSpans(row, n, fillMode, y, out, KeyX, KeyDirection);
     }
     return true;
 }
@@ -226,36 +268,38 @@ bool FillRowsByCrossings(const std::vector<PolygonEdge>& edges, int fillMode, st
 void RasterizePolygons(std::span<const POINT> points, std::span<const int> counts, int fillMode, int rowTop,
                        int rowBottom, std::vector<RowSpan>& out, std::vector<PolygonEdge>& edges) {
     edges.clear();
+    edges.reserve(points.size());
+    std::int32_t minY = INT32_MAX, maxY = INT32_MIN, minX = INT32_MAX, maxX = INT32_MIN;
+    // Without a branch on the edge's direction, which goes either way about as often.
+    auto add = [&](const POINT& a, const POINT& b) {
+        if (a.y == b.y)
+            return;
+        const bool down = a.y < b.y;
+        const std::int32_t top = std::min(a.y, b.y), bottom = std::max(a.y, b.y);
+        if (bottom <= rowTop || top >= rowBottom)
+            return; // crosses none of the rows asked for
+        minY = std::min(minY, top);
+        maxY = std::max(maxY, bottom);
+        minX = std::min({minX, a.x, b.x});
+        maxX = std::max({maxX, a.x, b.x});
+        edges.push_back({down ? a.x : b.x, top, down ? b.x : a.x, bottom, down ? 1 : -1});
+    };
     std::size_t start = 0;
-    std::int64_t minY = INT64_MAX, maxY = INT64_MIN, minX = INT64_MAX, maxX = INT64_MIN;
     for (int count : counts) {
         if (count < 0 || start + static_cast<std::size_t>(count) > points.size())
             break;
-        for (int i = 0; i < count; ++i) {
-            const POINT& a = points[start + i];
-            const POINT& b = points[start + (i + 1 == count ? 0 : i + 1)];
-            if (a.y == b.y)
-                continue;
-            PolygonEdge e;
-            if (a.y < b.y)
-                e = {a.x, a.y, b.x, b.y, 1};
-            else
-                e = {b.x, b.y, a.x, a.y, -1};
-            if (e.y1 <= rowTop || e.y0 >= rowBottom)
-                continue; // crosses none of the rows asked for
-            minY = std::min(minY, e.y0);
-            maxY = std::max(maxY, e.y1);
-            minX = std::min({minX, e.x0, e.x1});
-            maxX = std::max({maxX, e.x0, e.x1});
-            edges.push_back(e);
-        }
+        const POINT* ring = points.data() + start;
+        for (int i = 0; i + 1 < count; ++i)
+            add(ring[i], ring[i + 1]);
+        if (count > 0)
+            add(ring[count - 1], ring[0]);
         start += static_cast<std::size_t>(count);
     }
     if (edges.empty())
         return;
     std::int64_t y0 = std::max<std::int64_t>(minY, rowTop), y1 = std::min<std::int64_t>(maxY, rowBottom);
     if (-kCompactLimit < minX && maxX < kCompactLimit && -kCompactLimit < minY && maxY < kCompactLimit) {
-        if (FillRowsByCrossings<std::int32_t>(edges, fillMode, y0, y1, out))
+        if (FillRowsByCrossings(edges, fillMode, y0, y1, out))
             return;
         SortByFirstRow(edges, static_cast<int>(y0), static_cast<int>(y1));
         FillRows<std::int32_t>(edges, fillMode, y0, y1, out);

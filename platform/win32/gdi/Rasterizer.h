@@ -21,8 +21,8 @@ struct RowSpan {
 };
 
 struct PolygonEdge {
-    std::int64_t x0, y0, x1, y1; // y0 < y1
-    int direction;               // +1 downwards in the original order, -1 upwards
+    std::int32_t x0, y0, x1, y1; // y0 < y1
+    std::int32_t direction;      // +1 downwards in the original order, -1 upwards
 };
 
 // The interior of one or more closed polygons (counts[i] points each, consecutive in points)

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -97,20 +98,34 @@ void Compare(const TCellFile& cell, const Geo::TMap& map, Comparison& result) {
     }
 }
 
+struct OpenedCell {
+    std::string name;
+    std::unique_ptr<TCellFile> cell;
+};
+
+// Every cell of the imported NOAA charts, opened (a cell that does not open fails the test).
+std::vector<OpenedCell> OpenImportedCells(const TImportedCharts& charts) {
+    std::vector<OpenedCell> cells;
+    for (const auto& entry : fs::directory_iterator(charts.Root)) {
+        if (entry.path().extension() != ".cell")
+            continue;
+        auto opened = TCellFile::Open(entry.path().string());
+        if (opened.IsError())
+            ADD_FAILURE() << opened.ErrorMessage();
+        else
+            cells.push_back({entry.path().stem().string(), opened.ReleaseValue()});
+    }
+    return cells;
+}
+
 TEST(ImportedGeometry, MercatorPlanePathMatchesThePositionPathWithinAPixel) {
     const TImportedCharts& charts = ImportedCharts();
     if (!charts.Available)
         ZEV_SHARED_DATA_ABSENT() << "the NOAA cells are not in " << SharedS57Dir();
     const Geo::EProjection mercator = Geo::TMap::RegisterProjection("TPv50Map", nullptr);
     const Scene scenes[] = {{12000, false}, {80000, false}, {700000, false}, {10000000, true}};
-    int cells = 0;
-    for (const auto& entry : fs::directory_iterator(charts.Root)) {
-        if (entry.path().extension() != ".cell")
-            continue;
-        auto opened = TCellFile::Open(entry.path().string());
-        ASSERT_FALSE(opened.IsError()) << opened.ErrorMessage();
-        const std::unique_ptr<TCellFile> cell = opened.ReleaseValue();
-        ++cells;
+    const std::vector<OpenedCell> cells = OpenImportedCells(charts);
+    for (const auto& [name, cell] : cells) {
         const TPlaneRect& bounds = cell->Bounds();
         for (const Scene& scene : scenes) {
             const auto midY = static_cast<int32_t>((int64_t{bounds.ymin} + bounds.ymax) / 2);
@@ -122,18 +137,18 @@ TEST(ImportedGeometry, MercatorPlanePathMatchesThePositionPathWithinAPixel) {
             ASSERT_NE(map, nullptr);
             Comparison result;
             Compare(*cell, *map, result);
-            const std::string where = entry.path().stem().string() + " at 1:" + std::to_string(scene.scale);
+            const std::string where = name + " at 1:" + std::to_string(scene.scale);
             EXPECT_LE(result.maxOffset, 1) << where;
             EXPECT_EQ(result.differing, 0) << where << ": of " << result.parts << " parts";
             EXPECT_LE(result.merged * 50, result.parts) << where << ": " << result.merged << " of " << result.parts;
             if (!scene.atAntimeridian) {
                 EXPECT_GT(result.points, 0) << where;
-            } else if (entry.path().stem() == "US1AK90M") {
+            } else if (name == "US1AK90M") {
                 EXPECT_GT(result.points, 1000) << where << ": the Aleutians reach across 180 degrees";
             }
         }
     }
-    EXPECT_GE(cells, 6);
+    EXPECT_GE(cells.size(), 6u);
 }
 
 bool SameGeometry(const Geo::MapObject& a, const Geo::MapObject& b) {
@@ -159,12 +174,7 @@ TEST(ImportedGeometry, PathsReadByRunsBuildWhatEveryPointBuilds) {
     const View views[] = {{12000, 0, 0, 1280, 1024}, {80000, 0.1, -0.2, 1280, 1024}, {80000, -0.3, 0.25, 300, 200},
                           {700000, 0.5, 0.5, 640, 480}, {25000, -0.45, -0.1, 800, 600}, {4000, 0.2, 0.3, 200, 150}};
     long built = 0;
-    for (const auto& entry : fs::directory_iterator(charts.Root)) {
-        if (entry.path().extension() != ".cell")
-            continue;
-        auto opened = TCellFile::Open(entry.path().string());
-        ASSERT_FALSE(opened.IsError()) << opened.ErrorMessage();
-        const std::unique_ptr<TCellFile> cell = opened.ReleaseValue();
+    for (const auto& [name, cell] : OpenImportedCells(charts)) {
         const TPlaneRect& bounds = cell->Bounds();
         for (const View& view : views) {
             const double left = bounds.xmin, right = bounds.xmax, bottom = bounds.ymin, top = bounds.ymax;
@@ -190,9 +200,9 @@ TEST(ImportedGeometry, PathsReadByRunsBuildWhatEveryPointBuilds) {
                     const bool a = byRuns.build(*map, area, path.subPath(static_cast<int>(first), count), type);
                     const bool b = everyPoint.build(*map, area, units.data() + first, count, type);
                     first += static_cast<uint32_t>(count);
-                    ASSERT_EQ(a, b) << entry.path().stem() << " object " << object << " part " << part;
+                    ASSERT_EQ(a, b) << name << " object " << object << " part " << part;
                     ASSERT_TRUE(SameGeometry(byRuns, everyPoint))
-                        << entry.path().stem() << " at 1:" << view.scale << ", object " << object << " part " << part;
+                        << name << " at 1:" << view.scale << ", object " << object << " part " << part;
                     built += a;
                 }
             }

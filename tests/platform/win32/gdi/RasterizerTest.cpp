@@ -1,7 +1,7 @@
 // The polygon fill against a plain reference: on each row, the exact crossing of every edge
 // (ceil of the ideal x, top-left rule), sorted, paired by the fill rule. Figures of screen
-// coordinates and the same figures far out (beyond 32-bit active edges) must give the same
-// spans, moved.
+// coordinates and the same figures far out (beyond 32-bit active edges) or at negative x must
+// give the same spans, moved.
 #include "platform/win32/gdi/Rasterizer.h"
 
 #include <gtest/gtest.h>
@@ -115,17 +115,20 @@ TEST(Rasterizer, PolygonsCoverThePixelsOfTheirExactCrossingsNearAndFarOut) {
             // Rows cut by the clip keep their spans.
             EXPECT_EQ(Filled(f.points, f.counts, fillMode, 40, 61), Reference(f.points, f.counts, fillMode, 40, 61));
 
-            // Far out on x: the same figure, its spans moved.
-            std::vector<POINT> far = f.points;
-            constexpr LONG kFar = 1 << 30;
-            for (POINT& p : far)
-                p.x += kFar;
-            std::vector<RowSpan> moved = Filled(far, f.counts, fillMode, -50, 700);
-            for (RowSpan& s : moved) {
-                s.x0 -= kFar;
-                s.x1 -= kFar;
+            // Moved on x, far out (beyond 32-bit active edges) and to the left of 0: the same
+            // figure, its spans moved.
+            for (const LONG shift : {LONG{1} << 30, -(LONG{1} << 28) - 1}) {
+                SCOPED_TRACE(shift);
+                std::vector<POINT> far = f.points;
+                for (POINT& p : far)
+                    p.x += shift;
+                std::vector<RowSpan> moved = Filled(far, f.counts, fillMode, -50, 700);
+                for (RowSpan& s : moved) {
+                    s.x0 -= shift;
+                    s.x1 -= shift;
+                }
+                EXPECT_EQ(moved, expected);
             }
-            EXPECT_EQ(moved, expected);
         }
     }
 }
