@@ -170,6 +170,16 @@ ErrorOr<std::string> TCellWriter::Serialize(const TCellData& cell) {
     std::string objects, attributes, points;
     std::vector<uint32_t> words;
     objects.reserve(n * kObjectSize);
+    size_t pointCount = 0, wordCount = 0, attributeBytes = 0;
+    for (const TCellObject& o : cell.Objects) {
+        pointCount += o.Points.size();
+        wordCount += o.Children.size() + o.Parts.size();
+        for (const TCellAttr& a : o.Attrs)
+            attributeBytes += 5 + a.Value.size();
+    }
+    points.reserve(pointCount * kPointSize);
+    words.reserve(wordCount + n);   // the index leaves add one word per object
+    attributes.reserve(attributeBytes);
     for (uint32_t i = 0; i < n; ++i) {
         const TCellObject& o = cell.Objects[order[i]];
         std::vector<const TCellAttr*> attrs;

@@ -23,11 +23,41 @@ constexpr Tables MakeTables() {
 
 constexpr Tables kTables = MakeTables();
 
+#if defined(__x86_64__)
+// The processor's own CRC-32C instruction, eight bytes a step: several times the tables' speed.
+__attribute__((target("sse4.2"))) uint32_t Crc32cByInstruction(const uint8_t* p, size_t size, uint32_t crc) {
+    uint64_t state = crc;
+    while (size >= 8) {
+        uint64_t word;
+        std::memcpy(&word, p, 8);
+        state = __builtin_ia32_crc32di(state, word);
+        p += 8;
+        size -= 8;
+    }
+    crc = static_cast<uint32_t>(state);
+    while (size--)
+        crc = __builtin_ia32_crc32qi(crc, *p++);
+    return crc;
+}
+
+bool HasCrcInstruction() {
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("sse4.2") != 0;
+    }();
+    return has;
+}
+#endif
+
 }  // namespace
 
 uint32_t Crc32c(const void* data, size_t size, uint32_t crc) {
     const auto* p = static_cast<const uint8_t*>(data);
     crc = ~crc;
+#if defined(__x86_64__)
+    if (HasCrcInstruction())
+        return ~Crc32cByInstruction(p, size, crc);
+#endif
     while (size >= 8) {
         uint64_t word;
         std::memcpy(&word, p, 8);   // little-endian hosts only, as the cell format

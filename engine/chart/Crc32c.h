@@ -1,5 +1,6 @@
 // CRC-32C (Castagnoli polynomial 0x82F63B78, reflected), the checksum of chart cell files.
-// Table-driven, eight bytes per step (slicing-by-8), about 2 GB/s on one core.
+// By the processor's CRC-32C instruction where it has one, else table-driven, eight bytes per
+// step (slicing-by-8), about 2 GB/s on one core.
 #pragma once
 
 #include <cstddef>

@@ -204,22 +204,25 @@ const char* AgencyName(int agency) {
     }
 }
 
-class Builder {
-public:
-    Builder(const TS57Cell& source, const TPv50Dictionary& dictionary, TImportReport& report)
-        : m_source(source), m_dictionary(dictionary), m_report(report) {}
+}  // namespace
 
-    TCellData Build() {
-        m_cell.Name = m_source.Name.substr(0, CellFormat::kNameSize);
-        int purpose = DsidInt(m_source, "DSID_INTU", 5);
+class TCellBuilder::Builder {
+public:
+    Builder(const TPv50Dictionary& dictionary, TImportReport& report) : m_dictionary(dictionary), m_report(report) {}
+
+    void Add(const TS57Feature& f) { m_objectOfFeature.push_back(AddFeature(f)); }
+
+    TCellData Finish(const TS57Cell& source) {
+        m_source = &source;
+        m_cell.Name = source.Name.substr(0, CellFormat::kNameSize);
+        int purpose = DsidInt(source, "DSID_INTU", 5);
         m_cell.Level = static_cast<uint8_t>(std::clamp(purpose + 1, 2, 7));
-        m_cell.Scale = static_cast<uint32_t>(std::max(0, DsidInt(m_source, "DSPM_CSCL", 0)));
-        std::vector<int32_t> objectOfFeature(m_source.Features.size(), -1);
-        for (size_t i = 0; i < m_source.Features.size(); ++i)
-            objectOfFeature[i] = AddFeature(m_source.Features[i]);
+        m_cell.Scale = static_cast<uint32_t>(std::max(0, DsidInt(source, "DSPM_CSCL", 0)));
+        for (size_t i = m_objectOfFeature.size(); i < source.Features.size(); ++i)
+            Add(source.Features[i]);
         EstimateObstructionDepths();
         CopyMarkSystem();
-        LinkComplexes(objectOfFeature);
+        LinkComplexes(m_objectOfFeature);
         AttachByPosition();
         AddChartInformation();
         SetCoverage();
@@ -303,27 +306,41 @@ private:
     // An obstruction of unknown depth gets the least DRVAL1 of the depth areas it lies in, or
     // 0 on land or in a drying area, and is marked estimated.
     void EstimateObstructionDepths() {
-        std::vector<std::pair<size_t, TPlaneRect>> areas;
+        struct DepthArea {
+            float Drval1;
+            size_t Index;
+            TPlaneRect Bounds;
+        };
+        std::vector<DepthArea> areas;
         for (size_t i = 0; i < m_cell.Objects.size(); ++i) {
             const auto& o = m_cell.Objects[i];
-            if ((o.Class == Pv50::kDepthArea || o.Class == Pv50::kDredgedArea) && o.Geometry == CellFormat::kArea &&
-                o.FindAttr(Pv50::kDrval1))
-                areas.emplace_back(i, BoundsOf(o));
+            if ((o.Class == Pv50::kDepthArea || o.Class == Pv50::kDredgedArea) && o.Geometry == CellFormat::kArea) {
+                if (const TCellAttr* drval1 = o.FindAttr(Pv50::kDrval1)) {
+                    DepthArea area{0, i, BoundsOf(o)};
+                    std::memcpy(&area.Drval1, drval1->Value.data(), 4);
+                    if (!std::isnan(area.Drval1))   // no depth to take
+                        areas.push_back(area);
+                }
+            }
         }
+        // Shallowest first: a point's least depth is then that of the first area holding it,
+        // and no deeper area needs the ring test.
+        std::stable_sort(areas.begin(), areas.end(), [](auto& a, auto& b) { return a.Drval1 < b.Drval1; });
         for (auto& o : m_cell.Objects) {
             if (o.Class != Pv50::kObstruction || o.FindAttr(Pv50::kValSou) || o.Points.empty())
                 continue;
             float least = std::numeric_limits<float>::infinity();
             for (const auto& p : o.Points) {
-                for (const auto& [index, bounds] : areas) {
+                for (const DepthArea& area : areas) {
+                    if (!(area.Drval1 < least))
+                        break;
+                    const TPlaneRect& bounds = area.Bounds;
                     if (p.x < bounds.xmin || p.x > bounds.xmax || p.y < bounds.ymin || p.y > bounds.ymax)
                         continue;
-                    const TCellObject& area = m_cell.Objects[index];
-                    if (!AreaHolds(area, p))
-                        continue;
-                    float drval1;
-                    std::memcpy(&drval1, area.FindAttr(Pv50::kDrval1)->Value.data(), 4);
-                    least = std::min(least, drval1);
+                    if (AreaHolds(m_cell.Objects[area.Index], p)) {
+                        least = area.Drval1;
+                        break;
+                    }
                 }
             }
             float depth = std::isfinite(least) ? std::max(0.0f, least) : 0.0f;
@@ -383,11 +400,11 @@ private:
 
     void LinkComplexes(const std::vector<int32_t>& objectOfFeature) {
         std::unordered_map<std::string, int32_t> byName;
-        for (size_t i = 0; i < m_source.Features.size(); ++i)
-            if (objectOfFeature[i] >= 0 && !m_source.Features[i].Lnam.empty())
-                byName[m_source.Features[i].Lnam] = objectOfFeature[i];
-        for (size_t i = 0; i < m_source.Features.size(); ++i) {
-            const TS57Feature& f = m_source.Features[i];
+        for (size_t i = 0; i < m_source->Features.size(); ++i)
+            if (objectOfFeature[i] >= 0 && !m_source->Features[i].Lnam.empty())
+                byName[m_source->Features[i].Lnam] = objectOfFeature[i];
+        for (size_t i = 0; i < m_source->Features.size(); ++i) {
+            const TS57Feature& f = m_source->Features[i];
             if (f.Class == "C_AGGR") {
                 Aggregate(f, byName);
                 continue;
@@ -471,15 +488,15 @@ private:
             if (!text.empty())
                 common.push_back(TCellAttr::Text(code, text));
         };
-        addText(Pv50::kDUnits, ValueText(Pv50::kDUnits, DsidInt(m_source, "DSPM_DUNI", 1), "Meters"));
-        addText(Pv50::kHUnits, ValueText(Pv50::kHUnits, DsidInt(m_source, "DSPM_HUNI", 1), "Meters"));
-        addText(Pv50::kVerDat, ValueText(Pv50::kVerDat, DsidInt(m_source, "DSPM_SDAT", 0), ""));
-        addText(Pv50::kHorDat, ValueText(Pv50::kHorDat, DsidInt(m_source, "DSPM_HDAT", 0), ""));
-        addText(Pv50::kProductionDate, m_source.BaseIssueDate);
-        if (DsidText(m_source, "DSID_UPDN") != "0" && !DsidText(m_source, "DSID_UPDN").empty())
-            addText(Pv50::kLastUpdate, DsidText(m_source, "DSID_ISDT"));
-        const char* agency = AgencyName(DsidInt(m_source, "DSID_AGEN", 0));
-        addText(Pv50::kSorInd, agency ? agency : DsidText(m_source, "DSID_COMT"));
+        addText(Pv50::kDUnits, ValueText(Pv50::kDUnits, DsidInt(*m_source, "DSPM_DUNI", 1), "Meters"));
+        addText(Pv50::kHUnits, ValueText(Pv50::kHUnits, DsidInt(*m_source, "DSPM_HUNI", 1), "Meters"));
+        addText(Pv50::kVerDat, ValueText(Pv50::kVerDat, DsidInt(*m_source, "DSPM_SDAT", 0), ""));
+        addText(Pv50::kHorDat, ValueText(Pv50::kHorDat, DsidInt(*m_source, "DSPM_HDAT", 0), ""));
+        addText(Pv50::kProductionDate, m_source->BaseIssueDate);
+        if (DsidText(*m_source, "DSID_UPDN") != "0" && !DsidText(*m_source, "DSID_UPDN").empty())
+            addText(Pv50::kLastUpdate, DsidText(*m_source, "DSID_ISDT"));
+        const char* agency = AgencyName(DsidInt(*m_source, "DSID_AGEN", 0));
+        addText(Pv50::kSorInd, agency ? agency : DsidText(*m_source, "DSID_COMT"));
         if (m_cell.Scale)
             addText(Pv50::kCScale, std::to_string(m_cell.Scale));
         const TPv50ClassInfo* info = m_dictionary.FindClass(Pv50::kChartInformation);
@@ -523,13 +540,12 @@ private:
         m_cell.Bounds = coverage.IsEmpty() ? all : coverage;
     }
 
-    const TS57Cell& m_source;
+    const TS57Cell* m_source = nullptr;
     const TPv50Dictionary& m_dictionary;
     TImportReport& m_report;
+    std::vector<int32_t> m_objectOfFeature;   // per feature added, its object or -1
     TCellData m_cell;
 };
-
-}  // namespace
 
 void TImportReport::Add(const TImportReport& other) {
     for (auto& [k, v] : other.FeaturesRead)
@@ -546,6 +562,15 @@ void TImportReport::Add(const TImportReport& other) {
     Complexes += other.Complexes;
 }
 
+TCellBuilder::TCellBuilder(const TPv50Dictionary& dictionary, TImportReport& report)
+    : m_builder(std::make_unique<Builder>(dictionary, report)) {}
+
+TCellBuilder::~TCellBuilder() = default;
+
+void TCellBuilder::Add(const TS57Feature& feature) { m_builder->Add(feature); }
+
+TCellData TCellBuilder::Finish(const TS57Cell& source) { return m_builder->Finish(source); }
+
 TCellData BuildCell(const TS57Cell& source, const TPv50Dictionary& dictionary, TImportReport& report) {
-    return Builder(source, dictionary, report).Build();
+    return TCellBuilder(dictionary, report).Finish(source);
 }

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 
 struct TImportReport {
@@ -22,6 +23,20 @@ struct TImportReport {
     int64_t Complexes = 0;
 
     void Add(const TImportReport& other);
+};
+
+// The same, object by object as the features are read: Add takes the features in the order
+// read (the objects are made then), Finish the cell they were read from once it is read.
+class TCellBuilder {
+public:
+    TCellBuilder(const TPv50Dictionary& dictionary, TImportReport& report);
+    ~TCellBuilder();
+    void Add(const TS57Feature& feature);
+    TCellData Finish(const TS57Cell& source);   // source.Features begin with the features added
+
+private:
+    class Builder;
+    std::unique_ptr<Builder> m_builder;
 };
 
 TCellData BuildCell(const TS57Cell& source, const TPv50Dictionary& dictionary, TImportReport& report);

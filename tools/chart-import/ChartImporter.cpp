@@ -29,12 +29,15 @@ TCellOutcome ImportCell(const std::string& cellPath, const std::string& chartRoo
     TCellOutcome outcome;
     outcome.Name = fs::path(cellPath).stem().string();
     progress.CellStarted(outcome.Name);
-    auto source = ReadS57Cell(cellPath, [&progress] { progress.ObjectRead(); });
+    // The objects are made as the features are copied, while GDAL reads the rest of the cell.
+    TCellBuilder builder(dictionary, outcome.Report);
+    auto source = ReadS57Cell(
+        cellPath, [&progress] { progress.ObjectRead(); }, [&builder](const TS57Feature& f) { builder.Add(f); });
     if (!source) {
         outcome.Failure = source.ErrorMessage();
     } else {
         outcome.Messages = source.Value().Messages;
-        TCellData cell = BuildCell(source.Value(), dictionary, outcome.Report);
+        TCellData cell = builder.Finish(source.Value());
         std::string path = CellFilePath(chartRoot, cell.Name);
         if (auto written = TCellWriter::Write(cell, path); !written)
             outcome.Failure = "cell " + outcome.Name + ": " + written.ErrorMessage();

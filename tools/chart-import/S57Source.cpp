@@ -6,10 +6,14 @@
 #include <gdal_priv.h>
 #include <ogrsf_frmts.h>
 
+#include <algorithm>
+#include <condition_variable>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 namespace {
 
@@ -23,10 +27,38 @@ bool IsRecordField(const std::string& name) {
     return false;
 }
 
-TS57Field ReadField(OGRFeature& feature, int index) {
+// What a field of a layer holds for the feature record, found once per layer from its field
+// names so that the features of the layer are read by index alone.
+struct TFieldRole {
+    enum class Use { Key, Lnam, Refs, RefRoles, Depth, Attribute } Role = Use::Key;
+    OGRFieldType Type = OFTString;
+    std::string Name;
+};
+
+std::vector<TFieldRole> FieldRoles(const OGRFeatureDefn& defn) {
+    std::vector<TFieldRole> roles(static_cast<size_t>(defn.GetFieldCount()));
+    for (int i = 0; i < defn.GetFieldCount(); ++i) {
+        const OGRFieldDefn* field = defn.GetFieldDefn(i);
+        TFieldRole& role = roles[static_cast<size_t>(i)];
+        role.Name = field->GetNameRef();
+        role.Type = field->GetType();
+        if (role.Name == "LNAM")
+            role.Role = TFieldRole::Use::Lnam;
+        else if (role.Name == "LNAM_REFS")
+            role.Role = TFieldRole::Use::Refs;
+        else if (role.Name == "FFPT_RIND")
+            role.Role = TFieldRole::Use::RefRoles;
+        else if (role.Name == "DEPTH")
+            role.Role = TFieldRole::Use::Depth;
+        else if (!IsRecordField(role.Name))
+            role.Role = TFieldRole::Use::Attribute;
+    }
+    return roles;
+}
+
+TS57Field ReadField(OGRFeature& feature, int index, OGRFieldType type) {
     TS57Field field;
-    const OGRFieldDefn* defn = feature.GetFieldDefnRef(index);
-    switch (defn->GetType()) {
+    switch (type) {
     case OFTInteger:
     case OFTInteger64:
         field.Type = TS57Field::Kind::Integer;
@@ -110,6 +142,118 @@ void ReadGeometry(const OGRGeometry* geometry, TS57Feature& out) {
     }
 }
 
+struct TLayerFields {
+    TLayerFields(std::string name, std::vector<TFieldRole> roles) : Class(std::move(name)), Roles(std::move(roles)) {}
+    std::string Class;
+    std::vector<TFieldRole> Roles;
+};
+
+TS57Feature CopyFeature(const TLayerFields& layer, OGRFeature& feature) {
+    TS57Feature out;
+    out.Class = layer.Class;
+    const int fields = std::min(feature.GetFieldCount(), static_cast<int>(layer.Roles.size()));
+    for (int i = 0; i < fields; ++i) {
+        const TFieldRole& role = layer.Roles[static_cast<size_t>(i)];
+        if (role.Role == TFieldRole::Use::Key || !feature.IsFieldSetAndNotNull(i))
+            continue;
+        switch (role.Role) {
+        case TFieldRole::Use::Lnam:
+            out.Lnam = feature.GetFieldAsString(i);
+            break;
+        case TFieldRole::Use::Refs:
+            out.Refs = ReadField(feature, i, role.Type).List;
+            break;
+        case TFieldRole::Use::RefRoles:
+            out.RefRoles = ReadField(feature, i, role.Type).Integers();
+            break;
+        case TFieldRole::Use::Depth:
+            out.DepthM = feature.GetFieldAsDouble(i);
+            out.HasDepth = true;
+            break;
+        default:
+            if (TS57Field value = ReadField(feature, i, role.Type); !value.IsEmpty())
+                out.Attributes.insert_or_assign(role.Name, std::move(value));
+        }
+    }
+    ReadGeometry(feature.GetGeometryRef(), out);
+    return out;
+}
+
+// Copies the features GDAL has read into plain records on a thread of its own, in the order
+// read, while GDAL assembles the next ones (area rings from their edges take it the longest).
+// A feature GDAL has handed out is the caller's own and is only read here.
+class TFeatureCopier {
+public:
+    TFeatureCopier(std::vector<TS57Feature>& out, const std::function<void(const TS57Feature&)>& onCopied)
+        : m_out(out), m_onCopied(onCopied), m_thread([this] { Run(); }) {}
+    ~TFeatureCopier() { Finish(); }
+
+    void Add(const TLayerFields& layer, OGRFeatureUniquePtr feature) {
+        m_filling.push_back({&layer, std::move(feature)});
+        if (m_filling.size() >= kBatch)
+            Hand();
+    }
+
+    // Waits until every feature added is copied.
+    void Finish() {
+        if (!m_thread.joinable())
+            return;
+        Hand();
+        {
+            std::lock_guard lock(m_mutex);
+            m_done = true;
+        }
+        m_changed.notify_one();
+        m_thread.join();
+    }
+
+private:
+    static constexpr size_t kBatch = 64;
+    struct TRead {
+        const TLayerFields* Layer;
+        OGRFeatureUniquePtr Feature;
+    };
+
+    void Hand() {
+        if (m_filling.empty())
+            return;
+        {
+            std::lock_guard lock(m_mutex);
+            m_queue.push_back(std::move(m_filling));
+        }
+        m_filling.clear();   // moved from: empty it for the next batch
+        m_changed.notify_one();
+    }
+
+    void Run() {
+        while (true) {
+            std::vector<TRead> batch;
+            {
+                std::unique_lock lock(m_mutex);
+                m_changed.wait(lock, [this] { return m_done || !m_queue.empty(); });
+                if (m_queue.empty())
+                    return;
+                batch = std::move(m_queue.front());
+                m_queue.pop_front();
+            }
+            for (TRead& read : batch) {
+                m_out.push_back(CopyFeature(*read.Layer, *read.Feature));
+                if (m_onCopied)
+                    m_onCopied(m_out.back());
+            }
+        }
+    }
+
+    std::vector<TS57Feature>& m_out;
+    const std::function<void(const TS57Feature&)>& m_onCopied;
+    std::vector<TRead> m_filling;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<std::vector<TRead>> m_queue;
+    bool m_done = false;
+    std::thread m_thread;
+};
+
 // GDAL keeps a stack of error handlers per thread, so each worker collects its own cell's
 // messages through the handler's user data.
 void CPL_STDCALL CollectMessage(CPLErr level, CPLErrorNum, const char* message) {
@@ -171,7 +315,8 @@ bool TS57Field::IsEmpty() const {
     }
 }
 
-ErrorOr<TS57Cell> ReadS57Cell(const std::string& path, const std::function<void()>& onFeature) {
+ErrorOr<TS57Cell> ReadS57Cell(const std::string& path, const std::function<void()>& onFeature,
+                              const std::function<void(const TS57Feature&)>& onCopied) {
     static std::once_flag registered;
     std::call_once(registered, [] { GDALAllRegister(); });
     TS57Cell cell;
@@ -188,45 +333,30 @@ ErrorOr<TS57Cell> ReadS57Cell(const std::string& path, const std::function<void(
             why = "its updates (" + cell.Name + ".001 ...) do not apply: " + why;
         return Error("cell " + cell.Name + " (" + path + "): " + why);
     }
-    for (OGRLayer* layer : dataset->GetLayers()) {
-        std::string name = layer->GetName();
-        layer->ResetReading();
-        int64_t count = 0;
-        for (auto& feature : *layer) {
-            ++count;
-            if (name == "DSID") {
-                for (int i = 0; i < feature->GetFieldCount(); ++i)
-                    if (feature->IsFieldSetAndNotNull(i))
-                        cell.Dsid[feature->GetFieldDefnRef(i)->GetNameRef()] = ReadField(*feature, i);
-                continue;
-            }
-            if (onFeature)
-                onFeature();
-            TS57Feature out;
-            out.Class = name;
-            for (int i = 0; i < feature->GetFieldCount(); ++i) {
-                if (!feature->IsFieldSetAndNotNull(i))
+    {
+        TFeatureCopier copier(cell.Features, onCopied);
+        std::deque<TLayerFields> layers;   // addresses stay put for the copier
+        for (OGRLayer* layer : dataset->GetLayers()) {
+            const TLayerFields& fields = layers.emplace_back(layer->GetName(), FieldRoles(*layer->GetLayerDefn()));
+            const bool isDsid = fields.Class == "DSID";
+            layer->ResetReading();
+            int64_t count = 0;
+            while (OGRFeatureUniquePtr feature{layer->GetNextFeature()}) {
+                ++count;
+                if (isDsid) {
+                    const int n = std::min(feature->GetFieldCount(), static_cast<int>(fields.Roles.size()));
+                    for (int i = 0; i < n; ++i)
+                        if (feature->IsFieldSetAndNotNull(i))
+                            cell.Dsid[fields.Roles[i].Name] = ReadField(*feature, i, fields.Roles[i].Type);
                     continue;
-                std::string field = feature->GetFieldDefnRef(i)->GetNameRef();
-                if (field == "LNAM")
-                    out.Lnam = feature->GetFieldAsString(i);
-                else if (field == "LNAM_REFS")
-                    out.Refs = ReadField(*feature, i).List;
-                else if (field == "FFPT_RIND")
-                    out.RefRoles = ReadField(*feature, i).Integers();
-                else if (field == "DEPTH") {
-                    out.DepthM = feature->GetFieldAsDouble(i);
-                    out.HasDepth = true;
-                } else if (!IsRecordField(field)) {
-                    TS57Field value = ReadField(*feature, i);
-                    if (!value.IsEmpty())
-                        out.Attributes[field] = std::move(value);
                 }
+                if (onFeature)
+                    onFeature();
+                copier.Add(fields, std::move(feature));
             }
-            ReadGeometry(feature->GetGeometryRef(), out);
-            cell.Features.push_back(std::move(out));
+            cell.LayerCounts[fields.Class] = count;
         }
-        cell.LayerCounts[name] = count;
+        copier.Finish();
     }
     dataset.reset();
     // The production date is the base cell's issue date; with updates applied DSID holds the

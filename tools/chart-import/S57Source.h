@@ -50,5 +50,8 @@ struct TS57Cell {
 };
 
 // Reads the cell at path (its .000 file); updates .001... beside it are applied. onFeature,
-// when given, is called for every feature read into Features. Threads may read different cells at once.
-ErrorOr<TS57Cell> ReadS57Cell(const std::string& path, const std::function<void()>& onFeature = {});
+// when given, is called for every feature read into Features as GDAL hands it out; onCopied
+// with every feature of Features once it is copied there, in their order, on a thread of the
+// reader's own while GDAL reads on. Threads may read different cells at once.
+ErrorOr<TS57Cell> ReadS57Cell(const std::string& path, const std::function<void()>& onFeature = {},
+                              const std::function<void(const TS57Feature&)>& onCopied = {});
