@@ -13,7 +13,6 @@
 
 #include <cassert>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -61,20 +60,6 @@ public:
     uint32_t PartPointCount(uint32_t object, uint32_t part) const;
     uint32_t PointCount(uint32_t object) const { return ObjU32(object, CellFormat::Object::PointCount); }
     TPlanePoint Point(uint32_t object, uint32_t i) const;
-    // All PointCount(object) points of an object into out, as any {x, y} point type of two
-    // 32-bit integers, in one pass over the file.
-    template <typename P> void CopyPoints(uint32_t object, P* out) const {
-        const uint32_t count = PointCount(object);
-        const uint64_t at = m_sections[CellFormat::kPoints].offset +
-                            uint64_t{ObjU32(object, CellFormat::Object::FirstPoint)} * CellFormat::kPointSize;
-        assert(m_view.Has(at, uint64_t{count} * CellFormat::kPointSize));
-        const uint8_t* bytes = m_view.Data() + at;
-        for (uint32_t i = 0; i < count; ++i, bytes += CellFormat::kPointSize) {
-            int32_t xy[2];
-            std::memcpy(xy, bytes, sizeof xy);
-            out[i] = {xy[0], xy[1]};
-        }
-    }
     // All PointCount(object) points of an object where they lie in the file, with the bounds of
     // the cell's points in runs (for builds that pass over the runs off the view).
     Geo::MercatorPath Path(uint32_t object) const;

@@ -184,7 +184,6 @@ TEST(ImportedGeometry, PathsReadByRunsBuildWhatEveryPointBuilds) {
                                                        view.width, view.height, 3780, 3780, nullptr));
             ASSERT_NE(map, nullptr);
             const GeoRect& area = map->outerRect();
-            std::vector<Geo::MapObject::MercatorUnitPoint> units;
             Geo::MapObject byRuns, everyPoint;
             for (uint32_t object = 0; object < cell->ObjectCount(); ++object) {
                 const CellFormat::Geometry geometry = cell->GeometryType(object);
@@ -192,13 +191,13 @@ TEST(ImportedGeometry, PathsReadByRunsBuildWhatEveryPointBuilds) {
                     continue;
                 const std::int32_t type = geometry == CellFormat::kArea ? Geo::MapObject::Area : Geo::MapObject::Line;
                 const Geo::MercatorPath path = cell->Path(object);
-                units.resize(cell->PointCount(object));
-                cell->CopyPoints(object, units.data());
+                Geo::MercatorPath every = path;
+                every.runs = nullptr; // read point by point
                 uint32_t first = 0;
                 for (uint32_t part = 0; part < cell->PartCount(object); ++part) {
                     const auto count = static_cast<int>(cell->PartPointCount(object, part));
                     const bool a = byRuns.build(*map, area, path.subPath(static_cast<int>(first), count), type);
-                    const bool b = everyPoint.build(*map, area, units.data() + first, count, type);
+                    const bool b = everyPoint.build(*map, area, every.subPath(static_cast<int>(first), count), type);
                     first += static_cast<uint32_t>(count);
                     ASSERT_EQ(a, b) << name << " object " << object << " part " << part;
                     ASSERT_TRUE(SameGeometry(byRuns, everyPoint))
