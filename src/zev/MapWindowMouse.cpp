@@ -2,7 +2,7 @@
 // edge), rubber objects and the cursor readouts follow it, a left click repeats the running
 // command, fixes fix points, moves the range and bearing line's origin or re-centres, a
 // middle click re-centres (at the best scale when the window keeps it) and stops following, and
-// a right click picks what lies under the cursor.
+// a right click picks what lies under the cursor. Every click gives the window the keyboard focus.
 #include "engine/gdb/ChartQueryFormula.h"
 #include "platform/win32/windows.h"
 #include "src/framework/Geometry.h"
@@ -30,6 +30,11 @@ bool TMapWindow::CallMouseHook(EMouseHook hook, UINT keys, const TPoint& point) 
     if (MouseHooks[hook].Function)
         MouseHooks[hook].Function(MouseHooks[hook].Object, this, keys, point);
     return static_cast<bool>(Map);
+}
+
+void TMapWindow::TakeFocus() {
+    if (GetHandle() && ::GetFocus() != GetHandle())
+        SetFocus();
 }
 
 void TMapWindow::EvMouseMove(UINT keys, const TPoint& point) {
@@ -68,6 +73,7 @@ void TMapWindow::EvMouseMove(UINT keys, const TPoint& point) {
 }
 
 void TMapWindow::EvLButtonDown(UINT keys, const TPoint& point) {
+    TakeFocus();
     if (!CallMouseHook(HookLButtonDown, keys, point))
         return;
     if (Caption && Caption->RepeatCommand())
@@ -90,6 +96,7 @@ void TMapWindow::EvLButtonDown(UINT keys, const TPoint& point) {
 }
 
 void TMapWindow::EvMButtonDown(UINT keys, const TPoint& point) {
+    TakeFocus();
     if (!CallMouseHook(HookMButtonDown, keys, point))
         return;
     GeoPoint geo{};
@@ -111,6 +118,7 @@ void TMapWindow::EvMButtonDown(UINT keys, const TPoint& point) {
 }
 
 void TMapWindow::EvRButtonDown(UINT keys, const TPoint& point) {
+    TakeFocus();
     if (!CallMouseHook(HookRButtonDown, keys, point))
         return;
     if (!IsIconic(GetHandle())) {
