@@ -57,13 +57,10 @@ public:
             throw "Can't edit this route";
         caption->EditRoute(name);
     }
-    // The caption's save, keeping the database's answer for the route dialog's report.
+    // The caption's save, with the database's answer for the route dialog's report.
     bool SaveRoute(const char* name) override {
-        TMapWindow* main = TMapWindow::TMWList::Main();
-        if (main == nullptr || g_routeDb == nullptr || !g_routeDb->SaveRoute(name))
-            return false;
-        main->ShowRoute(name, TRouteContext(name, false), 0);
-        return true;
+        TMapCaption* caption = MainCaption();
+        return caption != nullptr && caption->SaveRoute(name);
     }
     bool ShowRoute(const char* name) override {
         TMapCaption* caption = MainCaption();

@@ -127,7 +127,8 @@ public:
     // The route dialogs' route commands. EditRoute throws "Can't edit this route" when the
     // route can neither be found nor made.
     void EditRoute(const char* routeName);
-    void SaveRoute(const char* routeName);
+    // SaveRoute answers the route database's save (false: not saved, the route stays in editing).
+    bool SaveRoute(const char* routeName);
     void ShowRoute(const char* routeName);
 
     // The popup menu, built anew each time from #2000 for the current state.

@@ -49,15 +49,16 @@ void TMapCaption::EditRoute(const char* routeName) {
         object->RepeatCommand();
 }
 
-void TMapCaption::SaveRoute(const char* routeName) {
+bool TMapCaption::SaveRoute(const char* routeName) {
     if (!g_routeDb || !g_routeDb->SaveRoute(routeName))
-        return;
+        return false;
     // Saving completes the editing: a command still running on the route (appending, with its
     // rubber leg on the pointer) could place nothing more, so it ends with its rubber.
     const auto* active = dynamic_cast<const TRouteObjectUI*>(GetActiveUIObj());
     if (active && active->Route() && active->Route()->m_name == routeName)
         SetActiveUIObj(nullptr, -1);
     MapWindow->ShowRoute(routeName, TRouteContext(routeName, false), 0);
+    return true;
 }
 
 void TMapCaption::ShowRoute(const char* routeName) {

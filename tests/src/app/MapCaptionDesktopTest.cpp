@@ -1,6 +1,7 @@
 // The main map's caption on the desktop: its lamps come from the desktop, Maximize spreads the
 // map over the whole layout and back, and the route commands edit, save and show routes with
 // their failures in boxes.
+#include "platform/display/Inject.h"
 #include "platform/win32/controls/Button.h"
 #include "platform/win32/controls/Static.h"
 #include "platform/win32/windows.h"
@@ -117,6 +118,40 @@ TEST_F(MapCaptionDesktopTest, EditingARouteMakesItAndPlansItSavingShowsItFinishe
     EXPECT_EQ(Map().RouteContexts.Find("Harbour")->Detail, 1);
     EXPECT_EQ(Map().RouteContexts.Find("Harbour")->Xor, 0);
     EXPECT_TRUE(boxes.empty());
+}
+
+// The mariner's way: "Route", a name, "Edit", way points clicked on the chart, "Save". Saving
+// completes the route, so the rubber leg from its last way point goes with the append.
+TEST_F(MapCaptionDesktopTest, TheRouteDialogsSaveLeavesNoRubberLegOnThePointer) {
+    ASSERT_NE(g_routeDb, nullptr);
+    desktop->ToggleRouteDialog();
+    const HWND routes = ::FindWindowA(nullptr, "Routes");
+    ASSERT_NE(routes, nullptr);
+    constexpr int kEditId = 101, kSaveId = 102, kNewId = 103, kNamesId = 110;
+    ::SendMessageA(::GetDlgItem(routes, kNewId), BM_CLICK, 0, 0);
+    ::SetDlgItemTextA(routes, kNamesId, "Harbour");
+    ::SendMessageA(::GetDlgItem(routes, kEditId), BM_CLICK, 0, 0);
+    windows.PumpUntilIdle();
+    TRouteHandle* handle = g_routeDb->FindHandle("Harbour");
+    ASSERT_NE(handle, nullptr);
+    const TRect map = Map().GetWindowRect();
+    for (const POINT at : {POINT{map.left + map.Width() / 4, map.top + map.Height() / 3},
+                           POINT{map.left + map.Width() / 2, map.top + map.Height() / 2}}) {
+        Inject::Click(at.x, at.y);
+        windows.PumpUntilIdle();
+    }
+    ASSERT_EQ(handle->route->WayPoints().size(), 2u);
+    Inject::MouseMove(map.left + map.Width() / 3, map.top + map.Height() * 2 / 3);
+    windows.PumpUntilIdle();
+    ASSERT_FALSE(Map().RubberObjects.IsEmpty()) << "the rubber leg follows the pointer while appending";
+
+    ::SendMessageA(::GetDlgItem(routes, kSaveId), BM_CLICK, 0, 0);
+    windows.PumpUntilIdle();
+    EXPECT_EQ(handle->route->m_state, TRoute::StateCompleted);
+    EXPECT_EQ(Caption().GetActiveUIObj(), nullptr);
+    EXPECT_TRUE(Map().RubberObjects.IsEmpty()) << "no rubber leg that no click would place";
+    EXPECT_TRUE(boxes.empty());
+    desktop->ToggleRouteDialog();
 }
 
 TEST_F(MapCaptionDesktopTest, ARouteThatCannotBeMadeCannotBeEdited) {
