@@ -286,7 +286,8 @@ int TDialogCorrectFont::FittedClientWidth(const std::vector<HWND>& children, int
     }
     ::SelectObject(dc, previous);
     ::ReleaseDC(GetHandle(), dc);
-    return fitted;
+    // Past the screen's width a label would be out of sight all the same.
+    return std::max(newCW, std::min(fitted, ::GetSystemMetrics(SM_CXSCREEN)));
 }
 
 void TDialogCorrectFont::EvSize(UINT, const TSize&) {
