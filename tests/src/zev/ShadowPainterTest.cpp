@@ -9,7 +9,6 @@
 #include "tests/src/zev/HeldChartDb.h"
 #include "tests/support/WindowTest.h"
 
-#include <chrono>
 #include <condition_variable>
 #include <gtest/gtest.h>
 #include <mutex>
@@ -41,22 +40,9 @@ protected:
     }
 
     std::uint32_t Flags() const { return m_painter->Flags.load(); }
-    // Pumps the loop until the painter has a frame ready (or the time-out fails the test).
+    // Pumps the loop until the painter has a frame ready (its post wakes the loop).
     bool PumpUntilFrameReady() {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (std::chrono::steady_clock::now() < deadline) {
-            m_system.PumpUntilIdle();
-            if (Flags() & MapFrameFlags::FrameReady)
-                return true;
-            std::this_thread::yield();
-        }
-        return false;
-    }
-    bool WaitForQueries(int count) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (m_db.Queries() < count && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::yield();
-        return m_db.Queries() >= count;
+        return m_system.PumpUntil([this] { return (Flags() & MapFrameFlags::FrameReady) != 0; });
     }
     void ChangeScale(double scale) {
         m_painter->ChangeView([scale](TMapWindowCore& core) { core.Scale = scale; });
@@ -122,13 +108,13 @@ TEST_F(ShadowPainterTest, AFrameStartedWhileTheLastOneEndsIsStillDrawn) {
             return;
         inGap = true;
         changed.notify_all();
-        changed.wait_for(lock, std::chrono::seconds(30), [&] { return started; });
+        changed.wait(lock, [&] { return started; });
     };
     ChangeScale(20000);
     m_system.PumpUntilIdle();
     {
         std::unique_lock lock(mutex);
-        ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(30), [&] { return inGap; }));
+        changed.wait(lock, [&] { return inGap; });
     }
     ChangeScale(12000);
     EXPECT_TRUE(m_painter->StartFrame(nullptr, nullptr, nullptr, nullptr));
@@ -137,7 +123,7 @@ TEST_F(ShadowPainterTest, AFrameStartedWhileTheLastOneEndsIsStillDrawn) {
         started = true;
         changed.notify_all();
     }
-    EXPECT_TRUE(WaitForQueries(2));
+    EXPECT_TRUE(m_db.WaitForQueries(2));
     ASSERT_TRUE(PumpUntilFrameReady());
     EXPECT_EQ(m_painter->Map->scale(), 12000);
 }
