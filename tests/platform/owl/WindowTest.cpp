@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -207,6 +209,33 @@ TEST(FrameworkWindow, SetupRunsBeforeTheFirstSizeAndCleanupOnDestroy) {
     EXPECT_EQ(parent->GetHandle(), nullptr);
     EXPECT_EQ(child->GetHandle(), nullptr);
     delete parent; // deletes the child object too
+}
+
+// A thread keeps posting to a window while the window's thread destroys it (a painter whose
+// map window closes): each post reaches the window or fails, and the handle the poster reads is
+// either the window's or none, never one half cleared.
+TEST(FrameworkWindow, PostsFromAnotherThreadWhileTheWindowIsDestroyedReachItOrFail) {
+    TestWindowSystem system;
+    TWindow window(nullptr, "posted to");
+    window.Attr.X = window.Attr.Y = 0;
+    window.Attr.W = window.Attr.H = 20;
+    window.Create();
+    std::atomic<int> posted{0}, failed{0};
+    std::atomic<bool> stop{false};
+    std::thread poster([&] {
+        while (!stop.load()) {
+            std::atomic<int>& count = window.PostMessage(WM_NULL) ? posted : failed;
+            count.fetch_add(1);
+            count.notify_all();
+        }
+    });
+    posted.wait(0);
+    window.Destroy();
+    failed.wait(0);
+    stop.store(true);
+    poster.join();
+    EXPECT_EQ(window.GetHandle(), nullptr);
+    EXPECT_FALSE(window.PostMessage(WM_NULL));
 }
 
 TEST(FrameworkWindow, AFailedSetupFailsCreate) {

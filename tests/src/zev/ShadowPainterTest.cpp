@@ -9,6 +9,7 @@
 #include "tests/src/zev/HeldChartDb.h"
 #include "tests/support/WindowTest.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <gtest/gtest.h>
 #include <mutex>
@@ -126,6 +127,55 @@ TEST_F(ShadowPainterTest, AFrameStartedWhileTheLastOneEndsIsStillDrawn) {
     EXPECT_TRUE(m_db.WaitForQueries(2));
     ASSERT_TRUE(PumpUntilFrameReady());
     EXPECT_EQ(m_painter->Map->scale(), 12000);
+}
+
+// Other threads ask whether a frame is pending without the view lock, which a frame holds while
+// it is drawn: from its start (before the thread has woken) until the window takes it or it is
+// dropped.
+TEST_F(ShadowPainterTest, AFrameIsPendingFromItsStartUntilTheWindowTakesItOrItIsDropped) {
+    EXPECT_FALSE(m_painter->FramePending());
+    m_db.Hold();
+    ChangeScale(20000);
+    m_system.PumpUntilIdle();
+    EXPECT_TRUE(m_painter->FramePending()) << "started";
+    ASSERT_TRUE(m_db.WaitUntilHeld());
+    EXPECT_TRUE(m_painter->FramePending()) << "being drawn";
+    m_db.Open();
+    ASSERT_TRUE(PumpUntilFrameReady());
+    EXPECT_TRUE(m_painter->FramePending()) << "ready, not yet shown";
+    ASSERT_TRUE(m_painter->HandOverFrame(m_window));
+    EXPECT_FALSE(m_painter->FramePending()) << "shown";
+    EXPECT_EQ(m_window.Map->scale(), 20000);
+    EXPECT_FALSE(m_painter->HandOverFrame(m_window)) << "a frame is handed over once";
+
+    ChangeScale(30000);
+    m_system.PumpUntilIdle();
+    EXPECT_TRUE(m_painter->FramePending()) << "the next one started";
+    m_painter->Abort();
+    EXPECT_FALSE(m_painter->FramePending()) << "dropped";
+}
+
+// The thread posts each finished frame to the painter's window: it ends before that window is
+// destroyed, so that no post meets a window half gone.
+TEST_F(ShadowPainterTest, DestroyingThePainterEndsItsThreadWhileItsWindowLives) {
+    TMapWindow__TShadowPainter* painter = m_painter.get();
+    const HWND painterWindow = painter->GetHandle();
+    std::atomic<bool> inGap{false};
+    std::atomic<int> windowAtEnd{-1};
+    TMapWindow__TShadowPainter::s_afterFrameHook = [&] {
+        inGap = true;
+        inGap.notify_all();
+        // The frame's post waits until the painter is being destroyed.
+        while (!painter->ShouldTerminate() && ::IsWindow(painterWindow))
+            std::this_thread::yield();
+        windowAtEnd = ::IsWindow(painterWindow) ? 1 : 0;
+    };
+    ChangeScale(20000);
+    m_system.PumpUntilIdle();
+    inGap.wait(false);
+    m_painter.reset();
+    EXPECT_EQ(windowAtEnd.load(), 1) << "the thread was told to end while the window lived";
+    EXPECT_FALSE(::IsWindow(painterWindow));
 }
 
 TEST_F(ShadowPainterTest, ViewChangesHammeringRunningFramesEndInTheLastView) {
