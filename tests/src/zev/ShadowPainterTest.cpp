@@ -165,8 +165,8 @@ TEST_F(ShadowPainterTest, DestroyingThePainterEndsItsThreadWhileItsWindowLives) 
     TMapWindow__TShadowPainter::s_afterFrameHook = [&] {
         inGap = true;
         inGap.notify_all();
-        // The frame's post waits until the painter is being destroyed.
-        while (!painter->ShouldTerminate() && ::IsWindow(painterWindow))
+        // The frame's post waits until the painter is being destroyed (which aborts the frames).
+        while (!(painter->Flags.load() & MapFrameFlags::Abort) && ::IsWindow(painterWindow))
             std::this_thread::yield();
         windowAtEnd = ::IsWindow(painterWindow) ? 1 : 0;
     };
