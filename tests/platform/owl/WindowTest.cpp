@@ -211,30 +211,33 @@ TEST(FrameworkWindow, SetupRunsBeforeTheFirstSizeAndCleanupOnDestroy) {
     delete parent; // deletes the child object too
 }
 
-// A thread keeps posting to a window while the window's thread destroys it (a painter whose
-// map window closes): each post reaches the window or fails, and the handle the poster reads is
-// either the window's or none, never one half cleared.
-TEST(FrameworkWindow, PostsFromAnotherThreadWhileTheWindowIsDestroyedReachItOrFail) {
+// Another thread reads a window's handle (to post to it, as a painter does) while the window's
+// thread destroys the window: it reads the window's handle or none, never a torn one, and under
+// the thread sanitizer nothing but the handle orders the two. Posts after the destruction fail.
+TEST(FrameworkWindow, AnotherThreadReadsTheHandleWhileTheWindowIsDestroyed) {
     TestWindowSystem system;
-    TWindow window(nullptr, "posted to");
+    TWindow window(nullptr, "read elsewhere");
     window.Attr.X = window.Attr.Y = 0;
     window.Attr.W = window.Attr.H = 20;
     window.Create();
-    std::atomic<int> posted{0}, failed{0};
-    std::atomic<bool> stop{false};
-    std::thread poster([&] {
-        while (!stop.load()) {
-            std::atomic<int>& count = window.PostMessage(WM_NULL) ? posted : failed;
-            count.fetch_add(1);
-            count.notify_all();
+    const HWND hwnd = window.GetHandle();
+    // Relaxed, so that these flags give no order of their own between the two threads.
+    constexpr auto relaxed = std::memory_order_relaxed;
+    std::atomic<bool> stop{false}, sawWindow{false}, sawNone{false}, sawOther{false};
+    std::thread reader([&] {
+        while (!stop.load(relaxed)) {
+            const HWND seen = window.GetHandle();
+            (seen == hwnd ? sawWindow : seen == nullptr ? sawNone : sawOther).store(true, relaxed);
         }
     });
-    posted.wait(0);
+    while (!sawWindow.load(relaxed))
+        std::this_thread::yield();
     window.Destroy();
-    failed.wait(0);
-    stop.store(true);
-    poster.join();
-    EXPECT_EQ(window.GetHandle(), nullptr);
+    while (!sawNone.load(relaxed))
+        std::this_thread::yield();
+    stop.store(true, relaxed);
+    reader.join();
+    EXPECT_FALSE(sawOther.load());
     EXPECT_FALSE(window.PostMessage(WM_NULL));
 }
 
