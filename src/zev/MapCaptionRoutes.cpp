@@ -10,6 +10,7 @@
 #include "src/rps/RouteDb.h"
 #include "src/rps/RouteText.h"
 #include "src/rps/RouteUI.h"
+#include "src/rps/UnreadableRoutes.h"
 #include "src/zev/MapCaption.h"
 #include "src/zev/MapWindow.h"
 
@@ -89,6 +90,7 @@ void TMapCaption::CmEditRouteChoice() {
     } catch (...) {
         ::MessageBox(GetHandle(), kCantEdit, nullptr, MB_OK);
     }
+    TellUnreadableRoutes(GetHandle());
     desktop->UpdateRouteDialog();
 }
 
@@ -118,6 +120,7 @@ void TMapCaption::CmShowRouteChoice() {
     const std::string name = Choose(dialog);
     if (!name.empty())
         MapWindow->ShowRoute(name.c_str(), TRouteContext::WithDetail(name.c_str(), dialog.GetDetail()), 1);
+    TellUnreadableRoutes(GetHandle());
     desktop->UpdateRouteDialog();
 }
 
