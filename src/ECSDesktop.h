@@ -19,6 +19,7 @@
 #include "platform/owl/GdiObject.h"
 #include "src/SectorFeeds.h"
 #include "src/framework/MessageServer.h"
+#include "src/navigation/FixStates.h"
 #include "src/zev/MapUIObjectList.h"
 
 #include <cstdint>
@@ -282,6 +283,7 @@ private:
     bool m_ownShipEmulated = false;
     bool m_marking = false;
     bool m_hasFix = false;
+    TFixStates m_fixStates; // the fix's states in the message server
     TSectorFeeds m_sectorFeeds;
     DWORD m_lastMonitoring = 0; // GetTickCount of the last monitoring step
 
