@@ -149,6 +149,8 @@ public:
     void EvKillFocus(HWND hWndGetFocus);
     void EvClose();
     void CmAbout();
+    // Zoom in or out (the command's id) on the main map window.
+    void CmZoomMainMap(WPARAM id);
     void CmNothing() {}
     // The navigation aids (1006) and dead-reckoning (1061) dialogs, docked at the bottom; the
     // dead-reckoning dialog opens only while a dead-reckoning thread runs.
