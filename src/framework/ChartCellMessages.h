@@ -2,7 +2,8 @@
 // chart root was opened) as one message: the chart database tells the adapter once per cell,
 // from whichever thread first reached the cell (a painter, a search), and the adapter posts the
 // refusal through the message sink. Refusals told while no message server is installed wait
-// and are posted when a server registers the class ("Charts" / "Chart cells", warning level),
+// and are posted when the desktop registers the class on its server ("Charts" / "Chart cells",
+// warning level),
 // so each refusal is posted once in the program's life. The messages never expire: the cell
 // stays out of every display and search until the program is started again.
 #pragma once

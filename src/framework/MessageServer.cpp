@@ -309,7 +309,6 @@ void TMessageServer::SetupWindow() {
     TWindow::SetupWindow();
     TAutoPilotAlarmMessages::Register(*this);
     m_sink->Install();
-    TChartCellMessages::Register(*this);
 }
 
 void TMessageServer::CleanupWindow() {
