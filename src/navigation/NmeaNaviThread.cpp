@@ -35,6 +35,14 @@ constexpr KindDescriptor kKinds[TNmeaNaviThread::KIND_COUNT] = {
 constexpr DWORD kKindTimeoutSec = 10;
 constexpr DWORD kBeepSound = 0x30; // MB_ICONEXCLAMATION, for the kinds that beep
 
+// The fix states stand while their item is lost: they never expire (0x20).
+constexpr KindDescriptor kFixStates[kFixStateCount] = {
+    {"NOPOS", "Position lost", 0x120},                     // alarm level, beep
+    {"KOMPOS", "Position by keep-on-moving", 0x40000020}, // warning level
+    {"NOHDG", "Heading lost", 0x120},
+};
+std::atomic<DWORD> s_fixStateKinds[kFixStateCount] = {};
+
 std::vector<std::string> Tokens(const std::string& text, const char* separators) {
     std::vector<std::string> tokens;
     std::size_t at = 0;
@@ -77,7 +85,8 @@ std::string Format(const char* format, DWORD channel, const char* talker, std::s
 }
 } // namespace
 
-std::unique_ptr<TNmeaNaviThread::TTalkerEntry> ParseTalkerEntry(const char* key, const char* value) {
+std::unique_ptr<TNmeaNaviThread::TTalkerEntry> ParseTalkerEntry(const char* key, const char* value,
+                                                                 TMagneticVariation* variation) {
     if (!key || std::strlen(key) < 2)
         return nullptr;
     auto entry = std::make_unique<TNmeaNaviThread::TTalkerEntry>();
@@ -108,7 +117,7 @@ std::unique_ptr<TNmeaNaviThread::TTalkerEntry> ParseTalkerEntry(const char* key,
     std::vector<std::string> tokens = Tokens(text, ", \t");
     unsigned long slots = tokens.empty() ? 0 : std::strtoul(tokens[0].c_str(), nullptr, 10);
     for (std::size_t i = 1; i < tokens.size() && entry->handlers.size() < slots; ++i)
-        if (auto handler = CreateNmeaHandler(tokens[i], entry->source.get()))
+        if (auto handler = CreateNmeaHandler(tokens[i], entry->source.get(), variation))
             entry->handlers.push_back(std::move(handler));
     return entry;
 }
@@ -140,7 +149,7 @@ void TNmeaNaviThread::ReadTalkers(const char* settingsFile) {
         const char* key = keys + at;
         char value[256];
         GetPrivateProfileString("TALKERS", key, "", value, sizeof value, settingsFile);
-        if (auto entry = ParseTalkerEntry(key, value))
+        if (auto entry = ParseTalkerEntry(key, value, &m_variation))
             m_entries.push_back(std::move(entry));
         at += static_cast<DWORD>(std::strlen(key)) + 1;
     }
@@ -249,6 +258,9 @@ void RegisterNmeaMessages() {
             for (int k = 0; k < TNmeaNaviThread::KIND_COUNT; ++k)
                 entry->kinds[k].store(sink.RegisterKind(group, kKinds[k].name, kKinds[k].text,
                                                         kKinds[k].flags, kKindTimeoutSec, kBeepSound));
+        for (int k = 0; k < kFixStateCount; ++k)
+            s_fixStateKinds[k].store(
+                sink.RegisterKind(group, kFixStates[k].name, kFixStates[k].text, kFixStates[k].flags, 0, kBeepSound));
     });
 }
 
@@ -269,7 +281,22 @@ void UnregisterNmeaMessages() {
                 for (auto& kind : entry->kinds)
                     if (DWORD id = kind.exchange(0))
                         sink.UnregisterKind(id);
+        for (auto& kind : s_fixStateKinds)
+            if (DWORD id = kind.exchange(0))
+                sink.UnregisterKind(id);
         sink.UnregisterGroup(group);
+    });
+}
+
+void ShowFixState(TFixState state, bool standing) {
+    const DWORD group = s_group.load();
+    const DWORD kind = s_fixStateKinds[static_cast<int>(state)].load();
+    if (group == 0 || kind == 0)
+        return;
+    WithMessageSink([&](TMessageSink& sink) {
+        sink.RemoveMessages(group, kind);
+        if (standing)
+            sink.Post(kind, 0, TTime().Seconds(), std::string());
     });
 }
 

@@ -213,9 +213,13 @@ void TMapWindow::SetModeBits(std::uint32_t bits) {
             continue;
         Mode |= bit;
         changed = true;
-        if (bit == MapMode::BestScale)
+        if (bit == MapMode::BestScale) {
+            // Switched on, it applies at once at the current centre, not only at the next own-vessel
+            // update or click.
+            if (Caption)
+                Caption->SetBestScale(nullptr);
             ClearModeBits(MapMode::AutoScale);
-        else if (bit == MapMode::AutoScale) {
+        } else if (bit == MapMode::AutoScale) {
             ClearModeBits(MapMode::BestScale);
             RecalcZone();
         } else if (bit == MapMode::RelativeMotion || bit == MapMode::VesselCentred)
@@ -242,8 +246,8 @@ void TMapWindow::ClearModeBits(std::uint32_t bits) {
         changed = true;
         if (bit == MapMode::RelativeMotion || bit == MapMode::VesselCentred || bit == MapMode::AutoScale)
             RecalcZone();
-        else if (bit == MapMode::CourseUp && Vessel)
-            TurnView(true, 0.0f);
+        else if (bit == MapMode::CourseUp)
+            TurnView(true, 0.0f); // also after the vessel went: north up is never left turned
         else if (bit == MapMode::TargetsShown)
             ShowTargets(false);
         else if (bit == MapMode::Circles)
