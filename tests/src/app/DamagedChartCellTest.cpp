@@ -23,12 +23,10 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -47,12 +45,7 @@ std::vector<std::string> ChartMessages() {
 }
 
 void WaitForFrame(TestWindowSystem& windows, TMapWindow& map, int front) {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (map.FrontIndex == front) {
-        windows.PumpUntilIdle();
-        ASSERT_LT(std::chrono::steady_clock::now(), limit) << "no frame came";
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    EXPECT_TRUE(windows.PumpUntil([&] { return map.FrontIndex != front; })) << "no frame came";
 }
 
 TEST(DamagedChartCellTest, ARefusedCellInALargeRootIsNamedOnceAndTheRestDraws) {
