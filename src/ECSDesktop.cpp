@@ -14,6 +14,7 @@
 #include "src/StartupProbe.h"
 #include "src/VirtKeyboard.h"
 #include "src/ZevResources.h"
+#include "src/framework/ChartCellMessages.h"
 #include "src/framework/MessageServerView.h"
 #include "src/framework/PVControlsZone.h"
 #include "src/framework/PVDialogZone.h"
@@ -213,6 +214,7 @@ void TECSDesktop::BuildScreen(const GeoPoint& centre) {
     Step("windows", [&] {
         m_controlsZone->Create();
         TheMessageServer->Create();
+        TChartCellMessages::Register(*TheMessageServer); // before the first frame can refuse a cell
         m_firstMap->Create();
     });
     Step("caption bar", [&] {
@@ -396,6 +398,8 @@ void TECSDesktop::CleanupWindow() {
     RemoveHosts();
     UnregisterVoyageAlarms();
     NVS::UnregisterNmeaMessages();
+    if (TheMessageServer != nullptr)
+        TChartCellMessages::Unregister(*TheMessageServer);
 
     if (g_safetySectorsThread != nullptr || g_dangerSectorsThread != nullptr ||
         g_cautionObjectsThread != nullptr) {

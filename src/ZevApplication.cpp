@@ -19,6 +19,7 @@
 #include "src/ZevResources.h"
 #include "src/apilot/AutoPilot.h"
 #include "src/framework/AutoPilotAlarmMessages.h"
+#include "src/framework/ChartCellMessages.h"
 #include "src/framework/ThrownText.h"
 #include "src/log/LogBook.h"
 #include "src/log/LogBookDrawRoutines.h"
@@ -216,6 +217,8 @@ void TZevApplication::Initialize() {
         Creating("chart database");
         g_pv50Db = Take(TPv50Db::Create(*g_pv50Dictionary, settings.Pv50Root,
                                         static_cast<long>(settings.MaxBuffSizeBytes)));
+        // A cell damaged since it was imported is refused where it is first drawn or searched.
+        g_pv50Db->SetRefusalHandler(&TChartCellMessages::Refused, nullptr);
         Created("chart database");
 
         Creating("chart catalogue");

@@ -38,7 +38,7 @@ bool ValidAttribute(EGdbValueType type, const uint8_t* value, uint16_t length) {
 
 }  // namespace
 
-ErrorOr<std::unique_ptr<TCellFile>> TCellFile::Open(const std::string& path) {
+ErrorOr<std::unique_ptr<TCellFile>> TCellFile::OpenDirectory(const std::string& path) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return Error("cannot open the chart cell " + path + ": " + std::strerror(errno));
@@ -47,88 +47,159 @@ ErrorOr<std::unique_ptr<TCellFile>> TCellFile::Open(const std::string& path) {
         ::close(fd);
         return Error("chart cell " + path + " is empty or unreadable");
     }
-    size_t size = static_cast<size_t>(st.st_size);
-    void* mapping = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
-    ::close(fd);
-    if (mapping == MAP_FAILED)
-        return Error("cannot map the chart cell " + path + ": " + std::strerror(errno));
     auto cell = std::unique_ptr<TCellFile>(new TCellFile());
-    cell->m_mapping = mapping;
-    cell->m_mappingSize = size;
+    const ssize_t got = ::pread(fd, cell->m_header, kHeaderSize, 0);
+    ::close(fd);
+    if (got < 0)
+        return Error("cannot read the chart cell " + path + ": " + std::strerror(errno));
     cell->m_path = path;
-    cell->m_view = TByteView(static_cast<const uint8_t*>(mapping), size);
-    if (auto checked = cell->Check(path); !checked)
+    if (auto checked = cell->CheckDirectory(TByteView(cell->m_header, static_cast<size_t>(got)),
+                                            static_cast<uint64_t>(st.st_size), path);
+        !checked)
         return checked.GetError();
+    return cell;
+}
+
+ErrorOr<std::unique_ptr<TCellFile>> TCellFile::Open(const std::string& path) {
+    auto cell = OpenDirectory(path);
+    if (!cell)
+        return cell;
+    if (!cell.Value()->Load())
+        return Error(cell.Value()->Refusal());
     return cell;
 }
 
 ErrorOr<std::unique_ptr<TCellFile>> TCellFile::FromBytes(const uint8_t* data, size_t size, std::string_view origin) {
     auto cell = std::unique_ptr<TCellFile>(new TCellFile());
     cell->m_path = std::string(origin);
-    cell->m_view = TByteView(data, size);
-    if (auto checked = cell->Check(origin); !checked)
+    const TByteView bytes(data, size);
+    if (size >= kHeaderSize)
+        std::memcpy(cell->m_header, data, kHeaderSize);
+    if (auto checked = cell->CheckDirectory(bytes.Sub(0, std::min(size, kHeaderSize)), size, origin); !checked)
         return checked.GetError();
+    cell->m_view = bytes;
+    if (auto checked = cell->CheckPayload(origin); !checked)
+        return checked.GetError();
+    cell->m_state.store(kLoaded, std::memory_order_release);
     return cell;
 }
 
-TCellFile::~TCellFile() {
+TCellFile::~TCellFile() { Unmap(); }
+
+void TCellFile::Unmap() const {
     if (m_mapping)
         ::munmap(m_mapping, m_mappingSize);
+    m_mapping = nullptr;
+    m_mappingSize = 0;
+    m_view = {};
 }
 
-ErrorOr<void> TCellFile::Check(std::string_view origin) {
+bool TCellFile::Load(bool* refusedNow) const {
+    const uint8_t state = m_state.load(std::memory_order_acquire);
+    if (state != kDirectory)
+        return state == kLoaded;
+    std::lock_guard guard(m_loadLock);
+    if (m_state.load(std::memory_order_relaxed) != kDirectory)
+        return m_state.load(std::memory_order_relaxed) == kLoaded;
+    if (auto loaded = MapAndCheckPayload(); !loaded) {
+        Unmap();
+        m_pointRuns = {};
+        m_refusal = loaded.ErrorMessage();
+        m_state.store(kRefused, std::memory_order_release);
+        if (refusedNow)
+            *refusedNow = true;
+        return false;
+    }
+    m_state.store(kLoaded, std::memory_order_release);
+    return true;
+}
+
+const std::string& TCellFile::Refusal() const {
+    static const std::string kNone;
+    return IsRefused() ? m_refusal : kNone;
+}
+
+// The file is mapped anew: it must still be the one whose directory was read at the open.
+ErrorOr<void> TCellFile::MapAndCheckPayload() const {
+    auto fail = [&](const std::string& why) { return Error("chart cell " + m_path + ": " + why); };
+    int fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return fail(std::string("cannot be opened: ") + std::strerror(errno));
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || static_cast<uint64_t>(st.st_size) != m_fileSize) {
+        ::close(fd);
+        return fail("has changed since the chart root was opened (its size differs)");
+    }
+    void* mapping = ::mmap(nullptr, m_fileSize, PROT_READ, MAP_PRIVATE, fd, 0);
+    ::close(fd);
+    if (mapping == MAP_FAILED)
+        return fail(std::string("cannot be mapped: ") + std::strerror(errno));
+    m_mapping = mapping;
+    m_mappingSize = m_fileSize;
+    m_view = TByteView(static_cast<const uint8_t*>(mapping), m_fileSize);
+    if (std::memcmp(m_view.Data(), m_header, kHeaderSize) != 0)
+        return fail("has changed since the chart root was opened (its header differs)");
+    return CheckPayload(m_path);
+}
+
+ErrorOr<void> TCellFile::CheckDirectory(const TByteView& header, uint64_t fileSize, std::string_view origin) {
     auto fail = [&](const std::string& why) { return Error("chart cell " + std::string(origin) + ": " + why); };
-    if (m_view.Size() < kHeaderSize)
-        return fail("shorter than its header (" + std::to_string(m_view.Size()) + " bytes): truncated");
-    if (std::memcmp(m_view.Data(), kMagic, sizeof kMagic) != 0)
+    if (fileSize < kHeaderSize || header.Size() < kHeaderSize)
+        return fail("shorter than its header (" + std::to_string(fileSize) + " bytes): truncated");
+    if (std::memcmp(header.Data(), kMagic, sizeof kMagic) != 0)
         return fail("not a chart cell file (bad magic)");
-    uint32_t version = m_view.Read<uint32_t>(Header::Version);
+    uint32_t version = header.Read<uint32_t>(Header::Version);
     if (version != kVersion)
         return fail("format version " + std::to_string(version) + ", this program reads " + std::to_string(kVersion));
-    if (m_view.Read<uint32_t>(Header::HeaderSize) != kHeaderSize)
+    if (header.Read<uint32_t>(Header::HeaderSize) != kHeaderSize)
         return fail("bad header size");
-    uint32_t fileSize = m_view.Read<uint32_t>(Header::FileSize);
-    if (fileSize != m_view.Size())
-        return fail("is " + std::to_string(m_view.Size()) + " bytes, its header says " + std::to_string(fileSize) +
+    uint32_t declaredSize = header.Read<uint32_t>(Header::FileSize);
+    if (declaredSize != fileSize)
+        return fail("is " + std::to_string(fileSize) + " bytes, its header says " + std::to_string(declaredSize) +
                     ": truncated or overwritten");
-    uint8_t header[kHeaderSize];
-    std::memcpy(header, m_view.Data(), kHeaderSize);
-    std::memset(header + Header::HeaderCrc, 0, 4);
-    if (Crc32c(header, kHeaderSize) != m_view.Read<uint32_t>(Header::HeaderCrc))
+    m_fileSize = fileSize;
+    uint8_t bytes[kHeaderSize];
+    std::memcpy(bytes, header.Data(), kHeaderSize);
+    std::memset(bytes + Header::HeaderCrc, 0, 4);
+    if (Crc32c(bytes, kHeaderSize) != header.Read<uint32_t>(Header::HeaderCrc))
         return fail("header checksum mismatch: the file is damaged");
-    if (Crc32c(m_view.Data() + kHeaderSize, m_view.Size() - kHeaderSize) != m_view.Read<uint32_t>(Header::PayloadCrc))
-        return fail("checksum mismatch: the file is damaged");
 
-    const char* name = reinterpret_cast<const char*>(m_view.Data() + Header::Name);
+    const char* name = reinterpret_cast<const char*>(header.Data() + Header::Name);
     m_name.assign(name, strnlen(name, kNameSize));
-    m_level = m_view.Read<uint8_t>(Header::Level);
+    m_level = header.Read<uint8_t>(Header::Level);
     if (m_level > 7)
         return fail("level " + std::to_string(m_level) + " is not a chart level");
-    m_kind = m_view.Read<uint8_t>(Header::Kind);
-    m_scale = m_view.Read<uint32_t>(Header::Scale);
-    m_bounds = ReadRect(Header::Bounds);
-    m_objectCount = m_view.Read<uint32_t>(Header::ObjectCount);
-    m_indexRoot = m_view.Read<uint32_t>(Header::IndexRoot);
+    m_kind = header.Read<uint8_t>(Header::Kind);
+    m_scale = header.Read<uint32_t>(Header::Scale);
+    m_bounds = ReadRect(header, Header::Bounds);
+    m_objectCount = header.Read<uint32_t>(Header::ObjectCount);
+    m_indexRoot = header.Read<uint32_t>(Header::IndexRoot);
     static constexpr size_t kRecordSize[kSectionCount] = {kObjectSize, 1, kPointSize, kWordSize, kNodeSize};
     static constexpr const char* kSectionName[kSectionCount] = {"objects", "attributes", "points", "words", "index"};
     for (int s = 0; s < kSectionCount; ++s) {
-        m_sections[s].offset = m_view.Read<uint32_t>(Header::Sections + s * 8);
-        m_sections[s].size = m_view.Read<uint32_t>(Header::Sections + s * 8 + 4);
-        if (m_sections[s].offset < kHeaderSize || !m_view.Has(m_sections[s].offset, m_sections[s].size) ||
-            m_sections[s].size % kRecordSize[s] != 0)
+        m_sections[s].offset = header.Read<uint32_t>(Header::Sections + s * 8);
+        m_sections[s].size = header.Read<uint32_t>(Header::Sections + s * 8 + 4);
+        const uint64_t end = uint64_t{m_sections[s].offset} + m_sections[s].size;
+        if (m_sections[s].offset < kHeaderSize || end > fileSize || m_sections[s].size % kRecordSize[s] != 0)
             return fail(std::string("section ") + kSectionName[s] + " lies outside the file or is cut");
     }
     if (uint64_t{m_objectCount} * kObjectSize != m_sections[kObjects].size)
         return fail("object count " + std::to_string(m_objectCount) + " does not match the object section");
+    return Ok{};
+}
+
+ErrorOr<void> TCellFile::CheckPayload(std::string_view origin) const {
+    if (Crc32c(m_view.Data() + kHeaderSize, m_view.Size() - kHeaderSize) != m_view.Read<uint32_t>(Header::PayloadCrc))
+        return Error("chart cell " + std::string(origin) + ": checksum mismatch: the file is damaged");
     if (auto checked = CheckObjects(origin); !checked)
         return checked;
     if (auto checked = CheckIndex(origin); !checked)
         return checked;
     GatherPointRuns();
-    return {};
+    return Ok{};
 }
 
-void TCellFile::GatherPointRuns() {
+void TCellFile::GatherPointRuns() const {
     const uint32_t points = m_sections[kPoints].size / kPointSize;
     m_pointRuns.assign((points + kPointRunLength - 1) / kPointRunLength, {});
     const uint8_t* bytes = m_view.Data() + m_sections[kPoints].offset;
@@ -161,7 +232,7 @@ Geo::MercatorPath TCellFile::Path(uint32_t object) const {
     return path;
 }
 
-ErrorOr<void> TCellFile::CheckObjects(std::string_view origin) {
+ErrorOr<void> TCellFile::CheckObjects(std::string_view origin) const {
     const uint64_t words = m_sections[kWords].size / kWordSize;
     const uint64_t points = m_sections[kPoints].size / kPointSize;
     const SectionRange attrs = m_sections[kAttributes];
@@ -244,7 +315,7 @@ ErrorOr<void> TCellFile::CheckPartChains(std::string_view origin) const {
     return Ok{};
 }
 
-ErrorOr<void> TCellFile::CheckIndex(std::string_view origin) {
+ErrorOr<void> TCellFile::CheckIndex(std::string_view origin) const {
     auto fail = [&](const std::string& why) { return Error("chart cell " + std::string(origin) + ": index " + why); };
     const uint64_t nodes = m_sections[kIndex].size / kNodeSize;
     const uint64_t words = m_sections[kWords].size / kWordSize;

@@ -1,7 +1,10 @@
-// TCellFile: one chart cell file mapped into memory and checked whole at open: magic,
-// version, sizes, both checksums, every section, every object's ranges, parents and
-// children, every attribute record and the index tree. After a successful open every
-// accessor reads only what was checked.
+// TCellFile: one chart cell file, in two steps. Its directory (the header: magic, version,
+// sizes, the header's checksum, name, level, scale, bounds and the section table) is read and
+// checked when the cell is opened; its payload is mapped into memory and checked whole at
+// Load: the payload checksum, every section, every object's ranges, parents and children,
+// every attribute record and the index tree. A chart root of a thousand cells so opens at the
+// cost of its directories, and only the cells drawn or searched become resident. The header
+// accessors work from the open on; every other accessor reads only what Load has checked.
 #pragma once
 
 #include "engine/chart/ByteView.h"
@@ -11,9 +14,11 @@
 #include "engine/map/MercatorPath.h"
 #include "platform/base/ErrorOr.h"
 
+#include <atomic>
 #include <cassert>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,13 +33,27 @@ struct TCellAttrRef {
 
 class TCellFile {
 public:
-    // Maps and checks the file; the error names the file and the first fault found.
+    // Reads and checks the file's directory; the payload waits for Load. The error names the
+    // file and the first fault found.
+    static ErrorOr<std::unique_ptr<TCellFile>> OpenDirectory(const std::string& path);
+    // OpenDirectory and Load at once.
     static ErrorOr<std::unique_ptr<TCellFile>> Open(const std::string& path);
-    // Checks bytes owned by the caller (kept alive as long as the cell): the fuzz entry point.
+    // Checks bytes owned by the caller (kept alive as long as the cell), directory and payload:
+    // the fuzz entry point.
     static ErrorOr<std::unique_ptr<TCellFile>> FromBytes(const uint8_t* data, size_t size, std::string_view origin);
     ~TCellFile();
     TCellFile(const TCellFile&) = delete;
     TCellFile& operator=(const TCellFile&) = delete;
+
+    // Maps the file and checks its payload at the first call, from any thread (one check per
+    // cell, the other callers wait for it); true when the payload can be read. A cell that
+    // fails, or whose file is no longer the one opened, stays refused: Refusal() names the
+    // file and the fault. refusedNow, when given, is set true for the one call that refused.
+    bool Load(bool* refusedNow = nullptr) const;
+    bool IsLoaded() const { return m_state.load(std::memory_order_acquire) == kLoaded; }
+    bool IsRefused() const { return m_state.load(std::memory_order_acquire) == kRefused; }
+    // Empty unless refused.
+    const std::string& Refusal() const;
 
     const std::string& Name() const { return m_name; }
     const std::string& Path() const { return m_path; }
@@ -43,7 +62,7 @@ public:
     uint32_t Scale() const { return m_scale; }
     const TPlaneRect& Bounds() const { return m_bounds; }
     uint32_t ObjectCount() const { return m_objectCount; }
-    size_t FileSize() const { return m_view.Size(); }
+    size_t FileSize() const { return m_fileSize; }
 
     // Object accessors; object < ObjectCount().
     uint16_t Class(uint32_t object) const { return ObjU16(object, CellFormat::Object::Class); }
@@ -74,12 +93,17 @@ private:
     // Index nodes a search keeps waiting at most.
     static constexpr size_t kSearchStackDepth = 256;
 
+    enum : uint8_t { kDirectory, kLoaded, kRefused };
+
     TCellFile() = default;
-    ErrorOr<void> Check(std::string_view origin);
-    ErrorOr<void> CheckObjects(std::string_view origin);
+    ErrorOr<void> CheckDirectory(const TByteView& header, uint64_t fileSize, std::string_view origin);
+    ErrorOr<void> MapAndCheckPayload() const;
+    ErrorOr<void> CheckPayload(std::string_view origin) const;
+    ErrorOr<void> CheckObjects(std::string_view origin) const;
     ErrorOr<void> CheckPartChains(std::string_view origin) const;
-    ErrorOr<void> CheckIndex(std::string_view origin);
-    void GatherPointRuns();
+    ErrorOr<void> CheckIndex(std::string_view origin) const;
+    void GatherPointRuns() const;
+    void Unmap() const;
 
     uint64_t ObjOffset(uint32_t object) const {
         assert(object < m_objectCount);
@@ -90,17 +114,25 @@ private:
     uint32_t Word(uint64_t index) const {
         return m_view.Read<uint32_t>(m_sections[CellFormat::kWords].offset + index * CellFormat::kWordSize);
     }
-    TPlaneRect ReadRect(uint64_t offset) const {
-        return {m_view.Read<int32_t>(offset), m_view.Read<int32_t>(offset + 4), m_view.Read<int32_t>(offset + 8),
-                m_view.Read<int32_t>(offset + 12)};
+    static TPlaneRect ReadRect(const TByteView& view, uint64_t offset) {
+        return {view.Read<int32_t>(offset), view.Read<int32_t>(offset + 4), view.Read<int32_t>(offset + 8),
+                view.Read<int32_t>(offset + 12)};
     }
+    TPlaneRect ReadRect(uint64_t offset) const { return ReadRect(m_view, offset); }
 
     struct SectionRange {
         uint32_t offset = 0, size = 0;
     };
-    TByteView m_view;
-    void* m_mapping = nullptr;
-    size_t m_mappingSize = 0;
+    // The payload's state and, once loaded, its mapping: written once under m_loadLock by the
+    // first Load, read by any thread after it has seen kLoaded.
+    mutable std::mutex m_loadLock;
+    mutable std::atomic<uint8_t> m_state{kDirectory};
+    mutable std::string m_refusal;
+    mutable TByteView m_view;
+    mutable void* m_mapping = nullptr;
+    mutable size_t m_mappingSize = 0;
+    uint8_t m_header[CellFormat::kHeaderSize] = {};
+    uint64_t m_fileSize = 0;
     std::string m_path;
     std::string m_name;
     uint8_t m_level = 0;
@@ -112,5 +144,5 @@ private:
     SectionRange m_sections[CellFormat::kSectionCount];
     // Bounds of the points section's points in runs of kPointRunLength, the first at point 0.
     static constexpr uint32_t kPointRunLength = 16;
-    std::vector<Geo::MercatorUnitBox> m_pointRuns;
+    mutable std::vector<Geo::MercatorUnitBox> m_pointRuns;
 };

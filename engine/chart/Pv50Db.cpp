@@ -53,7 +53,7 @@ ErrorOr<std::unique_ptr<TPv50Db>> TPv50Db::Create(TPv50Dictionary& dictionary, c
     std::sort(files.begin(), files.end());
     auto db = std::unique_ptr<TPv50Db>(new TPv50Db(dictionary));
     for (const auto& file : files) {
-        auto cell = TCellFile::Open(file);
+        auto cell = TCellFile::OpenDirectory(file);
         if (!cell) {
             db->m_openErrors.push_back(cell.ErrorMessage());
             continue;
@@ -95,6 +95,34 @@ const TCellFile* TPv50Db::FindCell(std::string_view name) const {
         if (cell->Name() == name)
             return cell.get();
     return nullptr;
+}
+
+bool TPv50Db::Use(const TCellFile& cell) const {
+    bool refusedNow = false;
+    if (cell.Load(&refusedNow))
+        return true;
+    if (refusedNow) {
+        {
+            std::lock_guard guard(m_refusalLock);
+            m_refusals.push_back(cell.Refusal());
+        }
+        if (m_refusalHandler)
+            m_refusalHandler(cell.Refusal(), m_refusalContext);
+    }
+    return false;
+}
+
+std::vector<std::string> TPv50Db::Refusals() const {
+    std::lock_guard guard(m_refusalLock);
+    return m_refusals;
+}
+
+size_t TPv50Db::LoadedBytes() const {
+    size_t total = 0;
+    for (const auto& cell : m_cells)
+        if (cell->IsLoaded())
+            total += cell->FileSize();
+    return total;
 }
 
 size_t TPv50Db::MappedBytes() const {

@@ -103,10 +103,24 @@ void TPv50Iterator::Collect(uint32_t rank, int level, const TCellFile& cell, con
     }
 }
 
+std::vector<const TCellFile*> TPv50Iterator::UsableCells(int level, const std::vector<TPlaneRect>& areas) {
+    std::vector<const TCellFile*> usable;
+    for (const TCellFile* cell : m_db.Cells(level)) {
+        if (!MeetsAny(cell->Bounds(), areas))
+            continue;
+        if (m_db.Use(*cell))
+            usable.push_back(cell);
+        else if (std::find(m_unread.begin(), m_unread.end(), cell->Name()) == m_unread.end())
+            m_unread.push_back(cell->Name());
+    }
+    return usable;
+}
+
 int TPv50Iterator::Reset() {
     m_hits.clear();
     m_cells.clear();
     m_cellLevels.clear();
+    m_unread.clear();
     m_next = 0;
     m_hasCurrent = false;
     resetPriorityLayers();
@@ -119,35 +133,46 @@ int TPv50Iterator::Reset() {
     }
     if (!query.GetNames().empty()) {
         const TPlaneRect all{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
-        for (const auto& name : query.GetNames())
-            if (const TCellFile* cell = m_db.FindCell(name))
+        for (const auto& name : query.GetNames()) {
+            const TCellFile* cell = m_db.FindCell(name);
+            if (!cell)
+                continue;
+            if (m_db.Use(*cell))
                 Collect(0, cell->Level(), *cell, {all});
+            else
+                m_unread.push_back(cell->Name());
+        }
         return m_hits.empty() ? -1 : 0;
     }
     if (areas.empty())
         return -1;
     const int level = std::clamp(query.GetLevel(), 0, TGeoDb::kLevels - 1);
-    // Levels to read with the rectangles to search there; the asked level first.
-    std::vector<std::pair<int, std::vector<TPlaneRect>>> reads;
-    reads.emplace_back(level, areas);
+    // Levels to read with the rectangles to search there and the readable cells that meet
+    // them; the asked level first.
+    struct Read {
+        int level;
+        std::vector<TPlaneRect> rects;
+        std::vector<const TCellFile*> cells;
+    };
+    std::vector<Read> reads;
+    reads.push_back({level, areas, UsableCells(level, areas)});
     const bool fill = m_formula.Category == -1 || m_formula.Category == 1;
     if (fill) {
-        std::vector<TPlaneRect> uncovered = SubtractCells(areas, m_db.Cells(level));
+        std::vector<TPlaneRect> uncovered = SubtractCells(areas, reads.front().cells);
         for (int coarser = level - 1; coarser >= 0 && !uncovered.empty(); --coarser) {
-            const auto& cells = m_db.Cells(coarser);
-            if (std::none_of(cells.begin(), cells.end(), [&](auto* c) { return MeetsAny(c->Bounds(), uncovered); }))
+            std::vector<const TCellFile*> cells = UsableCells(coarser, uncovered);
+            if (cells.empty())
                 continue;
-            reads.emplace_back(coarser, uncovered);
-            uncovered = SubtractCells(uncovered, cells);
+            std::vector<TPlaneRect> rest = SubtractCells(uncovered, cells);
+            reads.push_back({coarser, std::move(uncovered), std::move(cells)});
+            uncovered = std::move(rest);
         }
     }
     // Smaller scales are drawn first, beneath the asked level.
     for (size_t r = 0; r < reads.size(); ++r) {
-        const auto& [readLevel, rects] = reads[r];
         uint32_t rank = static_cast<uint32_t>(reads.size() - 1 - r);
-        for (const TCellFile* cell : m_db.Cells(readLevel))
-            if (MeetsAny(cell->Bounds(), rects))
-                Collect(rank, readLevel, *cell, rects);
+        for (const TCellFile* cell : reads[r].cells)
+            Collect(rank, reads[r].level, *cell, reads[r].rects);
     }
     if (m_formula.Ordered)
         std::sort(m_hits.begin(), m_hits.end(), [](const Hit& a, const Hit& b) {

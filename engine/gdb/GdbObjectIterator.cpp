@@ -14,3 +14,7 @@ TGdbObject* TGdbObjectIterator::firstGdbObject() {
     return Next();
 }
 void TGdbObjectIterator::resetPriorityLayers() {}
+const std::vector<std::string>& TGdbObjectIterator::unreadDataSets() const {
+    static const std::vector<std::string> kNone;
+    return kNone;
+}

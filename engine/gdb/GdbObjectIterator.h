@@ -1,8 +1,12 @@
 // TGdbObjectIterator: walks the objects of one query for its database. A database makes one
 // per query (TGeoDb::newGdbObjectIterator) and the query drives it: init, SetParam and Reset
 // when it opens, Next for each object, Done when it closes. Virtual operations in this order:
-// destructor, Reset, init, Done, SetParam, Current, firstGdbObject, Next, resetPriorityLayers.
+// destructor, Reset, init, Done, SetParam, Current, firstGdbObject, Next, resetPriorityLayers,
+// unreadDataSets.
 #pragma once
+
+#include <string>
+#include <vector>
 
 class TGdbQuery;
 class TGdbObject;
@@ -30,6 +34,9 @@ public:
     virtual TGdbObject* Next() = 0;
     // Forgets the priority layer hooks already called, so the next object calls them anew.
     virtual void resetPriorityLayers();
+    // The data sets (chart cells) the walk should have read and could not, in the order met:
+    // their objects are missing, so a search cannot call their area clear. Set by Reset.
+    virtual const std::vector<std::string>& unreadDataSets() const;
 
     TGdbQuery& Query() const { return *m_query; }
 

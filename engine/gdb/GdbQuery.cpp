@@ -71,6 +71,11 @@ void TGdbQuery::close() {
     }
 }
 
+const std::vector<std::string>& TGdbQuery::unreadDataSets() const {
+    static const std::vector<std::string> kNone;
+    return m_iterator ? m_iterator->unreadDataSets() : kNone;
+}
+
 TGdbObject* TGdbQuery::next() { return m_iterator ? m_iterator->Next() : nullptr; }
 
 void TGdbQuery::setFormula(const void* param) { m_param = param; }

@@ -67,6 +67,9 @@ public:
     const void* GetParam() const { return m_param; }
     const std::vector<std::string>& GetNames() const { return m_names; }
     bool IsOpen() const { return m_iterator != nullptr; }
+    // The data sets the last open could not read (TGdbObjectIterator::unreadDataSets); valid
+    // until close, also after an open that found nothing.
+    const std::vector<std::string>& unreadDataSets() const;
     // Called by the database's openGdbQuery: the query owns its iterator.
     void setIterator(TGdbObjectIterator* iterator);
     TGdbObjectIterator* GetIterator() const { return m_iterator.get(); }

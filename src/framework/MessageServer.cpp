@@ -6,6 +6,7 @@
 #include "platform/win32/sound/Sound.h"
 #include "platform/win32/windows.h"
 #include "src/framework/AutoPilotAlarmMessages.h"
+#include "src/framework/ChartCellMessages.h"
 #include "src/framework/MessageIndicator.h"
 #include "src/framework/MessageServerSink.h"
 #include "src/framework/MessageSink.h"
@@ -50,6 +51,7 @@ TMessageServer::~TMessageServer() {
     // A server deleted without its window's clean-up still lets the posts under way finish first.
     m_sink->Uninstall();
     TAutoPilotAlarmMessages::Unregister(*this);
+    TChartCellMessages::Unregister(*this);
     if (TheMessageServer == this)
         TheMessageServer = nullptr;
     // The indicators are child windows that the window base would delete after this body, when
@@ -313,6 +315,7 @@ void TMessageServer::CleanupWindow() {
     // Waits for the posts under way; afterwards no other thread reaches this server.
     m_sink->Uninstall();
     TAutoPilotAlarmMessages::Unregister(*this);
+    TChartCellMessages::Unregister(*this);
     for (int i = 0; i < kIndicatorCount; ++i)
         DetachIndicator(i);
     TWindow::CleanupWindow();

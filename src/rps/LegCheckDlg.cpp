@@ -16,6 +16,7 @@
 #include "src/rps/RouteDialogsHost.h"
 #include "src/rps/RouteText.h"
 #include "src/rps/SelectedMarker.h"
+#include "src/safety/DangerTexts.h"
 #include "src/safety/LegCheckingThread.h"
 
 #include <algorithm>
@@ -184,10 +185,21 @@ void TLegCheckDlg::OnLevelDone() {
         const long scale = ScaleOf(level);
         Enable(kStopId, false);
         const bool searched = m_thread->LastLevelSearch() == ELevelSearch::Searched;
+        const bool unread = m_thread->LastLevelSearch() == ELevelSearch::Unread;
         m_searchedAny = m_searchedAny || searched;
-        if (!searched)
+        if (!searched && !unread)
             m_notSearched.push_back(scale);
         dangers = m_thread->Dangers().head() != nullptr;
+        if (unread && !dangers) {
+            // Water the check could not read is never called safe: the walk ends here, the
+            // leg's result unknown, and the progress names the cells.
+            SetButtonText(kIgnoreId, "Cancel");
+            for (int id : {kEditId, kFirstId, kPreviousId, kNextId, kLastId})
+                Enable(id, false);
+            WriteResult(LegCheckUnknown, static_cast<double>(scale));
+            SetProgress(UnsearchedCellsText(m_thread->UnreadCells()) + " on scale " + ScaleText(scale));
+            return;
+        }
         if (!dangers) {
             SetButtonText(kIgnoreId, "Cancel");
             for (int id : {kEditId, kFirstId, kPreviousId, kNextId, kLastId})

@@ -54,3 +54,12 @@ bool PostDangerCourseMessage(const TDangerObjectList& dangers) {
     });
     return posted;
 }
+
+void PostUnsearchedCellsMessage(const std::vector<std::string>& cells) {
+    if (cells.empty())
+        return;
+    WithMessageSink([&](TMessageSink& sink) {
+        if (const DWORD kind = s_dangerCourse.Kind(0); kind != 0)
+            sink.Post(kind, 0, 0, UnsearchedCellsText(cells));
+    });
+}

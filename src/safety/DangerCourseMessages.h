@@ -8,6 +8,9 @@
 
 #include "platform/win32/WinTypes.h"
 
+#include <string>
+#include <vector>
+
 class TDangerObjectList;
 
 // The class id, or 0 when there is no message server or the class is registered already.
@@ -19,3 +22,6 @@ void RemoveDangerCourseMessages();
 // the origin) and a name: "<name> Distance: 0.5 nm ", or "Mariner's Danger  Distance: 0.5 nm "
 // for a mariner object. True when it posted a message; at most one per call.
 bool PostDangerCourseMessage(const TDangerObjectList& dangers);
+// Posts that the chart cells named could not be searched, so the water ahead is unknown there:
+// "Chart cell US5MD1MC could not be searched". Nothing for an empty list.
+void PostUnsearchedCellsMessage(const std::vector<std::string>& cells);

@@ -77,7 +77,12 @@ EChartSearch SearchChartObjects(const Workspace& work, const GeoCover& queryArea
     const TDangerSearch& search = work.search;
     TGdbQuery query(search.chartDb);
     query.setFormula(&search.formula);
-    if (query.open(queryArea, static_cast<long>(search.scale), nullptr) == 0)
+    const int opened = query.open(queryArea, static_cast<long>(search.scale), nullptr);
+    if (search.unreadCells != nullptr)
+        for (const std::string& cell : query.unreadDataSets())
+            if (std::find(search.unreadCells->begin(), search.unreadCells->end(), cell) == search.unreadCells->end())
+                search.unreadCells->push_back(cell);
+    if (opened == 0)
         return EChartSearch::NotOpened;
     EChartSearch outcome = EChartSearch::Searched;
     Geo::MapObject mapObject(Geo::MapObject::Point, -1);

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <span>
+#include <string>
 #include <vector>
 
 class GeoCover;
@@ -42,6 +43,9 @@ struct TDangerSearch {
     const TDangerClassTable* classes = nullptr; // null: every chart class passes
     TDangerCallback callback = nullptr;
     void* callbackContext = nullptr;
+    // Receives the names of the chart cells the chart query could not read (damaged cells): the
+    // objects there are missing, so the search cannot call that water clear. Null: not told.
+    std::vector<std::string>* unreadCells = nullptr;
 };
 
 // Adds the dangers inside polygon to result (not emptied first); true when at least one was

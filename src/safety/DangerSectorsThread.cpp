@@ -35,6 +35,7 @@ void TDangerSectorsThread::Pass() {
         if (PrepareSearch(BuildDangerSectorPolygon, scale)) {
             Search(kSectorDangerFormula, scale, &SectorDangerClasses, nullptr);
             PostDangerCourseMessage(dangers);
+            PostUnsearchedCellsMessage(unreadCells);
         }
         EndRun();
     }

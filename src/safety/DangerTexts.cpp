@@ -35,3 +35,10 @@ std::string DistanceText(double distNm) {
     std::snprintf(text, sizeof text, " Distance: %1.1f nm ", distNm);
     return text;
 }
+
+std::string UnsearchedCellsText(const std::vector<std::string>& cells) {
+    std::string names;
+    for (const std::string& cell : cells)
+        names += (names.empty() ? "" : ", ") + cell;
+    return (cells.size() == 1 ? "Chart cell " : "Chart cells ") + names + " could not be searched";
+}

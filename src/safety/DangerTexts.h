@@ -1,8 +1,9 @@
 // The pieces of the danger and caution message texts: an object's printed name, an attribute's
-// value text and the distance suffix.
+// value text, the distance suffix, and the text of chart cells a search could not read.
 #pragma once
 
 #include <string>
+#include <vector>
 
 class TGdbAttribute;
 class TGdbObject;
@@ -13,3 +14,5 @@ std::string PrintedName(const TGdbObject& object);
 std::string ValueText(const TGdbAttribute& attribute);
 // " Distance: 0.5 nm ", with blanks on both sides as the messages join it.
 std::string DistanceText(double distNm);
+// "Chart cell A could not be searched", "Chart cells A, B could not be searched".
+std::string UnsearchedCellsText(const std::vector<std::string>& cells);

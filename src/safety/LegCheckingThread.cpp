@@ -138,6 +138,7 @@ int TLegCheckingThread::Run() {
 
 bool TLegCheckingThread::CheckObjects(const TDangerClassTable& classes) {
     m_lastSearch = ELevelSearch::NotSearched;
+    m_unreadCells.clear();
     if (m_corridor.map == nullptr)
         return false;
     const int level = std::clamp(m_level, 0, TGeoDb::kLevels - 1);
@@ -146,10 +147,15 @@ bool TLegCheckingThread::CheckObjects(const TDangerClassTable& classes) {
                                .safetyDepthM = m_safetyDepthM,
                                .scale = static_cast<unsigned long>(m_chartDb.getScale(level)),
                                .origin = &m_corridor.start,
-                               .classes = &classes};
+                               .classes = &classes,
+                               .unreadCells = &m_unreadCells};
     const TChartSearchArea area{*m_corridor.map, m_corridor.bounds, m_corridor.queryCover, m_devicePolygon};
     bool found = false;
     const EChartSearch outcome = SearchChartDangers(search, area, m_dangers, found, &m_abort);
+    if (!m_unreadCells.empty()) {
+        m_lastSearch = ELevelSearch::Unread;
+        return found;
+    }
     if (outcome == EChartSearch::NotOpened) {
         // The query opens only when it has objects to give: a level whose charts meet the
         // corridor but hold no danger in it was searched all the same.

@@ -27,6 +27,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class StartupTable;
@@ -36,8 +37,10 @@ struct TDangerClassTable;
 
 // What the last finished check could read of its level.
 enum class ELevelSearch {
-    Searched,   // a chart of the level meets the corridor; the list holds what it found
-    NotSearched // no chart of the level meets the corridor: free of dangers only by default
+    Searched,    // a chart of the level meets the corridor; the list holds what it found
+    NotSearched, // no chart of the level meets the corridor: free of dangers only by default
+    Unread       // a chart cell of the level in the corridor could not be read (UnreadCells):
+                 // the list holds what the others gave, and the level is not known to be free
 };
 
 class TLegCheckingThread final : public TThread {
@@ -74,6 +77,8 @@ public:
     // StartCheck, Stop or SetLeg): a notification that arrives when this is false is stale.
     bool IsLevelDone() const;
     ELevelSearch LastLevelSearch() const;
+    // The chart cells the last finished check could not read; read under the lock.
+    const std::vector<std::string>& UnreadCells() const { return m_unreadCells; }
     // The window that receives WM_COMMAND 1000; null clears it (the dialog does so before it is
     // destroyed).
     void SetNotifyWindow(HWND window);
@@ -108,6 +113,7 @@ private:
     TLegCorridor m_corridor;
     std::vector<POINT> m_devicePolygon; // the corridor on the working map, closed
     TDangerObjectList m_dangers;
+    std::vector<std::string> m_unreadCells;
     HWND m_notifyWindow = nullptr;
 };
 

@@ -30,6 +30,7 @@ void TSectorThread::BeginRun() {
     dangers.Flush();
     sector.clear();
     bearings.clear();
+    unreadCells.clear();
 }
 
 bool TSectorThread::PrepareSearch(TBuildSector build, unsigned long& scale) {
@@ -58,8 +59,12 @@ void TSectorThread::Search(const TChartQueryFormula& formula, unsigned long scal
                                .scale = scale,
                                .origin = &input.position,
                                .classes = classes,
-                               .callback = callback};
-    if (!FindDangerObjects(search, dangers, sector))
+                               .callback = callback,
+                               .unreadCells = &unreadCells};
+    const bool found = FindDangerObjects(search, dangers, sector);
+    if (!unreadCells.empty())
+        outcome = TSectorOutcome::Unread;
+    if (!found)
         return;
     for (const TDangerObject* danger = dangers.head(); danger != nullptr; danger = TDangerObjectList::next(danger))
         bearings.add(danger->bearings, 0);

@@ -18,6 +18,7 @@
 
 #include <atomic>
 #include <string>
+#include <vector>
 
 class TChartCatalog;
 class TGeoDatabase;
@@ -47,6 +48,7 @@ enum class TSectorOutcome {
     Searched, // the sector was searched on the most detailed chart at the position
     NoChart,  // no chart cell covers the position: nothing was searched
     NoReach,  // the reach (speed x time) is below kMinSectorReachNm: nothing was searched
+    Unread,   // a chart cell in the sector could not be read (unreadCells): its water is unknown
 };
 
 class TSectorThread : public TWakeableThread {
@@ -69,6 +71,7 @@ public:
     TDangerObjectList dangers;
     TGeoPolygone sector;
     GeoCover bearings; // union of the dangers' bearing intervals (normalized angles)
+    std::vector<std::string> unreadCells; // names of the damaged cells the search met
     TSectorOutcome outcome = TSectorOutcome::NotRun;
     // Whether the last run searched the water ahead; recomputed by every run, so water that was
     // not searched is never shown as clear.

@@ -1,6 +1,7 @@
 #include "src/zev/DesktopIni.h"
 
 #include "platform/win32/kernel/Profile.h"
+#include "src/zev/DeferredProfileWriter.h"
 
 #include <charconv>
 #include <cstring>
@@ -13,9 +14,8 @@ namespace {
 
 constexpr DWORD kValueBufferSize = 128;
 
-void Write(const char* key, const std::string& value) {
-    // A failed write leaves the old value in the file; the view itself is not affected.
-    WritePrivateProfileString(kSection, key, value.c_str(), kFileName);
+void Write(const char* key, std::string value) {
+    TDeferredProfileWriter::Instance().Set(kFileName, kSection, {{key, std::move(value)}});
 }
 
 template <typename T> std::string Decimal(T value) {
@@ -85,10 +85,11 @@ void WriteScale(double scale) {
 }
 
 void WriteScaleLevel(double scale, int level) {
-    const std::string scaleText = ScaleText(scale), levelText = Decimal(level);
-    const ProfileValue values[] = {{kSection, "Scale", scaleText.c_str()},
-                                   {kSection, "Level", levelText.c_str()}};
-    WritePrivateProfileValues(values, kFileName);
+    TDeferredProfileWriter::Instance().Set(kFileName, kSection, {{"Scale", ScaleText(scale)}, {"Level", Decimal(level)}});
+}
+
+void Flush() {
+    TDeferredProfileWriter::Instance().Flush();
 }
 
 void WriteCentre(const GeoPoint& centre) {
@@ -108,6 +109,7 @@ void WriteMode(std::uint32_t mode) {
 }
 
 TStoredView Read() {
+    Flush();
     TStoredView view;
     if (const auto level = LeadingNumber<unsigned>(ReadText("Level")); level && *level <= 7)
         view.Level = static_cast<int>(*level);

@@ -1,7 +1,8 @@
 // The stored view of the main map window: section [MapWindow] of DESKTOP.INI in the working
-// directory, one key per view word. Each write is one save of its own (the profile functions
-// rewrite the file atomically, so a crash mid-write leaves the previous file whole); nothing is
-// cached. Numbers are written and read in the C locale, whatever the process's locale is.
+// directory, one key per view word. The writes return at once: a worker thread saves them
+// (TDeferredProfileWriter), the changes of one moment in one atomic rewrite of the file, so a
+// change reaches the file within one save and a crash mid-write leaves the previous file whole.
+// Numbers are written and read in the C locale, whatever the process's locale is.
 #pragma once
 
 #include "engine/geo/GeoPoint.h"
@@ -26,6 +27,8 @@ void WriteContents(std::uint32_t contents);
 void WriteMode(std::uint32_t mode);
 // Both keys in one save.
 void WriteScaleLevel(double scale, int level);
+// Waits until every write made so far is in the file.
+void Flush();
 
 // The section as read: a word is absent when its key is missing, empty or does not read as
 // the word; Contents 0 is absent, Options and Mode 0 are the user's. Level is kept only for 0
@@ -38,6 +41,7 @@ struct TStoredView {
     std::optional<std::uint32_t> Contents;
     std::optional<std::uint32_t> Mode;
 };
+// Reads the file once the writes made so far are in it.
 TStoredView Read();
 
 } // namespace DesktopIni

@@ -65,8 +65,10 @@ inline TOpenedCell OpenCell(const std::uint8_t* data, std::size_t size) {
     for (int level = 0; level < TGeoDb::kLevels && !opened.file; ++level)
         if (!db.Value()->Cells(level).empty())
             opened.file = db.Value()->Cells(level).front();
-    if (!opened.file)
+    if (!opened.file || !db.Value()->Use(*opened.file)) {
+        opened.file = nullptr; // the payload is refused where the program would first use it
         return opened;
+    }
     opened.db = db.ReleaseValue();
     opened.bounds = GeoRectOf(opened.file->Bounds());
     opened.centre = {

@@ -348,17 +348,96 @@ TEST_F(Pv50DbTest, DamagedCellIsRefusedByNameAndTheOthersAreUsed) {
     EXPECT_FALSE(TPv50Db::Create(const_cast<TPv50Dictionary&>(Dictionary()), (m_root / "missing").string(), 0));
 }
 
+// Opening reads the directories only; a cell's payload is checked where a query first reaches
+// it. A cell damaged after its import (one payload byte flipped: the directory still reads) is
+// refused there, told once, named by every query that needed it, and left out: the display fills
+// its area from the level beneath, and a search of its level finds nothing to call clear.
+TEST_F(Pv50DbTest, DamagedPayloadIsRefusedAtFirstUseNamedOnceAndLeftOut) {
+    const fs::path harbour = m_root / "HARBOUR.cell";
+    {
+        std::fstream file(harbour, std::ios::in | std::ios::out | std::ios::binary);
+        file.seekg(static_cast<std::streamoff>(fs::file_size(harbour) - 20));
+        const char byte = static_cast<char>(file.get() ^ 0x5a);
+        file.seekp(static_cast<std::streamoff>(fs::file_size(harbour) - 20));
+        file.put(byte);
+    }
+    auto db = Open();
+    ASSERT_TRUE(db);
+    EXPECT_TRUE(db->OpenErrors().empty()) << "the directory is whole";
+    EXPECT_EQ(db->Cells(6).size(), 1u);
+    EXPECT_EQ(db->LoadedBytes(), 0u) << "no payload is read at the open";
+    struct Told {
+        std::vector<std::string> refusals;
+    } told;
+    db->SetRefusalHandler([](const std::string& refusal, void* context) {
+        static_cast<Told*>(context)->refusals.push_back(refusal);
+    }, &told);
+
+    TChartQueryFormula painter{0, 3 | 4, -1, 2, 1, 1, 0, nullptr, {}};
+    TChartQueryFormula dangers{0, -1, 8, 0, 0, 1, 0, nullptr, {}};
+    const GeoRect inHarbour = Rect(10.1, 50.1, 10.3, 50.3);
+    for (int pass = 0; pass < 2; ++pass) {
+        TGdbQuery display(*db);
+        ASSERT_TRUE(display.open(inHarbour, 6, &painter)) << "the approach cell beneath still draws";
+        EXPECT_EQ(display.unreadDataSets(), std::vector<std::string>{"HARBOUR"});
+        int objects = 0;
+        while (TGdbObject* o = display.next()) {
+            EXPECT_EQ(static_cast<TPv50Object*>(o)->GetLevel(), 5);
+            ++objects;
+        }
+        EXPECT_GT(objects, 0);
+        TGdbQuery search(*db);
+        EXPECT_FALSE(search.open(inHarbour, 6, &dangers)) << "the wreck lies in the refused cell";
+        EXPECT_EQ(search.unreadDataSets(), std::vector<std::string>{"HARBOUR"});
+    }
+    ASSERT_EQ(told.refusals.size(), 1u) << "one message per cell";
+    EXPECT_NE(told.refusals[0].find("HARBOUR.cell"), std::string::npos) << told.refusals[0];
+    EXPECT_NE(told.refusals[0].find("checksum"), std::string::npos) << told.refusals[0];
+    EXPECT_EQ(db->Refusals(), told.refusals);
+    EXPECT_TRUE(db->Cells(6).front()->IsRefused());
+    EXPECT_EQ(db->LoadedBytes(), fs::file_size(m_root / "APPROACH.cell"));
+
+    // Away from the damaged cell nothing is unread.
+    TGdbQuery elsewhere(*db);
+    ASSERT_TRUE(elsewhere.open(Rect(10.7, 50.7, 10.8, 50.8), 6, &painter));
+    EXPECT_TRUE(elsewhere.unreadDataSets().empty());
+}
+
+// A cell file replaced after the open (another import writing the root) is not read as the
+// directory read at the open said: it is refused at its first use.
+TEST_F(Pv50DbTest, CellChangedSinceTheOpenIsRefused) {
+    auto db = Open();
+    ASSERT_TRUE(db);
+    TCellData other;
+    other.Name = "HARBOUR";
+    other.Level = 6;
+    other.Scale = 10000;
+    other.Bounds = {P(10, 50).x, P(10, 50).y, P(10.5, 50.5).x, P(10.5, 50.5).y};
+    other.Objects.push_back(Point(Pv50::kSounding, 10.2, 50.2));
+    Write(other);
+    TChartQueryFormula painter{0, 3 | 4, -1, 2, 1, 1, 0, nullptr, {}};
+    TGdbQuery display(*db);
+    display.open(Rect(10.1, 50.1, 10.3, 50.3), 6, &painter);
+    EXPECT_EQ(display.unreadDataSets(), std::vector<std::string>{"HARBOUR"});
+    ASSERT_EQ(db->Refusals().size(), 1u);
+    EXPECT_NE(db->Refusals()[0].find("changed since the chart root was opened"), std::string::npos)
+        << db->Refusals()[0];
+}
+
 TEST_F(Pv50DbTest, ManyThreadsQueryAtOnce) {
     auto db = Open();
     ASSERT_TRUE(db);
     TChartQueryFormula painter{0, -1, -1, 2, 1, 1, 0, nullptr, {}};
     auto expected = Run(*db, Rect(10.0, 50.0, 11.0, 51.0), 6, painter);
+    // The threads meet the cells of a database just opened: their first queries load them.
+    auto fresh = Open();
+    ASSERT_TRUE(fresh);
     std::vector<std::thread> threads;
     std::atomic<int> mismatches{0};
     for (int t = 0; t < 8; ++t)
         threads.emplace_back([&] {
             for (int round = 0; round < 200; ++round)
-                if (Run(*db, Rect(10.0, 50.0, 11.0, 51.0), 6, painter) != expected)
+                if (Run(*fresh, Rect(10.0, 50.0, 11.0, 51.0), 6, painter) != expected)
                     ++mismatches;
         });
     for (auto& t : threads)

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace LegFixtures {
@@ -22,6 +23,7 @@ struct TLevelResult {
     int level;
     ELevelSearch search;
     std::vector<TFoundDanger> dangers;
+    std::vector<std::string> unread; // the cells the level's check could not read
 };
 
 class LegCheckDriver {
@@ -66,11 +68,12 @@ private:
         TCriticalSection::Lock lock(m_thread.GetLock());
         if (!m_thread.IsLevelDone())
             return; // stale: the check was stopped or the leg replaced since
-        TLevelResult result{m_thread.GetLevel(), m_thread.LastLevelSearch(), {}};
+        TLevelResult result{m_thread.GetLevel(), m_thread.LastLevelSearch(), {}, m_thread.UnreadCells()};
         for (const TDangerObject* d = m_thread.Dangers().head(); d != nullptr; d = TDangerObjectList::next(d))
             result.dangers.push_back({d->object != nullptr ? d->object->GetLabel() : -1,
                                       d->Nearest() != nullptr ? d->Nearest()->distance : -1.0});
-        const bool free = result.dangers.empty();
+        // As the dialog: a level with dangers, or with cells it could not read, ends the walk.
+        const bool free = result.dangers.empty() && result.search != ELevelSearch::Unread;
         m_results.push_back(std::move(result));
         if (!free) {
             m_ended = true;

@@ -8,6 +8,7 @@
 #include "src/safety/LegCheckingThread.h"
 #include "tests/src/safety/LegCheckDriver.h"
 #include "tests/src/safety/LegFixtures.h"
+#include "tests/platform/win32/kernel/TempDirectory.h"
 #include "tests/tools/chart-import/ImportedCharts.h"
 
 #include <GeographicLib/Geodesic.hpp>
@@ -15,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -110,6 +113,49 @@ TEST(LegCheckingThreadNoaaTest, LegAcrossShallowWaterFindsTheRocksWrecksAndObstr
     EXPECT_EQ(found.size(), std::size(kOgrinfoDangers));
     for (const Expected& e : kOgrinfoDangers)
         EXPECT_NE(std::find(found.begin(), found.end(), &e), found.end()) << e.what << " was not found";
+}
+
+// The same leg over a copy of the root whose harbour cell was damaged after the import (one
+// payload byte changed): the cell is refused when the check first reaches it, and the level is
+// reported as not read, naming the cell, never as free of dangers.
+TEST(LegCheckingThreadNoaaTest, ADamagedCellOnTheLegIsNamedAndTheLevelNotCalledFree) {
+    namespace fs = std::filesystem;
+    const TImportedCharts& charts = ImportedCharts();
+    if (!charts.Available)
+        ZEV_SHARED_DATA_ABSENT() << "the NOAA cells are not in ../shared/data/s57";
+    TempDirectory root;
+    for (const auto& entry : fs::directory_iterator(charts.Root))
+        fs::copy_file(entry.path(), fs::path(root.Path()) / entry.path().filename());
+    const fs::path harbour = fs::path(root.Path()) / "US5MD1MC.cell";
+    {
+        std::fstream file(harbour, std::ios::in | std::ios::out | std::ios::binary);
+        const auto at = static_cast<std::streamoff>(fs::file_size(harbour) / 2);
+        file.seekg(at);
+        const char byte = static_cast<char>(file.get() ^ 0x01);
+        file.seekp(at);
+        file.put(byte);
+    }
+    auto dictionary = TPv50Dictionary::Create("PV50", ZEV_SOURCE_DIR "/data/PV50ATTR.DIC");
+    ASSERT_TRUE(dictionary.HasValue()) << dictionary.ErrorMessage();
+    auto opened = TPv50Db::Create(**dictionary, root.Path(), 0);
+    ASSERT_TRUE(opened.HasValue()) << opened.ErrorMessage();
+    const std::unique_ptr<TPv50Db> db = opened.ReleaseValue();
+    EXPECT_TRUE(db->OpenErrors().empty());
+    const int level = LevelOf(*db, "US5MD1MC");
+    ASSERT_GE(level, 0);
+
+    TestWindowSystem system;
+    TestLeg leg(Deg(-76.490, 38.9925), Deg(-76.433, 38.9963), 150);
+    TLegCheckingThread thread(*db);
+    ASSERT_TRUE(thread.SetLeg(*leg.leg));
+    LegCheckDriver driver(thread);
+    driver.Start(level);
+    driver.PumpUntil(system, &LegCheckDriver::AnyResult);
+    ASSERT_EQ(driver.Results().size(), 1u) << "the walk ends at the level it could not read";
+    EXPECT_EQ(driver.Results().front().search, ELevelSearch::Unread);
+    EXPECT_EQ(driver.Results().front().unread, std::vector<std::string>{"US5MD1MC"});
+    ASSERT_EQ(db->Refusals().size(), 1u);
+    EXPECT_NE(db->Refusals()[0].find("US5MD1MC.cell"), std::string::npos) << db->Refusals()[0];
 }
 
 } // namespace

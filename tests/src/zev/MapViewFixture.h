@@ -52,17 +52,26 @@ protected:
     TMapCaption& Caption() { return *m_window->Caption; }
     const TMapWindowCore& View() { return HeldView(*m_window); }
 
-    // The stored value of a key, empty when the file or the key is missing.
+    // The stored value of a key, empty when the file or the key is missing; the file as the
+    // caption's writes so far have left it.
     std::string Stored(const char* key) {
+        DesktopIni::Flush();
         char value[128] = "";
         GetPrivateProfileString(DesktopIni::kSection, key, "", value, sizeof value, DesktopIni::kFileName);
         return value;
     }
     void Store(const char* key, const char* value) {
+        DesktopIni::Flush();
         WritePrivateProfileString(DesktopIni::kSection, key, value, DesktopIni::kFileName);
     }
-    bool FileExists() { return m_workingDirectory.Directory().Exists("DESKTOP.INI"); }
-    std::string FilePath() { return m_workingDirectory.Directory() / "DESKTOP.INI"; }
+    bool FileExists() {
+        DesktopIni::Flush();
+        return m_workingDirectory.Directory().Exists("DESKTOP.INI");
+    }
+    std::string FilePath() {
+        DesktopIni::Flush();
+        return m_workingDirectory.Directory() / "DESKTOP.INI";
+    }
 
     FakeMessageSink m_sink;
     TestWindowSystem m_system{800, 600};

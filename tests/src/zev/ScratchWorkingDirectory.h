@@ -2,6 +2,7 @@
 // working directory (DESKTOP.INI): the previous one comes back at the end.
 #pragma once
 
+#include "src/zev/DesktopIni.h"
 #include "tests/platform/win32/kernel/TempDirectory.h"
 
 #include <filesystem>
@@ -12,6 +13,7 @@ public:
         std::filesystem::current_path(m_directory.Path());
     }
     ~TScratchWorkingDirectory() {
+        DesktopIni::Flush(); // the writes into the directory are done before it goes
         std::error_code ignored;
         std::filesystem::current_path(m_previous, ignored);
     }

@@ -1,12 +1,15 @@
 #include "src/zev/StoredMapView.h"
 
+#include "platform/win32/kernel/AtomicFile.h"
 #include "src/zev/ShadowPainter.h"
 #include "tests/src/zev/MapViewFixture.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -196,6 +199,33 @@ TEST_F(StoredMapViewTest, WritesStoreWhatTheWindowHoldsAndOnlyForTheReportingMai
     other.Caption->SetModeBits(MapMode::Follow);
     other.Caption->StoreScaleLevel(&other, 20000, 5);
     EXPECT_FALSE(FileExists()) << "another map window is never stored";
+}
+
+// A click changes two or three view words; each save costs two syncs and a rename, which the
+// GUI thread must not wait for: the file still follows, from another thread.
+TEST_F(StoredMapViewTest, TheViewIsSavedOffTheGuiThread) {
+    OpenMap();
+    std::mutex lock;
+    std::vector<std::thread::id> savers;
+    AtomicFileFaults::Install([&](AtomicFileFaults::Step step) {
+        if (step == AtomicFileFaults::Step::Write) {
+            std::lock_guard guard(lock);
+            savers.push_back(std::this_thread::get_id());
+        }
+        return true;
+    });
+    const GeoPoint centre{THarbourCatalog::kHarbour.lon + 1000, THarbourCatalog::kHarbour.lat - 1000};
+    Caption().ClearModeBits(MapMode::Follow);
+    Caption().SetCentre(centre);
+    Caption().StoreScaleLevel(&Map(), 75000, 4);
+    EXPECT_EQ(Stored("Centre"), CentreText(centre));
+    EXPECT_EQ(Stored("Scale"), "75000.000000");
+    EXPECT_EQ(Stored("Level"), "4");
+    AtomicFileFaults::Install({});
+    std::lock_guard guard(lock);
+    ASSERT_FALSE(savers.empty());
+    for (const std::thread::id saver : savers)
+        EXPECT_NE(saver, std::this_thread::get_id()) << "a save on the GUI thread";
 }
 
 } // namespace
