@@ -1,5 +1,6 @@
 #include "tools/chart-import/CellBuilder.h"
 
+#include "engine/chart/ChartDepths.h"
 #include "engine/chart/Pv50Codes.h"
 
 #include <algorithm>
@@ -92,6 +93,9 @@ bool ConvertAttr(const TPv50AttrInfo& info, const TS57Field& field, TCellAttr& o
         // "NaN", "inf" or a number past a float's range: no value a reader can use (it refuses
         // the cell), so the attribute is left out as one without a value is.
         if (!std::isfinite(static_cast<float>(value)))
+            return false;
+        // A depth of no sea on earth would make the reader refuse the whole cell.
+        if (Pv50::IsDepthAttribute(info.Code) && !Pv50::IsPhysicalDepthM(value))
             return false;
         out = TCellAttr::Number(info.Code, static_cast<float>(value));
         return true;
@@ -273,8 +277,12 @@ private:
             else
                 ++m_report.UnknownAttributes[name + " (value not readable)"];
         }
-        if (o.Class == Pv50::kSounding && f.HasDepth)
-            o.SetAttr(TCellAttr::Number(Pv50::kValSou, static_cast<float>(f.DepthM)));
+        if (o.Class == Pv50::kSounding && f.HasDepth) {
+            if (Pv50::IsPhysicalDepthM(f.DepthM))
+                o.SetAttr(TCellAttr::Number(Pv50::kValSou, static_cast<float>(f.DepthM)));
+            else
+                ++m_report.UnknownAttributes["DEPTH (value not readable)"];
+        }
         if (o.Class == Pv50::kRestrictedArea)
             AddEditionCategories(f, o);
         for (const auto& d : m_dictionary.Defaults())
