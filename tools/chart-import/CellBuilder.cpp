@@ -156,6 +156,16 @@ void SetGeometry(const TS57Feature& f, TCellObject& o) {
         o.Geometry = CellFormat::kNone;
 }
 
+// Every position a longitude of -180..180 and a latitude of -90..90 degrees (false for NaN):
+// nothing else has a place in the cell plane.
+bool OnEarth(const TS57Feature& f) {
+    for (const auto& part : f.Parts)
+        for (const auto& p : part)
+            if (!(std::fabs(p.lonDeg) <= 180 && std::fabs(p.latDeg) <= 90))
+                return false;
+    return true;
+}
+
 // Point in an area of rings by the crossing rule, the boundary counted inside.
 bool AreaHolds(const TCellObject& area, TPlanePoint p) {
     bool inside = false;
@@ -255,6 +265,10 @@ private:
         const TPv50ClassInfo* info = ClassFor(f, m_dictionary);
         if (!info) {
             Skip(f.Class, "class not in the dictionary");
+            return -1;
+        }
+        if (!OnEarth(f)) {
+            Skip(f.Class, "a position that is not a number or lies off the earth");
             return -1;
         }
         TCellObject o;
