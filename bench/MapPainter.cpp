@@ -5,6 +5,7 @@
 #include "bench/PresCharts.h"
 
 #include "src/zev/ShadowPainter.h"
+#include "tests/src/zev/InstalledZevResources.h"
 #include "tests/support/WindowTest.h"
 
 #include <benchmark/benchmark.h>
@@ -53,6 +54,7 @@ void AbortDuringApproachFrame(benchmark::State& state) {
     }
     const TPainterView view = c.NoaaView("US4MD81M", 80000);
     TestWindowSystem system(1280, 1024);
+    TInstalledZevResources resources; // the map window's caption menu
     TMapWindow window(nullptr, static_cast<double>(view.scale), view.centre, view.level, c.noaa.get());
     window.Attr.Style = WS_POPUP | WS_VISIBLE;
     window.Attr.W = 1280;

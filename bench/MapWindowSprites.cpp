@@ -12,6 +12,7 @@
 #include "src/zev/MapWindowSpriteStack.h"
 #include "src/zev/ShadowPainter.h"
 #include "tests/src/zev/HeldChartDb.h"
+#include "tests/src/zev/InstalledZevResources.h"
 #include "tests/support/WindowTest.h"
 
 #include <benchmark/benchmark.h>
@@ -113,6 +114,7 @@ BENCHMARK(FrameRepaint);
 // blitted from the new front buffer and 20 sprites erased and drawn again.
 void FrameAdoption(benchmark::State& state) {
     TestWindowSystem system(kWidth, kHeight);
+    TInstalledZevResources resources; // the map window's caption menu
     HeldChartDb db;
     const GeoPoint centre{deg2nrm(-76.4), deg2nrm(38.9)};
     TMapWindow window(nullptr, 50000ul, &centre, &db);

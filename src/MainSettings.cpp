@@ -4,12 +4,16 @@
 #include "platform/win32/gdi/Mapping.h"
 #include "platform/win32/kernel/Profile.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
 
 // 96 dots per inch: the scale of a screen whose millimetres the settings cannot give.
 constexpr double kFallbackMmPerPixel = 25.4 / 96.0;
+constexpr auto kFallbackPixelsPerMetre = static_cast<std::int32_t>(1000.0 / kFallbackMmPerPixel + 0.5);
 
 TMainSettings s_settings;
 TScreenMetrics s_metrics;
@@ -21,14 +25,26 @@ void ReadText(const char* section, const char* key, char (&buffer)[N], const cha
     GetPrivateProfileString(section, key, defaultValue, buffer, N, fileName);
 }
 
-void Measure(std::int32_t px, std::int32_t mm, std::int32_t& pixelsPerMetre, double& mmPerPixel) {
-    if (mm > 0 && px > 0) {
-        pixelsPerMetre = MulDiv(px, 1000, mm);
-        mmPerPixel = static_cast<double>(mm) / px;
-    } else {
-        mmPerPixel = kFallbackMmPerPixel;
-        pixelsPerMetre = static_cast<std::int32_t>(1000.0 / kFallbackMmPerPixel + 0.5);
-    }
+bool IsScreenSize(long mm) {
+    return mm >= kMinScreenSizeMM && mm <= kMaxScreenSizeMM;
+}
+
+// A [SCREEN] size in whole millimetres; 0 (no size) for a text that is not one or lies out of
+// range, which the standard error stream then names.
+std::int32_t ReadScreenSize(const char* key, const char* defaultText, const char* fileName) {
+    char text[32];
+    GetPrivateProfileString("SCREEN", key, defaultText, text, sizeof text, fileName);
+    char* end = nullptr;
+    errno = 0;
+    const long mm = std::strtol(text, &end, 10);
+    const bool whole = end != text && *end == '\0' && errno == 0;
+    if (whole && IsScreenSize(mm))
+        return static_cast<std::int32_t>(mm);
+    std::fprintf(stderr,
+                 "zev: %s [SCREEN] %s=%s is not a screen size of %d to %d mm; both axes use %.0f dots per "
+                 "inch (square pixels)\n",
+                 fileName, key, text, kMinScreenSizeMM, kMaxScreenSizeMM, 25.4 / kFallbackMmPerPixel);
+    return 0;
 }
 
 } // namespace
@@ -50,10 +66,8 @@ TMainSettings ReadMainSettings(const char* fileName) {
 
     ReadText("DICTIONARY", "PV50ATTR.DIC", settings.DictionaryFile, fileName);
     ReadText("DIRECTORY", "PICTURES.INF", settings.PicturesFile, fileName);
-    settings.xScreenSizeMM =
-        static_cast<std::int32_t>(GetPrivateProfileInt("SCREEN", "xScreenSizeMM", 250, fileName));
-    settings.yScreenSizeMM =
-        static_cast<std::int32_t>(GetPrivateProfileInt("SCREEN", "yScreenSizeMM", 190, fileName));
+    settings.xScreenSizeMM = ReadScreenSize("xScreenSizeMM", "250", fileName);
+    settings.yScreenSizeMM = ReadScreenSize("yScreenSizeMM", "190", fileName);
     const UINT pages = GetPrivateProfileInt("PV50LIB", "dwMaxBuffSize", 256, fileName);
     settings.MaxBuffSizeBytes = pages * 4096u;
     return settings;
@@ -64,8 +78,17 @@ TScreenMetrics ComputeScreenMetrics(std::int32_t widthPx, std::int32_t heightPx,
     TScreenMetrics metrics;
     metrics.widthPx = widthPx;
     metrics.heightPx = heightPx;
-    Measure(widthPx, settings.xScreenSizeMM, metrics.xPixelsPerMetre, metrics.xMmPerPixel);
-    Measure(heightPx, settings.yScreenSizeMM, metrics.yPixelsPerMetre, metrics.yMmPerPixel);
+    // One axis's millimetres with the other's fallback would draw the chart squashed under a
+    // true scale: both axes are measured, or neither.
+    if (widthPx > 0 && heightPx > 0 && IsScreenSize(settings.xScreenSizeMM) && IsScreenSize(settings.yScreenSizeMM)) {
+        metrics.xPixelsPerMetre = MulDiv(widthPx, 1000, settings.xScreenSizeMM);
+        metrics.yPixelsPerMetre = MulDiv(heightPx, 1000, settings.yScreenSizeMM);
+        metrics.xMmPerPixel = static_cast<double>(settings.xScreenSizeMM) / widthPx;
+        metrics.yMmPerPixel = static_cast<double>(settings.yScreenSizeMM) / heightPx;
+    } else {
+        metrics.xPixelsPerMetre = metrics.yPixelsPerMetre = kFallbackPixelsPerMetre;
+        metrics.xMmPerPixel = metrics.yMmPerPixel = kFallbackMmPerPixel;
+    }
     return metrics;
 }
 

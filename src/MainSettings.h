@@ -19,7 +19,13 @@ struct TMainSettings {
     std::uint32_t MaxBuffSizeBytes = 256u * 4096u; // the chart engine's buffer
 };
 
-// The settings of the file; a missing file, section or key gives the default.
+// The [SCREEN] sizes taken as a screen's: a smaller or larger value is a slip of the keyboard.
+constexpr std::int32_t kMinScreenSizeMM = 20;
+constexpr std::int32_t kMaxScreenSizeMM = 10000;
+
+// The settings of the file; a missing file, section or key gives the default. A [SCREEN] size
+// that is not a whole number of millimetres from kMinScreenSizeMM to kMaxScreenSizeMM is read as
+// 0, and the standard error stream names the key, its text and the size used instead.
 TMainSettings ReadMainSettings(const char* fileName);
 
 // The real screen, measured once: pixels, pixels per metre (given to the chart engine when a map
@@ -33,8 +39,9 @@ struct TScreenMetrics {
     double yMmPerPixel = 0.0;
 };
 
-// The metrics of a screen of the given pixels shown on the settings' millimetres. A size of 0 mm
-// or below cannot give a scale: the screen then counts as 96 dots per inch on that axis.
+// The metrics of a screen of the given pixels shown on the settings' millimetres. When either
+// size is out of range (0 when it did not read) the screen counts as 96 dots per inch on both
+// axes, so that pixels stay square and a chart keeps its shape.
 TScreenMetrics ComputeScreenMetrics(std::int32_t widthPx, std::int32_t heightPx,
                                     const TMainSettings& settings);
 // The same, with the pixels of the screen device context.

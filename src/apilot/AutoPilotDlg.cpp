@@ -19,9 +19,6 @@
 #include <strings.h>
 
 namespace {
-
-// Edits hold, and are read up to, ten characters.
-constexpr int kFieldChars = 10;
 constexpr const char* kStartText = "Start autopilot";
 constexpr const char* kStopText = "Stop autopilot";
 
@@ -42,7 +39,7 @@ std::uint32_t ClampedInteger(const char* text, long low, long high) {
 
 // A decimal number: "1e3" and "2.5" are, "nan", "inf" and "0x10" are not (0, and 0 of "0x10").
 double DecimalNumber(const char* text) {
-    char digits[kFieldChars + 1] = {};
+    char digits[TAutoPilotDlg::kFieldChars + 1] = {};
     while (*text == ' ' || *text == '\t')
         ++text;
     const std::size_t length = std::strspn(text, "+-0123456789.eE");
@@ -130,18 +127,34 @@ void TAutoPilotDlg::SetupWindow() {
 
     char text[32];
     std::snprintf(text, sizeof text, "%d", static_cast<int>(m_pilot.GetApbPeriod()));
-    m_apbPeriod->SetCaption(text);
+    Show(m_apbPeriod, text);
     std::snprintf(text, sizeof text, "%d", static_cast<int>(m_pilot.GetPreTurnAlarm()));
-    m_preTurnAlarm->SetCaption(text);
+    Show(m_preTurnAlarm, text);
     std::snprintf(text, sizeof text, "%5.2f", m_pilot.GetStarBoard());
-    m_starBoard->SetCaption(text);
+    Show(m_starBoard, text);
     std::snprintf(text, sizeof text, "%5.2f", m_pilot.GetLeftBoard());
-    m_leftBoard->SetCaption(text);
+    Show(m_leftBoard, text);
     std::snprintf(text, sizeof text, "%d", static_cast<int>(m_pilot.GetShipConstant()));
-    m_shipConstant->SetCaption(text);
+    Show(m_shipConstant, text);
 
     FillPorts();
     FillRates();
+    m_shownPort = m_ports->GetSelIndex();
+    m_shownRate = m_rates->GetSelIndex();
+}
+
+void TAutoPilotDlg::Show(TEdit* edit, const char* text) {
+    edit->SetCaption(text);
+    char shown[kFieldChars + 1] = "";
+    edit->GetWindowText(shown, sizeof shown);
+    m_shownTexts[edit] = shown;
+}
+
+const char* TAutoPilotDlg::ChangedText(TEdit* edit, char (&text)[kFieldChars + 1]) const {
+    text[0] = '\0';
+    edit->GetWindowText(text, sizeof text);
+    const auto shown = m_shownTexts.find(edit);
+    return shown != m_shownTexts.end() && shown->second == text ? nullptr : text;
 }
 
 void TAutoPilotDlg::FillPorts() {
@@ -188,20 +201,20 @@ void TAutoPilotDlg::EnablePresentOnly(bool present) {
 
 void TAutoPilotDlg::Apply() {
     char text[kFieldChars + 1];
-    auto field = [&](TEdit* edit) -> const char* {
-        text[0] = '\0';
-        edit->GetWindowText(text, sizeof text);
-        return text;
-    };
-    m_pilot.SetApbPeriod(ClampedInteger(field(m_apbPeriod), 2, 15));
-    m_pilot.SetPreTurnAlarm(ClampedInteger(field(m_preTurnAlarm), 10, 300));
-    m_pilot.SetLeftBoard(ClampedRadius(field(m_leftBoard)));
-    m_pilot.SetStarBoard(ClampedRadius(field(m_starBoard)));
-    m_pilot.SetShipConstant(ClampedInteger(field(m_shipConstant), 30, 1000));
-    const int port = m_ports->GetSelIndex();
-    m_pilot.SetComName(port < 0 ? "" : m_ports->GetString(port).c_str());
-    const int rate = m_rates->GetSelIndex();
-    m_pilot.SetBitRate(rate < 0 ? 0 : static_cast<std::uint32_t>(m_rates->GetItemData(rate)));
+    if (const char* changed = ChangedText(m_apbPeriod, text))
+        m_pilot.SetApbPeriod(ClampedInteger(changed, 2, 15));
+    if (const char* changed = ChangedText(m_preTurnAlarm, text))
+        m_pilot.SetPreTurnAlarm(ClampedInteger(changed, 10, 300));
+    if (const char* changed = ChangedText(m_leftBoard, text))
+        m_pilot.SetLeftBoard(ClampedRadius(changed));
+    if (const char* changed = ChangedText(m_starBoard, text))
+        m_pilot.SetStarBoard(ClampedRadius(changed));
+    if (const char* changed = ChangedText(m_shipConstant, text))
+        m_pilot.SetShipConstant(ClampedInteger(changed, 30, 1000));
+    if (const int port = m_ports->GetSelIndex(); port != m_shownPort)
+        m_pilot.SetComName(port < 0 ? "" : m_ports->GetString(port).c_str());
+    if (const int rate = m_rates->GetSelIndex(); rate != m_shownRate)
+        m_pilot.SetBitRate(rate < 0 ? 0 : static_cast<std::uint32_t>(m_rates->GetItemData(rate)));
 }
 
 HWND TAutoPilotDlg::BoxOwner() const {

@@ -13,6 +13,19 @@ namespace NVS {
 class TNaviSource;
 class TNmeaFieldCursor;
 
+// The magnetic variation last received from RMC or RMA, shared by the handlers of one NMEA
+// input (they all run in its navigation thread), so that a magnetic compass on another talker
+// can be turned true. Degrees, east positive.
+struct TMagneticVariation {
+    bool known = false;
+    float degrees = 0;
+
+    void Set(float variationDeg) {
+        degrees = variationDeg;
+        known = true;
+    }
+};
+
 // Parse results.
 constexpr int NMEA_PARSED = 0;
 constexpr int NMEA_BAD = 1;
@@ -31,6 +44,7 @@ public:
     DWORD mask = 0;  // fields parsed from the last sentence: the handler's k...Field bits
     DWORD tick = 0;  // reception tick of the last sentence, milliseconds (GetTickCount)
     TNaviSource* source;
+    TMagneticVariation* variation = nullptr; // the input's, not owned; none: not shared
 
 protected:
     // The items a sentence delivers, written into the source in one locked step.
@@ -48,6 +62,10 @@ protected:
     void Store(const TItems& items);
     // Stores position, course and speed of a sentence with a status field, only while the
     // status is valid; the field bits name the fields of the mask that carry them.
+    // A fix's variation becomes the input's while its status is valid and the field was given.
+    void KeepVariation(bool valid, DWORD variationField, float variationDeg);
+    // Turns a magnetic heading true by the input's variation into `items`; false while none is known.
+    bool TrueHeading(float magneticDeg, TItems& items) const;
     void StoreFix(bool valid, const GeoPoint& position, float courseDeg, float speedKn, DWORD positionField,
                   DWORD courseField, DWORD speedField);
     // The fields after "$ttfff,".
@@ -55,6 +73,8 @@ protected:
 };
 
 // The handler for a formatter name ("RMC", case-insensitive), or null for one not handled.
-std::unique_ptr<TNmeaData> CreateNmeaHandler(std::string_view formatterName, TNaviSource* source);
+// The handlers given one `variation` share the magnetic variation the fixes bring.
+std::unique_ptr<TNmeaData> CreateNmeaHandler(std::string_view formatterName, TNaviSource* source,
+                                             TMagneticVariation* variation = nullptr);
 
 } // namespace NVS

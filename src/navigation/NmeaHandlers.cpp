@@ -109,6 +109,7 @@ int T__RMA::Parse(std::string_view text) {
             result = SignedByLetter(c, variationDeg);
         run.Field(kVariationField, result);
     }
+    KeepVariation(status, kVariationField, variationDeg);
     StoreFix(status, position, courseDeg, speedKn, kPositionField, kCourseField, kSpeedField);
     return run.Last();
 }
@@ -132,8 +133,22 @@ int T__RMC::Parse(std::string_view text) {
             run.Field(kVariationField, result);
         }
     }
+    KeepVariation(status, kVariationField, variationDeg);
     StoreFix(status, position, courseDeg, speedKn, kPositionField, kCourseField, kSpeedField);
     return run.Last();
+}
+
+void TNmeaData::KeepVariation(bool valid, DWORD variationField, float variationDeg) {
+    if (valid && variation && (mask & variationField))
+        variation->Set(variationDeg);
+}
+
+bool TNmeaData::TrueHeading(float magneticDeg, TItems& items) const {
+    if (!variation || !variation->known)
+        return false;
+    items.headingRad = Radians(Normalised360(static_cast<double>(magneticDeg) + variation->degrees));
+    items.bits |= NP_HEADING;
+    return true;
 }
 
 void TNmeaData::StoreFix(bool valid, const GeoPoint& position, float courseDeg, float speedKn,
@@ -184,12 +199,16 @@ int T__HDG::Parse(std::string_view text) {
         run.Field(kVariationField, signedField(variationDeg));
     TItems items;
     // The true heading is the sensor heading corrected by deviation (none when not given)
-    // and variation; without the variation it is not known.
-    constexpr DWORD kNeeded = kHeadingField | kVariationField;
-    if ((mask & kNeeded) == kNeeded) {
-        double deviation = mask & kDeviationField ? deviationDeg : 0.0;
-        items.headingRad = Radians(Normalised360(headingDeg + deviation + variationDeg));
-        items.bits = NP_HEADING;
+    // and variation: the sentence's own, else the one the fixes last gave; without either it
+    // is not known.
+    if (mask & kHeadingField) {
+        const double magneticDeg = headingDeg + (mask & kDeviationField ? deviationDeg : 0.0);
+        if (mask & kVariationField) {
+            items.headingRad = Radians(Normalised360(magneticDeg + variationDeg));
+            items.bits = NP_HEADING;
+        } else {
+            TrueHeading(static_cast<float>(magneticDeg), items);
+        }
     }
     Store(items);
     return run.Last();
@@ -201,7 +220,11 @@ int T__HDM::Parse(std::string_view text) {
     TNmeaFieldCursor c(Fields(text));
     FieldRun run(c, mask);
     run.Field(kHeadingField, c.Float(headingDeg));
-    Store(TItems{}); // a magnetic heading alone never overwrites the true heading
+    // A magnetic heading is never stored as true: only once a variation is known.
+    TItems items;
+    if (mask & kHeadingField)
+        TrueHeading(headingDeg, items);
+    Store(items);
     return run.Last();
 }
 
@@ -253,7 +276,8 @@ int T__VHW::Parse(std::string_view text) {
     return run.Last();
 }
 
-std::unique_ptr<TNmeaData> CreateNmeaHandler(std::string_view name, TNaviSource* source) {
+namespace {
+std::unique_ptr<TNmeaData> NewHandler(std::string_view name, TNaviSource* source) {
     if (name.size() != 3)
         return nullptr;
     char upper[4] = {};
@@ -279,6 +303,15 @@ std::unique_ptr<TNmeaData> CreateNmeaHandler(std::string_view name, TNaviSource*
     default:
         return nullptr;
     }
+}
+} // namespace
+
+std::unique_ptr<TNmeaData> CreateNmeaHandler(std::string_view name, TNaviSource* source,
+                                             TMagneticVariation* variation) {
+    std::unique_ptr<TNmeaData> handler = NewHandler(name, source);
+    if (handler)
+        handler->variation = variation;
+    return handler;
 }
 
 } // namespace NVS

@@ -66,7 +66,8 @@ public:
 };
 
 // Heading: HDG (sensor heading with deviation and variation), HDM (magnetic), HDT (true). Only
-// a true heading goes into the source: HDG's once its variation is known, HDM's never.
+// a true heading goes into the source: HDG's by its own variation, or else, like HDM's, by the
+// variation the input's RMC or RMA last gave; while no variation is known, none.
 class T__HDG final : public TNmeaData {
 public:
     static constexpr DWORD kHeadingField = 0x01;

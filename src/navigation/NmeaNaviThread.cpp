@@ -77,7 +77,8 @@ std::string Format(const char* format, DWORD channel, const char* talker, std::s
 }
 } // namespace
 
-std::unique_ptr<TNmeaNaviThread::TTalkerEntry> ParseTalkerEntry(const char* key, const char* value) {
+std::unique_ptr<TNmeaNaviThread::TTalkerEntry> ParseTalkerEntry(const char* key, const char* value,
+                                                                 TMagneticVariation* variation) {
     if (!key || std::strlen(key) < 2)
         return nullptr;
     auto entry = std::make_unique<TNmeaNaviThread::TTalkerEntry>();
@@ -108,7 +109,7 @@ std::unique_ptr<TNmeaNaviThread::TTalkerEntry> ParseTalkerEntry(const char* key,
     std::vector<std::string> tokens = Tokens(text, ", \t");
     unsigned long slots = tokens.empty() ? 0 : std::strtoul(tokens[0].c_str(), nullptr, 10);
     for (std::size_t i = 1; i < tokens.size() && entry->handlers.size() < slots; ++i)
-        if (auto handler = CreateNmeaHandler(tokens[i], entry->source.get()))
+        if (auto handler = CreateNmeaHandler(tokens[i], entry->source.get(), variation))
             entry->handlers.push_back(std::move(handler));
     return entry;
 }
@@ -140,7 +141,7 @@ void TNmeaNaviThread::ReadTalkers(const char* settingsFile) {
         const char* key = keys + at;
         char value[256];
         GetPrivateProfileString("TALKERS", key, "", value, sizeof value, settingsFile);
-        if (auto entry = ParseTalkerEntry(key, value))
+        if (auto entry = ParseTalkerEntry(key, value, &m_variation))
             m_entries.push_back(std::move(entry));
         at += static_cast<DWORD>(std::strlen(key)) + 1;
     }

@@ -56,6 +56,7 @@ private:
     void ReportError(const TNmeaSentence& sentence);
     void ReadTalkers(const char* settingsFile);
 
+    TMagneticVariation m_variation; // before the entries, whose handlers point at it
     std::vector<std::unique_ptr<TTalkerEntry>> m_entries;
     std::array<std::unique_ptr<TNmeaPortThread>, kMaxPorts> m_ports;
     int m_portCount = 0;
@@ -68,6 +69,8 @@ void RegisterNmeaMessages();
 void UnregisterNmeaMessages();
 
 // Parses one [TALKERS] key and value into an entry (null for a key that names no talker).
-std::unique_ptr<TNmeaNaviThread::TTalkerEntry> ParseTalkerEntry(const char* key, const char* value);
+// The handlers given one `variation` share it (the thread's).
+std::unique_ptr<TNmeaNaviThread::TTalkerEntry> ParseTalkerEntry(const char* key, const char* value,
+                                                                 TMagneticVariation* variation = nullptr);
 
 } // namespace NVS

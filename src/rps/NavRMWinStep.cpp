@@ -131,18 +131,18 @@ TMonitoringReadout RunMonitoringStep(const TVesselFix& fix, TVoyagePlan& plan, T
         double turn = std::fabs(course - hts);
         if (turn > RouteGeo::kPi)
             turn = kTwoPi - turn;
-        const std::uint32_t toGo = plan.GetTimeToGoAtSpeed(sog);
-        const TTime now;
+        // The arrival lies beyond the next way point: off its heading the vessel has no time to
+        // it, and so no arrival either (now plus the following legs would read as arrived).
         if (turn <= kMaxTurnToTime) {
+            const std::uint32_t toGo = plan.GetTimeToGoAtSpeed(sog);
             if (sog != 0) {
-                out.ttwopS = std::uint32_t(std::max(0.0, out.dtwopNm / sog * 3600));
+                const double seconds = std::max(0.0, out.dtwopNm / sog * 3600);
+                out.ttwopS = seconds < TTime::Unreachable ? std::uint32_t(seconds) : TTime::Unreachable;
                 if (out.ttwopS < TTime::Unreachable && toGo < TTime::Unreachable)
-                    out.eta = now + std::int64_t(out.ttwopS) + toGo;
+                    out.eta = TTime() + std::int64_t(out.ttwopS) + toGo;
             }
         } else {
             out.dtwopNm = -1.0;
-            if (toGo < TTime::Unreachable)
-                out.eta = now + std::int64_t(toGo);
         }
         out.htsDeg = hts * 180 / RouteGeo::kPi;
     }

@@ -242,8 +242,8 @@ void TMapWindow::ClearModeBits(std::uint32_t bits) {
         changed = true;
         if (bit == MapMode::RelativeMotion || bit == MapMode::VesselCentred || bit == MapMode::AutoScale)
             RecalcZone();
-        else if (bit == MapMode::CourseUp && Vessel)
-            TurnView(true, 0.0f);
+        else if (bit == MapMode::CourseUp)
+            TurnView(true, 0.0f); // also after the vessel went: north up is never left turned
         else if (bit == MapMode::TargetsShown)
             ShowTargets(false);
         else if (bit == MapMode::Circles)

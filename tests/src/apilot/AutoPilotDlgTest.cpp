@@ -12,6 +12,8 @@
 #include "tests/src/framework/LayoutFixture.h"
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
@@ -264,8 +266,8 @@ TEST_F(AutoPilotDlgTest, SaveWritesOnlyTheSettingsThatOutlastTheProgram) {
     EXPECT_EQ(restarted.GetApbPeriod(), 10u) << "the periods are not stored";
 }
 
-// Settings that the lists do not offer select nothing, and applying them then says so: an empty
-// port name and a rate of 0, never another serial device than the one configured.
+// Settings that the lists do not offer select nothing, and stay as configured until another
+// entry is chosen: never another serial device than the one configured.
 TEST_F(AutoPilotDlgTest, SettingsTheListsDoNotOfferSelectNothing) {
     for (int n : {1, 2, 4, 6})
         Terminal(n);
@@ -276,8 +278,49 @@ TEST_F(AutoPilotDlgTest, SettingsTheListsDoNotOfferSelectNothing) {
     EXPECT_EQ(Selection(TAutoPilotDlg::RateId), -1);
     Click(IDOK);
     EXPECT_EQ(owner->notifications, 1);
-    EXPECT_STREQ(pilot->GetComName(), "");
-    EXPECT_EQ(pilot->GetBitRate(), 0u);
+    EXPECT_STREQ(pilot->GetComName(), "COM5");
+    EXPECT_EQ(pilot->GetBitRate(), 4000u);
+}
+
+// OK applies only what the user changed: a ship constant below the field's range, a radius with
+// more decimals than the field shows and an unlisted port and rate stay as they were when only
+// the pre-turn alarm is edited. (Every OK once moved the ship constant to 30.)
+TEST_F(AutoPilotDlgTest, OkChangesOnlyTheFieldsTheUserChanged) {
+    MakePilot("[AutoPilot]\nPresent=1\nCOMName=COM5\nBitRate=4000\nLeftBoard=3.333\nStarBoard=6.5\n"
+              "ShipConstant=20\n");
+    Open();
+    SetText(TAutoPilotDlg::PreTurnAlarmId, "120");
+    Click(IDOK);
+    ASSERT_EQ(owner->host, nullptr);
+    EXPECT_EQ(pilot->GetPreTurnAlarm(), 120u);
+    EXPECT_EQ(pilot->GetShipConstant(), 20u);
+    EXPECT_DOUBLE_EQ(pilot->GetLeftBoard(), 3.333);
+    EXPECT_EQ(pilot->GetStarBoard(), 6.5);
+    EXPECT_EQ(pilot->GetApbPeriod(), 10u);
+    EXPECT_STREQ(pilot->GetComName(), "COM5");
+    EXPECT_EQ(pilot->GetBitRate(), 4000u);
+}
+
+// The shipped settings lie inside the dialog's ranges: entering each field's own text again
+// (with a leading blank, so that it counts as changed) applies the value it had.
+TEST_F(AutoPilotDlgTest, ShippedSettingsSurviveBeingEnteredAgain) {
+    std::ifstream shipped(ZEV_SOURCE_DIR "/data/NMEA.INI");
+    const std::string settings((std::istreambuf_iterator<char>(shipped)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(settings.empty());
+    MakePilot(settings.c_str());
+    const double before[] = {double(pilot->GetApbPeriod()), double(pilot->GetPreTurnAlarm()), pilot->GetStarBoard(),
+                             pilot->GetLeftBoard(), double(pilot->GetShipConstant())};
+    Open();
+    const int ids[] = {TAutoPilotDlg::ApbPeriodId, TAutoPilotDlg::PreTurnAlarmId, TAutoPilotDlg::StarBoardId,
+                       TAutoPilotDlg::LeftBoardId, TAutoPilotDlg::ShipConstantId};
+    for (int id : ids)
+        SetText(id, (" " + Text(id)).c_str());
+    Click(IDOK);
+    ASSERT_EQ(owner->host, nullptr);
+    const double after[] = {double(pilot->GetApbPeriod()), double(pilot->GetPreTurnAlarm()), pilot->GetStarBoard(),
+                            pilot->GetLeftBoard(), double(pilot->GetShipConstant())};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(after[i], before[i]) << "field " << ids[i];
 }
 
 TEST_F(AutoPilotDlgTest, StartAndStopTheOutputOnTheChosenPort) {
@@ -355,7 +398,7 @@ TEST_F(AutoPilotDlgTest, TheRunningPortIsListedWithoutOpeningIt) {
     EXPECT_FALSE(Enabled(TAutoPilotDlg::PortId));
     EXPECT_FALSE(Enabled(TAutoPilotDlg::RateId));
     Click(IDOK);
-    EXPECT_STREQ(pilot->GetComName(), "COM3");
+    EXPECT_STREQ(pilot->GetComName(), "com3") << "the list was not touched: the name stays as written";
     EXPECT_TRUE(pilot->IsRunning()) << "closing the dialog leaves the output running";
 }
 

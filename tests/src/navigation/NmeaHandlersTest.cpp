@@ -99,6 +99,11 @@ struct Row {
     double latDeg = 0, lonDeg = 0, courseDeg = 0, speedKn = 0, headingDeg = 0, logKn = 0;
 };
 
+constexpr const char* kRmcWest = "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W";
+constexpr const char* kRmcVoid = "$GPRMC,123519,V,4807.038,N,01131.000,E,022.4,084.4,230394,005.0,E";
+constexpr const char* kRmcNoVariation = "$GPRMC,123520,A,4807.038,N,01131.000,E,022.4,084.4,230394,,";
+constexpr const char* kRmaEast = "$LCRMA,A,4807.038,N,01131.000,E,,,022.4,084.4,002.5,E";
+
 const Row kRows[] = {
     {"gll old form without status", "GLL", "$GPGLL,4916.45,N,12311.12,W", NMEA_PARSED, NP_POSITION,
      49 + 16.45 / 60, -(123 + 11.12 / 60)},
@@ -161,6 +166,79 @@ TEST_F(Handler, SentenceTable) {
             EXPECT_NEAR(p.logSpeedKn, row.logKn, 1e-5);
         }
     }
+}
+
+// A magnetic compass (HDM, or HDG without its own variation) gives a true heading once a fix
+// has brought the magnetic variation, whatever talker each comes from; before that, none.
+TEST_F(Handler, MagneticHeadingsTurnTrueByTheVariationOfTheLastFix) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> sentences; // formatter, text; the last is checked
+        bool stored;
+        double headingDeg = 0;
+    } cases[] = {
+        {"hdm before any variation", {{"HDM", "$HCHDM,218.6,M"}}, false},
+        {"hdm after rmc west", {{"RMC", kRmcWest}, {"HDM", "$HCHDM,218.6,M"}}, true, 215.5},
+        {"hdm after rma east",
+         {{"RMA", "$LCRMA,A,4807.038,N,01131.000,E,,,022.4,084.4,002.5,E"}, {"HDM", "$HCHDM,358.0,M"}},
+         true,
+         0.5},
+        {"the last variation holds", {{"RMC", kRmcWest}, {"RMA", kRmaEast}, {"HDM", "$HCHDM,100.0,M"}}, true,
+         102.5},
+        {"a void fix brings no variation", {{"RMC", kRmcVoid}, {"HDM", "$HCHDM,100.0,M"}}, false},
+        {"a fix without variation keeps the earlier one",
+         {{"RMC", kRmcWest}, {"RMC", kRmcNoVariation}, {"HDM", "$HCHDM,100.0,M"}},
+         true,
+         96.9},
+        {"hdg deviation then the fix's variation", {{"RMC", kRmcWest}, {"HDG", "$HCHDG,101.1,2.0,E,,"}}, true, 100.0},
+        {"hdg without deviation or variation", {{"RMC", kRmcWest}, {"HDG", "$HCHDG,101.1,,,,"}}, true, 98.0},
+        {"hdg's own variation first", {{"RMC", kRmcWest}, {"HDG", "$HCHDG,101.1,,,5.0,E"}}, true, 106.1},
+        {"hdg wraps below north", {{"RMC", kRmcWest}, {"HDG", "$HCHDG,1.0,,,,"}}, true, 357.9},
+        {"empty hdm", {{"RMC", kRmcWest}, {"HDM", "$IIHDM,,M"}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TMagneticVariation variation;
+        TNaviSource gps(TalkerCode("GP"), "GP0", false);
+        source.params = TNaviParams{};
+        for (const auto& [formatter, text] : c.sentences) {
+            const bool fix = std::string_view(formatter).starts_with("RM");
+            auto h = CreateNmeaHandler(formatter, fix ? &gps : &source, &variation);
+            ASSERT_NE(h->Parse(text), NMEA_BAD) << text;
+        }
+        const TNaviParams& p = source.params;
+        ASSERT_EQ((p.valid & NP_HEADING) != 0, c.stored);
+        if (c.stored) {
+            EXPECT_NEAR(RadToDeg(p.headingRad), c.headingDeg, 1e-4);
+        }
+    }
+}
+
+// The autopilot's magnetic headings of a real log against gpsd's decoding, turned true by a
+// fix's 3.1 degrees west.
+TEST_F(Handler, RealMagneticHeadingsAgreeWithGpsdWhenTurnedTrue) {
+    auto chk = nmea_logs::ReadFile(nmea_logs::DataPath("gpsd/pypilot.log.chk"));
+    if (!chk)
+        ZEV_SHARED_DATA_ABSENT() << "the shared NMEA logs are not here: " << nmea_logs::DataPath("");
+    TMagneticVariation variation;
+    TNaviSource gps(TalkerCode("GP"), "GP0", false);
+    ASSERT_EQ(CreateNmeaHandler("RMC", &gps, &variation)->Parse(kRmcWest), NMEA_PARSED);
+    auto hdm = CreateNmeaHandler("HDM", &source, &variation);
+    auto lines = nmea_logs::Lines(*chk);
+    int compared = 0;
+    for (std::size_t i = 0; i + 2 < lines.size(); ++i) {
+        if (!lines[i].starts_with("$APHDM") || !nmea_logs::ChecksumOk(lines[i]))
+            continue;
+        auto magnetic = nmea_logs::JsonNumber(lines[i + 2], "mheading");
+        ASSERT_TRUE(magnetic) << lines[i + 2];
+        SCOPED_TRACE(lines[i]);
+        source.params = TNaviParams{};
+        EXPECT_EQ(hdm->Parse(nmea_logs::WithoutChecksum(lines[i])), NMEA_PARSED);
+        ASSERT_TRUE(source.params.valid & NP_HEADING);
+        EXPECT_NEAR(RadToDeg(source.params.headingRad), *magnetic - 3.1, 1e-4);
+        ++compared;
+    }
+    EXPECT_EQ(compared, 7);
 }
 
 TEST_F(Handler, WithoutSourceNothingIsStored) {

@@ -6,6 +6,7 @@
 #include "platform/win32/comm/Comm.h"
 #include "platform/win32/kernel/Clock.h"
 #include "src/apilot/AutoPilot.h"
+#include "src/framework/TimeTexts.h"
 #include "src/rps/VoyageAlarms.h"
 #include "src/rps/VoyagePlan.h"
 #include "src/rps/WheelOver.h"
@@ -180,30 +181,57 @@ TEST_F(MonitoringTest, JoiningInsideTheCircleSwitchesAtOnce) {
     EXPECT_FALSE(out.eta.IsTime());
 }
 
-TEST_F(MonitoringTest, TimesUnknownAtRestOrOffTheHeading) {
+// The arrival is the time to the wheel-over point plus the legs after the next way point; a
+// vessel at rest or off the heading to steer has neither. Turning away on the last leg once
+// gave an arrival of now, as if the route end had been reached.
+TEST_F(MonitoringTest, ArrivalAndTimeToGoAlongAThreeLegRoute) {
     auto route = AcrossNorth();
-    StartVoyage(*route, 1);
-    pilot->SetPreTurnAlarm(300);
-    const GeoPoint near = RouteGeo::Direct(route->WayPointAt(1)->m_position, 170 * kDeg, 0.5);
+    pilot->SetPreTurnAlarm(4000);
+    const double shipConstantNm = 36 * 10 / 3600.0;
+    const double tangentNm = 0.65 * std::tan(10 * kDeg); // the wheel-over point before the turn
+    const double beforeTurnNm = tangentNm + shipConstantNm;
     struct Case {
         const char* name;
-        double courseDeg;
+        int next;          // index of the next way point
+        double legDeg;     // the course of the leg ending there
+        double courseDeg;  // the vessel's course, 5 NM before the way point on the track
         double speedKn;
-        bool reachable;
-        bool timed;
+        double dtwopNm;    // negative: not reachable on this course
+        double followingS; // the legs after the next way point, at the speed; negative: none
     } cases[] = {
-        {"under way towards it", 350, 10, true, true},
-        {"at rest", 350, 0, true, false},
-        {"heading 40 degrees off", 30, 10, false, false},
+        {"first leg, under way", 1, 350, 350, 10, 5 - beforeTurnNm, 7200},
+        {"first leg, at rest", 1, 350, 350, 0, 5 - tangentNm, -1},
+        {"first leg, 40 degrees off the heading", 1, 350, 30, 10, -1, -1},
+        {"second leg, no turn at its end", 2, 10, 10, 10, 5 - shipConstantNm, 3600},
+        {"last leg, towards the route end", 3, 10, 10, 10, 5, 0},
+        {"last leg, turned away", 3, 10, 190, 10, -1, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const TMonitoringReadout out = Step(near, c.courseDeg, c.speedKn);
-        EXPECT_EQ(out.dtwopNm >= 0, c.reachable);
-        EXPECT_EQ(out.ttwopS < TTime::Unreachable, c.timed);
-        EXPECT_EQ(out.approaching, c.timed);
-        EXPECT_EQ(Posted() == std::vector<std::string>{"WPApp"}, c.timed);
-        EXPECT_EQ(out.eta.IsTime(), c.speedKn > 0);
+        StartVoyage(*route, c.next);
+        const GeoPoint at = RouteGeo::Direct(route->WayPointAt(c.next)->m_position, (c.legDeg + 180) * kDeg, 5);
+        const TMonitoringReadout out = Step(at, c.courseDeg, c.speedKn);
+        const TTime now;
+        char eta[64] = "", ttwop[64] = "";
+        FormatEtaText(out.eta, eta, sizeof eta);
+        const unsigned long toGo = out.ttwopS;
+        FormatTimeSpanText(toGo, ttwop, sizeof ttwop);
+        ASSERT_TRUE(out.rangeUpdated);
+        EXPECT_EQ(out.dtwopNm >= 0, c.dtwopNm >= 0);
+        if (c.dtwopNm >= 0) {
+            EXPECT_NEAR(out.dtwopNm, c.dtwopNm, 1e-3);
+        }
+        const bool timed = c.followingS >= 0;
+        EXPECT_EQ(out.approaching, timed) << "an unknown time never alarms";
+        EXPECT_EQ(Posted() == std::vector<std::string>{"WPApp"}, timed);
+        if (!timed) {
+            EXPECT_STREQ(ttwop, "reachless");
+            EXPECT_STREQ(eta, "reachless");
+            continue;
+        }
+        EXPECT_NEAR(double(out.ttwopS), c.dtwopNm / c.speedKn * 3600, 2.0);
+        ASSERT_TRUE(out.eta.IsTime()) << eta;
+        EXPECT_NEAR(double(out.eta.Seconds()) - now.Seconds(), out.ttwopS + c.followingS, 1.0);
     }
 }
 

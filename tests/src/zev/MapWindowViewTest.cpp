@@ -139,6 +139,26 @@ TEST_F(MapWindowViewTest, CourseUpTurnsTheViewAndNorthUpBringsTheGridBack) {
     EXPECT_EQ(window.Vessel->NewGeometry().arpaCircles, 0u);
 }
 
+// A fix lost in course up takes the vessel sprite with it; choosing north up then must still
+// turn the chart back and bring the grid back (it stayed turned, without a grid).
+TEST_F(MapWindowViewTest, NorthUpAfterTheFixWasLostTurnsTheChartBackWithItsGrid) {
+    TMapWindow& window = MakeAndSettle();
+    window.Vessel = new TVessel(window, window, &window);
+    window.Vessel->course.value = 0.5f;
+    window.Vessel->flags |= OV_COURSE;
+    window.SetOptions(0x22);
+    window.SetModeBits(MapMode::RelativeMotion | MapMode::CourseUp);
+    ASSERT_TRUE(PumpUntil([&] { return window.Rotation == 0.5f; }));
+    ASSERT_EQ(window.Options & MapOptions::Grid, 0u);
+
+    window.SendMessage(TMapWindow::NavigationServerMessage(), 1, OV_STATE_STALE | OV_POSITION);
+    ASSERT_EQ(window.Vessel, nullptr);
+    window.ClearModeBits(MapMode::CourseUp);
+    EXPECT_EQ(window.Mode & MapMode::CourseUp, 0u);
+    EXPECT_FLOAT_EQ(window.Painter->Rotation, 0.0f);
+    EXPECT_TRUE(PumpUntil([&] { return window.Rotation == 0.0f && (window.Options & MapOptions::Grid) != 0; }));
+}
+
 TEST_F(MapWindowViewTest, ShowingTargetsPutsEachTargetAndThenItsTrackOnTheStack) {
     TMapWindow& window = MakeAndSettle();
     TTarget live{};
