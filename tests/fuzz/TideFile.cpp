@@ -8,6 +8,7 @@
 #include "tests/platform/win32/kernel/TempDirectory.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
@@ -113,7 +114,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     dir.Write("FUZZ.tcd", std::string(reinterpret_cast<const char*>(data), size));
     const std::string dictionary = dir / "PV50ATTR.DIC";
     dir.Write("PV50ATTR.DIC", "TIDEDATA FUZZ.tcd\n");
-    if (TD_LoadDataFiles(dictionary.c_str()) == 0) {
+    const int loaded = TD_LoadDataFiles(dictionary.c_str());
+    // The whole file is read in a child process first; that copy of the program must leave
+    // without running this one's exit handlers, which would remove the folder here.
+    if (!dir.Exists("PV50ATTR.DIC")) {
+        std::fprintf(stderr, "the temporary folder went while the tide data file was read\n");
+        std::abort();
+    }
+    if (loaded == 0) {
         const int ports = TD_GetNumPorts();
         for (int i = 0; i < ports && i < 4; ++i) {
             IndexFileStruct port;

@@ -3,6 +3,10 @@
 #include "tests/engine/tide/TideTestFiles.h"
 
 #include <cmath>
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <unistd.h>
 #include <cstring>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -73,6 +77,26 @@ TEST_F(TideData, DamagedTideFileIsRefusedWithoutStoppingTheProgram) {
         if (TD_LoadDataFiles(m_folder.write("d.dic", "TIDEDATA t.tcd\n").c_str()) == 0)
             TD_DoneTides();
     }
+}
+
+// libtcd aborts on this file (found by the fuzzer) in the process that checks it first. That
+// copy of the program must die without running the program's own crash handler: one that
+// writes a report or removes files would do so twice, from a process that is no longer the
+// program.
+TEST_F(TideData, TheCheckOfADamagedFileRunsNoneOfTheProgramsHandlers) {
+    static std::string s_marker;
+    s_marker = (m_folder.path() / "handler-ran").string();
+    auto* previous = std::signal(SIGABRT, [](int) {
+        const int fd = ::open(s_marker.c_str(), O_CREAT | O_WRONLY, 0600);
+        (void)fd;
+        _exit(3);
+    });
+    std::ifstream damaged(ZEV_SOURCE_DIR "/tests/fuzz/reproducers/TideFile/libtcd-stops-in-the-check.tcd",
+                          std::ios::binary);
+    m_folder.write("t.tcd", std::string((std::istreambuf_iterator<char>(damaged)), std::istreambuf_iterator<char>()));
+    EXPECT_NE(TD_LoadDataFiles(m_folder.write("d.dic", "TIDEDATA t.tcd\n").c_str()), 0);
+    std::signal(SIGABRT, previous);
+    EXPECT_FALSE(std::filesystem::exists(s_marker)) << "the check's process ran the program's abort handler";
 }
 
 TEST_F(TideData, OffersTideStationsOncePerMinuteOfPosition) {
