@@ -337,7 +337,7 @@ TEST_F(LogBookTest, StartRemovesOnlyTheStrayDataFilesThatHoldNoEvent) {
         bool kept;
     };
     const Stray strays[] = {
-        {"12612171005.lbk", "", false},            // the minute's name: the new file must get it
+        {"12612171005.lbk", "", true}, // the minute's name: removed, and begun again as the new file
         {"12612171004.lbk", "PVLOGBOOK", false},
         {"12612171003.lbk", "PVLOG", false},
         {"12612171002.lbk", "PVLOGBOOK\1\0\0\0", true}, // a page begun: may hold an event
