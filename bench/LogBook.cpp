@@ -1,10 +1,16 @@
 // Logbook data files: appending 100,000 events as the archiving thread does (pages of ten
-// events, one save per ten minutes of watches) and reading them back.
+// events, one save per ten minutes of watches) and reading them back; and logging 3,000 events
+// a second apart into a running log while the disk is full, with its archiving thread trying.
 #include "platform/win32/kernel/Files.h"
 #include "platform/win32/kernel/KernelObjects.h"
 #include "src/log/Log.h"
 #include "src/log/LogDataFile.h"
+#include "src/log/LogBook.h"
 #include "src/log/LogEventType.h"
+#include "src/log/LogFileIo.h"
+#include "tests/platform/win32/kernel/TempDirectory.h"
+#include "tests/src/log/LogBookFakes.h"
+#include "tests/support/WindowTest.h"
 
 #include <benchmark/benchmark.h>
 
@@ -78,4 +84,26 @@ void BM_ReadBack(benchmark::State& state) {
     std::filesystem::remove(path);
 }
 BENCHMARK(BM_ReadBack)->Unit(benchmark::kMillisecond);
+void BM_LogEventsOnAFullDisk(benchmark::State& state) {
+    constexpr int kLogged = 3000;
+    TestWindowSystem windows;
+    windows.Clock().SetUtcMicroseconds(1797501930LL * 1000000);
+    RecordingLogHost host;
+    FixedLogNavigation navigation;
+    TLogBook::TDictionary dictionary;
+    for (auto _ : state) {
+        TempDirectory dir;
+        TLogBook book(dictionary, (dir.Path() + "\\logs").c_str(), 1, 10);
+        book.StartLog("Kiel");
+        LogWriteFaults::FailEveryWrite(true);
+        for (int i = 1; i <= kLogged; ++i) {
+            const TTime t(1797501930u + static_cast<TTime::ClockTy>(i));
+            book.LogEvent(kLogWatch, nullptr, &t);
+        }
+        LogWriteFaults::FailEveryWrite(false);
+        book.FinishLog();
+    }
+    state.SetItemsProcessed(state.iterations() * kLogged);
+}
+BENCHMARK(BM_LogEventsOnAFullDisk)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -29,10 +29,14 @@ endif()
 if(ZEV_SANITIZE AND ZEV_TSAN)
   message(FATAL_ERROR "ZEV_SANITIZE and ZEV_TSAN exclude each other")
 endif()
+# -fsanitize=undefined leaves out float-cast-overflow with GCC and float-divide-by-zero with
+# both compilers: a double cast to an integer it does not fit, or divided by zero, is a fault
+# of ours wherever it happens, so both are named.
 if(ZEV_SANITIZE)
-  target_compile_options(zev_options INTERFACE -fsanitize=address,undefined -fno-sanitize-recover=undefined
+  set(zev_sanitizers address,undefined,float-cast-overflow,float-divide-by-zero)
+  target_compile_options(zev_options INTERFACE -fsanitize=${zev_sanitizers} -fno-sanitize-recover=undefined,float-cast-overflow,float-divide-by-zero
                                                -fno-omit-frame-pointer)
-  target_link_options(zev_options INTERFACE -fsanitize=address,undefined)
+  target_link_options(zev_options INTERFACE -fsanitize=${zev_sanitizers})
 endif()
 if(ZEV_TSAN)
   target_compile_options(zev_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)

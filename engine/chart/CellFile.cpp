@@ -1,5 +1,6 @@
 #include "engine/chart/CellFile.h"
 
+#include "engine/chart/ChartDepths.h"
 #include "engine/chart/Crc32c.h"
 
 #include <algorithm>
@@ -16,14 +17,15 @@ using namespace CellFormat;
 
 namespace {
 
-bool ValidAttribute(EGdbValueType type, const uint8_t* value, uint16_t length) {
+bool ValidAttribute(uint16_t code, EGdbValueType type, const uint8_t* value, uint16_t length) {
     switch (type) {
     case EGdbValueType::Number: {
         if (length != 4)
             return false;
         float number;
         std::memcpy(&number, value, 4);
-        return std::isfinite(number); // no rule or caution can make sense of NaN or infinity
+        // No rule or caution can make sense of NaN, infinity or a depth of no sea on earth.
+        return std::isfinite(number) && (!Pv50::IsDepthAttribute(code) || Pv50::IsPhysicalDepthM(number));
     }
     case EGdbValueType::Code:
         return length == 1;
@@ -284,8 +286,10 @@ ErrorOr<void> TCellFile::CheckObjects(std::string_view origin) const {
             uint16_t length = m_view.Read<uint16_t>(at + 3);
             if (attrs.size - offset - kAttrHeaderSize < length)
                 return fail("attribute value cut");
-            if (!ValidAttribute(type, m_view.Data() + at + kAttrHeaderSize, length))
-                return fail("attribute " + std::to_string(m_view.Read<uint16_t>(at)) + " has a bad value");
+            const uint16_t code = m_view.Read<uint16_t>(at);
+            if (!ValidAttribute(code, type, m_view.Data() + at + kAttrHeaderSize, length))
+                return fail("attribute " + std::to_string(code) + " has a bad value" +
+                            (Pv50::IsDepthAttribute(code) ? " (depths lie between -100 m and 12000 m)" : ""));
             offset += kAttrHeaderSize + length;
         }
     }

@@ -46,11 +46,13 @@ constexpr uint16_t kQuality = 248;                              // M_QUAL
 // Attributes.
 constexpr uint16_t kCatRea = 43;
 constexpr uint16_t kDrval1 = 66;
+constexpr uint16_t kDrval2 = 67;
 constexpr uint16_t kHorDat = 75;
 constexpr uint16_t kObjNam = 80;
 constexpr uint16_t kMarSys = 84;
 constexpr uint16_t kRestrn = 95;
 constexpr uint16_t kSorInd = 108;
+constexpr uint16_t kValDco = 113;
 constexpr uint16_t kValSou = 116;
 constexpr uint16_t kVerDat = 121;
 constexpr uint16_t kDepthEstimated = 130;

@@ -19,8 +19,12 @@ namespace {
 // (deeper water has no use for them); a drying height is underlined. The pieces go into the
 // label being built; returns the label's size and, in wholeSize, the whole metres' own.
 SIZE DepthPieces(TLabelPlacement& labels, double depthM, int colour, SIZE& wholeSize) {
+    // Cells hold no depth beyond a few thousand metres (their reader refuses them); whatever
+    // else reaches here, NaN included, is capped so that the whole metres fit their integer.
+    constexpr double kLargestShownM = 99999;
     const bool drying = depthM < 0;
-    const double shown = std::fabs(depthM);
+    const double magnitude = std::fabs(depthM);
+    const double shown = magnitude < kLargestShownM ? magnitude : kLargestShownM;
     int metres = static_cast<int>(std::floor(shown + (shown >= 31 ? 0.5 : 0.0)));
     int decimetres = shown < 31 ? static_cast<int>(std::lround((shown - metres) * 10)) : 0;
     if (decimetres == 10) {

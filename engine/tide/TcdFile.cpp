@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
@@ -37,7 +38,7 @@ bool hasTcdSignature(const std::string& path) {
 // Reading the whole Debian file takes about 30 ms, ten times that in sanitizer builds.
 constexpr auto kLongestCheck = std::chrono::seconds(20);
 
-// libtcd stops the process (assert) on a damaged file. So a child process reads the whole file
+// libtcd stops the process (assert, exit) on a damaged file. So a child process reads the whole file
 // first, the same way this class does; only a file the child read to its end is opened here. The
 // child calls nothing but libtcd (malloc and stdio, which glibc keeps usable in the child of a
 // process with threads) and leaves with _exit.
@@ -47,6 +48,14 @@ ErrorOr<void> checkWholeFileInChild(const std::string& path) {
         return Error("tide data file " + path + ": cannot start the process that checks it (" +
                      std::strerror(errno) + ")");
     if (child == 0) {
+        // This copy of the program must end the way libtcd ends it and run nothing else of the
+        // program: its crash handlers reset (an assert's abort would run them), and an exit
+        // handler registered last, which runs first and leaves at once (libtcd calls exit() on
+        // some damage, which would run the program's exit handlers and static destructors:
+        // folders removed, files and stdio buffers flushed twice).
+        for (int fatal : {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL})
+            signal(fatal, SIG_DFL);
+        std::atexit([] { _exit(1); });
         const int devNull = ::open("/dev/null", O_WRONLY);
         if (devNull >= 0)
             dup2(devNull, STDERR_FILENO);

@@ -48,17 +48,33 @@ std::int32_t TLog::UnsavedCount() const {
     return n;
 }
 
+bool TLog::MakePage(std::string& page, std::vector<TLogEvent*>& events) const {
+    page.clear();
+    events.clear();
+    PutUint32(page, static_cast<std::uint32_t>(UnsavedCount()));
+    for (TLogEvent* event = head(); event; event = event->nextItem()) {
+        if (event->saved)
+            continue;
+        if (!event->Write(page))
+            return false;
+        events.push_back(event);
+    }
+    return true;
+}
+
 bool TLog::WritePage(HANDLE file) const {
     std::string page;
-    PutUint32(page, static_cast<std::uint32_t>(UnsavedCount()));
-    for (TLogEvent* event = head(); event; event = event->nextItem())
-        if (!event->saved && !event->Write(page))
-            return false;
-    return WriteExact(file, page.data(), page.size());
+    std::vector<TLogEvent*> events;
+    return MakePage(page, events) && WriteExact(file, page.data(), page.size());
 }
 
 void TLog::MarkSaved() {
     for (TLogEvent* event = head(); event; event = event->nextItem())
+        event->saved = true;
+}
+
+void TLog::MarkSaved(std::span<TLogEvent* const> events) {
+    for (TLogEvent* event : events)
         event->saved = true;
 }
 

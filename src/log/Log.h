@@ -3,6 +3,10 @@
 #pragma once
 #include "src/log/LogEvent.h"
 
+#include <span>
+#include <string>
+#include <vector>
+
 class TLog : public TGSDList<TLogEvent> {
 public:
     TLog() = default;
@@ -16,10 +20,14 @@ public:
     void Clear();
 
     std::int32_t UnsavedCount() const;
+    // The page of every event not yet saved, newest first, as it goes into the file, and those
+    // events; false when an event cannot be written.
+    bool MakePage(std::string& page, std::vector<TLogEvent*>& events) const;
     // Writes one page of every event not yet saved, newest first; false on a failed write.
     bool WritePage(HANDLE file) const;
-    // After the page is safely in the file.
+    // After the page is safely in the file: every event, or those of the page.
     void MarkSaved();
+    static void MarkSaved(std::span<TLogEvent* const> events);
 
     // Adds every event of every page to the list, marked saved. Returns positive when the file
     // ended after a whole page, kLogReadEnd when it ended before or inside a record (every whole

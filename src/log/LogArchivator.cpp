@@ -83,9 +83,13 @@ TTime::ClockTy TLogBook::TLogArchivator::Pass(bool lastPass) {
         newest = events->head()->time;
     }
     const bool dayChange = TDate(newest) != m_fileDate;
-    // Unsigned: a clock set back makes the difference huge, and saves.
+    // Unsigned: a clock set back makes the difference huge, and saves. While saves fail, the
+    // next try waits a period after the last (only the owner's stop tries at once): each try
+    // writes the whole page of unsaved events again, and a full disk fails every one.
     const TTime::ClockTy sinceSave = newest.Seconds() - m_lastSave.Seconds();
-    if (!force && !dayChange && sinceSave < static_cast<TTime::ClockTy>(m_periodMinutes.load()) * 60u)
+    const bool due = (dayChange && !m_saveFailing) ||
+                     sinceSave >= static_cast<TTime::ClockTy>(m_periodMinutes.load()) * 60u;
+    if (!force && !due)
         return newest.Seconds();
     force = false;
     TLogBookHost* host = LogBookHost();
@@ -96,6 +100,7 @@ TTime::ClockTy TLogBook::TLogArchivator::Pass(bool lastPass) {
         if (host && (!m_saveFailing || lastPass))
             host->ShowMessage(text.c_str(), "Logbook", true);
         m_saveFailing = true;
+        m_lastSave = newest;
     };
     try {
         if (m_logbook->m_directoryReady)
@@ -212,17 +217,35 @@ void TLogBook::TLogArchivator::SaveLog() {
     const DWORD end = SetFilePointer(file, 0, nullptr, FILE_END);
     if (end == INVALID_SET_FILE_POINTER)
         throw "Unable to write logbook file";
-    TSWMRReadLock lock(book.m_guard, kLockWaitMs);
-    if (!lock.Locked())
-        throw "Unable to save the log - the data set is locked by another thread";
-    if (book.m_events->UnsavedCount() == 0)
+    // The page is made under the read lock and written outside it: a write that is slow or
+    // failing (a full disk) must not hold up the events being logged meanwhile. The events of
+    // the page stay in the list while it is written, since none that is unsaved is trimmed.
+    std::string page;
+    std::vector<TLogEvent*> events;
+    {
+        TSWMRReadLock lock(book.m_guard, kLockWaitMs);
+        if (!lock.Locked())
+            throw "Unable to save the log - the data set is locked by another thread";
+        if (!book.m_events->MakePage(page, events))
+            throw "Unable to write logbook file";
+    }
+    if (events.empty())
         return;
-    // The page is whole in the file before the events count as saved; a page cut by a failed
-    // write is cut off again so that the pages before it stay readable.
-    if (!book.m_events->WritePage(file) || !FlushFileBuffers(file)) {
+    // The page is whole in the file before its events count as saved; a page cut by a failed
+    // write, or one whose events cannot be marked, is cut off again so that the pages before it
+    // stay readable and no event is written twice.
+    auto cutOff = [&] {
         SetFilePointer(file, static_cast<LONG>(end), nullptr, FILE_BEGIN);
         SetEndOfFile(file);
+    };
+    if (!WriteExact(file, page.data(), page.size()) || !FlushFileBuffers(file)) {
+        cutOff();
         throw "Unable to write logbook file";
     }
-    book.m_events->MarkSaved();
+    TSWMRReadLock lock(book.m_guard, kLockWaitMs);
+    if (!lock.Locked()) {
+        cutOff();
+        throw "Unable to save the log - the data set is locked by another thread";
+    }
+    TLog::MarkSaved(events);
 }

@@ -16,8 +16,15 @@
 
 namespace {
 
-// Calls visit for every entry matching pattern.
-void ForEachEntry(const std::string& pattern, const std::function<void(const WIN32_FIND_DATA&)>& visit) {
+std::string Read(const char* key, const char* fallback, DWORD limit, const std::string& index) {
+    std::vector<char> buffer(limit + 1, '\0');
+    GetPrivateProfileString("General", key, fallback, buffer.data(), limit + 1, index.c_str());
+    return buffer.data();
+}
+
+} // namespace
+
+void ForEachLogEntry(const std::string& pattern, const std::function<void(const WIN32_FIND_DATA&)>& visit) {
     WIN32_FIND_DATA data{};
     HANDLE search = FindFirstFile(pattern.c_str(), &data);
     if (search == INVALID_HANDLE_VALUE)
@@ -28,17 +35,9 @@ void ForEachEntry(const std::string& pattern, const std::function<void(const WIN
     FindClose(search);
 }
 
-std::string Read(const char* key, const char* fallback, DWORD limit, const std::string& index) {
-    std::vector<char> buffer(limit + 1, '\0');
-    GetPrivateProfileString("General", key, fallback, buffer.data(), limit + 1, index.c_str());
-    return buffer.data();
-}
-
-} // namespace
-
 std::vector<std::string> LogArchiveRoutes(const std::string& root) {
     std::vector<std::string> routes;
-    ForEachEntry(root + "*.*", [&](const WIN32_FIND_DATA& entry) {
+    ForEachLogEntry(root + "*.*", [&](const WIN32_FIND_DATA& entry) {
         if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && entry.cFileName[0] != '.')
             routes.emplace_back(entry.cFileName);
     });
@@ -67,7 +66,7 @@ TLogStampTexts LogStampTexts(const std::string& stamp) {
 
 std::vector<TLogArchiveEntry> LogArchiveLogbooks(const std::string& routeDirectory) {
     std::vector<TLogArchiveEntry> logbooks;
-    ForEachEntry(routeDirectory + "\\*.mf", [&](const WIN32_FIND_DATA& entry) {
+    ForEachLogEntry(routeDirectory + "\\*.mf", [&](const WIN32_FIND_DATA& entry) {
         if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
             return;
         const std::string file = entry.cFileName;

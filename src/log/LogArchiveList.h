@@ -3,10 +3,16 @@
 // remark and the date and time its first data file was begun.
 #pragma once
 
+#include "platform/win32/kernel/FindFile.h"
+
+#include <functional>
 #include <string>
 #include <vector>
 
 inline constexpr const char* kLogArchiveReturnEntry = "< Return to the routes' list >";
+
+// Calls visit for every directory entry matching pattern ("dir\\*.mf").
+void ForEachLogEntry(const std::string& pattern, const std::function<void(const WIN32_FIND_DATA&)>& visit);
 
 // The directories under root (ending in a separator) whose names do not start with '.', sorted.
 std::vector<std::string> LogArchiveRoutes(const std::string& root);

@@ -10,6 +10,7 @@
 #include "src/log/LogEventType.h"
 #include "src/log/LogIndex.h"
 #include "src/log/LogNavigation.h"
+#include "src/log/LogStrayFiles.h"
 
 #include <cmath>
 #include <numbers>
@@ -30,6 +31,17 @@ void ShowStop(const char* text, const char* title) {
 void BeepStop() {
     if (TLogBookHost* host = LogBookHost())
         host->BeepStop();
+}
+
+// A data file that no index names and that may hold events is the mariner's to look at.
+void TellStrayFiles(const TStrayLogFiles& stray) {
+    if (stray.kept.empty())
+        return;
+    std::string text = "A logbook data file that no voyage index names is kept:";
+    for (const std::string& path : stray.kept)
+        text += "\n" + path;
+    if (TLogBookHost* host = LogBookHost())
+        host->ShowMessage(text.c_str(), "Logbook", false);
 }
 
 bool MakeDirectory(const std::string& path) {
@@ -126,6 +138,7 @@ void TLogBook::Start(const char* routeName, TStartKind kind) {
         m_routeName = route;
         m_directory = directory;
         m_indexPath = directory + LogIndexName(continuing ? free - 1 : free);
+        TellStrayFiles(RemoveStrayLogFiles(directory));
     } catch (const char* text) {
         ShowStop(text, "Creating logbook");
         return;

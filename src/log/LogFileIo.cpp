@@ -8,6 +8,7 @@
 namespace {
 std::atomic<int> s_writesBeforeFailure{0}; // 0: no failure pending
 std::atomic<bool> s_diskFull{false};
+std::atomic<void (*)()> s_writeHook{nullptr};
 } // namespace
 
 void LogWriteFaults::FailEveryWrite(bool on) {
@@ -18,7 +19,13 @@ void LogWriteFaults::FailWrite(int n) {
     s_writesBeforeFailure = n;
 }
 
+void LogWriteFaults::SetWriteHook(void (*hook)()) {
+    s_writeHook = hook;
+}
+
 bool WriteExact(HANDLE file, const void* data, std::size_t size) {
+    if (void (*hook)() = s_writeHook.load())
+        hook();
     int left = s_writesBeforeFailure.load();
     while (left > 0 && !s_writesBeforeFailure.compare_exchange_weak(left, left - 1)) {
     }

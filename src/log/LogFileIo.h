@@ -25,6 +25,9 @@ namespace LogWriteFaults {
 void FailWrite(int n);
 // Every write fails while on, as on a full disk.
 void FailEveryWrite(bool on);
+// Called at the start of every write while set (null removes it), in the writing thread: a hook
+// that waits holds the write up, as a slow or failing disk does.
+void SetWriteHook(void (*hook)());
 } // namespace LogWriteFaults
 // 1 when size bytes were read; kLogReadEnd when the file ended first, kLogReadError on error.
 int ReadExact(HANDLE file, void* data, std::size_t size);

@@ -11,7 +11,6 @@ namespace NVS {
 
 namespace {
 std::atomic<TDeadReckoningThread*> s_first{nullptr};
-constexpr DWORD kMotion = NP_HEADING | NP_LOGSPEED | NP_DRIFTSET | NP_DRIFTRATE;
 constexpr DWORD kFix = NP_POSITION | NP_COURSE | NP_SPEED;
 // An automatic input whose sensor has been silent this long is lost, as the own vessel's items are.
 constexpr std::int32_t kInputStaleMs = 10000;

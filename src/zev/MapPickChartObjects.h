@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-class GeoRect;
+struct GeoRect;
 class TGeoDb;
 class TMapUIObjectList;
 class TMapWindow;

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-class GeoRect;
+struct GeoRect;
 class TGdbObject;
 class TGeoDb;
 struct ChartLegend;

@@ -1,5 +1,6 @@
 #include "tools/chart-import/CellBuilder.h"
 
+#include "engine/chart/ChartDepths.h"
 #include "engine/chart/Pv50Codes.h"
 
 #include <algorithm>
@@ -93,6 +94,9 @@ bool ConvertAttr(const TPv50AttrInfo& info, const TS57Field& field, TCellAttr& o
         // the cell), so the attribute is left out as one without a value is.
         if (!std::isfinite(static_cast<float>(value)))
             return false;
+        // A depth of no sea on earth would make the reader refuse the whole cell.
+        if (Pv50::IsDepthAttribute(info.Code) && !Pv50::IsPhysicalDepthM(value))
+            return false;
         out = TCellAttr::Number(info.Code, static_cast<float>(value));
         return true;
     }
@@ -150,6 +154,16 @@ void SetGeometry(const TS57Feature& f, TCellObject& o) {
     }
     if (o.Points.empty())
         o.Geometry = CellFormat::kNone;
+}
+
+// Every position a longitude of -180..180 and a latitude of -90..90 degrees (false for NaN):
+// nothing else has a place in the cell plane.
+bool OnEarth(const TS57Feature& f) {
+    for (const auto& part : f.Parts)
+        for (const auto& p : part)
+            if (!(std::fabs(p.lonDeg) <= 180 && std::fabs(p.latDeg) <= 90))
+                return false;
+    return true;
 }
 
 // Point in an area of rings by the crossing rule, the boundary counted inside.
@@ -253,6 +267,10 @@ private:
             Skip(f.Class, "class not in the dictionary");
             return -1;
         }
+        if (!OnEarth(f)) {
+            Skip(f.Class, "a position that is not a number or lies off the earth");
+            return -1;
+        }
         TCellObject o;
         o.Class = info->Code;
         o.Priority = info->Priority;
@@ -273,8 +291,12 @@ private:
             else
                 ++m_report.UnknownAttributes[name + " (value not readable)"];
         }
-        if (o.Class == Pv50::kSounding && f.HasDepth)
-            o.SetAttr(TCellAttr::Number(Pv50::kValSou, static_cast<float>(f.DepthM)));
+        if (o.Class == Pv50::kSounding && f.HasDepth) {
+            if (Pv50::IsPhysicalDepthM(f.DepthM))
+                o.SetAttr(TCellAttr::Number(Pv50::kValSou, static_cast<float>(f.DepthM)));
+            else
+                ++m_report.UnknownAttributes["DEPTH (value not readable)"];
+        }
         if (o.Class == Pv50::kRestrictedArea)
             AddEditionCategories(f, o);
         for (const auto& d : m_dictionary.Defaults())

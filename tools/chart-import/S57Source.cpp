@@ -7,10 +7,12 @@
 #include <ogrsf_frmts.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <condition_variable>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -273,19 +275,32 @@ GDALDataset* OpenCell(const std::string& path, bool applyUpdates) {
 }  // namespace
 
 std::vector<int> TS57Field::Integers() const {
+    // A value that is no integer of int's range (NaN, 1e300, a text of forty digits) is left
+    // out, as an empty one is: the attribute codes it would stand for go no higher than 255.
     std::vector<int> values;
+    auto add = [&](double value) {
+        if (value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max())
+            values.push_back(static_cast<int>(value));
+    };
+    auto addText = [&](const std::string& text) {
+        char* end = nullptr;
+        errno = 0;
+        const long long value = std::strtoll(text.c_str(), &end, 10);
+        if (end != text.c_str() && errno == 0)
+            add(static_cast<double>(value));
+    };
     switch (Type) {
     case Kind::Integer:
-        values.push_back(static_cast<int>(Integer));
+        add(static_cast<double>(Integer));
         break;
     case Kind::Real:
-        values.push_back(static_cast<int>(Real));
+        add(Real);
         break;
     case Kind::IntegerList:
     case Kind::StringList:
         for (const auto& v : List)
             if (!v.empty())
-                values.push_back(std::atoi(v.c_str()));
+                addText(v);
         break;
     case Kind::String: {
         size_t start = 0;
@@ -294,7 +309,7 @@ std::vector<int> TS57Field::Integers() const {
             if (comma == std::string::npos)
                 comma = Text.size();
             if (comma > start)
-                values.push_back(std::atoi(Text.substr(start, comma - start).c_str()));
+                addText(Text.substr(start, comma - start));
             start = comma + 1;
         }
         break;

@@ -39,9 +39,8 @@ struct DrawTarget {
     void ToSurface(const POINT* logical, std::size_t count, POINT* out) const {
         const Mapping m = Map();
         POINT scale, offset;
-        const long long range = Mapping::kUnitRange;
         const POINT origin = dc->origin;
-        auto small = [range](long long v) { return v > -range && v < range; };
+        auto small = [](long long v) { return v > -Mapping::kUnitRange && v < Mapping::kUnitRange; };
         if (m.UnitAxes(scale, offset) && small(origin.x) && small(origin.y)) {
             const long long sx = scale.x, sy = scale.y;
             const long long ox = static_cast<long long>(offset.x) + origin.x, oy = static_cast<long long>(offset.y) + origin.y;

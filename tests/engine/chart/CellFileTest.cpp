@@ -233,6 +233,15 @@ TEST(CellFile, OpenRefusesPartCyclesAndNonFiniteNumbers) {
         {"infinity",
          [](TCellData& c) { c.Objects[2].SetAttr(TCellAttr::Number(116, -std::numeric_limits<float>::infinity())); },
          "has a bad value"},
+        // Depths of no sea on earth: drawn, their whole metres overflowed an integer.
+        {"sounding of 12000 m", [](TCellData& c) { c.Objects[2].SetAttr(TCellAttr::Number(116, 12000)); },
+         "attribute 116 has a bad value (depths lie between -100 m and 12000 m)"},
+        {"drying height of -100 m", [](TCellData& c) { c.Objects[2].SetAttr(TCellAttr::Number(116, -100)); },
+         "attribute 116 has a bad value"},
+        {"depth area of 1e33 m", [](TCellData& c) { c.Objects[1].SetAttr(TCellAttr::Number(67, 1e33f)); },
+         "attribute 67 has a bad value"},
+        {"contour of -1e11 m", [](TCellData& c) { c.Objects[0].SetAttr(TCellAttr::Number(113, -1e11f)); },
+         "attribute 113 has a bad value"},
     };
     for (const Case& c : cases) {
         TCellData cell = MakeCell(3, 7); // three objects, none complex
@@ -247,6 +256,18 @@ TEST(CellFile, OpenRefusesPartCyclesAndNonFiniteNumbers) {
         EXPECT_NE(opened.ErrorMessage().find("chart cell test"), std::string::npos) << opened.ErrorMessage();
         EXPECT_NE(opened.ErrorMessage().find(c.message), std::string::npos) << c.name << ": " << opened.ErrorMessage();
     }
+}
+
+// The deepest and the driest depth a cell may hold, and a number of the same size that is no depth.
+TEST(CellFile, OpenTakesDepthsUpToTheirRangesEdges) {
+    TCellData cell = MakeCell(3, 7);
+    cell.Objects[0].SetAttr(TCellAttr::Number(116, 11999.5f));
+    cell.Objects[1].SetAttr(TCellAttr::Number(66, -99.5f));
+    cell.Objects[2].SetAttr(TCellAttr::Number(151, 1e33f)); // not a depth
+    auto bytes = TCellWriter::Serialize(cell);
+    ASSERT_TRUE(bytes) << bytes.ErrorMessage();
+    auto opened = Read(bytes.Value());
+    EXPECT_TRUE(opened) << (opened ? "" : opened.ErrorMessage());
 }
 
 }  // namespace

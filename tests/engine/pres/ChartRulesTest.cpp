@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -76,6 +77,28 @@ TEST_F(ChartRulesTest, RockShallowerThanTheSafetyContourIsAnIsolatedDanger) {
         EXPECT_GT(near, 8) << "symbol at the rock, depth " << r.depthM;
         if (r.colour == 14) {
             EXPECT_EQ(far, 0) << "nothing magenta away from the rock";
+        }
+    }
+}
+
+// Whatever depth reaches a sounding or a danger's depth figure draws a capped figure: the whole
+// metres of 1e33 m or NaN did not fit the integer they were cast to (the cell reader refuses such
+// depths, other objects may still carry them).
+TEST_F(ChartRulesTest, AnyDepthDrawsItsFigureWithoutOverflow) {
+    const float depths[] = {1e33f, -1e33f, 1e11f, -1e11f, std::nanf(""), 2147483648.0f, -30.5f, 0.04f};
+    for (const std::int32_t classCode : {46, 176}) {
+        for (const float depthM : depths) {
+            PresSurface s(palette, 40, 40);
+            TMapContext context(s.dc(), map.get(), GeoRect::wholeWorld(), 0, kDetailsFull, kPresNormal);
+            FakeObject o(m_db.get(), classCode, PointGeometry(20, 20));
+            o.SetNumber(Rules::kValSou, depthM);
+            context.Draw(&o);
+            context.drawLabels();
+            int inked = 0;
+            for (int y = 0; y < 40; ++y)
+                for (int x = 0; x < 40; ++x)
+                    inked += s.At(x, y) != s.At(0, 0) ? 1 : 0;
+            EXPECT_GT(inked, 0) << "class " << classCode << ", depth " << depthM;
         }
     }
 }

@@ -3,6 +3,9 @@
 #include "tests/engine/tide/TideTestFiles.h"
 
 #include <cmath>
+#include <fcntl.h>
+#include <filesystem>
+#include <unistd.h>
 #include <cstring>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -73,6 +76,30 @@ TEST_F(TideData, DamagedTideFileIsRefusedWithoutStoppingTheProgram) {
         if (TD_LoadDataFiles(m_folder.write("d.dic", "TIDEDATA t.tcd\n").c_str()) == 0)
             TD_DoneTides();
     }
+}
+
+// libtcd ends the process with exit() on this file (found by the fuzzer) in the process that
+// checks it first. That copy of the program must end without running the program's exit
+// handlers and static destructors (or its crash handlers): they removed the caller's temporary
+// folder, and would write the program's files a second time from a process that is not it.
+TEST_F(TideData, TheCheckOfADamagedFileRunsNoneOfTheProgramsHandlers) {
+    // Created here, so destroyed at exit: in a process other than this one it leaves a mark.
+    struct ChildExitWitness {
+        pid_t process = ::getpid();
+        std::string marker;
+        ~ChildExitWitness() {
+            if (::getpid() != process && !marker.empty())
+                (void)::open(marker.c_str(), O_CREAT | O_WRONLY, 0600);
+        }
+    };
+    static ChildExitWitness s_witness;
+    s_witness.marker = (m_folder.path() / "handler-ran").string();
+    std::ifstream damaged(ZEV_SOURCE_DIR "/tests/fuzz/reproducers/TideFile/libtcd-exits-in-the-check.tcd",
+                          std::ios::binary);
+    m_folder.write("t.tcd", std::string((std::istreambuf_iterator<char>(damaged)), std::istreambuf_iterator<char>()));
+    EXPECT_NE(TD_LoadDataFiles(m_folder.write("d.dic", "TIDEDATA t.tcd\n").c_str()), 0);
+    EXPECT_FALSE(std::filesystem::exists(s_witness.marker)) << "the check's process ran the program's exit handlers";
+    s_witness.marker.clear();
 }
 
 TEST_F(TideData, OffersTideStationsOncePerMinuteOfPosition) {

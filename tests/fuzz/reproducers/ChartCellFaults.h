@@ -4,7 +4,8 @@
 // that are not finite, whose conversion to a byte in the buoy, top-mark and water-level rules
 // and the caution texts was undefined. And indexes that do not reach their objects, found by the
 // fuzzer: the cell opened and no query ever found the objects left out (not drawn, and no danger
-// to a leg).
+// to a leg). And depths of no sea on earth (a sounding of 1e33 m, a drying height of -1e11 m),
+// found by the fuzzer: drawn, their whole metres did not fit the integer they were cast to.
 #pragma once
 
 #include "tests/fuzz/ChartCells.h"
@@ -62,6 +63,19 @@ inline std::vector<TFuzzInput> ChartCellFaults() {
          [](TCellData& c) {
              c.Objects[0].SetAttr(TCellAttr::Number(Pv50::kDrval1, std::numeric_limits<float>::infinity()));
              c.Objects[4].SetAttr(TCellAttr::Number(Pv50::kValSou, -std::numeric_limits<float>::infinity()));
+         }},
+        // Moved into the frames the target draws, around the cell's centre.
+        {"huge-sounding",
+         [](TCellData& c) {
+             c.Objects[2].Points = {ChartCells::P(10.0505, 50.0495)};
+             c.Objects[2].SetAttr(TCellAttr::Number(Pv50::kValSou, 1e33f));
+         }},
+        {"huge-drying-heights",
+         [](TCellData& c) {
+             c.Objects[2].Points = {ChartCells::P(10.0505, 50.0495)};
+             c.Objects[2].SetAttr(TCellAttr::Number(Pv50::kValSou, -1e11f));
+             c.Objects[4].Points = {ChartCells::P(10.0495, 50.0505)};
+             c.Objects[4].SetAttr(TCellAttr::Number(Pv50::kValSou, -1e33f)); // the wreck's, beside its symbol
          }},
     };
     std::vector<TFuzzInput> cells;

@@ -4,6 +4,7 @@
 #include "src/framework/ValueTexts.h"
 
 #include <cstring>
+#include <limits>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -53,7 +54,8 @@ TEST(ValueTexts, ValueTextsAreCutAtTheirBufferWhateverTheValue) {
         char after[8];
     } guarded;
     std::memset(&guarded, 0x5A, sizeof guarded);
-    for (double value : {1e30, 1.0 / 0.0, -1.0 / 0.0, 0.0 / 0.0}) {
+    for (double value : {1e30, std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                         std::numeric_limits<double>::quiet_NaN()}) {
         FormatValueText(guarded.text, "RNG %7.2fnm", value);
         EXPECT_LE(std::strlen(guarded.text), sizeof guarded.text - 1) << value;
         for (int i = 0; i < 8; ++i) {

@@ -14,7 +14,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
+#include <latch>
+#include <set>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -43,6 +46,21 @@ protected:
             viewer.LoadFile(n);
         }
         return Types(*viewer.Events());
+    }
+
+    // The names of the route's data files that none of its indexes names.
+    std::vector<std::string> UnindexedDataFiles(const std::string& route) {
+        const std::string directory = Root() + "\\" + route + "\\";
+        std::set<std::string> named;
+        for (const auto& entry : std::filesystem::directory_iterator(m_dir / ("logs/" + route)))
+            if (entry.path().extension() == ".mf")
+                for (int n = 1; n <= LogIndexFileCount(directory + entry.path().filename().string()); ++n)
+                    named.insert(LogIndexFile(directory + entry.path().filename().string(), n));
+        std::vector<std::string> unnamed;
+        for (const auto& entry : std::filesystem::directory_iterator(m_dir / ("logs/" + route)))
+            if (entry.path().extension() == ".lbk" && !named.count(directory + entry.path().filename().string()))
+                unnamed.push_back(entry.path().filename().string());
+        return unnamed;
     }
 
     TestWindowSystem m_windows;
@@ -302,8 +320,45 @@ TEST_F(LogBookTest, AKillDuringTheFirstStartNeverBreaksTheLogbook) {
         EXPECT_NE(std::find(stored.begin(), stored.end(), kLogEvent), stored.end());
         for (const std::string& message : m_host.messages)
             EXPECT_EQ(message.find("[stop]"), std::string::npos) << message;
+        EXPECT_EQ(UnindexedDataFiles("Kiel"), std::vector<std::string>{}) << "a data file the kill left stayed";
     }
     EXPECT_TRUE(finished) << "the first start never got through";
+}
+
+// Data files of the route that no index names, as a kill between a file's creation and its
+// entry in the index leaves them: those holding no event go at the start (so that the new file
+// takes the minute's own name), the others stay and are named in a box.
+TEST_F(LogBookTest, StartRemovesOnlyTheStrayDataFilesThatHoldNoEvent) {
+    const std::string kiel = m_dir.Path() + "\\logs\\Kiel\\";
+    std::filesystem::create_directories(m_dir / "logs/Kiel");
+    struct Stray {
+        const char* name;
+        std::string bytes;
+        bool kept;
+    };
+    const Stray strays[] = {
+        {"12612171005.lbk", "", true}, // the minute's name: removed, and begun again as the new file
+        {"12612171004.lbk", "PVLOGBOOK", false},
+        {"12612171003.lbk", "PVLOG", false},
+        {"12612171002.lbk", "PVLOGBOOK\1\0\0\0", true}, // a page begun: may hold an event
+        {"12612171001.lbk", "hello", true},
+    };
+    for (const Stray& stray : strays)
+        m_dir.Write("logs/Kiel/" + std::string(stray.name), stray.bytes);
+    m_dir.Write("logs/Kiel/12612171000.lbk", "PVLOGBOOK");
+    int number = 0;
+    ASSERT_TRUE(AddLogIndexFile(kiel + "Voyage7.mf", kiel + "12612171000.lbk", "12612171000", "", &number));
+
+    TLogBook book(m_dictionary, Root().c_str(), 1, 10);
+    book.StartLog("Kiel");
+    for (const Stray& stray : strays)
+        EXPECT_EQ(std::filesystem::exists(m_dir / ("logs/Kiel/" + std::string(stray.name))), stray.kept) << stray.name;
+    EXPECT_TRUE(std::filesystem::exists(m_dir / "logs/Kiel/12612171000.lbk")) << "an index names it";
+    EXPECT_EQ(LogIndexFile(book.IndexPath(), 1), kiel + "12612171005.lbk");
+    ASSERT_EQ(m_host.Messages().size(), 1u);
+    EXPECT_EQ(m_host.Messages()[0], "Logbook: A logbook data file that no voyage index names is kept:\n" + kiel +
+                                        "12612171001.lbk\n" + kiel + "12612171002.lbk");
+    book.FinishLog();
 }
 
 // An index an older crash left with its general keys but no file list, or naming a data file
@@ -383,9 +438,10 @@ TEST_F(LogBookTest, ArchivePeriodDecidesWhenAPageIsWritten) {
     EXPECT_TRUE(m_host.Messages().empty());
 }
 
-// A save whose page write fails leaves the file as it was and the events unsaved; the next pass
-// saves them all, and the file reads back whole.
-TEST_F(LogBookTest, FailedSaveIsRetriedAtTheNextPass) {
+// A save whose page write fails leaves the file as it was and the events unsaved; it is tried
+// again an archive period after the failed try, not at every event before (each try writes the
+// whole page again, which made logging on a full disk crawl), and then saves them all.
+TEST_F(LogBookTest, FailedSaveIsRetriedAnArchivePeriodLater) {
     const TTime::ClockTy start = 1797501930;
     TLogBook book(m_dictionary, Root().c_str(), 1, 10);
     book.StartLog("Kiel");
@@ -410,10 +466,48 @@ TEST_F(LogBookTest, FailedSaveIsRetriedAtTheNextPass) {
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], "Logbook: Unable to save log. Reason : Unable to write logbook file [stop]");
     logAt(601);
+    logAt(1199);
+    EXPECT_EQ(book.Events()->UnsavedCount(), 4) << "tried again before the period was over";
+    logAt(1200);
     EXPECT_EQ(book.Events()->UnsavedCount(), 0);
     book.FinishLog();
     // Finish takes the clock's time, which stayed at the start.
-    EXPECT_EQ(StoredTypes(book.IndexPath()), (std::vector<int>{kLogWatch, kLogWatch, kLogFinish, kLogStart}));
+    EXPECT_EQ(StoredTypes(book.IndexPath()),
+              (std::vector<int>{kLogWatch, kLogWatch, kLogWatch, kLogWatch, kLogFinish, kLogStart}));
+}
+
+// Events logged while a page write hangs on a failing disk are added at once: the write holds
+// no lock of the logbook. (It held the read lock, and each event waited for the write.)
+TEST_F(LogBookTest, LoggingGoesOnWhileAPageWriteHangs) {
+    static std::latch* writing;
+    static std::latch* release;
+    std::latch writingNow(1), releaseNow(1);
+    writing = &writingNow;
+    release = &releaseNow;
+    static std::atomic<bool> held{false};
+    held = false;
+    const TTime::ClockTy start = 1797501930;
+    TLogBook book(m_dictionary, Root().c_str(), 1, 10);
+    book.StartLog("Kiel");
+    ASSERT_NE(book.Archivator(), nullptr);
+    LogWriteFaults::SetWriteHook([] {
+        if (!held.exchange(true)) {
+            writing->count_down();
+            release->wait();
+        }
+    });
+    LogWriteFaults::FailEveryWrite(true);
+    const TTime due = At(start + 600);
+    book.LogEvent(kLogWatch, nullptr, &due);
+    writingNow.wait();
+    const TTime during = At(start + 601);
+    EXPECT_NO_THROW(book.LogEvent(kLogEvent, "during the write", &during));
+    EXPECT_EQ(book.Events()->count(), 3);
+    releaseNow.count_down();
+    LogWriteFaults::SetWriteHook(nullptr);
+    LogWriteFaults::FailEveryWrite(false);
+    book.FinishLog();
+    EXPECT_EQ(StoredTypes(book.IndexPath()), (std::vector<int>{kLogEvent, kLogWatch, kLogFinish, kLogStart}));
 }
 
 // A full disk fails every pass: one message box for the episode, the events kept and all saved
