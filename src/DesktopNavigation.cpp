@@ -108,6 +108,10 @@ void TECSDesktop::OnOwnVesselPost(LPARAM lParam) {
                 g_sectorsWindow->SetHasPosition(true);
         }
         break;
+    case 1: // items lost: a lost position ends the fix at once, as on the chart
+        if ((m_vessel->flags & (OV_POSITION << OV_LOST_SHIFT)) == 0)
+            break;
+        [[fallthrough]];
     case 2:
         if (m_hasFix) {
             m_hasFix = false;
@@ -116,11 +120,12 @@ void TECSDesktop::OnOwnVesselPost(LPARAM lParam) {
                 g_sectorsWindow->SetHasPosition(false);
         }
         break;
-    default: // 1: items lost, 3: the radar group; the sensors window shows each item's state
+    default: // 3: the radar group; the sensors window shows each item's state
         break;
     }
     if (auto* sensors = dynamic_cast<TNavSensorsWin*>(g_navSensorsWindow))
         sensors->UpdateFromOwnVessel(*m_vessel);
+    m_fixStates.Update(*m_vessel);
 
     const DWORD now = GetTickCount();
     // A fix whose items the sensors report lost is not fed on until the staleness post ends it.

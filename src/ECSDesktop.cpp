@@ -46,6 +46,7 @@
 #include "src/safety/SectorsWindow.h"
 #include "src/zev/ChartCatalog.h"
 #include "src/zev/MapWindow.h"
+#include "src/zev/MapWindowList.h"
 #include "src/zev/ObjectInfoWindow.h"
 #include "src/zev/StoredMapView.h"
 
@@ -135,7 +136,8 @@ EV_COMMAND(CM_ABOUT, CmAbout), EV_COMMAND(CM_OBJECT_INFO_NEXT, OnObjectInfoNext)
     EV_COMMAND(CM_LOGBOOK, CmShowLogbook), EV_COMMAND(CM_MAN_OVERBOARD, LogManOverboard),
     EV_COMMAND(CM_LOGBOOK_CHOOSER, ToggleLogbookChooser), EV_COMMAND(CM_OLD_LOGBOOK_VIEWER, ToggleOldLogbookViewer),
     EV_COMMAND(CM_TIDE_INFO, CmCloseTideInfo), EV_COMMAND(CM_LEGEND, CmCloseLegend),
-    EV_COMMAND(CM_SECOND_MAP, ToggleSecondMap),
+    EV_COMMAND(CM_SECOND_MAP, ToggleSecondMap), EV_COMMAND_AND_ID(TMapWindow::kZoomInCommand, CmZoomMainMap),
+    EV_COMMAND_AND_ID(TMapWindow::kZoomOutCommand, CmZoomMainMap),
     EV_COMMAND(CM_OBJECT_INFO_CLOSE, OnObjectInfoClose), EV_WM_RBUTTONDOWN, EV_WM_KILLFOCUS,
     EV_MESSAGE(WM_QUERYNEWPALETTE, EvQueryNewPalette), EV_MESSAGE(WM_PALETTECHANGED, EvPaletteChanged),
     EV_REGISTERED("NAVIGATION SERVER MESSAGE", EvNavigationServerMessage), EV_WM_CLOSE, END_RESPONSE_TABLE;
@@ -459,6 +461,14 @@ void TECSDesktop::EvClose() {
 
 void TECSDesktop::CmAbout() {
     TAboutDialog(this, GetApplication()).Execute();
+}
+
+// The frame routes F4 and F5 from the focus window up: a map window on that way takes them
+// itself; with the focus anywhere else they zoom the main map.
+void TECSDesktop::CmZoomMainMap(WPARAM id) {
+    TMapWindow* main = TMapWindow::TMWList::Main();
+    if (main != nullptr && main->GetHandle() != nullptr)
+        main->SendMessage(WM_COMMAND, id, 0);
 }
 
 // Until the caption bar exists the desktop owns these two dialogs: their notification comes

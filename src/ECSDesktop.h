@@ -19,6 +19,7 @@
 #include "platform/owl/GdiObject.h"
 #include "src/SectorFeeds.h"
 #include "src/framework/MessageServer.h"
+#include "src/navigation/FixStates.h"
 #include "src/zev/MapUIObjectList.h"
 
 #include <cstdint>
@@ -148,6 +149,8 @@ public:
     void EvKillFocus(HWND hWndGetFocus);
     void EvClose();
     void CmAbout();
+    // Zoom in or out (the command's id) on the main map window.
+    void CmZoomMainMap(WPARAM id);
     void CmNothing() {}
     // The navigation aids (1006) and dead-reckoning (1061) dialogs, docked at the bottom; the
     // dead-reckoning dialog opens only while a dead-reckoning thread runs.
@@ -282,6 +285,7 @@ private:
     bool m_ownShipEmulated = false;
     bool m_marking = false;
     bool m_hasFix = false;
+    TFixStates m_fixStates; // the fix's states in the message server
     TSectorFeeds m_sectorFeeds;
     DWORD m_lastMonitoring = 0; // GetTickCount of the last monitoring step
 

@@ -58,7 +58,7 @@ void TValueGadget::Paint(TDC& dc) {
 
     TValueTexts texts;
     // Without texts the background is still filled, so that no stale value stays on the screen.
-    const bool made = FormatTexts(texts);
+    const bool made = ShownTexts(texts);
     const char* first = made ? texts.First : "";
     ExtTextOut(dc, x, y, ETO_CLIPPED | ETO_OPAQUE, &inner, first, static_cast<UINT>(std::strlen(first)), nullptr);
     if (made && texts.Second[0] != '\0')
@@ -66,6 +66,30 @@ void TValueGadget::Paint(TDC& dc) {
                    static_cast<UINT>(std::strlen(texts.Second)), nullptr);
     PaintStateBitmap(dc);
     ::SelectObject(dc, previousFont);
+}
+
+void TValueGadget::SetHasValue(bool hasValue) {
+    if (hasValue == m_hasValue)
+        return;
+    m_hasValue = hasValue;
+    Invalidate();
+}
+
+// The dashed form replaces every digit, and the hemisphere letter that follows a coordinate's
+// minute sign, so that neither a number nor "0 N 0 E" is left to read.
+bool TValueGadget::ShownTexts(TValueTexts& texts) const {
+    if (!FormatTexts(texts))
+        return false;
+    if (m_hasValue)
+        return true;
+    auto hemisphere = [](const char* c, const char* text) {
+        return c > text && (c[-1] == '\'' || c[-1] == '"') && std::strchr("NSEW", *c) != nullptr;
+    };
+    for (char* text : {texts.First, texts.Second})
+        for (char* c = text; *c != '\0'; ++c)
+            if ((*c >= '0' && *c <= '9') || hemisphere(c, text))
+                *c = '-';
+    return true;
 }
 
 TSize TValueGadget::SampleExtent(const char* text) const {

@@ -26,6 +26,12 @@ public:
 
     // The texts the gadget shows now; false when they cannot be made (nothing is shown).
     virtual bool FormatTexts(TValueTexts& texts) const = 0;
+    // Without a value (a sensor item lost or never given) the read-out keeps its label and shows
+    // dashes where the digits stand, so that it never reads as a value; a change repaints.
+    void SetHasValue(bool hasValue);
+    bool HasValue() const { return m_hasValue; }
+    // The texts painted: FormatTexts, or its dashed form without a value.
+    bool ShownTexts(TValueTexts& texts) const;
     void Paint(TDC& dc) override;
 
 protected:
@@ -35,6 +41,9 @@ protected:
     void AddSampleSize(const char* format, double sample, int frames);
     // Where the second text starts, relative to the first.
     TPoint m_secondTextOffset;
+
+private:
+    bool m_hasValue = true;
 };
 
 class TGeoCoordGadget : public TValueGadget {

@@ -12,6 +12,14 @@ namespace NVS {
 namespace {
 std::atomic<TDeadReckoningThread*> s_first{nullptr};
 constexpr DWORD kMotion = NP_HEADING | NP_LOGSPEED | NP_DRIFTSET | NP_DRIFTRATE;
+constexpr DWORD kFix = NP_POSITION | NP_COURSE | NP_SPEED;
+// An automatic input whose sensor has been silent this long is lost, as the own vessel's items are.
+constexpr std::int32_t kInputStaleMs = 10000;
+
+// Motion needs a direction with its speed: heading with log speed, or drift set with rate.
+bool CanReckon(const TNaviParams& b) {
+    return b.HasValid(NP_HEADING | NP_LOGSPEED) || b.HasValid(NP_DRIFTSET | NP_DRIFTRATE);
+}
 } // namespace
 
 TDeadReckoningThread* TDeadReckoningThread::First() {
@@ -76,12 +84,32 @@ void TDeadReckoningThread::OnNaviData(DWORD key, TData* record) {
 
 void TDeadReckoningThread::Step(DWORD now) {
     TNaviParams b;
+    const DWORD mode = modeMask.load();
     {
         std::lock_guard guard(base.Locker());
+        for (DWORD bit : {NP_HEADING, NP_LOGSPEED, NP_DRIFTSET, NP_DRIFTRATE})
+            if ((mode & bit) && (base.params.valid & bit) &&
+                TickDelta(now, *base.params.ItemTick(bit)) > kInputStaleMs)
+                base.params.valid &= ~bit;
         b = base.params;
     }
-    if (!(b.valid & kMotion) || !(b.valid & NP_POSITION))
-        return; // nothing to reckon with, or no real position to start from
+    if (!(b.valid & NP_POSITION))
+        return; // no real position to start from
+    if (!CanReckon(b)) {
+        // Its inputs went silent: a position that no longer moves is no reckoning. Reported lost
+        // once, so that the own vessel loses it at once.
+        bool report;
+        {
+            std::lock_guard guard(output.Locker());
+            TNaviParams& o = output.params;
+            report = o.HasGood(kFix);
+            if (report)
+                o.lost |= o.valid & (kFix | NP_HEADING | NP_LOGSPEED);
+        }
+        if (report && !output.IsDisabled())
+            PublishSource(&output);
+        return;
+    }
     double hours = std::max(0, TickDelta(now, b.positionTick)) / 3600000.0;
     GeoPoint p = b.position;
     if (b.HasValid(NP_HEADING | NP_LOGSPEED) && b.logSpeedKn != 0)
@@ -98,6 +126,7 @@ void TDeadReckoningThread::Step(DWORD now) {
         std::lock_guard guard(output.Locker());
         TNaviParams& o = output.params;
         o.valid |= NP_POSITION | NP_COURSE | NP_SPEED | NP_TIME;
+        o.lost &= ~kFix;
         o.position = p;
         o.courseRad = static_cast<float>(courseRad);
         o.speedKn = static_cast<float>(speedKn);
@@ -108,10 +137,16 @@ void TDeadReckoningThread::Step(DWORD now) {
         for (DWORD bit : {NP_HEADING, NP_LOGSPEED}) {
             if (primary && (b.valid & bit)) {
                 *o.FloatItem(bit) = *b.FloatItem(bit);
-                *o.ItemTick(bit) = now;
+                // A sensor's value keeps its sensor's tick, so that it goes stale with it; one
+                // typed in the dialog stays fresh.
+                *o.ItemTick(bit) = (mode & bit) ? *b.ItemTick(bit) : now;
                 o.valid |= bit;
+                o.lost &= ~bit;
+            } else if (primary && o.HasGood(bit)) {
+                o.lost |= bit; // its sensor went silent: reported lost once
             } else {
                 o.valid &= ~bit;
+                o.lost &= ~bit;
             }
         }
     }

@@ -85,8 +85,19 @@ void TKeepOnMovingThread::Step(DWORD now) {
     if (!b.HasValid(kFix))
         return;
     std::int32_t sinceFixMs = TickDelta(now, b.positionTick);
-    if (sinceFixMs > static_cast<std::int32_t>(m_carryLimitMs))
-        return; // the fix is too old to carry: let the own position go lost
+    if (sinceFixMs > static_cast<std::int32_t>(m_carryLimitMs)) {
+        // The fix is too old to carry: the own position goes lost at once, reported once.
+        bool report;
+        {
+            std::lock_guard guard(output.Locker());
+            report = output.params.HasGood(kFix);
+            if (report)
+                output.params.lost |= kFix;
+        }
+        if (report && !IsDisabled() && !output.IsDisabled())
+            PublishSource(&output);
+        return;
+    }
     double hours = std::max(0, sinceFixMs) / kMsPerHour;
     GeoPoint p;
     DPC(b.position, &p, b.courseRad, b.speedKn * hours);
@@ -94,10 +105,16 @@ void TKeepOnMovingThread::Step(DWORD now) {
         DPC(p, &p, b.driftSetRad, b.driftRateKn * hours);
     {
         std::lock_guard guard(output.Locker());
-        output.params.position = p;
-        output.params.valid |= NP_POSITION;
-        output.params.positionTick = now;
-        output.params.correction = b.correction;
+        // Course and speed are the ones the position is carried with, so that the own vessel
+        // keeps a whole fix while it is carried.
+        TNaviParams& o = output.params;
+        o.position = p;
+        o.courseRad = b.courseRad;
+        o.speedKn = b.speedKn;
+        o.valid |= kFix;
+        o.lost &= ~kFix;
+        o.positionTick = o.courseTick = o.speedTick = now;
+        o.correction = b.correction;
     }
     if (!IsDisabled() && !output.IsDisabled())
         PublishSource(&output);

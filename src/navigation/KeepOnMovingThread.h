@@ -1,7 +1,8 @@
 // Keep-on-moving: carries the own vessel forward between and after fixes of the primary aid by
 // extrapolating the last good fix with its course, speed and an estimated drift, published as
-// a virtual source (talker code 0). It carries a fix for a bounded time only, so that after a
-// sensor loss the own position does go lost.
+// a virtual source (talker code 0) with that course and speed. It carries a fix for a bounded
+// time only and then reports its items lost, so that after a sensor loss the own position does
+// go lost, at once.
 #pragma once
 
 #include "src/navigation/NaviThread.h"

@@ -18,11 +18,14 @@ HFONT FontOrSystem(HFONT font) {
     return font ? font : static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
 }
 
-// The state of an item of the own-vessel record: lost, valid or no data.
-unsigned ItemState(DWORD flags, DWORD bit) {
-    if (flags & (bit << OV_LOST_SHIFT))
+// The state of an item of the own-vessel record: lost, valid, carried by keep-on-moving (shown
+// as reckoned, never as a sensor's value) or no data.
+unsigned ItemState(const TOwnVessel& r, DWORD bit) {
+    if (r.flags & (bit << OV_LOST_SHIFT))
         return TNavSensorsWin::Lost;
-    return (flags & bit) ? TNavSensorsWin::Valid : TNavSensorsWin::NoData;
+    if (!(r.flags & bit))
+        return TNavSensorsWin::NoData;
+    return (r.carried & bit) ? TNavSensorsWin::DeadReckoning : TNavSensorsWin::Valid;
 }
 
 bool Shows(unsigned state) {
@@ -90,7 +93,8 @@ void TNavSensorsWin::UpdateFromOwnVessel(const TOwnVessel& r) {
     const NVS::TNaviSource* primary = NVS::PrimaryAid();
     const bool deadReckoning = primary && primary->id.code == NVS::TALKER_DRK;
     auto state = [&](DWORD bit, bool byDeadReckoning) {
-        return byDeadReckoning && deadReckoning ? unsigned(DeadReckoning) : ItemState(r.flags, bit);
+        const unsigned s = ItemState(r, bit);
+        return byDeadReckoning && deadReckoning && Shows(s) ? unsigned(DeadReckoning) : s;
     };
     auto gadget = [&](int slot) -> TPvGadget* {
         return m_settings.available[slot] ? m_settings.gadget[slot] : nullptr;
@@ -99,6 +103,7 @@ void TNavSensorsWin::UpdateFromOwnVessel(const TOwnVessel& r) {
     if (auto* g = static_cast<TGeoCoordGadget*>(gadget(PositionSlot))) {
         const unsigned s = state(OV_POSITION, true);
         g->SetState(s);
+        g->SetHasValue(Shows(s));
         g->SetPosition(Shows(s) ? r.position.value : GeoPoint{0, 0});
     }
     if (auto* g = static_cast<TCourseGadget*>(gadget(CogSlot))) {
@@ -107,21 +112,25 @@ void TNavSensorsWin::UpdateFromOwnVessel(const TOwnVessel& r) {
         if (cog < 0)
             cog += kTwoPi;
         g->SetState(s);
+        g->SetHasValue(Shows(s));
         g->SetCourse(cog, TCourseGadget::TAngleUnit::Radians);
     }
     if (auto* g = static_cast<TSpeedGadget*>(gadget(SogSlot))) {
         const unsigned s = state(OV_SPEED, true);
         g->SetState(s);
+        g->SetHasValue(Shows(s));
         g->SetSpeed(Shows(s) ? r.speed.value : 0.0f);
     }
     if (auto* g = static_cast<TCourseGadget*>(gadget(HeadingSlot))) {
         const unsigned s = state(OV_HEADING, false);
         g->SetState(s);
+        g->SetHasValue(Shows(s));
         g->SetCourse(Shows(s) ? r.heading.value : 0.0, TCourseGadget::TAngleUnit::Radians);
     }
     if (auto* g = static_cast<TSpeedGadget*>(gadget(LogSlot))) {
         const unsigned s = state(OV_LOGSPEED, false);
         g->SetState(s);
+        g->SetHasValue(Shows(s));
         g->SetSpeed(Shows(s) ? r.logSpeed.value : 0.0f);
     }
     const NVS::TGeoDelta correction = TOwnVessel::GetPositionCorrection();

@@ -35,6 +35,14 @@ constexpr KindDescriptor kKinds[TNmeaNaviThread::KIND_COUNT] = {
 constexpr DWORD kKindTimeoutSec = 10;
 constexpr DWORD kBeepSound = 0x30; // MB_ICONEXCLAMATION, for the kinds that beep
 
+// The fix states stand while their item is lost: they never expire (0x20).
+constexpr KindDescriptor kFixStates[kFixStateCount] = {
+    {"NOPOS", "Position lost", 0x120},                     // alarm level, beep
+    {"KOMPOS", "Position by keep-on-moving", 0x40000020}, // warning level
+    {"NOHDG", "Heading lost", 0x120},
+};
+std::atomic<DWORD> s_fixStateKinds[kFixStateCount] = {};
+
 std::vector<std::string> Tokens(const std::string& text, const char* separators) {
     std::vector<std::string> tokens;
     std::size_t at = 0;
@@ -250,6 +258,9 @@ void RegisterNmeaMessages() {
             for (int k = 0; k < TNmeaNaviThread::KIND_COUNT; ++k)
                 entry->kinds[k].store(sink.RegisterKind(group, kKinds[k].name, kKinds[k].text,
                                                         kKinds[k].flags, kKindTimeoutSec, kBeepSound));
+        for (int k = 0; k < kFixStateCount; ++k)
+            s_fixStateKinds[k].store(
+                sink.RegisterKind(group, kFixStates[k].name, kFixStates[k].text, kFixStates[k].flags, 0, kBeepSound));
     });
 }
 
@@ -270,7 +281,22 @@ void UnregisterNmeaMessages() {
                 for (auto& kind : entry->kinds)
                     if (DWORD id = kind.exchange(0))
                         sink.UnregisterKind(id);
+        for (auto& kind : s_fixStateKinds)
+            if (DWORD id = kind.exchange(0))
+                sink.UnregisterKind(id);
         sink.UnregisterGroup(group);
+    });
+}
+
+void ShowFixState(TFixState state, bool standing) {
+    const DWORD group = s_group.load();
+    const DWORD kind = s_fixStateKinds[static_cast<int>(state)].load();
+    if (group == 0 || kind == 0)
+        return;
+    WithMessageSink([&](TMessageSink& sink) {
+        sink.RemoveMessages(group, kind);
+        if (standing)
+            sink.Post(kind, 0, TTime().Seconds(), std::string());
     });
 }
 

@@ -65,8 +65,15 @@ private:
 
 // Reference-counted registration of the "INPUT" group, its indicator and the kinds of every
 // talker entry with the message server; nothing without the NMEA thread or the message server.
+// The group also holds the states of the own vessel's fix, which never expire.
 void RegisterNmeaMessages();
 void UnregisterNmeaMessages();
+
+enum class TFixState { PositionLost, PositionCarried, HeadingLost };
+constexpr int kFixStateCount = 3;
+// Sets (posts) or clears (removes) one fix state in the "INPUT" group; nothing while the group
+// is not registered. GUI thread.
+void ShowFixState(TFixState state, bool standing);
 
 // Parses one [TALKERS] key and value into an entry (null for a key that names no talker).
 // The handlers given one `variation` share it (the thread's).

@@ -1,5 +1,6 @@
 #include "src/navigation/OwnVessel.h"
 
+#include "platform/win32/kernel/Clock.h"
 #include "src/navigation/NaviClientWindows.h"
 #include "src/navigation/NaviClients.h"
 #include "src/navigation/NaviData.h"
@@ -19,6 +20,23 @@ TOVClientsList* s_ovClients = nullptr;
 TTGClientsList* s_tgClients = nullptr;
 
 constexpr DWORD kStaleMs = 10000;
+// Keep-on-moving publishes every 500 ms: a virtual value this recent is being carried.
+constexpr DWORD kCarryingMs = 1500;
+
+// What the master knows of the items keep-on-moving may carry, by index 0 position, 1 course,
+// 2 speed: the tick of the primary's last value, whether the primary reported it lost, and the
+// tick of the last virtual value. Guarded by the own-vessel lock.
+struct TCarryTicks {
+    DWORD sensorTick = 0;
+    bool sensorLost = true;
+    DWORD virtualTick = 0;
+    bool virtualSeen = false;
+};
+TCarryTicks s_carry[3];
+
+int CarryIndex(DWORD ov) {
+    return ov == OV_POSITION ? 0 : ov == OV_COURSE ? 1 : ov == OV_SPEED ? 2 : -1;
+}
 
 // The items of the own vessel with their bits in both numberings.
 struct ItemMap {
@@ -165,6 +183,7 @@ void TOwnVessel::Update() {
     for (DWORD bit : {OV_COURSE, OV_SPEED, OV_SPARE, OV_HEADING, OV_LOGSPEED})
         take(bit, *FloatItem(*this, bit), *FloatItem(const_cast<TOwnVesselRecord&>(m), bit));
     take(OV_TIME, time, m.time);
+    carried = m.carried & flags & OV_ITEMS;
 
     // The radar group has its own flags word with the same layout.
     std::swap(flags, radarFlags);
@@ -295,10 +314,36 @@ void TOVClientsList::OnNavServerData(DWORD key, TData* record) {
                     take = isVirtual || isPrimary;
                 if (!take)
                     continue;
+                const int carry = CarryIndex(item.ov);
+                const DWORD itemTick = item.np == NP_POSITION ? p.positionTick
+                                       : item.np == NP_TIME   ? p.timeTick
+                                                              : *p.ItemTick(item.np);
+                if (carry >= 0 && !isVirtual) {
+                    TCarryTicks& c = s_carry[carry];
+                    c.sensorLost = (p.lost & item.np) != 0;
+                    if (!c.sensorLost)
+                        c.sensorTick = itemTick;
+                    const bool carrying = c.virtualSeen && !OlderThan(c.virtualTick, GetTickCount(), kCarryingMs) &&
+                                          (m.flags & Valid(item.ov));
+                    if (c.sensorLost && carrying) {
+                        m.carried |= item.ov; // keep-on-moving goes on with it
+                        changedMask |= item.np;
+                        continue;
+                    }
+                    m.carried &= ~item.ov;
+                }
                 if (p.lost & item.np) {
                     m.flags = (m.flags | Lost(item.ov)) & ~(Valid(item.ov) | Changed(item.ov));
+                    m.carried &= ~item.ov;
                     lostMask |= item.np;
                     continue;
+                }
+                if (carry >= 0 && isVirtual) {
+                    TCarryTicks& c = s_carry[carry];
+                    c.virtualTick = itemTick;
+                    c.virtualSeen = true;
+                    if (c.sensorLost || OlderThan(c.sensorTick, itemTick, kStaleMs))
+                        m.carried |= item.ov;
                 }
                 m.flags = (m.flags & ~Lost(item.ov)) | Valid(item.ov) | Changed(item.ov);
                 char(*name)[8] = nullptr;
@@ -350,6 +395,7 @@ void OwnVesselTimerProc(HWND, UINT, UINT_PTR, DWORD time) {
         age(OV_SPEED, m.speed.tick);
         age(OV_HEADING, m.heading.tick);
         age(OV_LOGSPEED, m.logSpeed.tick);
+        m.carried &= m.flags;
         lost = m.flags & 0x7F0000;
     }
     if (lost & 0x370000)
@@ -371,6 +417,8 @@ void StartDistribution() {
         std::lock_guard guard(s_ownVesselLock);
         s_master = master;
         s_positionCorrection = TGeoDelta{};
+        for (TCarryTicks& c : s_carry)
+            c = TCarryTicks{};
     }
     s_ovClients = new TOVClientsList;
     RegisterClient(BindClient<&TOVClientsList::OnNavServerData>(s_ovClients), NK_SOURCE);

@@ -1,6 +1,11 @@
 // The own-vessel record: one process-wide master fed by the navigation server from the primary
 // and secondary aids and the radar picture, and the copies windows and modules refresh from it
 // with Update. A staleness timer marks items lost that have not been refreshed for 10 s.
+//
+// Keep-on-moving (a virtual source) carries position, course and speed after the primary has
+// fallen silent: such values are marked carried once the primary's own are older than the
+// staleness limit or were reported lost, and a loss the primary reports while keep-on-moving is
+// carrying them does not interrupt them; keep-on-moving ends the carry by reporting them lost.
 #pragma once
 
 #include "platform/win32/WinTypes.h"
@@ -55,6 +60,10 @@ struct TOwnVesselRecord {
 
     NVS::TNaviAidID secondaryId; // code 0: no secondary
     NVS::TNaviParams secondary;
+
+    // OV_ item bits (position, course, speed) whose value keep-on-moving carries because the
+    // primary's own went stale or was reported lost: an estimate, not a sensor's value.
+    DWORD carried = 0;
 };
 
 class TOwnVessel : public TOwnVesselRecord {

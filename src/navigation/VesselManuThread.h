@@ -1,7 +1,7 @@
 // The manual ship: a GPS source steered from the keyboard (arrows change speed and course, P
 // or F1 pause the publications), moved along its course at its speed on every wake-up. Its
-// keys act only while a map window has the focus: the map window registers the predicate that
-// says so; until then no window qualifies.
+// keys act only where the focus lets them (a map window, or no window that reads keys): the map
+// window registers the predicate that says so; until then no window qualifies.
 #pragma once
 
 #include "src/navigation/NaviThread.h"

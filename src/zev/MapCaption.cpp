@@ -186,6 +186,16 @@ void TMapCaption::Zoom(bool in) {
     }
 }
 
+LRESULT TMapCaption::EvCommand(UINT id, HWND control, UINT code) {
+    const HWND caption = GetHandle();
+    const HWND map = MapWindow ? MapWindow->GetHandle() : nullptr;
+    const LRESULT result = TUIHandlerWindow::EvCommand(id, control, code);
+    if (control != nullptr && code == BN_CLICKED && map != nullptr && ::IsWindow(map) && ::IsWindow(caption) &&
+        ::IsChild(caption, ::GetFocus()))
+        ::SetFocus(map);
+    return result;
+}
+
 void TMapCaption::CmZoomIn() {
     Zoom(true);
 }

@@ -138,9 +138,9 @@ public:
     using TUIHandlerWindow::ResumeCommand;
     using TUIHandlerWindow::SuspendCommand;
 
-    LRESULT EvCommand(UINT id, HWND control, UINT code) override {
-        return TUIHandlerWindow::EvCommand(id, control, code);
-    }
+    // A click on one of the caption's buttons leaves the focus with the map window, as a click
+    // on the chart does: F4 and F5 then keep zooming the map the same way.
+    LRESULT EvCommand(UINT id, HWND control, UINT code) override;
 
     // The caption's resources: template #2500, menu #2000 and the button pictures 291 to 296.
     static void AddResources(ResourceTable& table);

@@ -8,6 +8,7 @@
 #include "src/rps/RouteChoiceDlgs.h"
 #include "src/rps/RouteContext.h"
 #include "src/rps/RouteDb.h"
+#include "src/rps/RouteObjectUI.h"
 #include "src/rps/RouteText.h"
 #include "src/rps/RouteUI.h"
 #include "src/zev/MapCaption.h"
@@ -49,8 +50,14 @@ void TMapCaption::EditRoute(const char* routeName) {
 }
 
 void TMapCaption::SaveRoute(const char* routeName) {
-    if (g_routeDb && g_routeDb->SaveRoute(routeName))
-        MapWindow->ShowRoute(routeName, TRouteContext(routeName, false), 0);
+    if (!g_routeDb || !g_routeDb->SaveRoute(routeName))
+        return;
+    // Saving completes the editing: a command still running on the route (appending, with its
+    // rubber leg on the pointer) could place nothing more, so it ends with its rubber.
+    const auto* active = dynamic_cast<const TRouteObjectUI*>(GetActiveUIObj());
+    if (active && active->Route() && active->Route()->m_name == routeName)
+        SetActiveUIObj(nullptr, -1);
+    MapWindow->ShowRoute(routeName, TRouteContext(routeName, false), 0);
 }
 
 void TMapCaption::ShowRoute(const char* routeName) {

@@ -4,6 +4,8 @@
 
 #include "engine/chart/Pv50Db.h"
 #include "engine/pres/ColorsMap.h"
+#include "platform/owl/Application.h"
+#include "platform/owl/FrameWindow.h"
 #include "platform/win32/windows.h"
 #include "src/AppGlobals.h"
 #include "src/PaletteManager.h"
@@ -39,12 +41,22 @@ int InitialLevel(unsigned long scale, TGeoDb* chartDb) {
     return db ? db->getLevel(static_cast<long>(scale)) : 0;
 }
 
-// The manual ship's keys act while the focus is on a map window or one of its children.
-bool FocusIsOnAMapWindow() {
-    for (HWND hwnd = GetFocus(); hwnd; hwnd = GetParent(hwnd))
+// The manual ship's keys act where F4 and F5 zoom a map: while the focus is on a map window or
+// one of its children, or on no window that reads keys itself (none, the main frame or its
+// client window). A dialog's control with the focus keeps its arrow keys.
+bool ManualShipKeysApply() {
+    const HWND focus = GetFocus();
+    if (focus == nullptr)
+        return true;
+    for (HWND hwnd = focus; hwnd; hwnd = GetParent(hwnd))
         if (dynamic_cast<TMapWindow*>(TWindow::GetWindowPtr(hwnd)))
             return true;
-    return false;
+    const TApplication* application = TApplication::Current();
+    const TFrameWindow* frame = application ? application->GetMainWindow() : nullptr;
+    if (frame == nullptr)
+        return false;
+    const TWindow* client = frame->GetClientWindow();
+    return focus == frame->GetHandle() || (client != nullptr && focus == client->GetHandle());
 }
 
 // Start-up of the module, before the application runs, and its exit.
@@ -52,7 +64,7 @@ struct TMapWindowModule {
     TMapWindowModule() {
         TMapWindow::Projection();
         TMapWindow::TMWList::Instance();
-        NVS::TVesselManuThread::SetFocusPredicate(&FocusIsOnAMapWindow);
+        NVS::TVesselManuThread::SetFocusPredicate(&ManualShipKeysApply);
     }
     ~TMapWindowModule() { NVS::TVesselManuThread::SetFocusPredicate(nullptr); }
 } s_module;

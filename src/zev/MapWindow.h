@@ -227,6 +227,9 @@ private:
     void CreateBuffers();
     // Calls the hook when one is set; true when the window has an engine map to go on with.
     bool CallMouseHook(EMouseHook hook, UINT keys, const TPoint& point);
+    // A click in the window gives it the keyboard focus (the frame routes the accelerator keys,
+    // zoom in and out, and the manual ship's keys by it), unless a running command takes it.
+    void TakeFocus();
     // The ±5 pixel box around a centre-origin point and the point itself, geographic.
     bool PickBox(const POINT& centred, GeoRect& box, GeoPoint& geo);
     // The steps of the pick below the own vessel, each true when it took the click: a logbook

@@ -2,7 +2,8 @@
 // edge), rubber objects and the cursor readouts follow it, a left click repeats the running
 // command, fixes fix points, moves the range and bearing line's origin or re-centres, a
 // middle click re-centres (at the best scale when the window keeps it) and stops following, and
-// a right click picks what lies under the cursor.
+// a right click picks what lies under the cursor. A click that no running command takes gives the
+// window the keyboard focus.
 #include "engine/gdb/ChartQueryFormula.h"
 #include "platform/win32/windows.h"
 #include "src/framework/Geometry.h"
@@ -30,6 +31,19 @@ bool TMapWindow::CallMouseHook(EMouseHook hook, UINT keys, const TPoint& point) 
     if (MouseHooks[hook].Function)
         MouseHooks[hook].Function(MouseHooks[hook].Object, this, keys, point);
     return static_cast<bool>(Map);
+}
+
+void TMapWindow::TakeFocus() {
+    // A running command (a way point picked for the start voyage dialog, a route appended with
+    // its properties docked) takes the click for a dialog whose field may hold the focus until
+    // the pick arrives: the click leaves the focus there.
+    if (Caption) {
+        const TPvUIObj* active = Caption->GetActiveUIObj();
+        if ((active && active->Command > 0) || Caption->GetSuspendedCommand() != -1)
+            return;
+    }
+    if (GetHandle() && ::GetFocus() != GetHandle())
+        SetFocus();
 }
 
 void TMapWindow::EvMouseMove(UINT keys, const TPoint& point) {
@@ -68,6 +82,7 @@ void TMapWindow::EvMouseMove(UINT keys, const TPoint& point) {
 }
 
 void TMapWindow::EvLButtonDown(UINT keys, const TPoint& point) {
+    TakeFocus();
     if (!CallMouseHook(HookLButtonDown, keys, point))
         return;
     if (Caption && Caption->RepeatCommand())
@@ -90,6 +105,7 @@ void TMapWindow::EvLButtonDown(UINT keys, const TPoint& point) {
 }
 
 void TMapWindow::EvMButtonDown(UINT keys, const TPoint& point) {
+    TakeFocus();
     if (!CallMouseHook(HookMButtonDown, keys, point))
         return;
     GeoPoint geo{};
@@ -111,6 +127,7 @@ void TMapWindow::EvMButtonDown(UINT keys, const TPoint& point) {
 }
 
 void TMapWindow::EvRButtonDown(UINT keys, const TPoint& point) {
+    TakeFocus();
     if (!CallMouseHook(HookRButtonDown, keys, point))
         return;
     if (!IsIconic(GetHandle())) {

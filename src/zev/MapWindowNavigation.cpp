@@ -24,6 +24,12 @@ bool MasterHasAFix() {
     return (copy.flags & kFixItems) == kFixItems && (copy.flags & (kFixItems << OV_LOST_SHIFT)) == 0;
 }
 
+bool MasterHasLostThePosition() {
+    TOwnVessel copy;
+    copy.Update();
+    return (copy.flags & (OV_POSITION << OV_LOST_SHIFT)) != 0;
+}
+
 } // namespace
 
 LRESULT TMapWindow::EvNavigationServerMessage(WPARAM wParam, LPARAM lParam) {
@@ -47,7 +53,9 @@ LRESULT TMapWindow::EvNavigationServerMessage(WPARAM wParam, LPARAM lParam) {
 
 void TMapWindow::OnOwnVesselPost(LPARAM lParam) {
     const DWORD state = static_cast<DWORD>(lParam) >> 28;
-    if (state == 2) {
+    // A position reported lost goes from the chart at once, as from the sensors window, not
+    // with the staleness post that follows it.
+    if (state == 2 || (state == 1 && Vessel && MasterHasLostThePosition())) {
         // Position, course or speed went stale: the next fix starts a new sprite and track.
         if (!Vessel)
             return;

@@ -213,9 +213,13 @@ void TMapWindow::SetModeBits(std::uint32_t bits) {
             continue;
         Mode |= bit;
         changed = true;
-        if (bit == MapMode::BestScale)
+        if (bit == MapMode::BestScale) {
+            // Switched on, it applies at once at the current centre, not only at the next own-vessel
+            // update or click.
+            if (Caption)
+                Caption->SetBestScale(nullptr);
             ClearModeBits(MapMode::AutoScale);
-        else if (bit == MapMode::AutoScale) {
+        } else if (bit == MapMode::AutoScale) {
             ClearModeBits(MapMode::BestScale);
             RecalcZone();
         } else if (bit == MapMode::RelativeMotion || bit == MapMode::VesselCentred)

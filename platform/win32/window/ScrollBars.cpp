@@ -2,6 +2,7 @@
 #include "platform/win32/window/ScrollBars.h"
 
 #include "platform/win32/gdi/DeviceContext.h"
+#include "platform/win32/gdi/GdiHooks.h"
 #include "platform/win32/gdi/SystemColors.h"
 #include "platform/win32/kernel/LastError.h"
 #include "platform/win32/window/DefWindowProc.h"
@@ -51,6 +52,7 @@ bool SetBarsShown(HWND hwnd, DWORD bits, bool show) {
         if (style == w->style)
             return false;
         w->style = style;
+        NotifyWindowLayoutChanged();
     }
     SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     return true;

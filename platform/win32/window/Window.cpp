@@ -1,5 +1,6 @@
 #include "platform/win32/window/Window.h"
 
+#include "platform/win32/gdi/GdiHooks.h"
 #include "platform/win32/gdi/Screen.h"
 #include "platform/win32/kernel/LastError.h"
 #include "platform/win32/window/DefWindowProc.h"
@@ -49,8 +50,11 @@ HWND DesktopHwnd() {
     if (Window* window = LockedWindow(desktop)) {
         WindowGuard guard(WindowLock());
         Screen& screen = Screen::Instance();
-        window->windowRect = {0, 0, screen.Width(), screen.Height()};
-        window->clientRect = window->windowRect;
+        if (window->windowRect.right != screen.Width() || window->windowRect.bottom != screen.Height()) {
+            window->windowRect = {0, 0, screen.Width(), screen.Height()};
+            window->clientRect = window->windowRect;
+            NotifyWindowLayoutChanged();
+        }
     }
     return desktop;
 }

@@ -1,5 +1,6 @@
 #include "platform/win32/window/WindowData.h"
 
+#include "platform/win32/gdi/GdiHooks.h"
 #include "platform/win32/kernel/LastError.h"
 #include "platform/win32/window/Messages.h"
 #include "platform/win32/window/UserConstants.h"
@@ -35,6 +36,8 @@ LONG_PTR SetStyle(HWND hwnd, int index, LONG_PTR value) {
         }
         field = next;
         change.styleNew = next;
+        // Visibility, clipping and transparency are style bits.
+        NotifyWindowLayoutChanged();
     }
     SendMessageA(hwnd, WM_STYLECHANGED, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&change));
     return static_cast<LONG_PTR>(old);

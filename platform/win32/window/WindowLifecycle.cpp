@@ -1,5 +1,6 @@
 #include "platform/win32/window/WindowLifecycle.h"
 
+#include "platform/win32/gdi/GdiHooks.h"
 #include "platform/win32/gdi/Screen.h"
 #include "platform/win32/kernel/LastError.h"
 #include "platform/win32/kernel/ThreadId.h"
@@ -81,6 +82,7 @@ void SendNcCalcSize(HWND hwnd) {
         rect.top = std::clamp(rect.top, wr.top, wr.bottom);
         rect.bottom = std::clamp(rect.bottom, rect.top, wr.bottom);
         w->clientRect = {rect.left - wr.left, rect.top - wr.top, rect.right - wr.left, rect.bottom - wr.top};
+        NotifyWindowLayoutChanged();
     }
 }
 

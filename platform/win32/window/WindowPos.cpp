@@ -1,5 +1,6 @@
 #include "platform/win32/window/WindowPos.h"
 
+#include "platform/win32/gdi/GdiHooks.h"
 #include "platform/win32/kernel/LastError.h"
 #include "platform/win32/window/Focus.h"
 #include "platform/win32/window/Messages.h"
@@ -45,6 +46,7 @@ void RecalcClient(HWND hwnd, const RECT& oldWindow, const RECT& oldClientInParen
     r.top = std::clamp(r.top, wr.top, wr.bottom);
     r.bottom = std::clamp(r.bottom, r.top, wr.bottom);
     w->clientRect = {r.left - wr.left, r.top - wr.top, r.right - wr.left, r.bottom - wr.top};
+    NotifyWindowLayoutChanged();
 }
 
 } // namespace
@@ -137,6 +139,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int width, int heig
         if (flags & SWP_HIDEWINDOW)
             w->style &= ~WS_VISIBLE;
         // Without a WM_NCCALCSIZE the client keeps its place in the window.
+        NotifyWindowLayoutChanged();
     }
     RECT oldClient{oldClientInParent.left - oldWindow.left, oldClientInParent.top - oldWindow.top,
                    oldClientInParent.right - oldWindow.left, oldClientInParent.bottom - oldWindow.top};
@@ -223,6 +226,7 @@ BOOL ShowWindow(HWND hwnd, int command) {
                 w->hasNormalRect = true;
             }
             w->style = (w->style & ~clear) | set;
+            NotifyWindowLayoutChanged();
         }
     };
     UINT noActivate = topLevel ? 0 : SWP_NOACTIVATE;

@@ -1,5 +1,6 @@
 #include "platform/win32/window/WindowTree.h"
 
+#include "platform/win32/gdi/GdiHooks.h"
 #include "platform/win32/kernel/LastError.h"
 #include "platform/win32/window/UserConstants.h"
 #include "platform/win32/window/Window.h"
@@ -293,9 +294,13 @@ DWORD GetWindowThreadProcessId(HWND hwnd, LPDWORD processId) {
     return window->threadId;
 }
 
-void LockedUnlinkChild(Window& parent, HWND hwnd) { std::erase(parent.children, hwnd); }
+void LockedUnlinkChild(Window& parent, HWND hwnd) {
+    std::erase(parent.children, hwnd);
+    NotifyWindowLayoutChanged();
+}
 
 void LockedLinkChild(Window& parent, Window& child, HWND insertAfter) {
+    NotifyWindowLayoutChanged();
     auto& list = parent.children;
     std::erase(list, child.hwnd);
     bool bands = parent.hwnd == DesktopHwnd();

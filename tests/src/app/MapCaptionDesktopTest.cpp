@@ -12,8 +12,10 @@
 #include "src/rps/RouteDb.h"
 #include "src/rps/RouteText.h"
 #include "src/rps/RouteUI.h"
+#include "src/zev/ChartCatalog.h"
 #include "src/zev/MapCaption.h"
 #include "src/zev/MapWindow.h"
+#include "src/zev/ShadowPainter.h"
 #include "tests/src/app/DesktopFixture.h"
 
 #include <gtest/gtest.h>
@@ -68,6 +70,28 @@ TEST_F(MapCaptionDesktopTest, MaximizeSpreadsTheMapOverTheLayoutAndRestoreGivesI
     EXPECT_EQ(Map().GetWindowRect(), before);
     EXPECT_TRUE(IsWindowVisible(desktop->GetControlsZone()->GetHandle()));
     EXPECT_EQ(ButtonPicture(TMapCaption::kMaximizeId), maximizePicture);
+}
+
+// Without a vessel to follow nothing else would apply it: the command alone must.
+TEST_F(MapCaptionDesktopTest, BestScaleSwitchedOnTakesTheBestChartAtTheCentreAtOnce) {
+    ASSERT_NE(desktop->GetFirstMapWindow(), nullptr);
+    ASSERT_NE(g_chartCatalog, nullptr);
+    Caption().ClearModeBits(MapMode::BestScale | MapMode::Follow);
+    Map().SetScaleLevel(3000000, 1);
+    windows.PumpUntilIdle();
+    const GeoPoint centre = Map().Painter->Centre;
+    int bestLevel = TChartCatalog::kLevels - 1;
+    const TChartCatalog::TEntry* best = g_chartCatalog->FindBestChart(centre, &bestLevel, TChartCatalog::kLevels - 1);
+    ASSERT_NE(best, nullptr) << "the demo chart covers the first map's centre";
+    ASSERT_NE(best->Scale, 3000000u);
+
+    TPvUIObj::SetPopupOwner(&Caption());
+    Caption().SendMessage(WM_COMMAND, TMapCaption::CmBestScale, 0);
+    EXPECT_TRUE(Map().Mode & MapMode::BestScale);
+    EXPECT_EQ(Map().Painter->Scale, best->Scale);
+    EXPECT_EQ(Map().Painter->Level, bestLevel);
+    EXPECT_EQ(Map().Painter->Centre, centre) << "at the centre shown";
+    EXPECT_FALSE(IsWindowEnabled(Caption().GetDlgItem(TMapCaption::kZoomInId)));
 }
 
 TEST_F(MapCaptionDesktopTest, EditingARouteMakesItAndPlansItSavingShowsItFinished) {

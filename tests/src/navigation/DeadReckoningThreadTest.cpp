@@ -66,8 +66,13 @@ TEST_F(DeadReckoning, HeadingAndLogMoveItNorth) {
     Deliver(gyro, NP_HEADING, 1000);
     log.params.logSpeedKn = 6;
     Deliver(log, NP_LOGSPEED, 1000);
-    for (DWORD t = 1500; t <= 31000; t += 500)
+    for (DWORD t = 1500; t <= 31000; t += 500) {
+        if (t % 1000 == 0) { // the sensors talk every second
+            Deliver(gyro, NP_HEADING, t);
+            Deliver(log, NP_LOGSPEED, t);
+        }
         dr.Step(t); // each published step becomes the next base
+    }
     EXPECT_EQ(outputs.count, 60);
     double dist = 0, course = 1;
     IPC(start, dr.output.params.position, &dist, &course);
@@ -85,6 +90,21 @@ TEST_F(DeadReckoning, HeadingAndLogMoveItNorth) {
     dr.Step(31500);
     EXPECT_EQ(dr.output.params.valid & (NP_HEADING | NP_LOGSPEED), NP_HEADING | NP_LOGSPEED);
     EXPECT_EQ(dr.output.params.logSpeedKn, 6.0f);
+    EXPECT_EQ(dr.output.params.headingTick, 31000u) << "the sensor's tick, to go stale with it";
+
+    // The sensors fall silent: 10 s later their inputs are lost, and with nothing to reckon
+    // with the output reports its items lost once and then publishes nothing.
+    const int before = outputs.count;
+    for (DWORD t = 32000; t <= 41000; t += 500)
+        dr.Step(t);
+    EXPECT_EQ(outputs.count, before + 19);
+    EXPECT_EQ(dr.output.params.lost, 0u);
+    dr.Step(41500);
+    constexpr DWORD kReported = NP_POSITION | NP_COURSE | NP_SPEED | NP_HEADING | NP_LOGSPEED;
+    EXPECT_EQ(dr.output.params.lost & kReported, kReported);
+    EXPECT_EQ(outputs.count, before + 20);
+    dr.Step(42000);
+    EXPECT_EQ(outputs.count, before + 20);
 }
 
 TEST_F(DeadReckoning, ModeMaskZeroKeepsTheDialogsValues) {

@@ -65,7 +65,10 @@ TEST_F(KeepOnMoving, NothingWithoutAFixThenExtrapolates) {
     double dist = 0;
     IPC(start, kom.output.params.position, &dist, nullptr);
     EXPECT_NEAR(dist, 0.05, 1e-5);
-    EXPECT_EQ(kom.output.params.valid, NP_POSITION);
+    // The course and speed it carries the position with come along, so the fix stays whole.
+    EXPECT_EQ(kom.output.params.valid, NP_POSITION | NP_COURSE | NP_SPEED);
+    EXPECT_EQ(kom.output.params.lost, 0u);
+    EXPECT_FLOAT_EQ(kom.output.params.speedKn, 6.0f);
 }
 
 TEST_F(KeepOnMoving, DriftIsEstimatedAndImplausibleOnesDiscarded) {
@@ -101,8 +104,16 @@ TEST_F(KeepOnMoving, CarriesAFixForABoundedTimeOnly) {
     Fix(start, 1000);
     kom.Step(1000 + 60000);
     EXPECT_EQ(outputs.count, 1);
-    kom.Step(1000 + 60001); // the sensor has been silent too long: let the position go lost
-    EXPECT_EQ(outputs.count, 1);
+    // The sensor has been silent too long: the carried fix is reported lost, once.
+    kom.Step(1000 + 60001);
+    EXPECT_EQ(outputs.count, 2);
+    EXPECT_EQ(kom.output.params.lost, NP_POSITION | NP_COURSE | NP_SPEED);
+    kom.Step(1000 + 60501);
+    EXPECT_EQ(outputs.count, 2);
+    Fix(start, 70000);
+    kom.Step(70500);
+    EXPECT_EQ(outputs.count, 3);
+    EXPECT_EQ(kom.output.params.lost, 0u);
 }
 
 TEST_F(KeepOnMoving, FixTicksCompareAcrossTheWrap) {

@@ -38,7 +38,7 @@ struct NavSensorsWinTest : ::testing::Test {
     }
     std::string Text(int slot) {
         TValueTexts texts;
-        EXPECT_TRUE(static_cast<TValueGadget*>(window->Gadget(slot))->FormatTexts(texts));
+        EXPECT_TRUE(static_cast<TValueGadget*>(window->Gadget(slot))->ShownTexts(texts));
         return texts.Second[0] ? std::string(texts.First) + " / " + texts.Second : texts.First;
     }
 
@@ -77,13 +77,29 @@ TEST_F(NavSensorsWinTest, StatesAndTextsFollowTheRecord) {
          {2, 1, 1, 0, 0, 0, 0},
          "COG  57.3",
          "DLAT 0.00'"},
-        {"nothing at all", false, 0, 1.0f, {0, 0}, {0, 0, 0, 0, 0, 0, 0}, "COG   0.0", "DLAT 0.00'"},
-        {"dead reckoning as primary: position, COG and SOG",
+        {"nothing at all", false, 0, 1.0f, {0, 0}, {0, 0, 0, 0, 0, 0, 0}, "COG   -.-", "DLAT 0.00'"},
+        {"dead reckoning as primary: position, COG and SOG reckoned",
          true,
-         (OV_POSITION | OV_COURSE) * kLost | OV_LOGSPEED,
+         OV_POSITION | OV_COURSE | OV_SPEED | OV_LOGSPEED,
          1.0f,
          {0, 0},
          {3, 3, 3, 0, 1, 0, 0},
+         "COG  57.3",
+         "DLAT 0.00'"},
+        {"dead reckoning lost is lost, not a reckoned value",
+         true,
+         (OV_POSITION | OV_COURSE) * kLost | OV_SPEED,
+         1.0f,
+         {0, 0},
+         {2, 2, 3, 0, 0, 0, 0},
+         "COG   -.-",
+         "DLAT 0.00'"},
+        {"carried by keep-on-moving: reckoned, not a sensor's value",
+         false,
+         OV_POSITION | OV_COURSE | OV_SPEED,
+         1.0f,
+         {0, 0},
+         {3, 3, 3, 0, 0, 0, 0},
          "COG  57.3",
          "DLAT 0.00'"},
         {"a correction of one minute north",
@@ -92,7 +108,7 @@ TEST_F(NavSensorsWinTest, StatesAndTextsFollowTheRecord) {
          0.0f,
          {0, min2nrm(1.0)},
          {1, 0, 0, 0, 0, 2, 0},
-         "COG   0.0",
+         "COG   -.-",
          "DLAT 1.00'"},
     };
     for (const Case& c : cases) {
@@ -105,6 +121,7 @@ TEST_F(NavSensorsWinTest, StatesAndTextsFollowTheRecord) {
         TOwnVessel::SetPositionCorrection(c.correction);
         TOwnVessel record;
         record.flags = c.flags;
+        record.carried = std::string_view(c.name).starts_with("carried") ? OV_POSITION | OV_COURSE | OV_SPEED : 0;
         record.position.value = GeoPoint{deg2nrm(-76.5), deg2nrm(38.95)};
         record.course.value = c.cog;
         record.speed.value = 12.3f;
@@ -118,6 +135,9 @@ TEST_F(NavSensorsWinTest, StatesAndTextsFollowTheRecord) {
         const auto& position = static_cast<TGeoCoordGadget*>(window->Gadget(0))->GetPosition();
         const bool shown = c.states[0] == 1 || c.states[0] == 3;
         EXPECT_EQ(position, (shown ? record.position.value : GeoPoint{0, 0}));
+        // Without a position the read-out shows no number and no 0 N 0 E.
+        EXPECT_EQ(Text(TNavSensorsWin::PositionSlot).find_first_of("0123456789NSEW") == std::string::npos, !shown)
+            << Text(TNavSensorsWin::PositionSlot);
         drk.reset();
     }
     EXPECT_EQ(window->GetGadgetState(7), 0u);

@@ -115,7 +115,7 @@ TEST_F(NmeaInput, ErrorsBecomeMessagesOfTheirTalker) {
     FakeMessageSink sink;
     RegisterNmeaMessages();
     RegisterNmeaMessages(); // counted: registers once
-    EXPECT_EQ(sink.Registered(), 1u + 2 * 4);
+    EXPECT_EQ(sink.Registered(), 1u + 2 * 4 + kFixStateCount);
     EXPECT_EQ(sink.IndicatorOf("INPUT"), 7);
 
     thread->Handle(Unit(TNmeaInputKind::ChecksumError, "$GPGLL,32,31"));
@@ -138,8 +138,17 @@ TEST_F(NmeaInput, ErrorsBecomeMessagesOfTheirTalker) {
     EXPECT_EQ(sink.Count("TIMEOUT"), 2); // one per talker of the channel
     EXPECT_EQ(sink.Posts().back().text, "Channel:0 Talker:HE");
 
+    // A fix state stands once, however often it is set, until it is cleared.
+    ShowFixState(TFixState::PositionLost, true);
+    ShowFixState(TFixState::PositionLost, true);
+    ShowFixState(TFixState::HeadingLost, true);
+    EXPECT_EQ(sink.Count("NOPOS"), 1);
+    ShowFixState(TFixState::PositionLost, false);
+    EXPECT_EQ(sink.Count("NOPOS"), 0);
+    EXPECT_EQ(sink.Count("NOHDG"), 1);
+
     UnregisterNmeaMessages();
-    EXPECT_EQ(sink.Registered(), 1u + 2 * 4);
+    EXPECT_EQ(sink.Registered(), 1u + 2 * 4 + kFixStateCount);
     UnregisterNmeaMessages();
     EXPECT_EQ(sink.Registered(), 0u);
     EXPECT_EQ(sink.IndicatorOf("INPUT"), -1);

@@ -213,6 +213,23 @@ TEST_F(RouteUITest, SaveDrawsNormallyAndFollowsAgainOrKeepsEditingWhenTheFileCan
     EXPECT_EQ(desk.calls, Texts{"route dialog"});
 }
 
+// The route dialog's Save goes through the caption while Append may still run: saving completes
+// the route, so no click could place the way point its rubber leg offers.
+TEST_F(RouteUITest, SaveFromTheRouteDialogEndsTheAppendAndTakesItsRubberAway) {
+    TRoute& route = Show("Done", false);
+    auto* ui = Activate(new TRouteUI(&route, m_window.get(), nullptr));
+    Choose(TRouteUI::CmEdit);
+    ASSERT_EQ(ui->Command, TRouteUI::CmAppend);
+    ASSERT_NE(ui->Rubber(), nullptr);
+    ASSERT_FALSE(m_window->RubberObjects.IsEmpty());
+
+    Caption().SaveRoute("Done");
+    EXPECT_EQ(route.m_state, TRoute::StateCompleted);
+    EXPECT_FALSE(Xor("Done"));
+    EXPECT_EQ(Caption().GetActiveUIObj(), nullptr);
+    EXPECT_TRUE(m_window->RubberObjects.IsEmpty()) << "no rubber leg left on the pointer";
+}
+
 TEST_F(RouteUITest, FinishOfTheVoyagesObjectEndsTheVoyageThroughTheDesktop) {
     TRoute& route = Show("Done", false);
     TVoyagePlan plan;

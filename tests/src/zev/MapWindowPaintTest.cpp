@@ -187,6 +187,46 @@ TEST_F(MapWindowPaintTest, BlinkingSpritesShowEightHundredAndHideTwoHundredMilli
     window.SpriteStack->Remove(&marker);
 }
 
+// The sprite stack keeps its device context from its first drawing on; a dialog that opens over
+// the map later (the About box over the moving ship) must keep its pixels while the sprites blink
+// and move beneath it.
+TEST_F(MapWindowPaintTest, SpritesDrawNothingOverADialogThatOpenedAboveTheMap) {
+    TMapWindow& window = MakeAndSettle();
+    InvertedBox blinking(TRect(-40, -40, 40, 40));
+    InvertedBox moving(TRect(-100, -10, -80, 10));
+    ASSERT_EQ(window.AddBlinkingSprite(&blinking), 0);
+    window.SpriteStack->Add(&moving);
+    m_system.AdvanceAndPump(2 * TMapWindow::kBlinkPeriodMs, TMapWindow::kBlinkPeriodMs);
+    ASSERT_TRUE(blinking.IsDrawn()) << "the stack has drawn and keeps its DC";
+
+    const TRect client = window.GetClientRect();
+    const POINT centre = ClientAreaCentre(client);
+    const RECT box{centre.x - 60, centre.y - 60, centre.x + 60, centre.y + 60};
+    HWND dialog = CreateTestWindow(WS_POPUP | WS_VISIBLE, box);
+    m_system.PumpUntilIdle();
+    auto dialogPixels = [&] {
+        std::vector<int> pixels;
+        for (int y = box.top; y < box.bottom; y += 2)
+            for (int x = box.left; x < box.right; x += 2)
+                pixels.push_back(m_system.PixelAt(x, y));
+        return pixels;
+    };
+    const std::vector<int> before = dialogPixels();
+    // XOR twice restores: look after each step, while a sprite may lie under the dialog.
+    for (int step = 0; step < 10; ++step) {
+        moving.MoveTo(TRect(-100 + 20 * step, -10, -80 + 20 * step, 10));
+        window.SpriteStack->UpdateSprite(&moving);
+        m_system.AdvanceAndPump(TMapWindow::kBlinkPeriodMs, TMapWindow::kBlinkPeriodMs);
+        EXPECT_EQ(dialogPixels(), before) << "step " << step;
+    }
+
+    DestroyWindow(dialog);
+    m_system.PumpUntilIdle();
+    window.RemoveBlinkingSprite(&blinking);
+    window.SpriteStack->Remove(&blinking);
+    window.SpriteStack->Remove(&moving);
+}
+
 TEST_F(MapWindowPaintTest, ClosingTheWindowDeletesOnlyItsOwnSprites) {
     TMapWindow& window = MakeAndSettle();
     auto tool = std::make_unique<TRubberBand>(window, window.Centre, window.Centre, TRubberBand::kLine);
@@ -213,7 +253,9 @@ TEST_F(MapWindowPaintTest, ClosingTheWindowDeletesOnlyItsOwnSprites) {
     onStack.reset();
 }
 
-TEST_F(MapWindowPaintTest, TheManualShipsKeysActOnlyWhileAMapWindowHasTheFocus) {
+// With no focus at all the keys go to the main frame, where F4 and F5 zoom the main map: the
+// manual ship's keys act there too.
+TEST_F(MapWindowPaintTest, TheManualShipsKeysActOnlyWhileAMapWindowOrNoWindowHasTheFocus) {
     TMapWindow& window = MakeAndSettle();
     HWND child = CreateTestWindow(WS_CHILD | WS_VISIBLE, RECT{10, 10, 50, 50}, window.GetHandle());
     HWND other = CreateTestWindow(WS_POPUP | WS_VISIBLE, RECT{450, 10, 600, 100});
@@ -225,7 +267,7 @@ TEST_F(MapWindowPaintTest, TheManualShipsKeysActOnlyWhileAMapWindowHasTheFocus) 
     } cases[] = {{"the map window", window.GetHandle(), true},
                  {"a child of the map window", child, true},
                  {"another window", other, false},
-                 {"no window", nullptr, false}};
+                 {"no window", nullptr, true}};
     for (const Case& c : cases) {
         SetFocus(c.focus);
         const float before = ship.gps.params.speedKn;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 struct PaintTest : ::testing::Test {
@@ -159,6 +161,53 @@ TEST_F(PaintTest, TransparentWindowsPaintAfterTheirSiblings) {
     GetWindowDrawingArea(parent, DrawingArea::Client, origin, visible);
     EXPECT_TRUE(visible.Contains(10, 10));
     EXPECT_FALSE(visible.Contains(60, 60));
+}
+
+// A DC kept for long (the sprite stacks keep theirs) clips by the windows as they are when it
+// draws, not as they were when it was obtained: a dialog that comes above the window later keeps
+// its pixels.
+TEST_F(PaintTest, AWindowDcKeptForLongClipsByTheWindowsAsTheyAreWhenItDraws) {
+    HWND map = CreateTestWindow(WS_POPUP | WS_VISIBLE, {0, 0, 200, 200});
+    Reset();
+    HDC kept = GetDC(map);
+    HBRUSH ink = CreateSolidBrush(PALETTEINDEX(1));
+    const int inkIndex = [&] {
+        RECT one{0, 0, 1, 1};
+        FillRect(kept, &one, ink);
+        return system.PixelAt(0, 0);
+    }();
+    HWND dialog = nullptr;
+    const struct Row {
+        const char* name;
+        std::function<void()> change;
+        POINT spared; // on the screen
+        POINT inked;
+    } rows[] = {
+        {"a dialog shown above", [&] { dialog = CreateTestWindow(WS_POPUP | WS_VISIBLE, {50, 50, 150, 150}); },
+         {100, 100}, {20, 20}},
+        {"the dialog moved", [&] { SetWindowPos(dialog, nullptr, 120, 120, 0, 0, SWP_NOSIZE | SWP_NOZORDER); },
+         {130, 130}, {100, 100}},
+        {"the window raised above it", [&] { SetWindowPos(map, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); },
+         {-1, -1}, {130, 130}},
+        {"the dialog raised again and hidden", [&] {
+             SetWindowPos(dialog, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+             ShowWindow(dialog, SW_HIDE);
+         },
+         {-1, -1}, {140, 140}},
+        {"the window moved", [&] { MoveWindow(map, 200, 0, 200, 200, TRUE); }, {20, 20}, {220, 20}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.change();
+        system.PumpUntilIdle();
+        const int before = system.PixelAt(row.spared.x, row.spared.y);
+        RECT all{0, 0, 200, 200};
+        FillRect(kept, &all, ink);
+        EXPECT_EQ(system.PixelAt(row.spared.x, row.spared.y), before) << "spared";
+        EXPECT_EQ(system.PixelAt(row.inked.x, row.inked.y), inkIndex) << "drawn";
+    }
+    DeleteObject(ink);
+    ReleaseDC(map, kept);
 }
 
 } // namespace
