@@ -1,10 +1,14 @@
 #include "src/framework/DialogCorrectFont.h"
 
 #include "platform/owl/Module.h"
+#include "platform/win32/controls/ButtonPainting.h"
 #include "platform/win32/windows.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -54,6 +58,79 @@ std::vector<HWND> ChildrenLastToFirst(HWND dialog) {
 
 HFONT SystemFont() {
     return static_cast<HFONT>(::GetStockObject(SYSTEM_FONT));
+}
+
+// A control's label as the control draws it: the text, whether it may wrap over lines, and the
+// pixels of its window beside the label area (a push button's frame, a check box's mark, a
+// border). False for controls that draw no label of their own.
+struct TLabel {
+    std::string Text;
+    UINT Format = DT_SINGLELINE;
+    int Allowance = 0;
+};
+
+bool IsClass(const char* className, const char* name) {
+    for (; *className != '\0' && *name != '\0'; ++className, ++name)
+        if (std::tolower(static_cast<unsigned char>(*className)) != std::tolower(static_cast<unsigned char>(*name)))
+            return false;
+    return *className == *name;
+}
+
+bool LabelOf(HWND control, TLabel& label) {
+    char className[32] = "";
+    ::GetClassName(control, className, sizeof className);
+    const DWORD style = static_cast<DWORD>(::GetWindowLong(control, GWL_STYLE));
+    RECT window{}, client{};
+    ::GetWindowRect(control, &window);
+    ::GetClientRect(control, &client);
+    label.Allowance = (window.right - window.left) - (client.right - client.left);
+    if (IsClass(className, "BUTTON")) {
+        if (style & (BS_BITMAP | BS_ICON))
+            return false;
+        const RECT area = ButtonLabelArea(client, style);
+        label.Allowance += (client.right - client.left) - (area.right - area.left);
+        label.Format = (style & BS_MULTILINE) ? DT_WORDBREAK : DT_SINGLELINE;
+    } else if (IsClass(className, "STATIC")) {
+        const DWORD type = style & SS_TYPEMASK;
+        if (type != SS_LEFT && type != SS_CENTER && type != SS_RIGHT && type != SS_LEFTNOWORDWRAP &&
+            type != SS_SIMPLE)
+            return false;
+        // An ellipsis is the template's own answer to a text too long.
+        if (style & SS_ELLIPSISMASK)
+            return false;
+        const bool wraps = type != SS_LEFTNOWORDWRAP && type != SS_SIMPLE && !(style & SS_CENTERIMAGE);
+        label.Format = (wraps ? DT_WORDBREAK : DT_SINGLELINE) | ((style & SS_NOPREFIX) ? DT_NOPREFIX : 0);
+    } else {
+        return false;
+    }
+    const int length = ::GetWindowTextLength(control);
+    label.Text.assign(static_cast<std::size_t>(length) + 1, '\0');
+    label.Text.resize(static_cast<std::size_t>(::GetWindowText(control, label.Text.data(), length + 1)));
+    return !label.Text.empty();
+}
+
+int TextWidth(HDC dc, const std::string& text, UINT format) {
+    RECT r{0, 0, 0, 0};
+    ::DrawText(dc, text.c_str(), static_cast<int>(text.size()), &r, (format & DT_NOPREFIX) | DT_SINGLELINE | DT_CALCRECT);
+    return r.right - r.left;
+}
+
+// The width the label needs in the DC's font: its one line, or, when it may wrap and its
+// control is at least two lines high, its longest word.
+int LabelWidth(HDC dc, const TLabel& label, bool severalLines) {
+    if (!(label.Format & DT_WORDBREAK) || !severalLines)
+        return TextWidth(dc, label.Text, label.Format);
+    int widest = 0;
+    std::size_t start = 0;
+    while (start < label.Text.size()) {
+        std::size_t end = label.Text.find_first_of(" \t\r\n", start);
+        if (end == std::string::npos)
+            end = label.Text.size();
+        if (end > start)
+            widest = std::max(widest, TextWidth(dc, label.Text.substr(start, end - start), label.Format));
+        start = end + 1;
+    }
+    return widest;
 }
 
 } // namespace
@@ -137,6 +214,7 @@ void TDialogCorrectFont::Rescale() {
     const int unitY = metrics.tmHeight;
     const int unitX =
         metrics.tmAveCharWidth == metrics.tmMaxCharWidth ? 2 * metrics.tmMaxCharWidth : metrics.tmHeight;
+    const std::vector<HWND> children = ChildrenLastToFirst(dialog);
 
     const TRect window = GetWindowRect();
     TRect client = GetClientRect();
@@ -146,13 +224,12 @@ void TDialogCorrectFont::Rescale() {
     ::ClientToScreen(dialog, &clientOrigin);
 
     // Integer division truncates toward zero, as the template position -9 with unit 4 gives -4.
-    const int newCW = box.CX * unitX / 8;
     const int newCH = box.CY * unitY / 8;
+    const int newCW = FittedClientWidth(children, box.CX * unitX / 8, oldCW, newCH, oldCH, metrics.tmHeight);
     const int frameW = window.Width() - oldCW;
     const int frameH = window.Height() - oldCH;
 
     const WPARAM font = reinterpret_cast<WPARAM>(static_cast<HFONT>(*Font));
-    const std::vector<HWND> children = ChildrenLastToFirst(dialog);
     ::SendMessage(dialog, WM_SETFONT, font, TRUE);
     for (HWND child : children)
         if (::IsWindow(child))
@@ -180,6 +257,37 @@ void TDialogCorrectFont::Rescale() {
             h = ::MulDiv(h, newCH + 1, oldCH + 1) - 1;
         ::SetWindowPos(child, nullptr, x, y, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
     }
+}
+
+int TDialogCorrectFont::FittedClientWidth(const std::vector<HWND>& children, int newCW, int oldCW, int newCH,
+                                          int oldCH, int lineHeight) const {
+    if (oldCW <= 0 || oldCH <= 0)
+        return newCW;
+    HDC dc = ::GetDC(GetHandle());
+    HGDIOBJ previous = ::SelectObject(dc, static_cast<HFONT>(*Font));
+    int fitted = newCW;
+    for (HWND child : children) {
+        TLabel label;
+        if (!::IsWindow(child) || !LabelOf(child, label))
+            continue;
+        RECT rect{};
+        ::GetWindowRect(child, &rect);
+        // Sizes scale as Rescale scales them: edge to edge, both edges counted.
+        const int w = rect.right - rect.left + 1;
+        const int h = rect.bottom - rect.top + 1;
+        if (w <= 1)
+            continue;
+        const int newH = ::MulDiv(h, newCH + 1, oldCH + 1) - 1;
+        const int need = LabelWidth(dc, label, newH - label.Allowance >= 2 * lineHeight) + label.Allowance;
+        // The least client width whose scaling gives the child `need` pixels (w' = MulDiv(w, cw + 1,
+        // oldCW + 1) - 1 rounds to nearest, so the quotient is taken upwards).
+        const long long least = ((static_cast<long long>(need) + 1) * (oldCW + 1) + w - 1) / w - 1;
+        fitted = static_cast<int>(std::max<long long>(fitted, least));
+    }
+    ::SelectObject(dc, previous);
+    ::ReleaseDC(GetHandle(), dc);
+    // Past the screen's width a label would be out of sight all the same.
+    return std::max(newCW, std::min(fitted, ::GetSystemMetrics(SM_CXSCREEN)));
 }
 
 void TDialogCorrectFont::EvSize(UINT, const TSize&) {

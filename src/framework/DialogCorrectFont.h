@@ -8,7 +8,10 @@
 // for a fixed-pitch font (average equal to maximum width), else tmHeight. One template unit is
 // an eighth of a unit, so a template 100 wide in a font 16 high is 200 pixels wide. Controls are
 // scaled by the ratio of the new client size to the one the dialog manager gave from the
-// template in the system font, so they keep their relative places.
+// template in the system font, so they keep their relative places. Where a label (static text,
+// button, check box, radio button, group box) would not fit its control at the font, the
+// horizontal unit grows until every label fits: the templates were drawn for the classic faces,
+// and their substitutes measure wider.
 #pragma once
 
 #include "platform/owl/Dialog.h"
@@ -53,6 +56,10 @@ protected:
 private:
     void Replace(std::unique_ptr<TFont> font);
     void Rescale();
+    // The new client width, widened where a control's label would not fit its control at Font
+    // (the substitutes of the template's faces measure wider than the faces themselves).
+    int FittedClientWidth(const std::vector<HWND>& children, int newCW, int oldCW, int newCH, int oldCH,
+                          int lineHeight) const;
 
     std::vector<std::unique_ptr<TFont>> m_retiredFonts; // replaced while the controls used them
 };

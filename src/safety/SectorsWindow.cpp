@@ -11,9 +11,7 @@
 
 namespace {
 
-constexpr int kBandChartColour = 9;   // open water ahead
-constexpr int kDangerChartColour = 2; // a bearing with a danger
-constexpr int kMinIntervalPx = 3;     // a danger one bearing wide still shows
+constexpr int kMinIntervalPx = 3; // a danger one bearing wide still shows
 constexpr int kTickPx = 4;
 constexpr int kMarkerHalfPx = 3;
 constexpr int kMarkerPx = 6;
@@ -170,7 +168,7 @@ void TSectorsWindow::DrawBand(HDC dc, const RECT& band, int width) const {
         FillRect(dc, &band, GetSysColorBrush(COLOR_BTNFACE));
         return;
     }
-    HBRUSH water = CreateSolidBrush(Sp57Color(kBandChartColour));
+    HBRUSH water = CreateSolidBrush(Sp57Color(kFreeChartColour));
     FillRect(dc, &band, water);
     DeleteObject(water);
     if (Span() == 0)

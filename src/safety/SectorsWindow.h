@@ -20,6 +20,11 @@
 class TSectorsWindow : public TWindow {
 public:
     static constexpr int kSectorMarks = 3;
+    // Chart colours of the band. Free bearings take the deep water's colour, which every scheme
+    // keeps at the far end of lightness from the danger red (white by day, black at night), so
+    // that an eye adapted to the dark tells the two apart without hues.
+    static constexpr int kFreeChartColour = 13;
+    static constexpr int kDangerChartColour = 2;
     // Degrees between ticks: the first not smaller than what four "H" widths cover.
     static constexpr int kTickSteps[] = {1, 2, 3, 4, 5, 10, 15, 20, 30, 45, 90};
 

@@ -20,6 +20,12 @@ namespace {
 // Pixels: the side of a check box and a radio button, and the gap between it and the label.
 constexpr int kCheckSide = 13;
 constexpr int kCheckGap = 4;
+// A push button's raised edge, and the padding inside it.
+constexpr int kPushEdge = 2;
+constexpr int kPushPadding = 1;
+// A group box's label starts this far in, and leaves at least twelve pixels on its right.
+constexpr int kGroupLabelLeft = 8;
+constexpr int kGroupLabelRight = 12;
 
 UINT HorizontalAlign(DWORD style, UINT fallback) {
     switch (style & BS_CENTER) {
@@ -38,10 +44,13 @@ UINT VerticalAlign(DWORD style) {
     }
 }
 
-bool IsPushLike(const ButtonLook& look) {
-    DWORD type = look.style & BS_TYPEMASK;
+bool IsPushLike(DWORD style) {
+    DWORD type = style & BS_TYPEMASK;
     return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON || type == BS_PUSHBOX || type == BS_USERBUTTON ||
-           ((look.style & BS_PUSHLIKE) && type != BS_GROUPBOX);
+           ((style & BS_PUSHLIKE) && type != BS_GROUPBOX);
+}
+bool IsPushLike(const ButtonLook& look) {
+    return IsPushLike(look.style);
 }
 
 // Draws the label (or the bitmap) in `area`; returns where the text went, for the focus.
@@ -88,7 +97,7 @@ void PaintPush(HDC hdc, RECT r, const ButtonLook& look) {
     } else {
         DrawFrameControl(hdc, &r, DFC_BUTTON, DFCS_BUTTONPUSH | DFCS_ADJUSTRECT | (down ? DFCS_PUSHED : 0));
     }
-    RECT content{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
+    RECT content{r.left + kPushPadding, r.top + kPushPadding, r.right - kPushPadding, r.bottom - kPushPadding};
     if (down)
         OffsetRect(&content, 1, 1);
     SetTextColor(hdc, GetSysColor(COLOR_BTNTEXT));
@@ -107,14 +116,11 @@ void PaintCheck(HDC hdc, const RECT& client, const ButtonLook& look, HBRUSH brus
     bool radio = type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON;
     bool boxRight = (look.style & BS_LEFTTEXT) != 0;
     RECT box = client;
-    RECT label = client;
-    if (boxRight) {
+    const RECT label = ButtonLabelArea(client, look.style);
+    if (boxRight)
         box.left = client.right - kCheckSide;
-        label.right = box.left - kCheckGap;
-    } else {
+    else
         box.right = client.left + kCheckSide;
-        label.left = box.right + kCheckGap;
-    }
     UINT state = radio ? DFCS_BUTTONRADIO : DFCS_BUTTONCHECK;
     if (look.check != BST_UNCHECKED)
         state |= DFCS_CHECKED;
@@ -147,13 +153,14 @@ void PaintGroup(HDC hdc, const RECT& client, const ButtonLook& look, HBRUSH brus
     DrawEdge(hdc, &frame, EDGE_ETCHED, BF_RECT);
     if (text.empty())
         return;
-    int width = std::min<int>(extent.cx, client.right - client.left - 20);
-    int x = client.left + 8;
+    const RECT labelArea = ButtonLabelArea(client, look.style);
+    int width = std::min<int>(extent.cx, labelArea.right - labelArea.left);
+    int x = labelArea.left;
     UINT align = HorizontalAlign(look.style, DT_LEFT);
     if (align == DT_CENTER)
         x = client.left + (client.right - client.left - width) / 2;
     else if (align == DT_RIGHT)
-        x = client.right - 8 - width;
+        x = client.right - kGroupLabelLeft - width;
     RECT behind{x - 2, client.top, x + width + 2, client.top + extent.cy};
     FillRect(hdc, &behind, brush);
     RECT area{x, client.top, x + width, client.top + extent.cy};
@@ -161,6 +168,23 @@ void PaintGroup(HDC hdc, const RECT& client, const ButtonLook& look, HBRUSH brus
 }
 
 } // namespace
+
+RECT ButtonLabelArea(const RECT& client, DWORD style) {
+    RECT area = client;
+    const DWORD type = style & BS_TYPEMASK;
+    if (type == BS_GROUPBOX) {
+        area.left += kGroupLabelLeft;
+        area.right -= kGroupLabelRight;
+    } else if (IsPushLike(style)) {
+        const int inset = kPushEdge + kPushPadding + (type == BS_DEFPUSHBUTTON ? 1 : 0);
+        InflateRect(&area, -inset, -inset);
+    } else if (style & BS_LEFTTEXT) {
+        area.right -= kCheckSide + kCheckGap;
+    } else {
+        area.left += kCheckSide + kCheckGap;
+    }
+    return area;
+}
 
 void PaintButton(HDC hdc, const RECT& client, const ButtonLook& look, HBRUSH brush) {
     HGDIOBJ oldFont = SelectObject(hdc, look.font ? static_cast<HGDIOBJ>(look.font) : GetStockObject(SYSTEM_FONT));

@@ -19,6 +19,11 @@ struct ButtonLook {
     std::string_view text;
 };
 
+// Where a button of the style draws its label in its client area: inside a push button's frame
+// (the default button's outline included), beside a check box's or radio button's mark, within
+// a group box's margins. A label wider than this is cut.
+RECT ButtonLabelArea(const RECT& client, DWORD style);
+
 // Paints the whole client area; `brush` is what the parent answered WM_CTLCOLORBTN or
 // WM_CTLCOLORSTATIC with, having set the text colour of `hdc`.
 void PaintButton(HDC hdc, const RECT& client, const ButtonLook& look, HBRUSH brush);

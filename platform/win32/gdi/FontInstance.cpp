@@ -162,7 +162,9 @@ ErrorOr<std::shared_ptr<FontInstance>> FontInstance::FromFile(const FontDescript
         FT_Set_Transform(face, &m, nullptr);
     }
     const bool bold = d.syntheticBold;
-    const FT_Int32 loadFlags = FT_LOAD_TARGET_MONO | FT_LOAD_NO_BITMAP;
+    const FT_Int32 loadFlags = FT_LOAD_TARGET_MONO | FT_LOAD_NO_BITMAP |
+                               (d.rendering == GlyphRendering::kAutohintMonochrome ? FT_LOAD_FORCE_AUTOHINT : 0);
+    const bool coverage = d.rendering == GlyphRendering::kCoverage;
     for (int c = 0x20; c < 256; ++c) {
         char32_t code = DecodeWindows1252(static_cast<unsigned char>(c));
         FT_UInt index = code ? FT_Get_Char_Index(face, code) : 0;
@@ -177,7 +179,7 @@ ErrorOr<std::shared_ptr<FontInstance>> FontInstance::FromFile(const FontDescript
                 slot->advance.x += 64;
             }
         }
-        if (FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0)
+        if (FT_Render_Glyph(slot, coverage ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO) != 0)
             continue;
         Glyph& g = font->m_glyphs[c];
         const FT_Bitmap& bm = slot->bitmap;
@@ -193,8 +195,13 @@ ErrorOr<std::shared_ptr<FontInstance>> FontInstance::FromFile(const FontDescript
         g.bits.assign(static_cast<std::size_t>(g.width) * g.height, 0);
         for (int y = 0; y < g.height; ++y) {
             const unsigned char* row = bm.buffer + static_cast<std::ptrdiff_t>(y) * bm.pitch;
-            for (int x = 0; x < g.width; ++x)
-                g.bits[static_cast<std::size_t>(y) * g.width + x] = (row[x >> 3] >> (7 - (x & 7))) & 1;
+            std::uint8_t* ink = &g.bits[static_cast<std::size_t>(y) * g.width];
+            if (coverage)
+                for (int x = 0; x < g.width; ++x)
+                    ink[x] = row[x] >= kInkCoverage ? 1 : 0;
+            else
+                for (int x = 0; x < g.width; ++x)
+                    ink[x] = (row[x >> 3] >> (7 - (x & 7))) & 1;
         }
     }
     font->FinishMetrics(lf);

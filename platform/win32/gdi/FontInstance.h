@@ -2,7 +2,7 @@
 // characters (plus a default glyph) and the text metrics, rendered once when the font is
 // realised and read-only afterwards, so any number of threads draw with it without a lock.
 //
-// Glyphs come from FreeType (TrueType, hinted, monochrome rendering, so text keeps exact
+// Glyphs come from FreeType (TrueType, hinted, rendered to one bit a pixel, so text keeps exact
 // palette indices and XOR works) or from our vector symbol fonts (SymbolFont.h).
 #pragma once
 
@@ -26,12 +26,25 @@ struct Glyph {
     std::vector<std::uint8_t> bits; // width x height, 1 = ink
 };
 
+// How hinted outlines become one-bit ink. At the program's small sizes (digits 6 to 7 pixels
+// tall) the choice decides whether 0, 3, 6, 8 and 9 stay apart; the font mapper picks it per face.
+enum class GlyphRendering {
+    kMonochrome,         // the face's own hinting, FreeType's monochrome rasteriser
+    kAutohintMonochrome, // FreeType's auto-hinter, monochrome rasteriser (for faces whose own
+                         // hinting merges the counters of small digits)
+    kCoverage,           // the face's own hinting, inked where a pixel is covered by at least
+                         // kInkCoverage of 255: thin joins and counters' walls that the
+                         // half-covered rule drops are kept
+};
+constexpr int kInkCoverage = 80;
+
 struct FontDescription {
     std::string file;        // TrueType file, empty for a symbol font
     int faceIndex = 0;
     std::string faceName;    // what GetTextFace reports
     bool syntheticBold = false;
     bool syntheticItalic = false;
+    GlyphRendering rendering = GlyphRendering::kMonochrome;
 };
 
 class SymbolFont;

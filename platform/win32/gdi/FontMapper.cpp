@@ -23,23 +23,38 @@ struct Substitute {
     const char* installed;
     bool fixed;
     BYTE family;
+    GlyphRendering rendering;
 };
 
+// The proportional classic faces keep their metric-compatible substitutes, so that texts measure
+// as they did, drawn under the coverage rule: with the half-covered rule the 3 and the 8 of
+// Liberation Sans at 9 to 11 pixels differ by three pixels only. The fixed faces take Go Mono,
+// whose zero is slashed: Liberation Mono's dotted zero fills up into an 8 at 10 pixels. Its
+// own hinting closes the counters of small digits, the auto-hinter keeps them open.
+constexpr GlyphRendering kSans = GlyphRendering::kCoverage;
+constexpr GlyphRendering kMono = GlyphRendering::kAutohintMonochrome;
 constexpr Substitute kSubstitutes[] = {
-    {"MS Sans Serif", "Liberation Sans", false, FF_SWISS},
-    {"MS Shell Dlg", "Liberation Sans", false, FF_SWISS},
-    {"Arial", "Liberation Sans", false, FF_SWISS},
-    {"Helvetica", "Liberation Sans", false, FF_SWISS},
-    {"Small Fonts", "Liberation Sans", false, FF_SWISS},
-    {"System", "Liberation Sans", false, FF_SWISS},
-    {"Times New Roman", "Liberation Serif", false, FF_ROMAN},
-    {"MS Serif", "Liberation Serif", false, FF_ROMAN},
-    {"Times", "Liberation Serif", false, FF_ROMAN},
-    {"Courier New", "Liberation Mono", true, FF_MODERN},
-    {"Courier", "Liberation Mono", true, FF_MODERN},
-    {"Terminal", "DejaVu Sans Mono", true, FF_MODERN},
-    {"Fixedsys", "DejaVu Sans Mono", true, FF_MODERN},
+    {"MS Sans Serif", "Liberation Sans", false, FF_SWISS, kSans},
+    {"MS Shell Dlg", "Liberation Sans", false, FF_SWISS, kSans},
+    {"Arial", "Liberation Sans", false, FF_SWISS, kSans},
+    {"Helvetica", "Liberation Sans", false, FF_SWISS, kSans},
+    {"Small Fonts", "Liberation Sans", false, FF_SWISS, kSans},
+    {"System", "Liberation Sans", false, FF_SWISS, kSans},
+    {"Times New Roman", "Liberation Serif", false, FF_ROMAN, GlyphRendering::kMonochrome},
+    {"MS Serif", "Liberation Serif", false, FF_ROMAN, GlyphRendering::kMonochrome},
+    {"Times", "Liberation Serif", false, FF_ROMAN, GlyphRendering::kMonochrome},
+    {"Courier New", "Go Mono", true, FF_MODERN, kMono},
+    {"Courier", "Go Mono", true, FF_MODERN, kMono},
+    {"Terminal", "DejaVu Sans Mono", true, FF_MODERN, GlyphRendering::kMonochrome},
+    {"Fixedsys", "DejaVu Sans Mono", true, FF_MODERN, GlyphRendering::kMonochrome},
 };
+
+const Substitute* FindSubstitute(const std::string& face) {
+    for (const Substitute& s : kSubstitutes)
+        if (SameName(face, s.classic))
+            return &s;
+    return nullptr;
+}
 
 const char* GenericFamily(const LOGFONTA& lf) {
     BYTE family = lf.lfPitchAndFamily & 0xF0;
@@ -62,10 +77,8 @@ std::string FileOf(FcPattern* p, int& index) {
 } // namespace
 
 const char* ClassicSubstitute(const char* face) {
-    for (const Substitute& s : kSubstitutes)
-        if (SameName(face, s.classic))
-            return s.installed;
-    return nullptr;
+    const Substitute* s = FindSubstitute(face);
+    return s ? s->installed : nullptr;
 }
 
 FontMapper& FontMapper::Instance() {
@@ -100,7 +113,8 @@ FontChoice FontMapper::MapLocked(const LOGFONTA& lf) {
         choice.face = {best->path, best->faceIndex, best->family, wantBold && !best->bold, wantItalic && !best->italic};
         return choice;
     }
-    const char* substitute = ClassicSubstitute(requested.c_str());
+    const Substitute* classic = FindSubstitute(requested);
+    const char* substitute = classic ? classic->installed : nullptr;
     // System is the bold face of the classic desktop whatever weight is asked for.
     const bool systemFace = SameName(requested, "System");
     const bool bold = wantBold || systemFace;
@@ -134,6 +148,9 @@ FontChoice FontMapper::MapLocked(const LOGFONTA& lf) {
             matched = reinterpret_cast<const char*>(matchedFamily);
         // The face keeps the name asked for when it is a classic one or installed as asked.
         choice.face.faceName = (substitute || SameName(matched, requested)) && !requested.empty() ? requested : matched;
+        // The rendering suits the substitute, not whatever fontconfig fell back to without it.
+        if (classic && SameName(matched, classic->installed))
+            choice.face.rendering = classic->rendering;
         FcPatternDestroy(match);
     }
     return choice;

@@ -1,9 +1,10 @@
 // The font mapper: which installed face a LOGFONT gets.
 //
 // Order: a face added with AddFontResource (by its family name, case-insensitive); then the
-// classic faces on their metric-compatible substitutes (MS Sans Serif, Arial, Helvetica,
-// System on Liberation Sans; Times New Roman, MS Serif on Liberation Serif; Courier, Courier
-// New on Liberation Mono; Terminal, Fixedsys on DejaVu Sans Mono); then fontconfig, asked for
+// classic faces on their substitutes (MS Sans Serif, Arial, Helvetica, System on Liberation
+// Sans; Times New Roman, MS Serif on Liberation Serif; Courier, Courier New on Go Mono, of the
+// same advance; Terminal, Fixedsys on DejaVu Sans Mono), each with the glyph rendering under
+// which its small digits stay apart (FontMapper.cpp); then fontconfig, asked for
 // the face with the generic family of the LOGFONT's pitch and family as its fallback, so an
 // unknown face still gets a sensible one. A bold or italic request that the chosen file lacks
 // is synthesised.

@@ -283,6 +283,33 @@ BOOL FreeLibrary(HMODULE handle) {
     return TRUE;
 }
 
+BOOL EnumResourceNamesA(HMODULE handle, LPCSTR type, ENUMRESNAMEPROCA callback, LONG_PTR param) {
+    auto module = ModuleOf(handle);
+    if (!module || !type || !callback) {
+        SetLastError(module ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    // The names are copied out first: the callback may find, load or install resources.
+    std::vector<ResourceId> names;
+    {
+        std::lock_guard guard(State().lock);
+        for (const auto& entry : module->entries)
+            if (entry->type.Matches(type))
+                names.push_back(entry->name);
+    }
+    if (names.empty()) {
+        SetLastError(ERROR_RESOURCE_TYPE_NOT_FOUND);
+        return FALSE;
+    }
+    for (const ResourceId& name : names) {
+        std::string text = name.Text();
+        LPSTR id = name.Ordinal() ? reinterpret_cast<LPSTR>(static_cast<ULONG_PTR>(*name.Ordinal())) : text.data();
+        if (!callback(handle, type, id, param))
+            break;
+    }
+    return TRUE;
+}
+
 HRSRC FindResource(HMODULE handle, LPCSTR name, LPCSTR type) {
     auto module = ModuleOf(handle);
     if (!module || !name || !type) {

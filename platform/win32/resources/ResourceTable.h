@@ -88,6 +88,10 @@ HMODULE GetModuleHandle(LPCSTR moduleName);
 HMODULE LoadLibraryA(LPCSTR fileName);
 BOOL FreeLibrary(HMODULE module);
 HRSRC FindResource(HMODULE module, LPCSTR name, LPCSTR type);
+// Calls the callback with each name of a type in the module, in the order they were declared,
+// until it returns FALSE; FALSE when the module has none of the type.
+using ENUMRESNAMEPROCA = BOOL (*)(HMODULE module, LPCSTR type, LPSTR name, LONG_PTR param);
+BOOL EnumResourceNamesA(HMODULE module, LPCSTR type, ENUMRESNAMEPROCA callback, LONG_PTR param);
 HGLOBAL LoadResource(HMODULE module, HRSRC resource);
 void* LockResource(HGLOBAL data);
 DWORD SizeofResource(HMODULE module, HRSRC resource);
@@ -95,4 +99,5 @@ BOOL FreeResource(HGLOBAL data);
 
 #define GetModuleHandleA GetModuleHandle
 #define LoadLibrary LoadLibraryA
+#define EnumResourceNames EnumResourceNamesA
 #define FindResourceA FindResource

@@ -266,7 +266,7 @@ TEST(DialogCorrectFont, TheKeyboardPanelRescalesToEachApplicationFont) {
     // The application's default fonts: SMALL, NORMAL and LARGE.
     const Case cases[] = {
         {"small", {"MS Sans Serif", -9, 0, FW_NORMAL, 0}, {132, 110}}, // height 10, proportional
-        {"normal", {"Courier", -10, 0, FW_BOLD, 0}, {159, 121}},       // height 11, fixed pitch 6
+        {"normal", {"Courier", -10, 0, FW_BOLD, 0}, {159, 132}},       // height 12, fixed pitch 6
         {"large", {"Arial", -16, 0, FW_BOLD, 0}, {238, 198}},          // height 18, proportional
     };
     for (const Case& c : cases) {

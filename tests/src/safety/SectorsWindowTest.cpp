@@ -32,8 +32,8 @@ constexpr int kScreenH = 60;
 constexpr std::uint32_t kHalfCircle = 0x80000000u;
 // Realised with only black and white static, application entry k is system entry k + 1; chart
 // colour c is application entry c + 9.
-constexpr int kWaterPixel = 9 + 9 + 1;
-constexpr int kDangerPixel = 2 + 9 + 1;
+constexpr int kWaterPixel = TSectorsWindow::kFreeChartColour + 9 + 1;
+constexpr int kDangerPixel = TSectorsWindow::kDangerChartColour + 9 + 1;
 
 std::int32_t Deg(double degrees) {
     return deg2nrm(degrees);

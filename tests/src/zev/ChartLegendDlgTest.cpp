@@ -127,6 +127,37 @@ TEST(ChartLegendDlg, EachFieldBesideItsLabelWithRatingAndScaleCrossed) {
     EXPECT_EQ(f.Text(7212), std::string(254, 's'));
 }
 
+// The legend of a NOAA harbour cell in the desktop's dialog font (the application's LARGE font by
+// default): no value loses its end.
+TEST(ChartLegendDlg, LongValuesShowWholeInTheDesktopsDialogFont) {
+    LegendFixture f;
+    DeleteObject(f.font);
+    LOGFONT large{};
+    large.lfHeight = -16;
+    large.lfWeight = FW_BOLD;
+    std::strcpy(large.lfFaceName, "Arial");
+    f.font = CreateFontIndirect(&large);
+    auto* legend = new ChartLegend;
+    (*legend)[ChartLegend::SoundingDatum] = "Mean lower low water";
+    (*legend)[ChartLegend::HorizontalDatum] = "WGS 84";
+    (*legend)[ChartLegend::Source] = "US,US,graph,Chart 12281";
+    (*legend)[ChartLegend::QualityRating] = "zone of confidence B";
+    f.Open(legend);
+    for (const int id : PVChartLegendDlg::kFieldIds) {
+        HWND control = ::GetDlgItem(f.owner.dialogWindow, id);
+        const std::string text = f.Text(id);
+        HDC dc = ::GetDC(control);
+        HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessage(control, WM_GETFONT, 0, 0)));
+        SIZE extent{};
+        ::GetTextExtentPoint32(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+        ::SelectObject(dc, old);
+        ::ReleaseDC(control, dc);
+        RECT client{};
+        ::GetClientRect(control, &client);
+        EXPECT_LE(extent.cx, client.right) << "\"" << text << "\" in " << f.LabelOf(id);
+    }
+}
+
 TEST(ChartLegendDlg, TheHarbourCellsLegendDocksAtTheBottom) {
     const TImportedCharts& charts = ImportedCharts();
     if (!charts.Available)
