@@ -105,6 +105,20 @@ void Guarded(Step step, const char* textTitle, const char* otherText, UINT icon 
     }
 }
 
+// Empty unless the chart root gave no chart: the program then runs on a blank sea, which the
+// mariner is told once, with the first reason when the root held cells that could not be read.
+std::string NoChartText(const TPv50Db& db, const char* chartRoot) {
+    for (int level = 0; level < TPv50Db::kLevels; ++level)
+        if (!db.Cells(level).empty())
+            return {};
+    std::string text = std::string("No chart is loaded: the chart root ") + chartRoot;
+    const std::vector<std::string>& refused = db.OpenErrors();
+    if (refused.empty())
+        return text + " holds no chart cell.";
+    return text + " holds " + std::to_string(refused.size()) + " chart cell" + (refused.size() > 1 ? "s" : "") +
+           " that cannot be read; the first: " + refused.front();
+}
+
 // The working directory in the form file names are appended to, however long it is.
 std::string ReadWorkingDirectory() {
     const DWORD needed = GetCurrentDirectoryA(0, nullptr);
@@ -207,23 +221,32 @@ void TZevApplication::Initialize() {
             },
             kInitializationTitle, nullptr);
 
-        Creating("chart presentation");
-        g_pv50Presentation = TPresLib::Create(*g_pv50Dictionary, "ROV1Pres", directory.c_str());
-        if (!g_pv50Presentation)
-            throw std::runtime_error("Cannot load the chart presentation \"ROV1Pres\"");
-        g_pv50Dictionary->SetPresentation(g_pv50Presentation);
-        Created("chart presentation");
+        // A full-screen program that ends without a word seems to crash: the chart's failures
+        // are shown as every other step's.
+        Guarded(
+            [&] {
+                Creating("chart presentation");
+                g_pv50Presentation = TPresLib::Create(*g_pv50Dictionary, "ROV1Pres", directory.c_str());
+                if (!g_pv50Presentation)
+                    throw std::runtime_error("Cannot load the chart presentation \"ROV1Pres\"");
+                g_pv50Dictionary->SetPresentation(g_pv50Presentation);
+                Created("chart presentation");
 
-        Creating("chart database");
-        g_pv50Db = Take(TPv50Db::Create(*g_pv50Dictionary, settings.Pv50Root,
-                                        static_cast<long>(settings.MaxBuffSizeBytes)));
-        // A cell damaged since it was imported is refused where it is first drawn or searched.
-        g_pv50Db->SetRefusalHandler(&TChartCellMessages::Refused, nullptr);
-        Created("chart database");
+                Creating("chart database");
+                g_pv50Db = Take(TPv50Db::Create(*g_pv50Dictionary, settings.Pv50Root,
+                                                static_cast<long>(settings.MaxBuffSizeBytes)));
+                // A cell damaged since it was imported is refused where it is first drawn or
+                // searched.
+                g_pv50Db->SetRefusalHandler(&TChartCellMessages::Refused, nullptr);
+                Created("chart database");
 
-        Creating("chart catalogue");
-        g_chartCatalog = new TChartCatalog(settings.Pv50Root);
-        Created("chart catalogue");
+                Creating("chart catalogue");
+                g_chartCatalog = new TChartCatalog(settings.Pv50Root);
+                Created("chart catalogue");
+            },
+            kInitializationTitle, nullptr);
+        if (const std::string noChart = NoChartText(*g_pv50Db, settings.Pv50Root); !noChart.empty())
+            StartupBox(noChart, kInitializationTitle);
 
         Guarded(
             [&] {
@@ -366,11 +389,25 @@ void DeleteApplication() {
     g_application = nullptr;
 }
 
+// A quit request while start-up ran (SIGTERM, or the display's window closed, before the desktop
+// exists) ended the loop of whatever box was up and stays in the queue.
+bool QuitRequested(int& status) {
+    MSG quit;
+    if (!PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE))
+        return false;
+    status = static_cast<int>(quit.wParam);
+    return true;
+}
+
 } // namespace
 
 int OwlMain(int, char*[]) {
     try {
         g_application = new TZevApplication;
+        if (int status = 0; QuitRequested(status)) {
+            DeleteApplication();
+            return status;
+        }
         // While the program runs only black and white stay fixed in the system palette.
         SetScreenPaletteUse(SYSPAL_NOSTATIC);
         const int result = g_application->Run();

@@ -2,7 +2,10 @@
 
 #include "platform/display/Screenshot.h"
 #include "platform/display/SdlPresenter.h"
+#include "platform/win32/kernel/ThreadId.h"
 #include "platform/win32/window/Focus.h"
+#include "platform/win32/window/Messages.h"
+#include "platform/win32/window/UserConstants.h"
 #include "platform/win32/window/WindowTree.h"
 
 #include <atomic>
@@ -19,6 +22,7 @@ std::mutex s_lock;
 Display::Kind s_kind = Display::Kind::None;
 std::unique_ptr<SdlPresenter> s_sdl;
 std::atomic<HWND> s_mainWindow{nullptr};
+std::atomic<DWORD> s_guiThread{0};
 std::atomic<bool> s_screenshotWritten{false};
 
 bool DisplayVariableSet() {
@@ -35,6 +39,11 @@ Kind Start() {
     std::lock_guard guard(s_lock);
     if (s_kind != Kind::None)
         return s_kind;
+    // The thread that starts the display runs the program's windows; its queue is made now, so
+    // that a quit request finds it before the first window exists.
+    MSG peek;
+    PeekMessageA(&peek, nullptr, 0, 0, PM_NOREMOVE);
+    s_guiThread = GetCurrentThreadId();
     const char* wanted = std::getenv("ZEV_DISPLAY");
     std::string choice = wanted ? wanted : "";
     if (choice == "headless") {
@@ -99,6 +108,18 @@ HWND MainWindow() {
     if (HWND foreground = GetForegroundWindow())
         return foreground;
     return GetTopWindow(nullptr);
+}
+
+void RequestQuit() {
+    HWND main = s_mainWindow.load();
+    if (main && IsWindow(main)) {
+        PostMessageA(main, WM_CLOSE, 0, 0);
+        return;
+    }
+    // Before the main window exists (start-up, and the boxes it shows) nothing would act on a
+    // WM_CLOSE: the request ends the GUI thread's loops instead, the modal ones first.
+    if (DWORD thread = s_guiThread.load())
+        PostThreadMessageA(thread, WM_QUIT, 0, 0);
 }
 
 } // namespace Display

@@ -20,5 +20,9 @@ void WriteExitScreenshot();
 // else the top window).
 void SetMainWindow(HWND hwnd);
 HWND MainWindow();
+// A quit request (the SDL window closed, SIGTERM or SIGINT): WM_CLOSE to the main window set
+// above; before there is one, WM_QUIT to the thread that started the display, which ends the
+// modal loop of a start-up box and then the program.
+void RequestQuit();
 
 } // namespace Display

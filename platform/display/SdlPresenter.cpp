@@ -108,10 +108,7 @@ void ForwardEvent(const SDL_Event& e) {
         if (int vk = VirtualKeyFromSdl(e.key.keysym.sym))
             QueueKey(vk, e.type == SDL_KEYDOWN, static_cast<UINT>(e.key.keysym.scancode));
         break;
-    case SDL_QUIT:
-        if (HWND main = Display::MainWindow())
-            PostMessageA(main, WM_CLOSE, 0, 0);
-        break;
+    case SDL_QUIT: Display::RequestQuit(); break;
     default: break;
     }
 }

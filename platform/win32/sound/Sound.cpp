@@ -6,8 +6,10 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -17,11 +19,18 @@ namespace {
 
 struct SoundState {
     std::mutex lock;
-    std::vector<SoundRecord> records;
+    std::deque<SoundRecord> records; // the newest kRecordedSoundsKept
     SDL_AudioDeviceID device = 0;
     bool audioTried = false;
     bool audioReady = false;
 };
+
+// Callers hold the state's lock.
+void Record(SoundState& state, const SoundRecord& record) {
+    state.records.push_back(record);
+    if (state.records.size() > kRecordedSoundsKept)
+        state.records.pop_front();
+}
 
 SoundState& State() {
     static auto* state = new SoundState;
@@ -33,12 +42,28 @@ bool Headless() {
     return display && std::strcmp(display, "headless") == 0;
 }
 
-// Callers hold the state's lock.
+// Sound stops for the rest of the run, and the log says so once.
+void SoundOff(SoundState& state, const char* why) {
+    state.audioReady = false;
+    std::fprintf(stderr, "zev: sound is off: %s\n", why);
+}
+
+// Callers hold the state's lock. Without an output device the audio library's back ends write
+// their own failures to the standard error stream, a dozen lines for each attempt to open one:
+// a machine that lists no device is not asked to open one.
 bool AudioReady(SoundState& state) {
-    if (!state.audioTried) {
-        state.audioTried = true;
-        state.audioReady = !Headless() && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (state.audioTried)
+        return state.audioReady;
+    state.audioTried = true;
+    if (Headless())
+        return false;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        SoundOff(state, SDL_GetError());
+        return false;
     }
+    state.audioReady = true;
+    if (SDL_GetNumAudioDevices(0) == 0) // -1: the back end cannot list them, and may still open one
+        SoundOff(state, "no audio output device");
     return state.audioReady;
 }
 
@@ -60,8 +85,10 @@ void Play(SoundState& state, std::span<const std::uint8_t> bytes, const WaveForm
     want.channels = static_cast<Uint8>(format.channels);
     want.samples = 4096;
     state.device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
-    if (!state.device)
+    if (!state.device) {
+        SoundOff(state, SDL_GetError());
         return;
+    }
     SDL_QueueAudio(state.device, bytes.data() + format.dataOffset, static_cast<Uint32>(format.dataBytes));
     SDL_PauseAudioDevice(state.device, 0);
     if (sync)
@@ -108,7 +135,7 @@ BOOL MessageBeep(UINT type) {
     record.kind = SoundRecord::Kind::Beep;
     record.beepType = type;
     record.played = true;
-    state.records.push_back(record);
+    Record(state, record);
     Beep(state, false);
     return TRUE;
 }
@@ -120,7 +147,7 @@ BOOL PlaySound(LPCSTR sound, HMODULE, DWORD flags) {
     record.flags = flags;
     if (!sound || (flags & SND_PURGE)) {
         record.kind = SoundRecord::Kind::Stop;
-        state.records.push_back(record);
+        Record(state, record);
         StopDevice(state);
         return TRUE;
     }
@@ -144,7 +171,7 @@ BOOL PlaySound(LPCSTR sound, HMODULE, DWORD flags) {
     record.played = format.HasValue();
     if (!record.played && !(flags & SND_NODEFAULT))
         record.defaultBeep = true;
-    state.records.push_back(record);
+    Record(state, record);
     bool sync = !(flags & SND_ASYNC);
     if (record.played) {
         Play(state, bytes, *format, sync);
@@ -159,7 +186,7 @@ BOOL PlaySound(LPCSTR sound, HMODULE, DWORD flags) {
 std::vector<SoundRecord> RecordedSounds() {
     SoundState& state = State();
     std::lock_guard guard(state.lock);
-    return state.records;
+    return {state.records.begin(), state.records.end()};
 }
 
 void ClearRecordedSounds() {

@@ -1,6 +1,7 @@
 // MessageBeep and PlaySound. Sounds play through SDL audio when the display is not headless
-// and an audio device opens; every request is also recorded, so that headless runs and tests
-// can see which sounds the program made.
+// and an audio device opens; without one the standard error stream says once that sound is off.
+// The newest requests are also recorded, so that headless runs and tests can see which sounds
+// the program made.
 #pragma once
 
 #include "platform/win32/WinTypes.h"
@@ -36,5 +37,9 @@ struct SoundRecord {
     bool defaultBeep = false; // a sound that could not be read beeped instead
 };
 
+// The records kept: a program that beeps for days keeps no more than these.
+constexpr std::size_t kRecordedSoundsKept = 256;
+
+// The kept records, oldest first.
 std::vector<SoundRecord> RecordedSounds();
 void ClearRecordedSounds();

@@ -4,6 +4,7 @@
 #include "src/ZevApplication.h"
 
 #include "platform/classlib/TTime.h"
+#include "platform/display/Display.h"
 #include "platform/display/Inject.h"
 #include "platform/owl/Exceptions.h"
 #include "platform/owl/FrameWindow.h"
@@ -206,7 +207,9 @@ struct FailureRow {
 };
 
 // Each failing step shows one box without owner, deletes what was made before it in reverse
-// and ends the program with its exit code.
+// and ends the program with its exit code. A box's text begins with the row's (the chart root's
+// failures go on with the system's reason). A chart root that could not be read once ended the
+// program with nothing on the screen.
 TEST_F(StartupTest, FailuresShowTheirBoxAndTakeDownWhatWasBuilt) {
     const FailureRow rows[] = {
         {"no palette device",
@@ -234,6 +237,15 @@ TEST_F(StartupTest, FailuresShowTheirBoxAndTakeDownWhatWasBuilt) {
          "ZEV initialization failed",
          "Missing required information : autopilot's COM port.\n\nRun configuration utillity.", MB_ICONHAND,
          1},
+        {"chart root missing",
+         [](StartupTest&, StartupWorkspace& w, RecordingProbe&) { std::filesystem::remove_all(w.Dir() / "charts"); },
+         "Initialization...", "cannot list the chart root charts\\", 0, 1},
+        {"chart root is a file",
+         [](StartupTest&, StartupWorkspace& w, RecordingProbe&) {
+             std::filesystem::remove_all(w.Dir() / "charts");
+             w.Dir().Write("charts", "not a directory");
+         },
+         "Initialization...", "cannot list the chart root charts\\", 0, 1},
         {"xmsg from the chart database",
          [](StartupTest&, StartupWorkspace&, RecordingProbe& p) {
              p.Fail("chart database", [] { throw xmsg("Chart database unreadable"); });
@@ -251,7 +263,7 @@ TEST_F(StartupTest, FailuresShowTheirBoxAndTakeDownWhatWasBuilt) {
         EXPECT_EQ(OwlMain(0, argv), row.exitCode);
         ASSERT_EQ(m_boxes.size(), 1u);
         EXPECT_EQ(m_boxes[0].caption, row.title);
-        EXPECT_EQ(m_boxes[0].text, row.text);
+        EXPECT_EQ(m_boxes[0].text.rfind(row.text, 0), 0u) << m_boxes[0].text;
         EXPECT_EQ(m_boxes[0].style & MB_ICONMASK, row.icon);
         EXPECT_EQ(m_boxes[0].style & MB_TYPEMASK, static_cast<UINT>(MB_OK));
         EXPECT_EQ(m_boxes[0].owner, nullptr);
@@ -269,6 +281,65 @@ TEST_F(StartupTest, FailuresShowTheirBoxAndTakeDownWhatWasBuilt) {
         ExpectEveryObjectGone();
         EXPECT_EQ(g_application, nullptr);
     }
+}
+
+// A chart root without a cell that reads starts the program on a blank sea and says so once.
+TEST_F(StartupTest, AChartRootWithoutAChartStartsAndSaysSoOnce) {
+    struct Case {
+        const char* name;
+        const char* corruptCell; // written into the emptied root; null: none
+        const char* said;
+    } cases[] = {
+        {"no cell", nullptr, "No chart is loaded: the chart root charts\\ holds no chart cell."},
+        {"one cell that does not read", "broken.cell",
+         "No chart is loaded: the chart root charts\\ holds 1 chart cell that cannot be read; the first: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartupWorkspace workspace;
+        workspace.SetTideData(workspace.Dir() / "no-such-tides.tcd");
+        for (const auto& entry : std::filesystem::directory_iterator(workspace.Dir() / "charts"))
+            if (entry.path().extension() == ".cell")
+                std::filesystem::remove(entry.path());
+        if (c.corruptCell)
+            workspace.Dir().Write(std::string("charts/") + c.corruptCell, "not a cell");
+        m_boxes.clear();
+        {
+            TZevApplication application;
+            EXPECT_NE(g_pv50Db, nullptr);
+            EXPECT_NE(g_autoPilot, nullptr) << "start-up went on to the end";
+        }
+        ASSERT_EQ(m_boxes.size(), 1u);
+        EXPECT_EQ(m_boxes[0].caption, "Initialization...");
+        EXPECT_EQ(m_boxes[0].text.rfind(c.said, 0), 0u) << m_boxes[0].text;
+        EXPECT_EQ(m_boxes[0].owner, nullptr);
+    }
+}
+
+// A quit request (SIGTERM through the display) while a start-up box is up ends that box and the
+// program: the desktop is never made. It once went as WM_CLOSE to a main window that did not
+// exist yet, and the program started on.
+TEST_F(StartupTest, AQuitRequestDuringAStartUpBoxEndsTheProgram) {
+    for (const auto& entry : std::filesystem::directory_iterator(m_workspace.Dir() / "charts"))
+        if (entry.path().extension() == ".cell")
+            std::filesystem::remove(entry.path()); // the notice box of an empty chart root
+    m_workspace.SetTideData(m_workspace.Dir() / "no-such-tides.tcd");
+    Display::Start();
+    SetMessageBoxHook([this](const MessageBoxRecord& box) {
+        m_boxes.push_back(box);
+        std::thread([] { Display::RequestQuit(); }).join(); // as the display's thread does
+        return IDOK;
+    });
+    // Were the desktop made, the program would run on: its making ends the run instead.
+    m_probe.Fail("desktop", [] { throw std::runtime_error("the desktop was made"); });
+    char* argv[] = {nullptr};
+    EXPECT_EQ(OwlMain(0, argv), 0);
+    Display::Stop();
+    ASSERT_EQ(m_boxes.size(), 1u);
+    const auto made = m_probe.Made();
+    EXPECT_EQ(std::count(made.begin(), made.end(), "desktop"), 0);
+    ExpectEveryObjectGone();
+    EXPECT_EQ(g_application, nullptr);
 }
 
 // The program's run, as a user drives it: the desktop opens full-screen on the chart, Alt+A

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <cstring>
 #include <fstream>
 #include <unistd.h>
@@ -51,6 +54,44 @@ TEST(Sound, RequestsAreRecorded) {
     EXPECT_EQ(sounds[4].kind, SoundRecord::Kind::Stop);
     ClearRecordedSounds();
     EXPECT_TRUE(RecordedSounds().empty());
+}
+
+// A program that beeps on every alarm for days keeps only the newest records.
+TEST(Sound, OnlyTheNewestRequestsAreKept) {
+    ClearRecordedSounds();
+    const UINT beeps = static_cast<UINT>(kRecordedSoundsKept) + 10;
+    for (UINT type = 0; type < beeps; ++type)
+        MessageBeep(type);
+    const std::vector<SoundRecord> sounds = RecordedSounds();
+    ASSERT_EQ(sounds.size(), kRecordedSoundsKept);
+    EXPECT_EQ(sounds.front().beepType, 10u);
+    EXPECT_EQ(sounds.back().beepType, beeps - 1);
+    ClearRecordedSounds();
+}
+
+// With a display, the audio library starts; on a machine without an audio output device (as the
+// test machines are) its back ends wrote a dozen lines on every beep. At most one line is said.
+TEST(Sound, AudioStartsQuietlyAndSaysOnceThatSoundIsOff) {
+    const char* display = std::getenv("ZEV_DISPLAY");
+    const std::string saved = display ? display : "";
+    setenv("ZEV_DISPLAY", "sdl", 1);
+    std::vector<std::uint8_t> wave = Wave(8, 80);
+    testing::internal::CaptureStderr();
+    MessageBeep(MB_ICONEXCLAMATION);
+    MessageBeep(MB_OK);
+    PlaySound(reinterpret_cast<LPCSTR>(wave.data()), nullptr, SND_MEMORY | SND_ASYNC);
+    PlaySound(nullptr, nullptr, SND_PURGE);
+    const std::string said = testing::internal::GetCapturedStderr();
+    if (display)
+        setenv("ZEV_DISPLAY", saved.c_str(), 1);
+    else
+        unsetenv("ZEV_DISPLAY");
+    EXPECT_EQ(said.find("ALSA"), std::string::npos) << said;
+    const auto lines = std::count(said.begin(), said.end(), '\n');
+    EXPECT_LE(lines, 1) << said;
+    if (lines == 1) {
+        EXPECT_EQ(said.rfind("zev: sound is off: ", 0), 0u) << said;
+    }
 }
 
 TEST(Sound, WaveFilesAreCheckedBeforePlaying) {
