@@ -33,6 +33,9 @@ public:
     virtual void UpdateTimes() = 0;
     // The dialog's own OK, while it is open: its checks run, and it notifies only when it accepts.
     virtual void Confirm() = 0;
+    // The voyage could not be started from the choices: the dialog takes its plan back (null
+    // for none) and stays open with them for another try.
+    virtual void TakeBack(TVoyagePlan* plan) = 0;
 };
 
 // The current logbook's window.

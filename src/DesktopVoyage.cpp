@@ -122,13 +122,16 @@ void TECSDesktop::OnStartVoyageClosed() {
         try {
             g_routeDb->SetVoyage(plan.get());
         } catch (...) {
-            // A plan the database took but could not store is let go again: no voyage runs
-            // without its monitoring, its autopilot flag and its logbook.
-            if (g_routeDb->GetVoyage() == plan.get()) {
-                plan.release();
-                g_routeDb->DropVoyage();
-            }
-            ShowCaughtException(GetHandle(), "Start voyage", "Can't start the voyage");
+            // A plan the database took but could not store is taken back: no voyage runs
+            // without its monitoring, its autopilot flag and its logbook. The dialog keeps the
+            // mariner's choices for another try once the reason is mended.
+            if (g_routeDb->GetVoyage() == plan.get())
+                static_cast<void>(g_routeDb->GiveBackVoyage());
+            const std::string reason = CaughtExceptionText("Cannot store the voyage");
+            ::MessageBox(GetHandle(), ("Can't start the voyage\nReason: " + reason).c_str(), "Start voyage",
+                         MB_OK | MB_ICONSTOP);
+            dialog->TakeBack(plan.release());
+            m_startVoyage = dialog.release();
             return;
         }
         plan.release();

@@ -3,6 +3,10 @@
 // sides) or width as its thickness and docks itself; the dialog then keeps its own size at the
 // top-left of the zone.
 //
+// A dialog longer than the zone along its side (wider than a bottom zone between the side
+// zones) scrolls: the zone shows a scroll bar along its side and grows by the bar's thickness,
+// so that the dialog is always wholly within reach and never lies under another zone.
+//
 // The dialog's template must make a child window (the framework's dialogs take their styles
 // from their templates): set-up fails with TXOwl otherwise.
 //
@@ -30,8 +34,17 @@ public:
 
     void SetupWindow() override;
     void ArrangeZone() override;
+    void FitLaidOut() override;
+    // How far the dialog is scrolled along the zone's side, in pixels.
+    int GetScrollPx() const { return m_scrollPx; }
     const char* GetClassName() override;
     void GetWindowClass(WNDCLASS& windowClass) override;
+
+    void EvSize(UINT sizeType, const TSize& size);
+    void EvHScroll(UINT code, UINT position, HWND control);
+    void EvVScroll(UINT code, UINT position, HWND control);
+
+    DECLARE_RESPONSE_TABLE(TPVDialogZone);
 
 protected:
     // Forgets the dialog that is about to be deleted.
@@ -39,8 +52,15 @@ protected:
 
 private:
     bool HoldsDialog() const;
+    bool Across() const { return m_side == pvSideBottom || m_side == pvSideTop; }
+    // The bar along the side, shown while the dialog is longer than the zone's client area.
+    int Bar() const;
+    void UpdateScrollBar();
+    void Scroll(UINT code, UINT position);
 
     TDialog* m_dialog = nullptr;
     int m_side = pvSideRight;
     TLayoutMetrics m_dialogMetrics;
+    int m_scrollPx = 0;
+    bool m_updatingBar = false;
 };

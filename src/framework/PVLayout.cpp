@@ -235,6 +235,19 @@ void TPVLayout::HandOverMetrics() {
             SetChildLayoutMetrics(*link->item->GetZoneWindow(), link->item->GetMetrics());
 }
 
+bool TPVLayout::RefitZones() {
+    bool changed = false;
+    for (const TGMList<TPVLayoutZone>& zones : m_zones) {
+        for (auto* link = zones.Head(); link != nullptr; link = link->next) {
+            TPVLayoutZone& zone = *link->item;
+            const int thickness = zone.GetThickness();
+            zone.FitLaidOut();
+            changed = changed || zone.GetThickness() != thickness;
+        }
+    }
+    return changed;
+}
+
 void TPVLayout::Rearrange() {
     if (m_destroying)
         return;
@@ -267,6 +280,11 @@ void TPVLayout::Rearrange() {
             HandOverMetrics();
         }
         Layout();
+        if (RefitZones()) {
+            ComputeMetrics();
+            HandOverMetrics();
+            Layout();
+        }
     } catch (...) {
         ShowCaughtException(GetHandle(), "Layout", "Unknown exeption");
     }

@@ -91,6 +91,9 @@ private:
     // Every zone's and the client zone's metrics, from the zones' sides, order and thickness.
     void ComputeMetrics();
     void HandOverMetrics();
+    // Lets every zone check its content against the rectangle it was given; true when any
+    // changed its thickness.
+    bool RefitZones();
     void ShowAll(int cmdShow);
 
     int m_cornerMode;

@@ -29,6 +29,9 @@ public:
 
     // Lays out the zone's own content; the base holds none.
     virtual void ArrangeZone() {}
+    // Called once the layout has given the zone its rectangle: a zone that finds its content
+    // does not fit that way changes its thickness, and the layout is laid out again.
+    virtual void FitLaidOut() {}
 
     // Ties the zone to its layout and window (whose parent is the layout). The window's width and
     // height attributes start at the thickness, which AddZone reads back on the zone's side.

@@ -17,6 +17,10 @@ TLeg::TLeg(const TLeg& templateLeg, TWayPoint* from, TWayPoint* to)
     CalcChannelLimits(false);
 }
 
+bool TLeg::Coincide(const GeoPoint& a, const GeoPoint& b) {
+    return RouteGeo::Inverse(a, b).distNm < kMinLengthNm;
+}
+
 double TLeg::GetCourse(double& lengthNm) const {
     if (!m_from || !m_to)
         return 0.0;

@@ -20,6 +20,11 @@ public:
     // The widest channel a leg may have on each side: 10 nautical miles, wider than any
     // cross-track limit a passage is planned with; a file with more is damaged.
     static constexpr std::int32_t kMaxHalfWidthM = 18520;
+    // Way points closer than a metre have no course between them worth the name (two clicks
+    // on one spot give the same point): a leg between them gets no channel, and the editor
+    // refuses to place a way point there.
+    static constexpr double kMinLengthNm = RouteGeo::kNmPerMetre;
+    static bool Coincide(const GeoPoint& a, const GeoPoint& b);
 
     // A template leg without ends.
     TLeg(std::uint32_t sailingMethod, int halfWidthM, int speedKn, const char* label);

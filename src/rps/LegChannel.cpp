@@ -1,4 +1,5 @@
-// The channel of a leg and its join with the previous leg at the turn.
+// The channel of a leg and its join with the previous leg at the turn. A leg shorter than
+// TLeg::kMinLengthNm has no channel; the leg after it is computed as a first leg.
 //
 // The four corners lie abeam the two way points at the half-width, on the ellipsoid. The join
 // is computed in a local plane centred on the turn way point, in nautical miles, where each
@@ -67,6 +68,12 @@ bool TLeg::CalcChannelLimits(bool reversed) {
     }
     const double widthNm = std::fabs(double(m_halfWidthM)) * RouteGeo::kNmPerMetre;
     const RouteGeo::Vector out = RouteGeo::Inverse(m_from->m_position, m_to->m_position);
+    // Without a length the course is whatever the inverse makes of one point, and the borders
+    // would cross the chart in a zig-zag: no channel.
+    if (out.distNm < kMinLengthNm) {
+        m_channelComputed = false;
+        return false;
+    }
     // Direction of travel at the far end: the reverse of the course back to "from".
     const double arrival = RouteGeo::Inverse(m_to->m_position, m_from->m_position).courseRad + kPi;
     GeoPoint corners[4];

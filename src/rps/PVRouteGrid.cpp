@@ -193,8 +193,8 @@ void TPVRouteGrid::AddWayPointRow(int row, TWayPoint* wayPoint, std::uint32_t fr
         ttg = TimeSpan(m_plan != nullptr ? m_plan->GetTimeToGo(wayPoint) : fromStartSeconds);
     }
     const std::string cells[kColumns - 1] = {
-        RouteGeo::LatitudeText(wayPoint->m_position.lat),
-        RouteGeo::LongitudeText(wayPoint->m_position.lon),
+        RouteGeo::LatitudeReadout(wayPoint->m_position.lat),
+        RouteGeo::LongitudeReadout(wayPoint->m_position.lon),
         wayPoint->m_name,
         ttg,
         m_plan != nullptr ? EtaText(m_plan->GetETA(wayPoint)) : kUnknown,
@@ -213,8 +213,8 @@ void TPVRouteGrid::AddLegRow(int row, TLeg* leg) {
     const TWayPoint* entry = IsReversed() ? leg->m_to : leg->m_from;
     std::string start;
     if (entry != nullptr)
-        start = RouteGeo::LatitudeText(entry->m_position.lat).substr(0, kStartWpPartChars) + ":" +
-                RouteGeo::LongitudeText(entry->m_position.lon).substr(0, kStartWpPartChars);
+        start = RouteGeo::LatitudeReadout(entry->m_position.lat).substr(0, kStartWpPartChars) + ":" +
+                RouteGeo::LongitudeReadout(entry->m_position.lon).substr(0, kStartWpPartChars);
     double lengthNm = 0.0;
     const double courseRad = leg->GetCourse(lengthNm);
     const std::string cells[kColumns - 1] = {

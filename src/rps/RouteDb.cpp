@@ -79,12 +79,38 @@ void TRouteDb::ScanDirectory() {
         // Only names a route could have: not the voyage file, a data set or a save left by a crash.
         if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || !RouteNames::Check(name).HasValue())
             continue;
-        if (RouteFiles::IsRouteFile(RoutePath(name)))
-            m_names.push_back(name);
+        // A foreign file is left out unsaid; a route file that cannot be read is told of.
+        const std::string path = RoutePath(name);
+        auto isRoute = RouteFiles::IsRouteFile(path);
+        if (isRoute.IsError()) {
+            NoteUnreadable(name, isRoute.ErrorMessage());
+            continue;
+        }
+        if (!isRoute.Value())
+            continue;
+        m_names.push_back(name);
+        if (auto read = RouteFiles::ReadRoute(path); read.IsError())
+            NoteUnreadable(name, read.ErrorMessage());
     } while (FindNextFile(search, &found));
     FindClose(search);
     std::sort(m_names.begin(), m_names.end());
     m_names.erase(std::unique(m_names.begin(), m_names.end()), m_names.end());
+}
+
+void TRouteDb::NoteUnreadable(const std::string& name, const std::string& reason) {
+    TCriticalSection::Lock lock(m_lock);
+    const auto named = [&](const TUnreadableRoute& noted) { return noted.name == name; };
+    if (std::find(m_toldUnreadable.begin(), m_toldUnreadable.end(), name) != m_toldUnreadable.end() ||
+        std::find_if(m_unreadable.begin(), m_unreadable.end(), named) != m_unreadable.end())
+        return;
+    m_unreadable.push_back({name, reason});
+}
+
+std::vector<TRouteDb::TUnreadableRoute> TRouteDb::TakeUnreadableRoutes() {
+    TCriticalSection::Lock lock(m_lock);
+    for (const TUnreadableRoute& noted : m_unreadable)
+        m_toldUnreadable.push_back(noted.name);
+    return std::exchange(m_unreadable, {});
 }
 
 TRouteHandle* TRouteDb::Loaded(const std::string& name) const {
@@ -145,6 +171,7 @@ TRouteHandle* TRouteDb::GetRoute(const char* name) {
     auto read = RouteFiles::ReadRoute(RoutePath(name));
     if (read.IsError()) {
         m_lastFileError = read.ErrorMessage();
+        NoteUnreadable(name, m_lastFileError);
         return nullptr;
     }
     std::unique_ptr<TRoute> route = read.ReleaseValue();
@@ -309,11 +336,15 @@ void TRouteDb::SetVoyage(TVoyagePlan* plan) {
 }
 
 void TRouteDb::DropVoyage() {
+    delete GiveBackVoyage();
+}
+
+TVoyagePlan* TRouteDb::GiveBackVoyage() {
     TCriticalSection::Lock lock(m_lock);
     if (!m_voyage)
-        return;
+        return nullptr;
     ReleaseHandle(std::exchange(m_voyageHandle, nullptr));
-    delete std::exchange(m_voyage, nullptr);
+    return std::exchange(m_voyage, nullptr);
 }
 
 void TRouteDb::StoreVoyage() {

@@ -66,6 +66,16 @@ public:
     // Why the last route file that could not be read or written failed ("Route file corrupted",
     // then the file and the cause); empty before any failure.
     const std::string& LastFileError() const { return m_lastFileError; }
+    // A route file of the directory that could not be read: its name, and why ("Route file
+    // corrupted" or "cannot read", then the file and the cause).
+    struct TUnreadableRoute {
+        std::string name;
+        std::string reason;
+    };
+    // The route files found unreadable, at the scan or when loaded, that nobody was told of yet;
+    // each is handed out once, so that the mariner is told once. A damaged route file stays
+    // listed (when it begins as one) and untouched.
+    std::vector<TUnreadableRoute> TakeUnreadableRoutes();
     // Removes the route, its name and its file; false for an unlisted name or when the file
     // could not be deleted.
     bool DeleteRoute(const char* name);
@@ -84,6 +94,9 @@ public:
     // Ends the active voyage and keeps its file, so that RestoreVoyage takes it back (a voyage
     // suspended for the loss of the fix).
     void DropVoyage();
+    // Ends the active voyage as DropVoyage does but hands its plan back instead of deleting it:
+    // a plan the database took and could not store goes back to the one who offered it.
+    [[nodiscard]] TVoyagePlan* GiveBackVoyage();
     void RestoreVoyage();
     bool IsVoyageStored() const;
     void DeleteVoyageFile();
@@ -95,6 +108,7 @@ private:
     std::string RoutePath(const std::string& name) const { return m_directory + name; }
     std::string VoyagePath() const { return m_directory + "VOYAGE"; }
     void ScanDirectory();
+    void NoteUnreadable(const std::string& name, const std::string& reason);
     TRouteHandle* Loaded(const std::string& name) const;
     bool Save(TRouteHandle& handle, Completion completion);
     void Unload(TRouteHandle* handle);
@@ -112,6 +126,8 @@ private:
     TRouteHandle* m_voyageHandle = nullptr;
     TCriticalSection m_lock;
     std::string m_lastFileError; // why the last route file read or write that failed did
+    std::vector<TUnreadableRoute> m_unreadable; // not yet handed out
+    std::vector<std::string> m_toldUnreadable;  // names handed out by TakeUnreadableRoutes
 };
 
 // The one route database of the application (null before start-up and after shut-down).

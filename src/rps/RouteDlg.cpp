@@ -9,6 +9,7 @@
 #include "src/rps/RouteDb.h"
 #include "src/rps/RouteDialogTemplates.h"
 #include "src/rps/RouteDialogsHost.h"
+#include "src/rps/UnreadableRoutes.h"
 #include "src/rps/VoyagePlan.h"
 
 #include <algorithm>
@@ -81,6 +82,7 @@ void TRouteDlg::SetupWindow() {
     m_names->SetSelIndex(-1);
     UpdateButtons();
     PlaceRouteDialog(*this);
+    TellUnreadableRoutes(GetHandle());
 }
 
 std::string TRouteDlg::SelectedName() const {
@@ -129,6 +131,7 @@ void TRouteDlg::ClearSelection(const char* text) {
 
 void TRouteDlg::CbnSelChange() {
     UpdateButtons();
+    TellUnreadableRoutes(GetHandle());
 }
 
 void TRouteDlg::CmEdit() {

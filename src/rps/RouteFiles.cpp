@@ -89,10 +89,11 @@ ErrorOr<void> WriteRoute(const std::string& path, const TRoute& route) {
     return WriteSigned(path, kRouteSignature, route, "Route file corrupted", "Route file corrupted");
 }
 
-bool IsRouteFile(const std::string& path) {
+ErrorOr<bool> IsRouteFile(const std::string& path) {
     ifpstream in(path.c_str(), fpbase::in | fpbase::binary);
+    const int openError = errno;
     if (!in.is_open())
-        return false;
+        return Error("cannot read " + path + ": " + std::strerror(openError));
     try {
         return in.readString() == kRouteSignature;
     } catch (const std::exception&) {

@@ -24,8 +24,10 @@ ErrorOr<std::unique_ptr<TRoute>> ParseRoute(std::string bytes);
 // Fails ("Route file corrupted" for a route without way points, otherwise that text and on its
 // second line the cause) leaving the previous file as it was.
 ErrorOr<void> WriteRoute(const std::string& path, const TRoute& route);
-// True when the file begins as a route file.
-bool IsRouteFile(const std::string& path);
+// True when the file begins as a route file; an error ("cannot read", the file and the cause)
+// when it cannot be opened, so that a route file the mariner cannot read is not mistaken for
+// a foreign file.
+ErrorOr<bool> IsRouteFile(const std::string& path);
 
 // "Voyage file not found" or "Voyage file corrupted", then the cause on a line of its own; the
 // plan has its stored fields only.

@@ -111,11 +111,17 @@ bool Overlap(const GeoRect& a, const GeoRect& b) {
 
 namespace {
 
-std::string CoordText(std::int32_t value, unsigned letters, std::uint32_t range) {
+constexpr int kStoredForm = 0;
+constexpr int kReadoutForm = 1; // thousandths of a minute
+
+std::string CoordText(std::int32_t value, unsigned letters, std::uint32_t range, int form = kStoredForm) {
     char buffer[kCoordTextMax + 1] = {};
-    if (!_crd2str(value, buffer, _apszgpFormat[0], letters, range, 3, 90, 60, 100))
+    if (!_crd2str(value, buffer, _apszgpFormat[form], letters, range, 3, 90, 60, form == kStoredForm ? 100 : 1000))
         return {};
-    return buffer;
+    const char* text = buffer;
+    while (form != kStoredForm && *text == ' ')
+        ++text;
+    return text;
 }
 
 } // namespace
@@ -126,4 +132,12 @@ std::string RouteGeo::LatitudeText(std::int32_t lat) {
 
 std::string RouteGeo::LongitudeText(std::int32_t lon) {
     return CoordText(lon, kLongitudeLetters, kLongitudeRange);
+}
+
+std::string RouteGeo::LatitudeReadout(std::int32_t lat) {
+    return CoordText(lat, kLatitudeLetters, kLatitudeRange, kReadoutForm);
+}
+
+std::string RouteGeo::LongitudeReadout(std::int32_t lon) {
+    return CoordText(lon, kLongitudeLetters, kLongitudeRange, kReadoutForm);
 }

@@ -73,5 +73,9 @@ bool Overlap(const GeoRect& a, const GeoRect& b);
 // to the same value; empty when the value cannot be written.
 std::string LatitudeText(std::int32_t lat);
 std::string LongitudeText(std::int32_t lon);
+// The same as the position read-outs show it: degrees, minutes to three decimals and the
+// hemisphere ("10\xB030.000'N", "1\xB030.000'E"), without leading blanks.
+std::string LatitudeReadout(std::int32_t lat);
+std::string LongitudeReadout(std::int32_t lon);
 
 } // namespace RouteGeo

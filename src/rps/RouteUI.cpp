@@ -22,6 +22,15 @@
 
 #include <memory>
 
+namespace {
+
+constexpr const char* kOnThePreviousWayPoint =
+    "The way point lies on the previous one: a leg needs two places.\nPlace it elsewhere.";
+constexpr const char* kOnTheNextWayPoint =
+    "The way point lies on the next one: a leg needs two places.\nPlace it elsewhere.";
+
+} // namespace
+
 DEFINE_RESPONSE_TABLE1(TRouteUI, TPvUIObj)
 EV_COMMAND(CmAppend, CmAppendWayPoint),
 EV_COMMAND(CmInfo, CmShowInfo),
@@ -206,6 +215,15 @@ void TRouteUI::CmAppendWayPoint() {
 
     TRoute& route = *Route();
     const bool beforeFirst = AppendEnd == AppendBeforeFirst;
+    // A way point on top of its neighbour makes a leg without a course: refused, and the
+    // mariner goes on placing this way point.
+    const TWayPoint* neighbour = beforeFirst ? route.m_first : route.m_last;
+    if (neighbour != nullptr && TLeg::Coincide(neighbour->m_position, WayPointTemplate().m_position)) {
+        ShowRouteRefusal(Window(), beforeFirst ? kOnTheNextWayPoint : kOnThePreviousWayPoint);
+        RemoveRubber();
+        ShowRubber();
+        return;
+    }
     auto wayPoint = std::make_unique<TWayPoint>(WayPointTemplate());
     TLeg* endLeg = nullptr;
     if (route.m_first != nullptr)

@@ -11,6 +11,7 @@
 #include "src/rps/RouteContext.h"
 #include "src/rps/RouteDb.h"
 #include "src/rps/SelectRouteObjectUI.h"
+#include "src/rps/UnreadableRoutes.h"
 #include "src/rps/VoyagePlan.h"
 #include "src/zev/MapWindow.h"
 
@@ -104,6 +105,7 @@ void TStartVoyageDlg::SetupWindow() {
     if (m_choosesRoute) {
         ::ShowWindow(GetDlgItem(RouteNameId), SW_HIDE);
         FillRoutes();
+        TellUnreadableRoutes(GetHandle());
     } else {
         ::ShowWindow(GetDlgItem(RoutesId), SW_HIDE);
     }
@@ -371,6 +373,11 @@ void TStartVoyageDlg::CmOk() {
         m_plan->m_remark = m_remark;
     SetResult(kResultOk);
     NotifyOwner();
+}
+
+void TStartVoyageDlg::TakeBack(TVoyagePlan* plan) {
+    m_plan.reset(plan);
+    SetResult(0);
 }
 
 void TStartVoyageDlg::CmCancel() {

@@ -74,6 +74,9 @@ public:
     TVoyagePlan* GetPlan() const { return m_plan.get(); }
     // Hands the plan over (null for a voyage without route); the dialog keeps nothing of it.
     TVoyagePlan* TakePlan() { return m_plan.release(); }
+    // The plan handed over could not become the voyage: it is the dialog's again, and the
+    // dialog is open again with every choice it had.
+    void TakeBack(TVoyagePlan* plan);
     const std::string& GetRemark() const { return m_remark; }
     std::uint32_t GetPickMode() const { return m_pickMode; }
     bool IsStartAutomatic() const { return m_automaticStart; }
@@ -138,4 +141,5 @@ public:
     void UpdateTimes() override { GetHostedDialog()->UpdateTimes(); }
     // The owner may delete this host before it returns.
     void Confirm() override { GetHostedDialog()->CmOk(); }
+    void TakeBack(TVoyagePlan* plan) override { GetHostedDialog()->TakeBack(plan); }
 };

@@ -11,6 +11,7 @@
 #include "src/rps/RouteObjectUI.h"
 #include "src/rps/RouteText.h"
 #include "src/rps/RouteUI.h"
+#include "src/rps/UnreadableRoutes.h"
 #include "src/zev/MapCaption.h"
 #include "src/zev/MapWindow.h"
 
@@ -96,6 +97,7 @@ void TMapCaption::CmEditRouteChoice() {
     } catch (...) {
         ::MessageBox(GetHandle(), kCantEdit, nullptr, MB_OK);
     }
+    TellUnreadableRoutes(GetHandle());
     desktop->UpdateRouteDialog();
 }
 
@@ -125,6 +127,7 @@ void TMapCaption::CmShowRouteChoice() {
     const std::string name = Choose(dialog);
     if (!name.empty())
         MapWindow->ShowRoute(name.c_str(), TRouteContext::WithDetail(name.c_str(), dialog.GetDetail()), 1);
+    TellUnreadableRoutes(GetHandle());
     desktop->UpdateRouteDialog();
 }
 

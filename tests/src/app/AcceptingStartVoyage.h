@@ -20,6 +20,7 @@ public:
     std::string Remark() const override { return {}; }
     void UpdateTimes() override {}
     void Confirm() override {}
+    void TakeBack(TVoyagePlan* plan) override { m_plan = plan; }
 
     // Puts the accepting dialog in the desktop's makers for the lifetime of the object.
     class TInstalled {

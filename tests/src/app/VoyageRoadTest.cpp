@@ -30,7 +30,6 @@
 #include "tests/src/app/NavigationFixture.h"
 #include "tests/src/rps/RouteFixtures.h"
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -40,7 +39,6 @@
 #include <pty.h>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -207,21 +205,12 @@ protected:
                       reinterpret_cast<LPARAM>(routes));
         windows.PumpUntilIdle();
     }
-    bool PumpUntil(const std::function<bool()>& done) {
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (std::chrono::steady_clock::now() < limit) {
-            windows.PumpUntilIdle();
-            if (done())
-                return true;
-            std::this_thread::yield();
-        }
-        return false;
-    }
+    bool PumpUntil(const std::function<bool()>& done) { return windows.PumpUntil(done); }
     // The first map's painter idle with the view it was last given.
     bool MapSettled() {
         TMapWindow* map = desktop->GetFirstMapWindow();
         return PumpUntil([map] {
-            return !(map->Painter->Flags.load() & MapFrameFlags::ViewChanged) && !map->Painter->Map;
+            return !(map->Painter->Flags.load() & MapFrameFlags::ViewChanged) && !map->Painter->FramePending();
         });
     }
     // Where a position lies on the screen in the first map's frame shown now.
@@ -510,34 +499,51 @@ TEST_F(VoyageRoadTest, TheVoyageEndsAtTheLastWayPoint) {
     EXPECT_EQ(captions.back(), "Trip, WP 3");
 }
 
-// The voyage file cannot be written (a directory stands in its place): the failure is shown and
-// no voyage is left half-started, without its monitoring window and logbook.
-TEST_F(VoyageRoadTest, AVoyageWhoseFileCannotBeWrittenDoesNotStart) {
+// The voyage file cannot be written (a directory stands in its place): the failure is shown with
+// its reason, no voyage is left half-started without its monitoring window and logbook, and the
+// dialog stays open with the mariner's choices, so that OK starts the voyage once the way is clear.
+TEST_F(VoyageRoadTest, AVoyageWhoseFileCannotBeWrittenKeepsTheDialogForAnotherTry) {
     MakeRoute("Trip");
     std::filesystem::create_directories(workspace.Dir() / "routes/VOYAGE");
     answers = {IDNO}; // the directory looks like a stored voyage: not restored
-    OpenUnderWay();
+    TECSDesktop& d = OpenUnderWay();
     const HWND dialog = OpenStartVoyage();
     ASSERT_NE(dialog, nullptr);
     ChooseRoute(dialog, "Trip");
+    ::CheckRadioButton(dialog, TStartVoyageDlg::DirectId, TStartVoyageDlg::IndirectId, TStartVoyageDlg::IndirectId);
+    ::SendMessage(dialog, WM_COMMAND, MAKEWPARAM(TStartVoyageDlg::IndirectId, BN_CLICKED),
+                  reinterpret_cast<LPARAM>(::GetDlgItem(dialog, TStartVoyageDlg::IndirectId)));
+    ::SetDlgItemText(dialog, TStartVoyageDlg::RemarkId, "pilot aboard");
+    windows.PumpUntilIdle();
+    const std::string start = ItemText(dialog, TStartVoyageDlg::StartWayPointId);
     boxes.clear();
     Click(::GetDlgItem(dialog, IDOK));
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, "Start voyage");
-    EXPECT_FALSE(boxes[0].text.empty());
+    EXPECT_EQ(boxes[0].text.rfind("Can't start the voyage\nReason: Voyage writing error", 0), 0u) << boxes[0].text;
     EXPECT_EQ(g_routeDb->GetVoyage(), nullptr);
     EXPECT_EQ(g_navRMWin, nullptr);
     EXPECT_FALSE(g_autoPilot->IsVoyageActive());
     EXPECT_EQ(g_logBook, nullptr);
     EXPECT_EQ(KeyText(TVirtKeyboard::VoyageId), "Voyage");
+    ASSERT_EQ(DialogWith(d.GetHandle(), {TStartVoyageDlg::RoutesId, TStartVoyageDlg::RemarkId}), dialog);
+    EXPECT_TRUE(::IsWindowVisible(dialog));
+    EXPECT_NE(::SendDlgItemMessage(dialog, TStartVoyageDlg::RoutesId, CB_GETCURSEL, 0, 0), CB_ERR)
+        << "the route still chosen";
+    EXPECT_EQ(::IsDlgButtonChecked(dialog, TStartVoyageDlg::IndirectId), BST_CHECKED);
+    EXPECT_EQ(ItemText(dialog, TStartVoyageDlg::StartWayPointId), start);
+    EXPECT_EQ(ItemText(dialog, TStartVoyageDlg::RemarkId), "pilot aboard");
 
-    // With the way clear, "Voyage" starts it.
+    // With the way clear, OK on the same dialog starts the voyage it was given.
     std::filesystem::remove(workspace.Dir() / "routes/VOYAGE");
-    const HWND again = OpenStartVoyage();
-    ASSERT_NE(again, nullptr);
-    ChooseRoute(again, "Trip");
-    Click(::GetDlgItem(again, IDOK));
-    EXPECT_NE(g_routeDb->GetVoyage(), nullptr);
+    boxes.clear();
+    Click(::GetDlgItem(dialog, IDOK));
+    EXPECT_TRUE(boxes.empty());
+    ASSERT_NE(g_routeDb->GetVoyage(), nullptr);
+    EXPECT_TRUE(g_routeDb->GetVoyage()->IsReversed());
+    EXPECT_EQ(g_routeDb->GetVoyage()->m_remark, "pilot aboard");
     EXPECT_NE(g_navRMWin, nullptr);
+    EXPECT_NE(g_logBook, nullptr);
     EXPECT_TRUE(g_routeDb->IsVoyageStored());
+    EXPECT_FALSE(::IsWindow(dialog));
 }

@@ -145,13 +145,16 @@ TEST(DialogHost, EveryEndOfTheDialogTellsTheOwnerWhichDeletesTheHost) {
         ASSERT_NE(fixture.owner->hosts[0], nullptr);
         TTestDialog& host = *fixture.owner->hosts[0];
         const TRect dialog = host.GetHostedDialog()->GetWindowRect();
-        // Docked at the bottom, as thick as the dialog is high, the dialog at the zone's top-left.
+        // Docked at the bottom, as thick as the dialog is high with the zone's own frame, so that
+        // the frame hides none of it; the dialog at the zone's top-left.
         EXPECT_EQ(fixture.BottomZones(), 1);
-        EXPECT_EQ(LayoutRect(host), TRect(0, 1024 - dialog.Height(), 1280, 1024));
+        const int frame = host.GetWindowRect().Height() - host.GetClientRect().Height();
+        EXPECT_GT(frame, 0);
+        EXPECT_EQ(LayoutRect(host), TRect(0, 1024 - dialog.Height() - frame, 1280, 1024));
         POINT corner{0, 0};
         ::ClientToScreen(host.GetHandle(), &corner);
         EXPECT_EQ(dialog.TopLeft(), TPoint(corner.x, corner.y));
-        EXPECT_EQ(fixture.ClientZone(), TRect(0, 0, 1280, 1024 - dialog.Height()));
+        EXPECT_EQ(fixture.ClientZone(), TRect(0, 0, 1280, 1024 - dialog.Height() - frame));
 
         const auto hostAlive = host.AliveToken();
         const auto dialogAlive = host.GetHostedDialog()->AliveToken();

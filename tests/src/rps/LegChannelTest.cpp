@@ -151,6 +151,37 @@ TEST(LegChannelTest, NoChannelWithoutHalfWidthAndNoJoinWithoutAComputedPrevious)
     EXPECT_NEAR(DistNm(leg->m_from->m_position, leg->m_corners[TLeg::StartRight]), kHalfWidthNm, kToleranceNm);
 }
 
+// A leg between two clicks on one spot has no course: it gets no channel (its borders used to
+// cross the chart in a zig-zag), and the legs on either side keep plain corners abeam the spot.
+TEST(LegChannelTest, LegWithoutLengthHasNoChannel) {
+    const GeoPoint a = Deg(60, 10), b = RouteGeo::Direct(a, 0, 10), c = RouteGeo::Direct(b, RouteGeo::kPi / 2, 10);
+    struct Case {
+        const char* name;
+        GeoPoint again;
+    } cases[] = {
+        {"the same point", b},
+        {"half a metre off", RouteGeo::Direct(b, 1.0, 0.5 / 1852)},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        EXPECT_TRUE(TLeg::Coincide(b, k.again));
+        for (bool reversed : {false, true}) {
+            auto route = RouteThrough({a, b, k.again, c});
+            route->CalcChannelLimits(reversed);
+            const TLeg& before = *route->Legs()[0];
+            const TLeg& none = *route->Legs()[1];
+            const TLeg& after = *route->Legs()[2];
+            EXPECT_FALSE(none.m_channelComputed);
+            ASSERT_TRUE(before.m_channelComputed && after.m_channelComputed);
+            for (int corner : {TLeg::EndRight, TLeg::EndLeft})
+                EXPECT_NEAR(DistNm(b, before.m_corners[corner]), kHalfWidthNm, kToleranceNm);
+            for (int corner : {TLeg::StartRight, TLeg::StartLeft})
+                EXPECT_NEAR(DistNm(k.again, after.m_corners[corner]), kHalfWidthNm, kToleranceNm);
+        }
+    }
+    EXPECT_FALSE(TLeg::Coincide(b, RouteGeo::Direct(b, 1.0, 2.0 / 1852)));
+}
+
 TEST(LegChannelTest, PassageTimeAndCourse) {
     const TLeg& templateLeg = Template();
     double length = 42;

@@ -140,6 +140,44 @@ TEST_F(RouteDbTest, DirectoryScanListsOnlyRouteFiles) {
     }
 }
 
+// A route file that cannot be read stays listed and untouched, and is handed out once with
+// why, whether it was found damaged at the scan or only when it was loaded.
+TEST_F(RouteDbTest, UnreadableRouteFilesAreToldOnceAndLeftAsTheyAre) {
+    {
+        auto db = Open();
+        for (const char* name : {"Alpha", "Beta", "Gamma"}) {
+            MakeRoute(*db, name);
+            db->ReleaseRoute(name);
+        }
+    }
+    const std::string whole = dir.Read("Beta");
+    const std::string cut = whole.substr(0, whole.size() - 9); // begins as a route file
+    dir.Write("Beta", cut);
+    auto db = Open();
+    EXPECT_EQ(db->GetRouteNames(), (std::vector<std::string>{"Alpha", "Beta", "Gamma"}));
+    auto told = db->TakeUnreadableRoutes();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].name, "Beta");
+    EXPECT_EQ(told[0].reason.rfind("Route file corrupted\nobject stream " + dir.Path() + "\\Beta", 0), 0u)
+        << told[0].reason;
+    EXPECT_EQ(db->GetRoute("Beta"), nullptr);
+    EXPECT_TRUE(db->TakeUnreadableRoutes().empty()) << "told once";
+
+    // Damaged after the scan: told when it fails to load, once.
+    dir.Write("Gamma", "PVROUTE");
+    EXPECT_EQ(db->GetRoute("Gamma"), nullptr);
+    EXPECT_EQ(db->GetRoute("Gamma"), nullptr);
+    told = db->TakeUnreadableRoutes();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].name, "Gamma");
+    EXPECT_TRUE(db->TakeUnreadableRoutes().empty());
+    EXPECT_NE(db->GetRoute("Alpha"), nullptr);
+    db->ReleaseRoute("Alpha");
+    db.reset();
+    EXPECT_EQ(dir.Read("Beta"), cut) << "left as it was";
+    EXPECT_EQ(dir.Read("Gamma"), "PVROUTE");
+}
+
 TEST_F(RouteDbTest, MissingDirectoryIsCreatedBadOnesRefused) {
     const std::string routes = dir / "Routes";
     TRouteDb db(dictionary, routes.c_str());

@@ -152,6 +152,32 @@ TEST(RouteDlg, ARefusedNameIsShownWithItsReasonAndLeavesTheList) {
     EXPECT_FALSE(f.db->IsRouteName("../escape"));
 }
 
+// A route file damaged on disk is named in the list and in one box with why, once however
+// often the list is shown or the route chosen; its file stays as it was.
+TEST(RouteDlg, AnUnreadableRouteFileIsToldOnceWithItsReason) {
+    RouteManagerFixture f;
+    const std::string whole = f.directory.Read("Bravo");
+    f.directory.Write("Bravo", whole.substr(0, whole.size() - 9));
+    f.db = std::make_unique<TRouteDb>(f.dictionary, f.directory.Path().c_str());
+    g_routeDb = f.db.get();
+    f.Open();
+    EXPECT_EQ(f.Names(), (std::vector<std::string>{"Alpha", "Bravo", "Charlie"}));
+    ASSERT_EQ(f.boxes.size(), 1u);
+    EXPECT_EQ(f.boxes[0].caption, "Routes");
+    EXPECT_EQ(f.boxes[0].text.rfind("Route \"Bravo\" could not be read:\nRoute file corrupted\nobject stream ", 0), 0u)
+        << f.boxes[0].text;
+    EXPECT_NE(f.boxes[0].text.find("Bravo, byte "), std::string::npos) << f.boxes[0].text;
+
+    f.dialog->Names().SetSelIndex(f.dialog->Names().FindExactString("Bravo"));
+    ::SendMessage(f.dialog->GetHandle(), WM_COMMAND, MAKEWPARAM(110, CBN_SELCHANGE),
+                  reinterpret_cast<LPARAM>(f.Item(110)));
+    f.system.PumpUntilIdle();
+    f.Close();
+    f.Open();
+    EXPECT_EQ(f.boxes.size(), 1u) << "told once";
+    EXPECT_EQ(f.directory.Read("Bravo"), whole.substr(0, whole.size() - 9));
+}
+
 TEST(RouteDlg, DeleteAskedDeclinedRefusedOrDone) {
     RouteManagerFixture f;
     f.Open();

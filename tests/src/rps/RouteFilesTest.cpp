@@ -61,7 +61,9 @@ TEST(RouteFilesTest, RouteRoundTripKeepsGraphWayAndChecks) {
     TempDirectory dir;
     auto route = BranchedRoute();
     ASSERT_TRUE(RouteFiles::WriteRoute(dir / "Kiel", *route).HasValue());
-    EXPECT_TRUE(RouteFiles::IsRouteFile(dir / "Kiel"));
+    auto isRoute = RouteFiles::IsRouteFile(dir / "Kiel");
+    ASSERT_TRUE(isRoute.HasValue());
+    EXPECT_TRUE(isRoute.Value());
     auto read = RouteFiles::ReadRoute(dir / "Kiel");
     ASSERT_TRUE(read.HasValue()) << read.ErrorMessage();
     TRoute& back = **read;
@@ -113,7 +115,12 @@ TEST(RouteFilesTest, VoyageRoundTrip) {
     // The user's text, then the cause naming the file.
     EXPECT_EQ(ErrorText(RouteFiles::ReadVoyage(dir / "missing")),
               "Voyage file not found\ncannot read " + dir / "missing" + ": No such file or directory");
-    EXPECT_FALSE(RouteFiles::IsRouteFile(dir / "VOYAGE"));
+    auto voyageIsRoute = RouteFiles::IsRouteFile(dir / "VOYAGE");
+    ASSERT_TRUE(voyageIsRoute.HasValue());
+    EXPECT_FALSE(voyageIsRoute.Value());
+    auto missing = RouteFiles::IsRouteFile(dir / "missing");
+    ASSERT_TRUE(missing.IsError()) << "a file that cannot be opened is not taken for a foreign one";
+    EXPECT_EQ(missing.ErrorMessage(), "cannot read " + dir / "missing" + ": No such file or directory");
     EXPECT_EQ(ErrorText(RouteFiles::ReadRoute(dir / "VOYAGE")),
               "Route file corrupted\n" + dir / "VOYAGE" + " does not begin with PVROUTE");
     EXPECT_EQ(ErrorText(RouteFiles::ReadRoute(dir / "missing")),

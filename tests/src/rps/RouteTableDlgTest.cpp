@@ -3,6 +3,7 @@
 // refresh that follows the own vessel during a voyage on the manual clock.
 #include "src/rps/RouteTableDlg.h"
 
+#include "platform/win32/controls/CommonControls.h"
 #include "src/framework/TimeTexts.h"
 #include "src/rps/RouteTableToggle.h"
 #include "tests/src/rps/RouteDialogFixtures.h"
@@ -54,6 +55,26 @@ struct RouteTableFixture : RouteDialogFixture {
             cells.push_back(Dlg().Grid().GetItemText(row, column));
         return cells;
     }
+    // Every cell of the column is drawn whole: its text is no wider than the column inside its
+    // padding, so the grid never cuts it with "...".
+    bool Fits(int column) const {
+        const HWND grid = Dlg().Grid().GetHandle();
+        const HDC dc = ::GetDC(grid);
+        const HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessage(grid, WM_GETFONT, 0, 0)));
+        const int room = int(::SendMessage(grid, LVM_GETCOLUMNWIDTH, WPARAM(column), 0)) - 2 * 4;
+        bool fits = true;
+        for (const std::string& cell : Column(column)) {
+            SIZE extent{};
+            ::GetTextExtentPoint32(dc, cell.c_str(), int(cell.size()), &extent);
+            if (extent.cx > room) {
+                ADD_FAILURE() << "\"" << cell << "\" is " << extent.cx << " pixels in " << room;
+                fits = false;
+            }
+        }
+        ::SelectObject(dc, old);
+        ::ReleaseDC(grid, dc);
+        return fits;
+    }
     std::string Static(int id) const {
         char text[128] = {};
         ::GetWindowTextA(Dlg().GetDlgItem(id), text, sizeof text);
@@ -75,8 +96,13 @@ TEST(RouteTableDlg, WayPointRowsAlongTheSelectedWayWithoutAPlan) {
     f.Open(nullptr);
     EXPECT_EQ(f.Column(0), (std::vector<std::string>{"1", "2", "3", "4", "5"})); // not the alternative's "A"
     EXPECT_EQ(f.Column(3), (std::vector<std::string>{"W1", "W2", "W3", "W4", "W5"}));
-    EXPECT_EQ(f.Column(1)[4], RouteGeo::LatitudeText(Deg(10.5, 1.5).lat));
-    EXPECT_EQ(f.Column(2)[4], RouteGeo::LongitudeText(Deg(10.5, 1.5).lon));
+    // Positions as the other read-outs show them, whole in their columns (the stored form with
+    // six decimals of minutes did not fit and was cut).
+    EXPECT_EQ(f.Column(1)[4], "10\xB0" "30.000'N");
+    EXPECT_EQ(f.Column(2)[4], "1\xB0" "30.000'E");
+    EXPECT_EQ(f.Column(2)[0], "0\xB0" "00.000'E");
+    EXPECT_TRUE(f.Fits(1));
+    EXPECT_TRUE(f.Fits(2));
     // Times to go from the route's start at the leg speeds (10 kn): two legs of about 29.55 NM.
     const std::vector<std::string> ttg = f.Column(4);
     EXPECT_EQ(ttg[0], "unknown");
@@ -106,8 +132,8 @@ TEST(RouteTableDlg, LegRowsShowTheCheckSpeedAndCourse) {
     f.Click(f.Dlg().GetDlgItem(108));
     EXPECT_EQ(f.Static(108), "WPs");
     EXPECT_EQ(f.Column(0), (std::vector<std::string>{"Safe", "Unknown", "Danger.", "Unknown"}));
-    EXPECT_EQ(f.Column(1)[3], RouteGeo::LatitudeText(Deg(10, 1.5).lat).substr(0, 16) + ":" +
-                                  RouteGeo::LongitudeText(Deg(10, 1.5).lon).substr(0, 16));
+    EXPECT_EQ(f.Column(1)[3], "10\xB0" "00.000'N:1\xB0" "30.000'E");
+    EXPECT_TRUE(f.Fits(1));
     EXPECT_EQ(f.Column(2), (std::vector<std::string>{"500", "500", "500", "unknown"}));
     EXPECT_EQ(f.Column(3)[3], "  0.0\xB0"); // due north
     EXPECT_NEAR(std::stod(f.Column(4)[3]), 29.86, 0.01);
@@ -126,9 +152,60 @@ TEST(RouteTableDlg, AReversedVoyageRunsBackwardsWithItsTimes) {
     EXPECT_NE(f.Column(5)[4], "unknown");
     f.Click(f.Dlg().GetDlgItem(108));
     // Each leg's entry is its second way point.
-    EXPECT_EQ(f.Column(1)[0], RouteGeo::LatitudeText(Deg(10.5, 1.5).lat).substr(0, 16) + ":" +
-                                  RouteGeo::LongitudeText(Deg(10.5, 1.5).lon).substr(0, 16));
+    EXPECT_EQ(f.Column(1)[0], "10\xB0" "30.000'N:1\xB0" "30.000'E");
     EXPECT_NE(f.Static(106), "unknown");
+}
+
+// Docked beside a zone that leaves it too little width, the table scrolls along the bottom
+// instead of lying under the zone: the bar is below the whole height of the dialog, and
+// scrolling to the end shows the dialog's right edge (route name, times, "Legs") in the zone.
+TEST(RouteTableDlg, ADockedTableWiderThanItsZoneScrolls) {
+    struct Case {
+        const char* name;
+        int rightZonePx;
+        bool scrolls;
+    } cases[] = {{"room enough", 0, false}, {"beside a wide zone", 700, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RouteTableFixture f;
+        TTestZone* right = c.rightZonePx > 0 ? f.AddZone(pvSideRight, 0, c.rightZonePx) : nullptr;
+        f.Open(nullptr);
+        TRouteTableDialog& zone = *f.table;
+        const HWND dialog = f.Dlg().GetHandle();
+        const auto clientOnScreen = [&] {
+            TRect client = zone.GetClientRect();
+            POINT corners[2] = {{client.left, client.top}, {client.right, client.bottom}};
+            ::MapWindowPoints(zone.GetHandle(), nullptr, corners, 2);
+            return TRect(corners[0].x, corners[0].y, corners[1].x, corners[1].y);
+        };
+        RECT shown{};
+        ::GetWindowRect(dialog, &shown);
+        TRect client = clientOnScreen();
+        EXPECT_EQ((::GetWindowLongPtrA(zone.GetHandle(), GWL_STYLE) & WS_HSCROLL) != 0, c.scrolls);
+        EXPECT_EQ(shown.top, client.top);
+        EXPECT_LE(shown.bottom, client.bottom) << "the whole height above the bar";
+        if (right != nullptr) {
+            EXPECT_LE(zone.GetWindowRect().right, LayoutRect(*right).left) << "never under the other zone";
+        }
+        if (!c.scrolls) {
+            EXPECT_LE(shown.right, client.right);
+            continue;
+        }
+        EXPECT_GT(shown.right, client.right);
+        ::SendMessage(zone.GetHandle(), WM_HSCROLL, SB_RIGHT, 0);
+        f.system.PumpUntilIdle();
+        ::GetWindowRect(dialog, &shown);
+        EXPECT_EQ(shown.right, client.right) << "scrolled to its right edge";
+        RECT legs{};
+        ::GetWindowRect(f.Dlg().GetDlgItem(108), &legs);
+        EXPECT_GE(legs.left, client.left);
+        EXPECT_LE(legs.right, client.right);
+        ::SendMessage(zone.GetHandle(), WM_HSCROLL, SB_LINELEFT, 0);
+        ::SendMessage(zone.GetHandle(), WM_HSCROLL, SB_LEFT, 0);
+        f.system.PumpUntilIdle();
+        ::GetWindowRect(dialog, &shown);
+        EXPECT_EQ(shown.left, client.left);
+    }
 }
 
 TEST(RouteTableDlg, GoToCentresTheMainMapOnTheRow) {

@@ -184,6 +184,37 @@ TEST_F(RouteUITest, EditArmsAppendSoThatTheFirstClickAddsAWayPoint) {
     EXPECT_EQ(ui->Command, TRouteUI::CmAppend) << "each further click appends again";
 }
 
+// A second click on the spot of the last way point would make a leg without a course: it is
+// refused with a box, the route keeps its way points, and the next click elsewhere appends.
+TEST_F(RouteUITest, AWayPointOnThePreviousOneIsRefusedAndAppendingGoesOn) {
+    TRoute& route = Show("Done", false);
+    auto* ui = Activate(new TRouteUI(&route, m_window.get(), nullptr));
+    Choose(TRouteUI::CmEdit);
+    const GeoPoint last = route.m_last->m_position;
+    ASSERT_TRUE(PumpUntil([&] { return m_window->Centre == last; }));
+    ASSERT_TRUE(Settled());
+    const POINT click = ScreenPoint(Deg(38.899, -76.392));
+    ClickAt(click);
+    ASSERT_EQ(route.WayPoints().size(), 4u);
+    boxes.clear();
+    // Two clicks, not a double click.
+    m_system.Advance(1000);
+    ClickAt(click);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("The way point lies on the previous one"), std::string::npos) << boxes[0];
+    EXPECT_EQ(route.WayPoints().size(), 4u);
+    EXPECT_EQ(route.Legs().size(), 3u);
+    for (const TLeg* leg : route.Legs())
+        EXPECT_TRUE(leg->m_channelComputed);
+    EXPECT_EQ(ui->Command, TRouteUI::CmAppend);
+    EXPECT_NE(ui->Rubber(), nullptr);
+
+    m_system.Advance(1000);
+    ClickAt(ScreenPoint(Deg(38.902, -76.385)));
+    EXPECT_EQ(route.WayPoints().size(), 5u);
+    EXPECT_EQ(boxes.size(), 1u);
+}
+
 TEST_F(RouteUITest, SaveDrawsNormallyAndFollowsAgainOrKeepsEditingWhenTheFileCannotBeWritten) {
     TRoute& route = Show("Done", true);
     route.m_state = TRoute::StateEditing;
