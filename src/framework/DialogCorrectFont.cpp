@@ -278,7 +278,10 @@ int TDialogCorrectFont::FittedClientWidth(const std::vector<HWND>& children, int
         if (w <= 1)
             continue;
         const int newH = ::MulDiv(h, newCH + 1, oldCH + 1) - 1;
-        const int need = LabelWidth(dc, label, newH - label.Allowance >= 2 * lineHeight) + label.Allowance;
+        // Two pixels to spare keep the label's last column clear of a neighbouring frame.
+        constexpr int kClearancePx = 2;
+        const int need =
+            LabelWidth(dc, label, newH - label.Allowance >= 2 * lineHeight) + label.Allowance + kClearancePx;
         // The least client width whose scaling gives the child `need` pixels (w' = MulDiv(w, cw + 1,
         // oldCW + 1) - 1 rounds to nearest, so the quotient is taken upwards).
         const long long least = ((static_cast<long long>(need) + 1) * (oldCW + 1) + w - 1) / w - 1;

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -129,6 +130,10 @@ void TNaviAidsProperties::FormatCorrection(int position, char* text, int size) {
 }
 
 void TNaviAidsProperties::SetupWindow() {
+    // The primary aid's name is in its control before the base lays the dialog out, so that the
+    // layout makes room for it ("Global Positioning System (GPS)" against the template's word).
+    if (const std::string name = PrimaryName(); !name.empty())
+        ::SetDlgItemText(GetHandle(), PrimaryId, name.c_str());
     TPVDockedDlg::SetupWindow();
     if (!g_logBook) {
         for (TWindow* control : {static_cast<TWindow*>(m_watch), static_cast<TWindow*>(m_watchSpin),
@@ -152,11 +157,18 @@ void TNaviAidsProperties::SetupWindow() {
     LoadCorrection();
 }
 
+std::string TNaviAidsProperties::PrimaryName() {
+    NVS::TNaviSource* primary = NVS::PrimaryAid();
+    if (primary == nullptr)
+        return {};
+    std::lock_guard guard(primary->Locker());
+    const char* name = NVS::TNaviAidID::TTalkerDescriptor::TList::GetName(primary->id.code);
+    return name != nullptr ? name : "";
+}
+
 void TNaviAidsProperties::ShowPrimary() {
-    if (NVS::TNaviSource* primary = NVS::PrimaryAid()) {
-        std::lock_guard guard(primary->Locker());
-        m_primary->SetText(NVS::TNaviAidID::TTalkerDescriptor::TList::GetName(primary->id.code));
-    }
+    if (NVS::PrimaryAid() != nullptr)
+        m_primary->SetText(PrimaryName().c_str());
 }
 
 void TNaviAidsProperties::SetCorrectionText(TEdit& edit, int position) {

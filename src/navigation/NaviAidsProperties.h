@@ -13,6 +13,8 @@
 #include "src/framework/DockedDlg.h"
 #include "src/navigation/NaviParams.h"
 
+#include <string>
+
 class TComboBox;
 class TEdit;
 class TStatic;
@@ -57,6 +59,8 @@ public:
 
 private:
     void ShowPrimary();
+    // The primary aid's talker name, empty without a primary aid.
+    static std::string PrimaryName();
     // The primary's correction into the two spins and edits; (0, 0) without a primary.
     void LoadCorrection();
     void SetCorrectionText(TEdit& edit, int position);

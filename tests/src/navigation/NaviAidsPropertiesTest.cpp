@@ -1,6 +1,7 @@
 // The navigation aids dialog docked by its host in a headless layout, driven by clicks
 // and typed text: the logbook's periods, the secondary list, the swap, the correction.
 #include "src/navigation/NaviAidsProperties.h"
+#include "src/FontLoader.h"
 
 #include "engine/geo/Angles.h"
 #include "platform/display/Inject.h"
@@ -123,6 +124,28 @@ TEST(NaviAidsProperties, WithoutALogBookThePeriodsAreDisabled) {
               NVS::TNaviAidID::TTalkerDescriptor::TList::GetName(TalkerCode("GP")));
     f.Click(IDOK);
     EXPECT_EQ(f.owner.notified, 1);
+}
+
+// The primary aid's long name ("Global Positioning System (GPS)") shows whole on its one line:
+// the dialog is laid out with the name in place, in the application's small font.
+TEST(NaviAidsProperties, ThePrimaryAidsNameShowsWholeInTheSmallFont) {
+    LoadFont(SMALL_FONT, nullptr);
+    AidsFixture f;
+    f.Open();
+    HWND primary = f.Item(TNaviAidsProperties::PrimaryId);
+    const std::string name = f.Text(TNaviAidsProperties::PrimaryId);
+    ASSERT_EQ(name, NVS::TNaviAidID::TTalkerDescriptor::TList::GetName(TalkerCode("GP")));
+    HDC dc = GetDC(primary);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessage(primary, WM_GETFONT, 0, 0)));
+    SIZE extent{};
+    GetTextExtentPoint32(dc, name.c_str(), static_cast<int>(name.size()), &extent);
+    SelectObject(dc, old);
+    ReleaseDC(primary, dc);
+    RECT client{};
+    GetClientRect(primary, &client);
+    EXPECT_LE(extent.cx, client.right) << name;
+    f.Close();
+    FreeFonts();
 }
 
 // What OK stores of typed periods and corrections.
