@@ -84,13 +84,11 @@ void TWindow::Bind(HWND hwnd) {
 }
 
 void TWindow::Unbind() {
-    {
-        std::lock_guard lock(BindingLock());
-        auto found = Bindings().find(m_handle);
-        if (found != Bindings().end() && found->second == this)
-            Bindings().erase(found);
-    }
-    m_handle = nullptr;
+    const HWND hwnd = m_handle.exchange(nullptr);
+    std::lock_guard lock(BindingLock());
+    auto found = Bindings().find(hwnd);
+    if (found != Bindings().end() && found->second == this)
+        Bindings().erase(found);
 }
 
 void TWindow::AttachHandle(HWND hwnd) {
@@ -280,7 +278,7 @@ LRESULT TWindow::SendMessage(UINT msg, WPARAM wParam, LPARAM lParam) const {
 
 bool TWindow::PostMessage(UINT msg, WPARAM wParam, LPARAM lParam) const {
     // The handle is read once; a stale handle makes the post fail rather than reach another window.
-    HWND hwnd = m_handle;
+    const HWND hwnd = m_handle.load();
     return hwnd != nullptr && ::PostMessageA(hwnd, msg, wParam, lParam) != FALSE;
 }
 

@@ -36,6 +36,7 @@
 #include "platform/win32/window/WindowClass.h"
 #include "platform/win32/window/WindowData.h"
 
+#include <atomic>
 #include <exception>
 #include <memory>
 #include <string>
@@ -66,8 +67,9 @@ public:
 
     TWindowAttr Attr;
 
-    HWND GetHandle() const { return m_handle; }
-    operator HWND() const { return m_handle; }
+    // Any thread may read the handle (to post to the window) while the owner's thread clears it.
+    HWND GetHandle() const { return m_handle.load(); }
+    operator HWND() const { return m_handle.load(); }
     TWindow* GetParent() const { return m_parent; }
     TModule* GetModule() const { return m_module; }
     static TApplication* GetApplication();
@@ -171,7 +173,7 @@ protected:
     // Records that messages of `hwnd` are this object's, without subclassing it (a dialog,
     // whose dialog procedure hands them over).
     void Bind(HWND hwnd);
-    void SetHandle(HWND hwnd) { m_handle = hwnd; }
+    void SetHandle(HWND hwnd) { m_handle.store(hwnd); }
     int GetDestroyResult() const { return m_destroyResult; }
     void SetDestroyResult(int result) { m_destroyResult = result; }
     std::string& Title() { return m_title; }
@@ -188,7 +190,7 @@ private:
     void AddChild(TWindow* child);
     void RemoveChild(TWindow* child);
 
-    HWND m_handle = nullptr;
+    std::atomic<HWND> m_handle{nullptr};
     TWindow* m_parent;
     TModule* m_module;
     std::string m_title;

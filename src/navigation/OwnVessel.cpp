@@ -143,6 +143,10 @@ TOwnVessel* TOwnVessel::Master() {
     return s_master;
 }
 
+std::recursive_mutex& TOwnVessel::Lock() {
+    return s_ownVesselLock;
+}
+
 TGeoDelta TOwnVessel::GetPositionCorrection() {
     std::lock_guard guard(s_ownVesselLock);
     return s_positionCorrection;

@@ -12,6 +12,8 @@
 #include "src/navigation/NaviAid.h"
 #include "src/navigation/NaviRecords.h"
 
+#include <mutex>
+
 namespace NVS {
 struct TData;
 }
@@ -88,6 +90,9 @@ public:
 
     // The master, while the distribution is set up (null otherwise).
     static TOwnVessel* Master();
+    // Guards the master's fields (and every copy's update from it) across threads: whoever
+    // writes the master other than the navigation server holds it.
+    static std::recursive_mutex& Lock();
 
 private:
     friend class TOVClientsList;

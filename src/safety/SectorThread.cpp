@@ -26,6 +26,7 @@ void TSectorThread::Feed(const TSectorParams& params) {
 
 void TSectorThread::BeginRun() {
     m_ready.store(false);
+    m_ready.notify_all();
     dangers.Flush();
     sector.clear();
     bearings.clear();

@@ -55,6 +55,11 @@ public:
     void Feed(const TSectorParams& params);
     // True while no run is in progress; read by the desktop before it takes the lock.
     bool IsReady() const { return m_ready.load(); }
+    // Blocks until IsReady() is ready (a run's start or end wakes it).
+    void WaitUntilReady(bool ready = true) const {
+        for (bool now = m_ready.load(); now != ready; now = m_ready.load())
+            m_ready.wait(now);
+    }
 
     // Written under Lock() by the desktop.
     TSectorParams input;
@@ -85,7 +90,10 @@ protected:
     void Search(const TChartQueryFormula& formula, unsigned long scale, const TDangerClassTable* classes,
                 TDangerCallback callback);
     // Under the lock: sets ready.
-    void EndRun() { m_ready.store(true); }
+    void EndRun() {
+        m_ready.store(true);
+        m_ready.notify_all();
+    }
     // After the lock was released: posts the result message.
     void PostResult() const;
 

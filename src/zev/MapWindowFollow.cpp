@@ -47,7 +47,7 @@ bool TMapWindow::FollowVessel() {
     const GeoPoint position = Vessel->position.value;
     bool recentred = false;
     // While a frame is being drawn or waits to be shown, the vessel only moves over the picture.
-    if (Painter && !Painter->Map && ZoneCalculator->IsOutOfZone(position)) {
+    if (Painter && !Painter->FramePending() && ZoneCalculator->IsOutOfZone(position)) {
         ZoneCalculator->CalcZone();
         if (Mode & MapMode::CourseUp) {
             Painter->Abort();

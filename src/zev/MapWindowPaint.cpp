@@ -82,9 +82,8 @@ void TMapWindow::PaintMap(TDC& dc, bool, TRect& rect) {
 
 void TMapWindow::AdoptFrame() {
     TCriticalSection::Lock lock(*Painter);
-    if (!Painter->Map)
+    if (!Painter->HandOverFrame(*this))
         return;
-    CopyFrom(*Painter);
     MoveRubberEndsToCursor();
     if (GeoPoint cursor; CursorIndicators && CursorToGeo(cursor))
         UpdateCursorReadouts(cursor);

@@ -46,7 +46,7 @@ void TMapWindow::RestartPainter() {
 }
 
 bool TMapWindow::PainterHasAFrame() const {
-    return Painter && (Painter->Map || Painter->Event.Wait(0) == WAIT_OBJECT_0);
+    return Painter && Painter->FramePending();
 }
 
 void TMapWindow::DrawRouteIntoFrontBuffer(TRoute* route, const TRouteContext& context) {

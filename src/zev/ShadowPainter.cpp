@@ -33,14 +33,25 @@ TMapWindow__TShadowPainter::TMapWindow__TShadowPainter(TMapWindow* window, TGeoD
 }
 
 TMapWindow__TShadowPainter::~TMapWindow__TShadowPainter() {
+    StopThread();
     Destroy();
+    MemDC.reset();
+    Map = nullptr;
+    m_framePending = false;
+}
+
+void TMapWindow__TShadowPainter::StopThread() {
     Flags.fetch_or(MapFrameFlags::Abort);
     SetPriority(Highest);
     Terminate();
     Event.Set();
     WaitForExit();
-    MemDC.reset();
-    Map = nullptr;
+}
+
+void TMapWindow__TShadowPainter::CleanupWindow() {
+    // The window may go with its parent's: the thread ends while the handle it posts to lives.
+    StopThread();
+    TWindow::CleanupWindow();
 }
 
 const char* TMapWindow__TShadowPainter::GetClassName() {
@@ -75,6 +86,16 @@ bool TMapWindow__TShadowPainter::DrawingIntoBackBuffer() const {
 void TMapWindow__TShadowPainter::DropFrame() {
     Flags.fetch_and(~(MapFrameFlags::Abort | MapFrameFlags::FrameReady));
     Map = nullptr;
+    m_framePending = false;
+}
+
+bool TMapWindow__TShadowPainter::HandOverFrame(TMapWindowCore& window) {
+    TCriticalSection::Lock lock(*this);
+    if (!Map)
+        return false;
+    window.CopyFrom(*this);
+    m_framePending = false;
+    return true;
 }
 
 bool TMapWindow__TShadowPainter::StartFrame(const TRect* clientRect, const POINT* pixelsPerMetre,
@@ -103,6 +124,8 @@ bool TMapWindow__TShadowPainter::StartFrame(const TRect* clientRect, const POINT
     const TBitmap bitmap(Bitmap);
     HalfSize = {(bitmap.Width() + 1) / 2, (bitmap.Height() + 1) / 2};
     SetCentreMapping(*MemDC, HalfSize);
+    // Pending before the view change is cleared, so that no reader finds the painter idle between.
+    m_framePending = true;
     Flags.fetch_and(~(MapFrameFlags::Abort | MapFrameFlags::FrameReady | MapFrameFlags::ViewChanged));
     Event.Set();
     return true;
@@ -144,15 +167,21 @@ int TMapWindow__TShadowPainter::Run() {
             TCriticalSection::Lock lock(*this);
             // Consumed under the lock: a StartFrame waiting for it sets the event again after us.
             Event.Reset();
-            if (!Bitmap || !MemDC)
+            // A frame without a map (aborted before it, or a view no map can show) is given up;
+            // one with its map stays pending until it is shown or dropped.
+            if (!Bitmap || !MemDC) {
+                m_framePending = static_cast<bool>(Map);
                 continue;
+            }
             backBuffer = DrawingIntoBackBuffer();
             const bool following = (m_windowMode & (MapMode::Follow | MapMode::RelativeMotion)) ==
                                    (MapMode::Follow | MapMode::RelativeMotion);
             SetPriority(backBuffer && following ? Normal : AboveNormal);
             Flags.fetch_and(~MapFrameFlags::FrameReady);
-            if (Flags.load() & MapFrameFlags::Abort)
+            if (Flags.load() & MapFrameFlags::Abort) {
+                m_framePending = static_cast<bool>(Map);
                 continue;
+            }
             // The routes as the window shows them now; the GUI thread may change them meanwhile.
             m_layers->RouteContexts = Window->RouteContexts.Snapshot();
             if (!Map)
@@ -163,6 +192,7 @@ int TMapWindow__TShadowPainter::Run() {
             // Set before the lock goes, so that an Abort after it always clears it.
             if (drawn)
                 Flags.fetch_or(MapFrameFlags::FrameReady);
+            m_framePending = static_cast<bool>(Map);
         }
         if (s_afterFrameHook)
             s_afterFrameHook();

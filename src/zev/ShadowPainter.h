@@ -13,6 +13,9 @@
 // new frame starts). The view is only written with the view lock held, and the wake-up is
 // consumed under that lock before the frame is drawn, so a StartFrame that waited for a frame
 // in progress always gets its own frame.
+//
+// Other threads never read the painter's map: whether a frame is pending is published apart
+// (FramePending), because the view lock is held for as long as a frame is drawn.
 #pragma once
 
 #include "platform/classlib/TSyncObjects.h"
@@ -45,6 +48,13 @@ public:
     // A view setter's change: stops the frame, writes the view under the view lock and asks
     // for a frame by invalidating the child window.
     void ChangeView(const std::function<void(TMapWindowCore&)>& change);
+    // A frame is started, being drawn or waiting to be shown: from StartFrame until the window
+    // takes the frame's map, the frame is dropped or the painter gives it up without a map. Any
+    // thread may ask, without the view lock.
+    bool FramePending() const { return m_framePending.load(); }
+    // Under the view lock: the finished frame's map and view move into window. False, window
+    // left as it is, when the painter holds no map.
+    bool HandOverFrame(TMapWindowCore& window);
 
     // Called on the painter thread after a frame gave up the view lock and before the thread
     // waits again: lets a test force a frame start into that gap.
@@ -64,6 +74,7 @@ protected:
     const char* GetClassName() override;
     void GetWindowClass(WNDCLASS& windowClass) override;
     void Paint(TDC& dc, bool erase, TRect& rect) override;
+    void CleanupWindow() override;
     LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
     int Run() override;
 
@@ -73,6 +84,8 @@ private:
 
     bool DrawingIntoBackBuffer() const;
     void DropFrame();
+    // Ends the thread before the window goes, so that it never posts to a window being destroyed.
+    void StopThread();
 
     TGeoDb* m_chartDb;
     TMapFrameLayers m_defaultLayers;
@@ -80,4 +93,5 @@ private:
     TMapFrame m_frame;
     // The window's display mode as the frame was started (course up draws the compass).
     std::uint32_t m_windowMode = 0;
+    std::atomic<bool> m_framePending{false};
 };

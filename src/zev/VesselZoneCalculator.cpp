@@ -148,7 +148,7 @@ int TVesselZoneCalculator::Run() {
             continue;
         Event.Reset();
         RecentreNeeded = 0;
-        if (!Window || !Window->Vessel || !Window->Painter || Window->Painter->Map)
+        if (!Window || !Window->Vessel || !Window->Painter || Window->Painter->FramePending())
             continue;
         TCriticalSection::Lock viewLock(*Window->Painter);
         TCriticalSection::Lock lock(Lock);

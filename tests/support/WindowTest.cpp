@@ -102,6 +102,18 @@ int TestWindowSystem::PumpUntilIdle(int limit) {
     return count;
 }
 
+bool TestWindowSystem::PumpUntil(const std::function<bool()>& done) {
+    for (;;) {
+        PumpUntilIdle();
+        if (done())
+            return true;
+        MSG quit;
+        if (PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE))
+            return false;
+        WaitMessage();
+    }
+}
+
 void TestWindowSystem::AdvanceAndPump(DWORD milliseconds, DWORD stepMs) {
     PumpUntilIdle();
     for (DWORD done = 0; done < milliseconds;) {

@@ -26,6 +26,11 @@ public:
     // Retrieves, translates and dispatches messages until the queue is empty; returns how many.
     // Fails the test when more than `limit` arrive (a window that never validates, a loop).
     int PumpUntilIdle(int limit = 100000);
+    // Pumps until done() holds, sleeping on the queue between passes, so that the post of the
+    // thread waited for (a painter's finished frame) is what wakes it, however slow the machine.
+    // No clock ends it: a wait that never ends is the test runner's time-out. False when the
+    // loop was told to quit first (WM_QUIT stays queued for the test).
+    bool PumpUntil(const std::function<bool()>& done);
     // Advances the clock in steps and pumps after each: a periodic timer fires once a step.
     void AdvanceAndPump(DWORD milliseconds, DWORD stepMs = 10);
     // Writes the screen as a PNG file.

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -207,6 +209,36 @@ TEST(FrameworkWindow, SetupRunsBeforeTheFirstSizeAndCleanupOnDestroy) {
     EXPECT_EQ(parent->GetHandle(), nullptr);
     EXPECT_EQ(child->GetHandle(), nullptr);
     delete parent; // deletes the child object too
+}
+
+// Another thread reads a window's handle (to post to it, as a painter does) while the window's
+// thread destroys the window: it reads the window's handle or none, never a torn one, and under
+// the thread sanitizer nothing but the handle orders the two. Posts after the destruction fail.
+TEST(FrameworkWindow, AnotherThreadReadsTheHandleWhileTheWindowIsDestroyed) {
+    TestWindowSystem system;
+    TWindow window(nullptr, "read elsewhere");
+    window.Attr.X = window.Attr.Y = 0;
+    window.Attr.W = window.Attr.H = 20;
+    window.Create();
+    const HWND hwnd = window.GetHandle();
+    // Relaxed, so that these flags give no order of their own between the two threads.
+    constexpr auto relaxed = std::memory_order_relaxed;
+    std::atomic<bool> stop{false}, sawWindow{false}, sawNone{false}, sawOther{false};
+    std::thread reader([&] {
+        while (!stop.load(relaxed)) {
+            const HWND seen = window.GetHandle();
+            (seen == hwnd ? sawWindow : seen == nullptr ? sawNone : sawOther).store(true, relaxed);
+        }
+    });
+    while (!sawWindow.load(relaxed))
+        std::this_thread::yield();
+    window.Destroy();
+    while (!sawNone.load(relaxed))
+        std::this_thread::yield();
+    stop.store(true, relaxed);
+    reader.join();
+    EXPECT_FALSE(sawOther.load());
+    EXPECT_FALSE(window.PostMessage(WM_NULL));
 }
 
 TEST(FrameworkWindow, AFailedSetupFailsCreate) {

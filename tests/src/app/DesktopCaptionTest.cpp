@@ -11,8 +11,6 @@
 #include "src/zev/MapWindow.h"
 #include "tests/src/app/DesktopFixture.h"
 
-#include <chrono>
-#include <thread>
 
 namespace {
 
@@ -74,11 +72,8 @@ TEST_F(DesktopCaptionTest, SitsBelowTheMessageServerAboveTheSensorsWithBothClock
     master->position.value = GeoPoint{deg2nrm(-30.03), deg2nrm(44.98)};
     master->flags = (master->flags & ~(OV_POSITION << OV_LOST_SHIFT)) | OV_POSITION;
     TECSDesktop& d = OpenDesktop();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (d.GetFirstMapWindow()->FrontIndex == 0 && std::chrono::steady_clock::now() < deadline) {
-        windows.PumpUntilIdle();
-        std::this_thread::yield();
-    }
+    EXPECT_TRUE(windows.PumpUntil([&] { return d.GetFirstMapWindow()->FrontIndex != 0; }))
+        << "the first chart frame was adopted";
     application->IdleAction(0);
     windows.PumpUntilIdle();
     EXPECT_TRUE(windows.Screenshot(Artefact("desktop-full.png")));

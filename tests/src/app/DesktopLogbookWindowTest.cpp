@@ -17,9 +17,7 @@
 #include "src/zev/ShadowPainter.h"
 #include "tests/src/app/NavigationFixture.h"
 
-#include <chrono>
 #include <functional>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -47,15 +45,9 @@ protected:
     // The main map's window takes a new view when its painter's frame of it comes in.
     void PumpUntilTheMapSettles() {
         TMapWindow& map = Map();
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (std::chrono::steady_clock::now() < deadline) {
-            windows.PumpUntilIdle();
-            if (map.Centre == map.Painter->Centre && map.Scale == map.Painter->Scale &&
-                map.Level == map.Painter->Level)
-                return;
-            std::this_thread::yield();
-        }
-        ADD_FAILURE() << "the main map's frame did not come";
+        EXPECT_TRUE(windows.PumpUntil([&] {
+            return map.Centre == map.Painter->Centre && map.Scale == map.Painter->Scale && map.Level == map.Painter->Level;
+        })) << "the main map's frame did not come";
     }
     void ClickAndSettle(HWND control) {
         Click(control);

@@ -16,11 +16,9 @@
 
 #include "engine/chart/Pv50Db.h"
 
-#include <chrono>
 #include <initializer_list>
 #include <condition_variable>
 #include <mutex>
-#include <thread>
 
 namespace {
 
@@ -31,10 +29,8 @@ GeoPoint FedPosition(const TSectorThread& thread) {
 
 // The desktop's threads search the chart after each feed: the next feed finds them ready.
 void WaitUntilReady(std::initializer_list<const TSectorThread*> threads) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     for (const TSectorThread* thread : threads)
-        while (!thread->IsReady() && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        thread->WaitUntilReady();
 }
 
 class DesktopNavigationTest : public NavigationFixture {};
@@ -114,9 +110,7 @@ public:
     }
     // Waits until a run has started and is held, or until the thread is ready again.
     bool WaitUntil(bool ready) const {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (IsReady() != ready && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::yield();
+        WaitUntilReady(ready);
         return IsReady() == ready;
     }
 

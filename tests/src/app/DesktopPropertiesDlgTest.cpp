@@ -16,8 +16,6 @@
 #include "src/safety/SafetySectorsThread.h"
 #include "tests/src/app/NavigationFixture.h"
 
-#include <chrono>
-#include <thread>
 
 namespace {
 
@@ -53,9 +51,7 @@ protected:
     // A whole fix east of the last, once every thread is due and ready again.
     GeoPoint FeedAFix() {
         windows.Advance(TSectorFeeds::kSpacingMs + 1);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!g_safetySectorsThread->IsReady() && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        g_safetySectorsThread->WaitUntilReady();
         m_east += 1.0;
         SetVessel({.position = DemoPosition(m_east)});
         PostVessel(0);

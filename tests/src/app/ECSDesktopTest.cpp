@@ -31,12 +31,10 @@
 #include "tests/src/app/StartupWorkspace.h"
 #include "tests/support/WindowTest.h"
 
-#include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -156,12 +154,8 @@ TEST_F(DesktopTest, SetUpBuildsTheControlsZoneOnTheRightAndTheChartInTheClientZo
     EXPECT_EQ(map.left, 0);
     EXPECT_EQ(map.right, zone.left) << "the map fills what the controls zone leaves";
     EXPECT_EQ(map.Height(), kLayoutScreenH);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (d.GetFirstMapWindow()->FrontIndex == 0 && std::chrono::steady_clock::now() < deadline) {
-        windows.PumpUntilIdle();
-        std::this_thread::yield();
-    }
-    EXPECT_EQ(d.GetFirstMapWindow()->FrontIndex, 1) << "the first chart frame was adopted";
+    EXPECT_TRUE(windows.PumpUntil([&] { return d.GetFirstMapWindow()->FrontIndex == 1; }))
+        << "the first chart frame was adopted";
     windows.PumpUntilIdle();
     std::filesystem::create_directories(ZEV_SOURCE_DIR "/build/artefacts");
     EXPECT_TRUE(windows.Screenshot(ZEV_SOURCE_DIR "/build/artefacts/desktop.png"));

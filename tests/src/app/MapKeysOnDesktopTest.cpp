@@ -10,10 +10,8 @@
 #include "src/zev/ShadowPainter.h"
 #include "tests/src/app/DesktopFixture.h"
 
-#include <chrono>
 #include <memory>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -52,14 +50,9 @@ protected:
     }
     // The map window shows the painter's view.
     void Settle(TMapWindow& map) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (std::chrono::steady_clock::now() < deadline) {
-            windows.PumpUntilIdle();
-            if (map.Painter && map.Centre == map.Painter->Centre && map.Scale == map.Painter->Scale)
-                return;
-            std::this_thread::yield();
-        }
-        ADD_FAILURE() << "the map's frame did not come";
+        EXPECT_TRUE(windows.PumpUntil([&] {
+            return map.Painter && map.Centre == map.Painter->Centre && map.Scale == map.Painter->Scale;
+        })) << "the map's frame did not come";
     }
     // Through the program's own loop, which offers each key to the accelerators.
     void Type(int key) {

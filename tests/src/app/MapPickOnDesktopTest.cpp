@@ -44,14 +44,12 @@
 #include "tests/support/WindowTest.h"
 #include "tests/tools/chart-import/ImportedCharts.h"
 
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
-#include <thread>
 
 namespace {
 
@@ -140,14 +138,7 @@ protected:
         m_window->SetCentre(centre);
         PumpUntil([&] { return m_window->Centre == m_window->Painter->Centre && m_window->Map; });
     }
-    void PumpUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-        while (!done() && std::chrono::steady_clock::now() < deadline) {
-            m_windows.PumpUntilIdle();
-            std::this_thread::yield();
-        }
-        EXPECT_TRUE(done());
-    }
+    void PumpUntil(const std::function<bool()>& done) { EXPECT_TRUE(m_windows.PumpUntil(done)); }
     // The map window lies at the screen's top left corner, over the desktop. The clock moves
     // on between clicks, so that no two make a double click.
     // keys: those that work a popup menu the click shows.

@@ -32,6 +32,8 @@ protected:
     void SetVessel(const TMotion& motion) {
         TOwnVessel* master = TOwnVessel::Master();
         ASSERT_NE(master, nullptr);
+        // The map painters read the master while they draw.
+        std::lock_guard guard(TOwnVessel::Lock());
         master->position.value = motion.position;
         master->course.value = static_cast<float>(motion.courseRad);
         master->speed.value = static_cast<float>(motion.speedKn);

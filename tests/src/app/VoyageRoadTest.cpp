@@ -30,7 +30,6 @@
 #include "tests/src/app/NavigationFixture.h"
 #include "tests/src/rps/RouteFixtures.h"
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -40,7 +39,6 @@
 #include <pty.h>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -207,21 +205,12 @@ protected:
                       reinterpret_cast<LPARAM>(routes));
         windows.PumpUntilIdle();
     }
-    bool PumpUntil(const std::function<bool()>& done) {
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (std::chrono::steady_clock::now() < limit) {
-            windows.PumpUntilIdle();
-            if (done())
-                return true;
-            std::this_thread::yield();
-        }
-        return false;
-    }
+    bool PumpUntil(const std::function<bool()>& done) { return windows.PumpUntil(done); }
     // The first map's painter idle with the view it was last given.
     bool MapSettled() {
         TMapWindow* map = desktop->GetFirstMapWindow();
         return PumpUntil([map] {
-            return !(map->Painter->Flags.load() & MapFrameFlags::ViewChanged) && !map->Painter->Map;
+            return !(map->Painter->Flags.load() & MapFrameFlags::ViewChanged) && !map->Painter->FramePending();
         });
     }
     // Where a position lies on the screen in the first map's frame shown now.

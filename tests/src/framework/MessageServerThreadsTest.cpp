@@ -32,8 +32,10 @@ public:
             m_threads.emplace_back([this, kinds, kindCount, t] {
                 for (unsigned n = 0; !m_stop.load(); ++n) {
                     const DWORD kind = kinds[(n + static_cast<unsigned>(t)) % static_cast<unsigned>(kindCount)].load();
-                    if (WithMessageSink([&](TMessageSink& sink) { sink.Post(kind, 0, 0, "from a thread"); }))
+                    if (WithMessageSink([&](TMessageSink& sink) { sink.Post(kind, 0, 0, "from a thread"); })) {
                         posts.fetch_add(1);
+                        posts.notify_all();
+                    }
                     if (n % 64 == 0)
                         std::this_thread::yield();
                 }
@@ -46,15 +48,11 @@ public:
             if (thread.joinable())
                 thread.join();
     }
-    // Waits (bounded) until the threads have posted `count` more times.
+    // Waits until the threads have posted `count` more times.
     bool WaitForPosts(int count) {
         const int target = posts.load() + count;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (posts.load() < target)
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            else
-                std::this_thread::yield();
+        for (int now = posts.load(); now < target; now = posts.load())
+            posts.wait(now);
         return true;
     }
     std::atomic<int> posts{0};

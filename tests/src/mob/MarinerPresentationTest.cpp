@@ -17,7 +17,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <set>
@@ -274,7 +273,7 @@ TEST_F(MarinerDrawTest, AnAbortedFrameGivesUpWaitingForASetAnEditHolds) {
         std::thread painter([&] { finished = m_frame.Draw(m_chart, view, &layers, &flags); });
         {
             std::unique_lock lock(layers.mutex);
-            EXPECT_TRUE(layers.changed.wait_for(lock, std::chrono::seconds(30), [&] { return layers.entered; }));
+            layers.changed.wait(lock, [&] { return layers.entered; });
         }
         flags.fetch_or(MapFrameFlags::Abort);
         painter.join();

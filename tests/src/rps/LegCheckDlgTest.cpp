@@ -22,9 +22,7 @@
 #include "tests/support/SharedData.h"
 #include "tests/tools/chart-import/ImportedCharts.h"
 
-#include <chrono>
 #include <gtest/gtest.h>
-#include <thread>
 
 namespace {
 
@@ -153,12 +151,7 @@ struct LegCheckFixture : RouteDialogFixture {
     }
     // Pumps until the map window's painter has put a frame that meets `shown` on the screen.
     void WaitForFrame(const std::function<bool()>& shown) {
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!shown()) {
-            system.PumpUntilIdle();
-            ASSERT_LT(std::chrono::steady_clock::now(), limit) << "the map window drew no such frame";
-            std::this_thread::yield();
-        }
+        ASSERT_TRUE(system.PumpUntil(shown)) << "the map window drew no such frame";
     }
     void Close() {
         delete dialogHost;
@@ -175,7 +168,6 @@ struct LegCheckFixture : RouteDialogFixture {
     void PumpUntil(const std::function<bool()>& done) {
         if (dialogHost != nullptr && Dlg().GetHandle() != nullptr && progress.empty())
             progress.push_back(Text(102));
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(120);
         while (!done()) {
             MSG msg;
             if (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -188,8 +180,8 @@ struct LegCheckFixture : RouteDialogFixture {
                 }
                 continue;
             }
-            ASSERT_LT(std::chrono::steady_clock::now(), limit) << "the leg check never ended";
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            // The checking thread's progress posts wake it.
+            ::WaitMessage();
         }
     }
     bool Over() const { return Text(102).rfind("Finished", 0) == 0 || Text(105) == "Ignore"; }

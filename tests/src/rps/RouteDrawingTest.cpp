@@ -18,7 +18,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -277,7 +276,8 @@ protected:
         }
         bool WaitUntilEntered() {
             std::unique_lock lock(mutex);
-            return changed.wait_for(lock, std::chrono::seconds(30), [this] { return entered; });
+            changed.wait(lock, [this] { return entered; });
+            return entered;
         }
         std::mutex mutex;
         std::condition_variable changed;
@@ -302,14 +302,7 @@ protected:
         m_system.PumpUntilIdle();
     }
     bool PumpUntilFrameReady() {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (std::chrono::steady_clock::now() < deadline) {
-            m_system.PumpUntilIdle();
-            if (m_painter->Flags.load() & MapFrameFlags::FrameReady)
-                return true;
-            std::this_thread::yield();
-        }
-        return false;
+        return m_system.PumpUntil([this] { return (m_painter->Flags.load() & MapFrameFlags::FrameReady) != 0; });
     }
     // Pixels of the back buffer other than the frame's background.
     int RoutePixels() const {

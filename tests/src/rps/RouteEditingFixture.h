@@ -28,14 +28,12 @@
 
 #include "platform/owl/FrameWindow.h"
 
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <initializer_list>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 class RouteEditingFixture : public ::testing::Test {
@@ -197,20 +195,11 @@ public:
         m_system.PumpUntilIdle();
     }
 
-    bool PumpUntil(const std::function<bool()>& cond) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-        while (std::chrono::steady_clock::now() < deadline) {
-            m_system.PumpUntilIdle();
-            if (cond())
-                return true;
-            std::this_thread::yield();
-        }
-        return false;
-    }
+    bool PumpUntil(const std::function<bool()>& cond) { return m_system.PumpUntil(cond); }
     // The painter idle and its last frame on the screen.
     bool Settle() {
         return PumpUntil([&] {
-            return !(m_window->Painter->Flags.load() & MapFrameFlags::ViewChanged) && !m_window->Painter->Map;
+            return !(m_window->Painter->Flags.load() & MapFrameFlags::ViewChanged) && !m_window->Painter->FramePending();
         });
     }
     // A new frame of the same view, drawn from the model as it is now.

@@ -98,8 +98,11 @@ protected:
         return point;
     }
     // The painter idle with the view the window was last given.
-    bool Settled() {
-        return PumpUntil([&] { return !(PainterFlags() & MapFrameFlags::ViewChanged) && !m_window->Painter->Map; });
+    bool Settled() { return Settled(*m_window); }
+    bool Settled(const TMapWindow& window) {
+        return PumpUntil([&] {
+            return !(window.Painter->Flags.load() & MapFrameFlags::ViewChanged) && !window.Painter->FramePending();
+        });
     }
     void ClickAt(const POINT& screen) {
         Inject::Click(screen.x, screen.y);

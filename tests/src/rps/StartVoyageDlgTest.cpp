@@ -234,8 +234,9 @@ TEST_F(StartVoyageDlgTest, CancelLetsGoOfThePlanItsRouteTheShownRouteAndThePicks
 
     Open();
     ChooseRoute("Done");
-    // The windows' painters hold the route while they draw it: count once they are done.
-    EXPECT_TRUE(PumpUntil([&] { return References("Done") == 1; })) << References("Done");
+    // The windows' painters hold the route while they draw it: count once both are idle.
+    ASSERT_TRUE(Settled() && Settled(second));
+    EXPECT_EQ(References("Done"), 1);
     ASSERT_TRUE(second.RouteContexts.Find("Done"));
     Notify(TStartVoyageDlg::LastWayPointId, EN_SETFOCUS);
     ASSERT_NE(PickIn(*m_window), nullptr);
@@ -246,7 +247,8 @@ TEST_F(StartVoyageDlgTest, CancelLetsGoOfThePlanItsRouteTheShownRouteAndThePicks
     EXPECT_EQ(owner.notifications, std::vector<UINT>{1031});
     EXPECT_EQ(Dialog().GetResult(), TStartVoyageDlg::kResultCancel);
     EXPECT_EQ(Dialog().GetPlan(), nullptr);
-    EXPECT_TRUE(PumpUntil([&] { return References("Done") == 0; })) << References("Done");
+    ASSERT_TRUE(Settled() && Settled(second));
+    EXPECT_EQ(References("Done"), 0);
     EXPECT_FALSE(m_window->RouteContexts.Find("Done"));
     EXPECT_FALSE(second.RouteContexts.Find("Done"));
     EXPECT_EQ(PickIn(*m_window), nullptr);

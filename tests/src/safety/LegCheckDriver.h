@@ -9,8 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
 #include <vector>
 
 namespace LegFixtures {
@@ -51,17 +49,9 @@ public:
         m_thread.SetLevel(level);
         m_thread.StartCheck();
     }
-    // Pumps until the walk has ended or `notifications` have arrived (a safety limit of a
-    // minute keeps a broken thread from hanging the test).
+    // Pumps until the walk has ended or `notifications` have arrived: the thread's posts wake it.
     void PumpUntil(TestWindowSystem& system, bool (LegCheckDriver::*done)() const) {
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!(this->*done)()) {
-            system.PumpUntilIdle();
-            if ((this->*done)())
-                break;
-            ASSERT_LT(std::chrono::steady_clock::now(), limit) << "the leg check never reported";
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        EXPECT_TRUE(system.PumpUntil([&] { return (this->*done)(); })) << "the leg check never reported";
     }
     bool Ended() const { return m_ended; }
     bool AnyResult() const { return !m_results.empty(); }

@@ -7,7 +7,6 @@
 #include "engine/gdb/GdbQuery.h"
 #include "engine/gdb/GeoDb.h"
 
-#include <chrono>
 #include <condition_variable>
 #include <mutex>
 
@@ -22,9 +21,17 @@ public:
         m_hold = true;
         m_waiting = false;
     }
+    // Waits on the painter's arrival at the hold itself; true once it is there.
     bool WaitUntilHeld() {
         std::unique_lock lock(m_mutex);
-        return m_changed.wait_for(lock, std::chrono::seconds(30), [this] { return m_waiting; });
+        m_changed.wait(lock, [this] { return m_waiting; });
+        return m_waiting;
+    }
+    // Waits until count queries have begun.
+    bool WaitForQueries(int count) {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this, count] { return m_queries >= count; });
+        return true;
     }
     void Open() {
         std::lock_guard lock(m_mutex);
@@ -42,6 +49,7 @@ private:
         Iterator(HeldChartDb& db, TGdbQuery& query) : TGdbObjectIterator(query), m_db(db) {
             std::lock_guard lock(m_db.m_mutex);
             ++m_db.m_queries;
+            m_db.m_changed.notify_all();
         }
         TGdbObject* Next() override {
             std::unique_lock lock(m_db.m_mutex);

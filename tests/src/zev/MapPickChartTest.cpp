@@ -27,11 +27,9 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <regex>
 #include <set>
-#include <thread>
 
 namespace {
 
@@ -80,12 +78,8 @@ protected:
         m_window->Attr.W = kWidth;
         m_window->Attr.H = kHeight;
         m_window->Create();
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-        while ((!m_window->Map || m_window->FrontIndex != 1) && std::chrono::steady_clock::now() < deadline) {
-            m_system.PumpUntilIdle();
-            std::this_thread::yield();
-        }
-        EXPECT_TRUE(m_window->Map) << "the first chart frame was shown";
+        EXPECT_TRUE(m_system.PumpUntil([&] { return m_window->Map && m_window->FrontIndex == 1; }))
+            << "the first chart frame was shown";
         return *m_window;
     }
     GeoRect BoxAround(const POINT& client) {
@@ -190,11 +184,7 @@ TEST_F(MapPickChart, AWayPointOffersItsPopupMenu) {
         ASSERT_TRUE(window.ClientToGeo(pixels[i], wayPoints[i]));
     routes.WriteRoute("Harbour", {wayPoints[0], wayPoints[1], wayPoints[2]}, 50);
     window.ShowRoute("Harbour", TRouteContext("Harbour", false));
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (window.FrontIndex != 0 && std::chrono::steady_clock::now() < deadline) {
-        m_system.PumpUntilIdle();
-        std::this_thread::yield();
-    }
+    ASSERT_TRUE(m_system.PumpUntil([&] { return window.FrontIndex == 0; })) << "the frame with the route was shown";
     ASSERT_NE(window.Caption, nullptr);
     m_system.PumpUntilIdle();
     // Loaded as the route manager keeps the routes it shows.

@@ -24,11 +24,9 @@
 #include "tests/support/WindowTest.h"
 #include "tests/tools/chart-import/ImportedCharts.h"
 
-#include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
-#include <thread>
 
 namespace {
 
@@ -75,12 +73,7 @@ protected:
         m_window->Attr.W = kWidth;
         m_window->Attr.H = kHeight;
         m_window->Create();
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-        while (m_window->FrontIndex != 1 && std::chrono::steady_clock::now() < deadline) {
-            m_system.PumpUntilIdle();
-            std::this_thread::yield();
-        }
-        EXPECT_EQ(m_window->FrontIndex, 1) << "the first chart frame was shown";
+        EXPECT_TRUE(m_system.PumpUntil([&] { return m_window->FrontIndex == 1; })) << "the first chart frame was shown";
         return *m_window;
     }
     // The geographic point of a client pixel.
@@ -187,17 +180,12 @@ TEST_F(MapWindowArtefactsTest, ACourseUpFollowOfTheEmulatedOwnShip) {
         for (int shot = 1; shot <= 4; ++shot) {
             m_system.Advance(150000); // two and a half minutes: the ship leaves its zone
             ship->Step(GetTickCount());
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
             auto shown = [&] {
                 const auto& painter = *window.Painter;
-                return !(painter.Flags.load() & MapFrameFlags::ViewChanged) && !painter.Map &&
+                return !(painter.Flags.load() & MapFrameFlags::ViewChanged) && !painter.FramePending() &&
                        window.Centre == painter.Centre && window.Rotation == painter.Rotation;
             };
-            do {
-                m_system.PumpUntilIdle();
-                std::this_thread::yield();
-            } while (!shown() && std::chrono::steady_clock::now() < deadline);
-            ASSERT_TRUE(shown()) << "shot " << shot;
+            ASSERT_TRUE(m_system.PumpUntil(shown)) << "shot " << shot;
             ASSERT_NE(window.Vessel, nullptr);
             EXPECT_NE(window.Rotation, lastRotation) << "the chart turned with the ship's heading";
             lastRotation = window.Rotation;

@@ -10,11 +10,9 @@
 #include "tests/src/zev/InstalledZevResources.h"
 #include "tests/support/WindowTest.h"
 
-#include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
-#include <thread>
 
 class MapWindowFixture : public ::testing::Test {
 protected:
@@ -44,17 +42,7 @@ protected:
     }
 
     std::uint32_t PainterFlags() const { return m_window->Painter->Flags.load(); }
-    // Pumps the loop until cond holds (or the time-out fails the caller's check).
-    bool PumpUntil(const std::function<bool()>& cond) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (std::chrono::steady_clock::now() < deadline) {
-            m_system.PumpUntilIdle();
-            if (cond())
-                return true;
-            std::this_thread::yield();
-        }
-        return false;
-    }
+    bool PumpUntil(const std::function<bool()>& cond) { return m_system.PumpUntil(cond); }
 
     TestWindowSystem m_system{kScreenWidth, kScreenHeight};
     TInstalledZevResources m_resources;

@@ -54,7 +54,7 @@ protected:
         const TMapWindow& window = *m_window;
         return PumpUntil([&] {
             const auto& painter = *window.Painter;
-            return !(PainterFlags() & MapFrameFlags::ViewChanged) && !painter.Map && window.Centre == painter.Centre &&
+            return !(PainterFlags() & MapFrameFlags::ViewChanged) && !painter.FramePending() && window.Centre == painter.Centre &&
                    window.Rotation == painter.Rotation && window.Scale == painter.Scale;
         });
     }

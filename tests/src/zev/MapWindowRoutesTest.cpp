@@ -34,7 +34,7 @@ protected:
     bool Restarted() const { return (PainterFlags() & MapFrameFlags::ViewChanged) != 0; }
     // Idle again, the window showing the painter's last frame.
     bool Settled() {
-        return PumpUntil([&] { return !Restarted() && !m_window->Painter->Map; });
+        return PumpUntil([&] { return !Restarted() && !m_window->Painter->FramePending(); });
     }
 
     TRoutePalette palette;

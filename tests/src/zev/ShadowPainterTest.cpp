@@ -9,7 +9,7 @@
 #include "tests/src/zev/HeldChartDb.h"
 #include "tests/support/WindowTest.h"
 
-#include <chrono>
+#include <atomic>
 #include <condition_variable>
 #include <gtest/gtest.h>
 #include <mutex>
@@ -41,22 +41,9 @@ protected:
     }
 
     std::uint32_t Flags() const { return m_painter->Flags.load(); }
-    // Pumps the loop until the painter has a frame ready (or the time-out fails the test).
+    // Pumps the loop until the painter has a frame ready (its post wakes the loop).
     bool PumpUntilFrameReady() {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (std::chrono::steady_clock::now() < deadline) {
-            m_system.PumpUntilIdle();
-            if (Flags() & MapFrameFlags::FrameReady)
-                return true;
-            std::this_thread::yield();
-        }
-        return false;
-    }
-    bool WaitForQueries(int count) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (m_db.Queries() < count && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::yield();
-        return m_db.Queries() >= count;
+        return m_system.PumpUntil([this] { return (Flags() & MapFrameFlags::FrameReady) != 0; });
     }
     void ChangeScale(double scale) {
         m_painter->ChangeView([scale](TMapWindowCore& core) { core.Scale = scale; });
@@ -122,13 +109,13 @@ TEST_F(ShadowPainterTest, AFrameStartedWhileTheLastOneEndsIsStillDrawn) {
             return;
         inGap = true;
         changed.notify_all();
-        changed.wait_for(lock, std::chrono::seconds(30), [&] { return started; });
+        changed.wait(lock, [&] { return started; });
     };
     ChangeScale(20000);
     m_system.PumpUntilIdle();
     {
         std::unique_lock lock(mutex);
-        ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(30), [&] { return inGap; }));
+        changed.wait(lock, [&] { return inGap; });
     }
     ChangeScale(12000);
     EXPECT_TRUE(m_painter->StartFrame(nullptr, nullptr, nullptr, nullptr));
@@ -137,9 +124,58 @@ TEST_F(ShadowPainterTest, AFrameStartedWhileTheLastOneEndsIsStillDrawn) {
         started = true;
         changed.notify_all();
     }
-    EXPECT_TRUE(WaitForQueries(2));
+    EXPECT_TRUE(m_db.WaitForQueries(2));
     ASSERT_TRUE(PumpUntilFrameReady());
     EXPECT_EQ(m_painter->Map->scale(), 12000);
+}
+
+// Other threads ask whether a frame is pending without the view lock, which a frame holds while
+// it is drawn: from its start (before the thread has woken) until the window takes it or it is
+// dropped.
+TEST_F(ShadowPainterTest, AFrameIsPendingFromItsStartUntilTheWindowTakesItOrItIsDropped) {
+    EXPECT_FALSE(m_painter->FramePending());
+    m_db.Hold();
+    ChangeScale(20000);
+    m_system.PumpUntilIdle();
+    EXPECT_TRUE(m_painter->FramePending()) << "started";
+    ASSERT_TRUE(m_db.WaitUntilHeld());
+    EXPECT_TRUE(m_painter->FramePending()) << "being drawn";
+    m_db.Open();
+    ASSERT_TRUE(PumpUntilFrameReady());
+    EXPECT_TRUE(m_painter->FramePending()) << "ready, not yet shown";
+    ASSERT_TRUE(m_painter->HandOverFrame(m_window));
+    EXPECT_FALSE(m_painter->FramePending()) << "shown";
+    EXPECT_EQ(m_window.Map->scale(), 20000);
+    EXPECT_FALSE(m_painter->HandOverFrame(m_window)) << "a frame is handed over once";
+
+    ChangeScale(30000);
+    m_system.PumpUntilIdle();
+    EXPECT_TRUE(m_painter->FramePending()) << "the next one started";
+    m_painter->Abort();
+    EXPECT_FALSE(m_painter->FramePending()) << "dropped";
+}
+
+// The thread posts each finished frame to the painter's window: it ends before that window is
+// destroyed, so that no post meets a window half gone.
+TEST_F(ShadowPainterTest, DestroyingThePainterEndsItsThreadWhileItsWindowLives) {
+    TMapWindow__TShadowPainter* painter = m_painter.get();
+    const HWND painterWindow = painter->GetHandle();
+    std::atomic<bool> inGap{false};
+    std::atomic<int> windowAtEnd{-1};
+    TMapWindow__TShadowPainter::s_afterFrameHook = [&] {
+        inGap = true;
+        inGap.notify_all();
+        // The frame's post waits until the painter is being destroyed (which aborts the frames).
+        while (!(painter->Flags.load() & MapFrameFlags::Abort) && ::IsWindow(painterWindow))
+            std::this_thread::yield();
+        windowAtEnd = ::IsWindow(painterWindow) ? 1 : 0;
+    };
+    ChangeScale(20000);
+    m_system.PumpUntilIdle();
+    inGap.wait(false);
+    m_painter.reset();
+    EXPECT_EQ(windowAtEnd.load(), 1) << "the thread was told to end while the window lived";
+    EXPECT_FALSE(::IsWindow(painterWindow));
 }
 
 TEST_F(ShadowPainterTest, ViewChangesHammeringRunningFramesEndInTheLastView) {
