@@ -59,6 +59,9 @@ TMessageServer::TView::~TView() = default;
 
 void TMessageServer::TView::SetupWindow() {
     TDialogCorrectFont::SetupWindow();
+    // The rescale sizes the dialog before it places the controls, so the size handler saw the
+    // tree where the template's units put it; the rescale then shrank what it had made.
+    FitTree(GetClientRect().Size());
     m_lastRefresh = Now();
     FillCombo();
     FillTree(m_selectedClass, TVI_ROOT, true);
@@ -232,6 +235,10 @@ void TMessageServer::TView::ItemDeleted(NMTREEVIEW& change) {
 
 void TMessageServer::TView::EvSize(UINT sizeType, const TSize& size) {
     TDialogCorrectFont::EvSize(sizeType, size);
+    FitTree(size);
+}
+
+void TMessageServer::TView::FitTree(const TSize& size) {
     if (m_tree->GetHandle() == nullptr)
         return;
     RECT rect = m_tree->GetWindowRect();

@@ -52,6 +52,9 @@ private:
     void* AppendMessage(void* parentItem, TMessage* message);
     void FullRefresh();
     bool Locked() const;
+    // The tree keeps its left and top offset and fills the rest of the client area, leaving a
+    // margin as wide as its left offset on the right and at the bottom.
+    void FitTree(const TSize& client);
 
     TMessageServer* m_server;
     TComboBox* m_combo;

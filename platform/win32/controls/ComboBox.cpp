@@ -92,6 +92,8 @@ private:
     LRESULT OnGetDroppedControlRect(RECT* rect) const;
     LRESULT OnEditSelection(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT OnItemHeight(UINT message, WPARAM wParam, LPARAM lParam);
+    // A drop-down box is always as tall as its selection field, whatever height it is given.
+    void KeepFieldHeight(WINDOWPOS& pos) const;
     void SetFont(HFONT font);
     RECT ButtonRect() const;
     void Layout();
@@ -499,6 +501,7 @@ LRESULT ComboBoxControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DESTROY: OnDestroy(); return 0;
     case WM_SETFONT: OnSetFont(wParam, lParam); return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(m_font);
+    case WM_WINDOWPOSCHANGING: KeepFieldHeight(*reinterpret_cast<WINDOWPOS*>(lParam)); return 0;
     case WM_SIZE: Layout(); Redraw(); return 0;
     case WM_ENABLE: OnEnable(wParam != 0); return 0;
     case WM_ERASEBKGND: return 1;
@@ -540,6 +543,13 @@ void ComboBoxControl::OnDestroy() {
     if (m_list && !Simple())
         DestroyWindow(m_list);
     m_list = nullptr;
+}
+
+// A field shorter than its font cuts its text and lets the focus frame run through it; the
+// dropped list keeps the height the box was made with.
+void ComboBoxControl::KeepFieldHeight(WINDOWPOS& pos) const {
+    if (!Simple() && !(pos.flags & SWP_NOSIZE))
+        pos.cy = m_fieldHeight;
 }
 
 void ComboBoxControl::OnSetFont(WPARAM wParam, LPARAM lParam) {

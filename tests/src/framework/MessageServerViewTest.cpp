@@ -7,6 +7,7 @@
 #include "platform/owl/TreeWindow.h"
 #include "platform/win32/resources/DialogTemplate.h"
 #include "platform/win32/resources/ResourceTable.h"
+#include "src/FontLoader.h"
 #include "src/framework/MessageLine.h"
 #include "src/framework/PVDialogZone.h"
 #include "tests/src/framework/LayoutFixture.h"
@@ -111,6 +112,38 @@ TEST(MessageServerView, ListsTheClassesAndTheirMessages) {
     EXPECT_EQ(lines[3].size(), kMessageLineSize - 1);
     std::filesystem::create_directories("build/artefacts");
     EXPECT_TRUE(f.system.Screenshot("build/artefacts/message-viewer.png"));
+}
+
+// At the application's small font the rescale sized the dialog before it placed the controls:
+// the size handler fitted the tree where the template's units had put it, and the rescale then
+// shrank that tree again, to two rows; and the combo box's field came out lower than its font,
+// its text cut and crossed by the focus frame.
+TEST(MessageServerView, AtTheSmallFontTheTreeFillsTheDialogAndTheFieldHoldsItsText) {
+    LoadFont(SMALL_FONT, nullptr);
+    ASSERT_NE(GetSmallFont(), nullptr);
+    {
+        ViewerFixture f;
+        f.Open();
+        const HWND dialog = f.viewer->GetHandle();
+        RECT tree = f.viewer->Tree()->GetWindowRect();
+        ::MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&tree), 2);
+        RECT client{};
+        ::GetClientRect(dialog, &client);
+        EXPECT_GT(tree.left, 0);
+        EXPECT_EQ(client.right - tree.right, tree.left);
+        EXPECT_EQ(client.bottom - tree.bottom, tree.left);
+
+        TEXTMETRIC metrics{};
+        const HDC dc = ::GetDC(dialog);
+        const HGDIOBJ old = ::SelectObject(dc, GetSmallFont());
+        ::GetTextMetrics(dc, &metrics);
+        ::SelectObject(dc, old);
+        ::ReleaseDC(dialog, dc);
+        const RECT combo = f.viewer->Combo()->GetWindowRect();
+        EXPECT_GT(combo.bottom - combo.top, metrics.tmHeight);
+        EXPECT_TRUE(f.system.Screenshot("build/artefacts/message-viewer-small-font.png"));
+    }
+    FreeFonts();
 }
 
 TEST(MessageServerView, KeepsCurrentAtIdleUnlessLocked) {

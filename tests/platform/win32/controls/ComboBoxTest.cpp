@@ -266,3 +266,30 @@ TEST(ComboBox, SimpleShowsItsListAlwaysAndTellsDoubleClicks) {
     EXPECT_EQ(SendMessageA(combo, CB_SHOWDROPDOWN, TRUE, 0), TRUE);
     EXPECT_EQ(SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0), FALSE) << "a simple combo box never drops";
 }
+
+// A dialog that rescales its controls gave the field a height under its font's: the text was cut
+// and the focus frame ran through it. The field keeps its font's height whatever it is given,
+// and the dropped list keeps the height the box was made with.
+TEST(ComboBox, ADropDownFieldKeepsItsFontsHeightWhenResized) {
+    DropListFixture f;
+    RECT made{};
+    GetWindowRect(f.combo, &made);
+    const int field = made.bottom - made.top;
+    const int itemsHeight = 4 * static_cast<int>(SendMessageA(f.combo, CB_GETITEMHEIGHT, 0, 0));
+    for (int height : {field / 2, 3, field + 40}) {
+        SCOPED_TRACE(height);
+        SetWindowPos(f.combo, nullptr, 12, 14, 120, height, SWP_NOZORDER | SWP_NOACTIVATE);
+        RECT now{};
+        GetWindowRect(f.combo, &now);
+        EXPECT_EQ(now.bottom - now.top, field);
+        EXPECT_EQ(now.right - now.left, 120) << "the width is the caller's";
+        EXPECT_EQ(SendMessageA(f.combo, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0), field);
+        f.ClickField();
+        ASSERT_TRUE(ListShown());
+        RECT list{};
+        GetClientRect(DroppedList(), &list);
+        EXPECT_GE(list.bottom - list.top, itemsHeight) << "every entry still in the dropped list";
+        Inject::KeyPress(VK_ESCAPE);
+        f.system.PumpUntilIdle();
+    }
+}
