@@ -38,9 +38,12 @@ void TDeferredProfileWriter::Set(const char* fileName, const char* section,
     {
         std::lock_guard guard(m_lock);
         for (const auto& [key, value] : keyValues) {
-            auto same = std::find_if(m_pending.begin(), m_pending.end(), [&](const TValue& pending) {
-                return pending.file == file && pending.section == section && pending.key == key;
-            });
+            // The lambda captures the binding by an init-capture: clang before 16 cannot capture a
+            // structured binding itself.
+            auto same =
+                std::find_if(m_pending.begin(), m_pending.end(), [&, key = key](const TValue& pending) {
+                    return pending.file == file && pending.section == section && pending.key == key;
+                });
             if (same != m_pending.end())
                 same->value = value;
             else
