@@ -13,6 +13,7 @@
 #include "src/zev/MapWindow.h"
 #include "src/zev/ShadowPainter.h"
 #include "tests/src/zev/HeldChartDb.h"
+#include "tests/src/zev/InstalledZevResources.h"
 #include "tests/support/WindowTest.h"
 
 #include <benchmark/benchmark.h>
@@ -82,6 +83,7 @@ public:
 private:
     NVS::TNaviSource m_gps{NVS::TalkerCode("GP"), "GPS", true};
     TestWindowSystem m_system{kWidth, kHeight};
+    TInstalledZevResources m_resources; // the map window's caption menu
     HeldChartDb m_db;
     GeoPoint m_centre{deg2nrm(-76.4), deg2nrm(38.9)};
 };

@@ -8,6 +8,7 @@
 #include "src/navigation/Vessel.h"
 #include "src/zev/MapWindow.h"
 #include "src/zev/MapWindowSpriteStack.h"
+#include "tests/src/zev/InstalledZevResources.h"
 #include "tests/support/WindowTest.h"
 
 #include <benchmark/benchmark.h>
@@ -36,6 +37,7 @@ struct Scene {
     }
 
     TestWindowSystem system{kWidth, kHeight};
+    TInstalledZevResources resources; // the map window's caption menu
     TMapWindow window{nullptr, 10000.0, kCentre, 5};
 };
 
