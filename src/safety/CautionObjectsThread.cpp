@@ -33,8 +33,12 @@ TCautionObjectsThread::~TCautionObjectsThread() {
 }
 
 void TCautionObjectsThread::Pass() {
-    if (!IsMessageSinkInstalled())
+    if (!IsMessageSinkInstalled()) {
+        // Nowhere to tell of cautions: nothing is searched, and the thread is ready again.
+        TCriticalSection::Lock lock(Lock());
+        EndRun();
         return;
+    }
     {
         TCriticalSection::Lock lock(Lock());
         BeginRun();

@@ -21,6 +21,11 @@ TSectorThread::TSectorThread(std::string name, const TSectorCharts& charts, HWND
 void TSectorThread::Feed(const TSectorParams& params) {
     TCriticalSection::Lock lock(Lock());
     input = params;
+    // Busy from the feed on, not from the run's start: a low-priority worker can take a while
+    // to begin, and until then the desktop must not see it ready for another feed, nor a waiter
+    // take the last run's results for this one's.
+    m_ready.store(false);
+    m_ready.notify_all();
     Wake();
 }
 

@@ -3,9 +3,10 @@
 // post the result to the window).
 //
 // Protocol: the desktop feeds a thread only while it is ready, at most every 10 s: under Lock()
-// it writes `input`, then wakes the thread (Feed does both). A run takes the lock for its whole
-// length, clears ready, replaces the results, sets ready again, releases the lock and posts
-// (message, wParam, lParam) to the window. The desktop reads the results under the lock.
+// it writes `input`, clears ready and wakes the thread (Feed does all three). A run takes the
+// lock for its whole length, clears ready, replaces the results, sets ready again, releases the
+// lock and posts (message, wParam, lParam) to the window. Every pass ends ready, whether or not
+// it searched. The desktop reads the results under the lock.
 #pragma once
 
 #include "engine/geo/GeoCover.h"
@@ -53,11 +54,13 @@ enum class TSectorOutcome {
 
 class TSectorThread : public TWakeableThread {
 public:
-    // Writes the input under the lock and starts a run.
+    // Writes the input under the lock, clears ready and starts a run.
     void Feed(const TSectorParams& params);
-    // True while no run is in progress; read by the desktop before it takes the lock.
+    // True while no run is in progress or fed and yet to begin; read by the desktop before it
+    // takes the lock.
     bool IsReady() const { return m_ready.load(); }
-    // Blocks until IsReady() is ready (a run's start or end wakes it).
+    // Blocks until IsReady() is ready (a feed, a run's start or its end wakes it): after a Feed,
+    // WaitUntilReady() returns once that feed's run has ended.
     void WaitUntilReady(bool ready = true) const {
         for (bool now = m_ready.load(); now != ready; now = m_ready.load())
             m_ready.wait(now);

@@ -233,6 +233,27 @@ TEST_F(SectorThreadTest, DangerMessagesLiveFromTheFirstDangerThreadToTheLast) {
     EXPECT_EQ(sink.Registered(), 0u);
 }
 
+// A fed thread is busy from the feed on, not from its run's start: while its worker has yet to
+// begin (here held off by the lock the test keeps), the desktop sees it busy and feeds it no
+// other input, and waiting for it to be ready waits for that feed's run.
+TEST_F(SectorThreadTest, AFedThreadIsBusyUntilTheRunOfThatFeedHasEnded) {
+    FakeMessageSink sink;
+    TSafetySectorsThread safety(Charts(), m_window, m_message, 0x7f00, 0);
+    TDangerSectorsThread danger(Charts(), m_window, m_message, 0x7f01, 0);
+    TCautionObjectsThread caution(Charts(), m_window, m_message, 0x7f02, 0);
+    for (TSectorThread* thread : {static_cast<TSectorThread*>(&safety), static_cast<TSectorThread*>(&danger),
+                                  static_cast<TSectorThread*>(&caution)}) {
+        {
+            TCriticalSection::Lock lock(thread->Lock());
+            thread->Feed(Params(SouthOfWreck(0.5), 6.0, 6.0));
+            EXPECT_FALSE(thread->IsReady()) << "fed, its run not begun";
+        }
+        thread->WaitUntilReady();
+        TCriticalSection::Lock lock(thread->Lock());
+        EXPECT_EQ(thread->outcome, TSectorOutcome::Searched) << "the feed's run has ended";
+    }
+}
+
 TEST_F(SectorThreadTest, DeletingAThreadWhileItSearchesWaitsForTheSearch) {
     FakeMessageSink sink;
     for (int round = 0; round < 6; ++round) {
@@ -242,9 +263,11 @@ TEST_F(SectorThreadTest, DeletingAThreadWhileItSearchesWaitsForTheSearch) {
         for (TSectorThread* thread : {static_cast<TSectorThread*>(safety.get()), static_cast<TSectorThread*>(danger.get()),
                                       static_cast<TSectorThread*>(caution.get())})
             thread->Feed(Params(SouthOfWreck(0.5), 12.0, 10.0));
-        if (round % 2 == 1) // mostly while a search runs
-            for (int i = 0; i < 100000 && safety->IsReady() && danger->IsReady(); ++i)
+        if (round % 2 == 1) // mostly while a search runs: a run holds its thread's lock
+            for (int i = 0; i < 100000 && safety->Lock().TryEnter(); ++i) {
+                safety->Lock().Leave();
                 std::this_thread::yield();
+            }
         safety.reset();
         danger.reset();
         caution.reset();
