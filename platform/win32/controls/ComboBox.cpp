@@ -478,7 +478,7 @@ void ComboBoxControl::Paint() {
         } else {
             if (highlight) {
                 FillRect(hdc, &text, GetSysColorBrush(COLOR_HIGHLIGHT));
-                textColor = GetSysColor(COLOR_HIGHLIGHTTEXT);
+                textColor = ReadableTextColour(hdc, GetSysColor(COLOR_HIGHLIGHTTEXT), GetSysColor(COLOR_HIGHLIGHT));
             }
             HGDIOBJ oldFont = SelectObject(hdc, m_font ? static_cast<HGDIOBJ>(m_font) : GetStockObject(SYSTEM_FONT));
             SetBkMode(hdc, TRANSPARENT);
