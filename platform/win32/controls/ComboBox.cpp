@@ -488,8 +488,10 @@ void ComboBoxControl::Paint() {
             DrawTextA(hdc, label.c_str(), static_cast<int>(label.size()), &inner,
                       DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_LEFT);
             SelectObject(hdc, oldFont);
+            // Round the highlight, on the ring the field leaves free, not over the text's cell.
+            RECT ring{text.left - 1, text.top - 1, text.right + 1, text.bottom + 1};
             if (highlight)
-                DrawFocusRect(hdc, &text);
+                DrawFocusRect(hdc, &ring);
         }
     }
     EndPaint(m_hwnd, &ps);

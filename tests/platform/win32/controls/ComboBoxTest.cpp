@@ -347,3 +347,27 @@ TEST(ComboBox, AFocusedFieldsTextStandsOutFromTheHighlight) {
     }
     ResetSysColors();
 }
+
+// The focus frame of a drop list goes round its highlighted text, not through it: at the small
+// font the frame's dots ran over the text's top and bottom rows and cut the descenders.
+TEST(ComboBox, TheFocusFrameLiesOutsideTheHighlightedText) {
+    DropListFixture f;
+    SendMessageA(f.combo, CB_SETCURSEL, 2, 0); // "Dusk": no descender reaches the cell's bottom row
+    SetFocus(f.combo);
+    f.system.PumpUntilIdle();
+    RECT client{};
+    GetClientRect(f.combo, &client);
+    const int highlight = f.system.PixelAt(ControlFixture::OnScreen(f.combo, client.right / 2, client.bottom / 2).x,
+                                           ControlFixture::OnScreen(f.combo, client.right / 2, client.bottom / 2).y);
+    // The text's cell: inside the 2-pixel edge and the 1-pixel ring round the highlight.
+    const int left = 3, right = client.right - GetSystemMetrics(SM_CXVSCROLL) - 4;
+    for (int y : {3, static_cast<int>(client.bottom) - 4}) {
+        SCOPED_TRACE(y);
+        int others = 0;
+        for (int x = left + 1; x < right; ++x) {
+            const POINT at = ControlFixture::OnScreen(f.combo, x, y);
+            others += f.system.PixelAt(at.x, at.y) != highlight;
+        }
+        EXPECT_EQ(others, 0) << "the text cell's edge row is all highlight";
+    }
+}
