@@ -478,7 +478,7 @@ void ComboBoxControl::Paint() {
         } else {
             if (highlight) {
                 FillRect(hdc, &text, GetSysColorBrush(COLOR_HIGHLIGHT));
-                textColor = GetSysColor(COLOR_HIGHLIGHTTEXT);
+                textColor = ReadableTextColour(hdc, GetSysColor(COLOR_HIGHLIGHTTEXT), GetSysColor(COLOR_HIGHLIGHT));
             }
             HGDIOBJ oldFont = SelectObject(hdc, m_font ? static_cast<HGDIOBJ>(m_font) : GetStockObject(SYSTEM_FONT));
             SetBkMode(hdc, TRANSPARENT);
@@ -488,8 +488,10 @@ void ComboBoxControl::Paint() {
             DrawTextA(hdc, label.c_str(), static_cast<int>(label.size()), &inner,
                       DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_LEFT);
             SelectObject(hdc, oldFont);
+            // Round the highlight, on the ring the field leaves free, not over the text's cell.
+            RECT ring{text.left - 1, text.top - 1, text.right + 1, text.bottom + 1};
             if (highlight)
-                DrawFocusRect(hdc, &text);
+                DrawFocusRect(hdc, &ring);
         }
     }
     EndPaint(m_hwnd, &ps);

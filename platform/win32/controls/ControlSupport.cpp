@@ -2,8 +2,10 @@
 
 #include "platform/win32/controls/ScrollBar.h"
 #include "platform/win32/gdi/Brushes.h"
+#include "platform/win32/gdi/Colors.h"
 #include "platform/win32/gdi/DeviceContext.h"
 #include "platform/win32/gdi/GdiObjects.h"
+#include "platform/win32/gdi/Palettes.h"
 #include "platform/win32/gdi/Rectangles.h"
 #include "platform/win32/gdi/Text.h"
 #include "platform/win32/window/Cursors.h"
@@ -14,7 +16,9 @@
 #include "platform/win32/window/WindowData.h"
 #include "platform/win32/window/WindowTree.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 
 void NotifyParent(HWND control, WORD code) {
     HWND parent = GetParent(control);
@@ -41,6 +45,37 @@ void FillSolidRect(HDC hdc, const RECT& rect, COLORREF colour) {
     HBRUSH brush = CreateSolidBrush(colour);
     FillRect(hdc, &rect, brush);
     DeleteObject(brush);
+}
+
+namespace {
+
+// The relative luminance of a colour (0 black to 1 white).
+double Luminance(COLORREF colour) {
+    auto linear = [](int channel) {
+        const double v = channel / 255.0;
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(GetRValue(colour)) + 0.7152 * linear(GetGValue(colour)) + 0.0722 * linear(GetBValue(colour));
+}
+
+// The contrast ratio of two luminances, from 1 (none) to 21 (black on white).
+double ContrastRatio(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
+
+// Below this ratio text is hard to read (a small font on a bridge, at night).
+constexpr double kReadableContrast = 4.5;
+
+} // namespace
+
+COLORREF ReadableTextColour(HDC hdc, COLORREF text, COLORREF ground) {
+    const COLORREF shownGround = GetNearestColor(hdc, ground);
+    const COLORREF shownText = GetNearestColor(hdc, text);
+    if (shownGround == CLR_INVALID || shownText == CLR_INVALID)
+        return text;
+    const double groundLuminance = Luminance(shownGround);
+    if (ContrastRatio(Luminance(shownText), groundLuminance) >= kReadableContrast)
+        return text;
+    return ContrastRatio(0.0, groundLuminance) >= ContrastRatio(1.0, groundLuminance) ? RGB(0, 0, 0)
+                                                                                       : RGB(255, 255, 255);
 }
 
 TEXTMETRICA FontMetricsOn(HWND hwnd, HFONT font) {

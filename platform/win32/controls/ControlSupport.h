@@ -22,6 +22,11 @@ char MnemonicOf(std::string_view label);
 // Fills the rectangle with a solid colour.
 void FillSolidRect(HDC hdc, const RECT& rect, COLORREF colour);
 
+// The colour to draw text in on `ground`: `text` itself when the device shows the two apart,
+// else black or white, whichever it shows further from the ground. A palette display may show a
+// system colour pair (the highlight and its text) as two dark colours.
+COLORREF ReadableTextColour(HDC hdc, COLORREF text, COLORREF ground);
+
 // The metrics of `font` as the window's device context shows it.
 TEXTMETRICA FontMetricsOn(HWND hwnd, HFONT font);
 

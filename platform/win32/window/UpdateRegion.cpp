@@ -283,7 +283,34 @@ BOOL GetUpdateRect(HWND hwnd, LPRECT rect, BOOL erase) {
     return empty ? FALSE : TRUE;
 }
 
+namespace {
+
+// The ancestors of a window, outermost first, that owe a paint and draw over it: without
+// WS_CLIPCHILDREN their erase and paint reach into their children.
+std::vector<HWND> LockedAncestorsOwingPaintOver(const Window& w) {
+    std::vector<HWND> owing;
+    const HWND desktop = DesktopHwnd();
+    for (Window* a = LockedWindow(w.parent); a && a->hwnd != desktop; a = LockedWindow(a->parent))
+        if (!(a->style & WS_CLIPCHILDREN) && a->threadId == w.threadId && NeedsPaint(*a))
+            owing.insert(owing.begin(), a->hwnd);
+    return owing;
+}
+
+void SendOwedPaint(HWND hwnd) {
+    if (TakeFrameOnlyUpdate(hwnd)) {
+        SendMessageA(hwnd, WM_NCPAINT, 1, 0);
+        return;
+    }
+    SendMessageA(hwnd, WM_PAINT, 0, 0);
+}
+
+} // namespace
+
+// A window painted at once paints after the ancestors that owe a paint over it, as the message
+// loop orders them: painted first, it would be wiped by their erase, and nothing would paint it
+// again.
 BOOL UpdateWindow(HWND hwnd) {
+    std::vector<HWND> ancestors;
     {
         WindowGuard guard(WindowLock());
         Window* w = LockedWindow(hwnd);
@@ -291,12 +318,18 @@ BOOL UpdateWindow(HWND hwnd) {
             return FALSE;
         if (w->threadId != GetCurrentThreadId() || !LockedIsShown(*w) || !NeedsPaint(*w))
             return TRUE;
+        ancestors = LockedAncestorsOwingPaintOver(*w);
     }
-    if (TakeFrameOnlyUpdate(hwnd)) {
-        SendMessageA(hwnd, WM_NCPAINT, 1, 0);
-        return TRUE;
+    for (HWND ancestor : ancestors)
+        if (IsWindow(ancestor))
+            SendOwedPaint(ancestor);
+    {
+        WindowGuard guard(WindowLock());
+        Window* w = LockedWindow(hwnd);
+        if (!w || !LockedIsShown(*w) || !NeedsPaint(*w))
+            return TRUE;
     }
-    SendMessageA(hwnd, WM_PAINT, 0, 0);
+    SendOwedPaint(hwnd);
     return TRUE;
 }
 

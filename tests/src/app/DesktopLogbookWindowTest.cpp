@@ -17,7 +17,9 @@
 #include "src/zev/ShadowPainter.h"
 #include "tests/src/app/NavigationFixture.h"
 
+#include <algorithm>
 #include <functional>
+#include <set>
 #include <vector>
 
 namespace {
@@ -171,6 +173,43 @@ TEST_F(DesktopLogbookWindowTest, GoToAndPlaybackShowTheEventsOnTheMainMap) {
     window = nullptr;
     EXPECT_FALSE(IsWindow(again));
     EXPECT_EQ(WorkMode(), TMapCaption::Navigation);
+}
+
+// The key selects the newest event as it opens the window: the list painted that row at once,
+// before the dialog and its zone, whose paint then wiped the whole list.
+TEST_F(DesktopLogbookWindowTest, TheKeyOpensTheWindowWithItsRowsShown) {
+    TECSDesktop& d = OpenDesktop();
+    windows.Advance(2001);
+    SetVessel({.position = DemoPosition(0.0), .courseRad = 1.5708, .speedKn = 10.0});
+    PostVessel(0);
+    d.StartVoyage(nullptr);
+    windows.PumpUntilIdle();
+    ASSERT_NE(g_logBook, nullptr);
+    for (int i = 0; i < 3; ++i) {
+        windows.Advance(2001);
+        SetVessel({.position = DemoPosition(1.0 + i), .courseRad = 1.5708, .speedKn = 10.0});
+        PostVessel(0);
+        d.LogQuickEvent();
+    }
+    windows.PumpUntilIdle();
+    Click(Key(TKeys::LogBookId));
+    ASSERT_NE(window, nullptr);
+    windows.PumpUntilIdle();
+    TPVLogGrid& grid = Dialog().Grid();
+    ASSERT_EQ(grid.GetItemCount(), 4);
+    for (int row = 0; row < 4; ++row) {
+        SCOPED_TRACE(row);
+        TRect rect;
+        ASSERT_TRUE(grid.GetItemRect(row, &rect, LVIR_BOUNDS));
+        POINT origin{rect.left, rect.top};
+        ClientToScreen(grid.GetHandle(), &origin);
+        const int width = std::min(rect.Width(), grid.GetClientRect().Width());
+        std::set<int> colours;
+        for (int y = origin.y; y < origin.y + rect.Height(); ++y)
+            for (int x = origin.x; x < origin.x + width; ++x)
+                colours.insert(windows.PixelAt(x, y));
+        EXPECT_GT(colours.size(), 1u) << "the row's texts are on the screen";
+    }
 }
 
 } // namespace

@@ -1,10 +1,13 @@
 #include "platform/win32/controls/ComboBox.h"
 #include "platform/win32/controls/ListBox.h"
 
+#include "platform/win32/gdi/Screen.h"
 #include "tests/platform/win32/controls/EditFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace {
@@ -14,6 +17,19 @@ const char* const kPalettes[] = {"Day", "Twilight", "Dusk", "Night"};
 
 LRESULT Add(HWND combo, const char* text) {
     return SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+}
+
+// The contrast ratio of two colours (1 to 21) by their relative luminance.
+double Contrast(const PALETTEENTRY& a, const PALETTEENTRY& b) {
+    auto luminance = [](const PALETTEENTRY& e) {
+        auto linear = [](BYTE c) {
+            const double v = c / 255.0;
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(e.peRed) + 0.7152 * linear(e.peGreen) + 0.0722 * linear(e.peBlue);
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 HWND DroppedList() { return FindWindowA("ComboLBox", nullptr); }
@@ -291,5 +307,67 @@ TEST(ComboBox, ADropDownFieldKeepsItsFontsHeightWhenResized) {
         EXPECT_GE(list.bottom - list.top, itemsHeight) << "every entry still in the dropped list";
         Inject::KeyPress(VK_ESCAPE);
         f.system.PumpUntilIdle();
+    }
+}
+
+// The field of a focused drop list is highlighted; its text stays readable on the highlight
+// whatever the screen makes of the highlight text colour: the message viewer's class showed dark
+// text on navy.
+TEST(ComboBox, AFocusedFieldsTextStandsOutFromTheHighlight) {
+    const struct Row {
+        const char* name;
+        COLORREF highlightText;
+    } rows[] = {{"the classic white", RGB(255, 255, 255)},
+                {"a dark red", RGB(128, 0, 0)},
+                {"the highlight's own navy", RGB(0, 0, 128)}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const INT elements[] = {COLOR_HIGHLIGHT, COLOR_HIGHLIGHTTEXT};
+        const COLORREF colours[] = {RGB(0, 0, 128), row.highlightText};
+        ASSERT_TRUE(SetSysColors(2, elements, colours));
+        DropListFixture f;
+        SetFocus(f.combo);
+        f.system.PumpUntilIdle();
+        RECT client{};
+        GetClientRect(f.combo, &client);
+        // Inside the focus frame, left of the button: the ground at its right end, the text at
+        // its left.
+        const POINT ground = ControlFixture::OnScreen(f.combo, client.right - GetSystemMetrics(SM_CXVSCROLL) - 8,
+                                                      client.bottom / 2);
+        const auto palette = Screen::Instance().Palette();
+        const PALETTEENTRY groundColour = palette[static_cast<std::size_t>(f.system.PixelAt(ground.x, ground.y))];
+        double best = 1;
+        for (int y = 5; y < client.bottom - 5; ++y)
+            for (int x = 6; x < client.right / 2; ++x) {
+                const POINT at = ControlFixture::OnScreen(f.combo, x, y);
+                best = std::max(best, Contrast(palette[static_cast<std::size_t>(f.system.PixelAt(at.x, at.y))],
+                                               groundColour));
+            }
+        EXPECT_GE(best, 4.5) << "the text against the highlight";
+    }
+    ResetSysColors();
+}
+
+// The focus frame of a drop list goes round its highlighted text, not through it: at the small
+// font the frame's dots ran over the text's top and bottom rows and cut the descenders.
+TEST(ComboBox, TheFocusFrameLiesOutsideTheHighlightedText) {
+    DropListFixture f;
+    SendMessageA(f.combo, CB_SETCURSEL, 2, 0); // "Dusk": no descender reaches the cell's bottom row
+    SetFocus(f.combo);
+    f.system.PumpUntilIdle();
+    RECT client{};
+    GetClientRect(f.combo, &client);
+    const int highlight = f.system.PixelAt(ControlFixture::OnScreen(f.combo, client.right / 2, client.bottom / 2).x,
+                                           ControlFixture::OnScreen(f.combo, client.right / 2, client.bottom / 2).y);
+    // The text's cell: inside the 2-pixel edge and the 1-pixel ring round the highlight.
+    const int left = 3, right = client.right - GetSystemMetrics(SM_CXVSCROLL) - 4;
+    for (int y : {3, static_cast<int>(client.bottom) - 4}) {
+        SCOPED_TRACE(y);
+        int others = 0;
+        for (int x = left + 1; x < right; ++x) {
+            const POINT at = ControlFixture::OnScreen(f.combo, x, y);
+            others += f.system.PixelAt(at.x, at.y) != highlight;
+        }
+        EXPECT_EQ(others, 0) << "the text cell's edge row is all highlight";
     }
 }

@@ -210,4 +210,40 @@ TEST_F(PaintTest, AWindowDcKeptForLongClipsByTheWindowsAsTheyAreWhenItDraws) {
     ReleaseDC(map, kept);
 }
 
+// A list that moves its selection paints at once (UpdateWindow) while the dialog it lies in,
+// just shown, still owes its own paint: the dialog's later erase, which no WS_CLIPCHILDREN
+// keeps off its children, wiped the list, and nothing painted it again until a click. A window
+// painted at once paints after the ancestors that owe a paint over it.
+TEST_F(PaintTest, AChildPaintedAtOnceIsNotWipedByTheParentsPaintThatWasOwed) {
+    const struct Row {
+        const char* name;
+        DWORD middleStyle; // the style of the window between the top-level one and the child
+    } rows[] = {{"the parent owes it", 0}, {"the grandparent owes it", WS_CLIPCHILDREN}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        // A zone, a dialog in it, a list in the dialog; the top two without WS_CLIPCHILDREN.
+        HWND zone = CreateTestWindow(WS_POPUP, {0, 0, 300, 200}, nullptr, Painter());
+        HWND dialog = CreateTestWindow(WS_CHILD | WS_VISIBLE | row.middleStyle, {10, 10, 290, 190}, zone, Painter());
+        HWND list = CreateTestWindow(WS_CHILD | WS_VISIBLE, {20, 20, 200, 150}, dialog,
+                                     [](HWND hwnd, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+                                         if (message == WM_ERASEBKGND)
+                                             return 1;
+                                         if (message != WM_PAINT)
+                                             return std::nullopt;
+                                         PAINTSTRUCT ps;
+                                         HDC hdc = BeginPaint(hwnd, &ps);
+                                         FillRect(hdc, &ps.rcPaint, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+                                         EndPaint(hwnd, &ps);
+                                         return 0;
+                                     });
+        Reset();
+        ShowWindow(zone, SW_SHOWNA);
+        UpdateWindow(list);
+        system.PumpUntilIdle();
+        EXPECT_EQ(painted[zone].size(), 1u);
+        EXPECT_NE(system.PixelAt(100, 100), system.PixelAt(5, 5)) << "the list keeps its black";
+        DestroyWindow(zone);
+    }
+}
+
 } // namespace
