@@ -3,10 +3,13 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <mutex>
 #include <signal.h>
 #include <sys/wait.h>
@@ -33,6 +36,87 @@ bool hasTcdSignature(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     char head[sizeof kTcdSignature - 1] = {};
     return file.read(head, sizeof head) && std::memcmp(head, kTcdSignature, sizeof head) == 0;
+}
+
+// libtcd reads each entry of the file's tables of names as a string of its table's width and
+// takes it to end there; past an entry without its zero byte it reads on into the heap (in the
+// process that checks the file, then in this one), so such a file is refused before libtcd sees
+// it. The tables follow the ASCII header and its 4-byte checksum, laid out as libtcd writes them:
+// the two unit tables one entry per type, then restrictions, time zones, countries, datums and
+// legal notices with room for 2^BITS entries each (read up to the entry "__END__"), then one
+// name per constituent. A header that lacks one of the figures is left to libtcd and the check.
+ErrorOr<void> checkNameTables(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    constexpr char kHeaderEnd[] = "[END OF ASCII HEADER DATA]";
+    const std::size_t headerEnd = bytes.find(kHeaderEnd);
+    if (headerEnd == std::string::npos)
+        return Ok{}; // libtcd refuses it
+    // Each "[KEY] = value" line; a key given twice counts as libtcd counts it, the last time.
+    std::map<std::string, std::uint64_t> figures;
+    for (std::size_t line = 0; line < headerEnd;) {
+        std::size_t next = bytes.find('\n', line);
+        if (next == std::string::npos || next > headerEnd)
+            next = headerEnd;
+        const std::string text = bytes.substr(line, next - line);
+        const std::size_t open = text.find('['), close = text.find(']'), equals = text.find('=');
+        if (open != std::string::npos && close != std::string::npos && equals != std::string::npos &&
+            open < close && close < equals)
+            figures[text.substr(open + 1, close - open - 1)] =
+                std::strtoull(text.c_str() + equals + 1, nullptr, 10);
+        line = next + 1;
+    }
+    struct Table {
+        const char* prefix; // of its figures in the header
+        const char* count;  // the figure giving its entries; none: 2^BITS, up to "__END__"
+        const char* entry;  // as said, one and many
+        const char* entries;
+    };
+    const Table tables[] = {
+        {"LEVEL UNIT", "LEVEL UNIT TYPES", "level unit", "level units"},
+        {"DIRECTION UNIT", "DIRECTION UNIT TYPES", "direction unit", "direction units"},
+        {"RESTRICTION", nullptr, "restriction", "restrictions"},
+        {"TZFILE", nullptr, "time zone name", "time zone names"},
+        {"COUNTRY", nullptr, "country", "countries"},
+        {"DATUM", nullptr, "datum", "datums"},
+        {"LEGALESE", nullptr, "legal notice", "legal notices"},
+        {"CONSTITUENT", "CONSTITUENTS", "constituent name", "constituent names"},
+    };
+    auto figure = [&figures](const std::string& key) -> const std::uint64_t* {
+        const auto found = figures.find(key);
+        return found == figures.end() ? nullptr : &found->second;
+    };
+    const std::uint64_t* headerSize = figure("HEADER SIZE");
+    if (!headerSize)
+        return Ok{};
+    std::uint64_t at = *headerSize + 4;
+    for (const Table& table : tables) {
+        const std::uint64_t* width = figure(std::string(table.prefix) + " SIZE");
+        const std::uint64_t* count =
+            table.count ? figure(table.count) : figure(std::string(table.prefix) + " BITS");
+        if (!width || !count)
+            return Ok{};
+        if (!table.count && *count > 31)
+            return Error("tide data file " + path + ": damaged (room for 2^" + std::to_string(*count) + " " +
+                         table.entries + ")");
+        const std::uint64_t entries = table.count ? *count : std::uint64_t{1} << *count;
+        // Every table lies whole within the file (whose size bounds the figures below).
+        if (*width > bytes.size() || entries > bytes.size() || at > bytes.size() ||
+            entries * *width > bytes.size() - at)
+            return Error("tide data file " + path + ": damaged (the " + table.entries +
+                         " run past the end of the file)");
+        for (std::uint64_t i = 0; i < entries; ++i) {
+            const char* entry = bytes.data() + at + i * *width;
+            if (std::memchr(entry, '\0', *width) == nullptr)
+                return Error("tide data file " + path + ": damaged (" + table.entry + " " +
+                             std::to_string(i) + " does not end within its " + std::to_string(*width) +
+                             " bytes)");
+            if (!table.count && std::strcmp(entry, "__END__") == 0)
+                break;
+        }
+        at += entries * *width;
+    }
+    return Ok{};
 }
 
 // Reading the whole Debian file takes about 30 ms, ten times that in sanitizer builds.
@@ -136,6 +220,8 @@ TcdFile::TcdFile(std::string path, std::int32_t recordCount)
 ErrorOr<std::unique_ptr<TcdFile>> TcdFile::open(const std::string& path) {
     if (!hasTcdSignature(path))
         return Error("tide data file " + path + ": missing, unreadable or not a TCD file");
+    if (auto names = checkNameTables(path); !names)
+        return names.GetError();
     // The lock is held across the fork too, so that no thread is inside libtcd when the child
     // gets its copy of libtcd's state.
     std::lock_guard lock(libtcdLock());

@@ -1,5 +1,7 @@
 #include "engine/tide/TideData.h"
 
+#include "engine/tide/TcdFile.h"
+
 #include "tests/engine/tide/TideTestFiles.h"
 
 #include <cmath>
@@ -100,6 +102,41 @@ TEST_F(TideData, TheCheckOfADamagedFileRunsNoneOfTheProgramsHandlers) {
     EXPECT_NE(TD_LoadDataFiles(m_folder.write("d.dic", "TIDEDATA t.tcd\n").c_str()), 0);
     EXPECT_FALSE(std::filesystem::exists(s_witness.marker)) << "the check's process ran the program's exit handlers";
     s_witness.marker.clear();
+}
+
+// libtcd takes each name in the file's tables (units, time zones, countries, datums, ...) to end
+// within its table's width, and reads on past one that does not, into whatever follows it on the
+// heap: in the process that checks the file and then in the program itself. Such a file is
+// refused before libtcd reads it, with the name said (found by the fuzzer, in every table).
+TEST_F(TideData, NameRunningPastItsTableWidthIsRefusedBeforeLibtcdReadsIt) {
+    ZEV_SKIP_WITHOUT_TIDE_DATA();
+    std::ifstream real(tide::testing::kTideDataFile, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(real)), std::istreambuf_iterator<char>());
+    struct Case {
+        const char* name;  // an entry of the file
+        size_t width;      // its table's, as the file's header gives it
+        const char* said;
+    };
+    const Case cases[] = {
+        {"feet", 15, "level unit 1 "},
+        {":America/New_York", 30, "time zone name "},
+        {"Germany", 50, "country "},
+        {"Mean Lower Low Water", 70, "datum "},
+    };
+    for (const Case& c : cases) {
+        const size_t at = bytes.find(std::string(c.name) + '\0');
+        ASSERT_NE(at, std::string::npos) << c.name;
+        std::string damaged = bytes;
+        damaged.replace(at, c.width, c.width, 'x');
+        const std::string path = m_folder.write("t.tcd", damaged);
+        auto file = tide::TcdFile::open(path);
+        ASSERT_FALSE(file.HasValue()) << c.name;
+        EXPECT_NE(file.ErrorMessage().find(path), std::string::npos) << file.ErrorMessage();
+        EXPECT_NE(file.ErrorMessage().find(std::string(c.said)), std::string::npos) << file.ErrorMessage();
+        EXPECT_NE(file.ErrorMessage().find("does not end within its " + std::to_string(c.width) + " bytes"),
+                  std::string::npos)
+            << file.ErrorMessage();
+    }
 }
 
 TEST_F(TideData, OffersTideStationsOncePerMinuteOfPosition) {
