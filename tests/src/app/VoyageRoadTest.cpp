@@ -279,7 +279,10 @@ TEST_F(VoyageRoadTest, FromTheVoyageKeyThroughTheDialogAndThePickToTheAutopilotT
 
     // The start way point picked on the chart, zoomed out to see the whole route: into the field,
     // a click on "Cape" marks it, the second takes it.
-    ASSERT_TRUE(PumpUntil([map] { return map->FrontIndex >= 1; })) << "the first chart frame";
+    // Settled first: the front index only alternates, so a second frame (the docked dialog
+    // narrows the map) can bring it back to where it started, and a frame still pending would
+    // change it under the zoom's wait.
+    ASSERT_TRUE(MapSettled()) << "the chart frames shown";
     const int front = map->FrontIndex;
     map->SetScale(150000);
     ASSERT_TRUE(PumpUntil([&] { return map->FrontIndex != front; })) << "the zoomed-out frame";

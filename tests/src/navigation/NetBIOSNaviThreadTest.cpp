@@ -8,6 +8,7 @@
 #include "tests/src/navigation/FakeWindows.h"
 #include "tests/src/navigation/NetworkMessages.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -218,9 +219,12 @@ TEST_F(Network, DatagramsOnLoopbackAndAPromptStop) {
         ncb.ncb_length = 512;
         return Netbios(&ncb);
     };
-    // Bounded: the first datagram only finds the LANA, then each pair after the first counts.
+    // Until the thread has heard them (the first datagram only finds the LANA, then each pair
+    // after the first counts), bounded only against a thread that never hears: a loaded machine
+    // can keep the receiver from running for seconds.
     BYTE sequence = 0;
-    for (int i = 0; i < 400 && recorder.Count() < 9; ++i) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (recorder.Count() < 9 && std::chrono::steady_clock::now() < giveUp) {
         ++sequence;
         ASSERT_EQ(send(Navigation(sequence, 3)), NRC_GOODRET);
         ASSERT_EQ(send(Status(sequence)), NRC_GOODRET);
