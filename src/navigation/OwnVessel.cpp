@@ -399,6 +399,8 @@ void OwnVesselTimerProc(HWND, UINT, UINT_PTR, DWORD time) {
         age(OV_SPEED, m.speed.tick);
         age(OV_HEADING, m.heading.tick);
         age(OV_LOGSPEED, m.logSpeed.tick);
+        // The time of a source that fell silent stands still: the clocks must not show it.
+        age(OV_TIME, m.time.tick);
         m.carried &= m.flags;
         lost = m.flags & 0x7F0000;
     }

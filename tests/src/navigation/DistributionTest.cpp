@@ -150,27 +150,38 @@ TEST_F(Distribution, StalenessTimer) {
     TNaviSource gps(TalkerCode("GP"), "GPS", true);
     ASSERT_EQ(SetPrimaryAidByName("GPS"), 0);
     const DWORD t0 = 0xFFFFF000; // the tick count wraps during this test
-    Deliver(gps, NP_POSITION | NP_COURSE | NP_SPEED | NP_HEADING | NP_LOGSPEED, t0);
+    Deliver(gps, NP_POSITION | NP_COURSE | NP_SPEED | NP_HEADING | NP_LOGSPEED | NP_TIME, t0);
     OwnVesselPosts();
     auto lostOf = [](LPARAM p) { return static_cast<DWORD>(p) & 0x0FFFFFFF; };
+    auto timeValid = [] {
+        TOwnVessel copy;
+        copy.Update();
+        return (copy.flags & OV_TIME) != 0 && (copy.flags & (OV_TIME << OV_LOST_SHIFT)) == 0;
+    };
 
     windows.FireTimers(2000, t0 - 500); // a timer tick a little behind the data: nothing is old
     auto posts = OwnVesselPosts();
-    EXPECT_TRUE(posts.empty()); // only the spare and time items are lost, which post nothing
+    EXPECT_TRUE(posts.empty()); // only the spare item is lost, which posts nothing
+    EXPECT_TRUE(timeValid());
 
     Deliver(gps, NP_POSITION | NP_COURSE | NP_SPEED | NP_LOGSPEED, t0 + 9000);
     OwnVesselPosts();
-    windows.FireTimers(2000, t0 + 10500); // heading alone is stale
+    windows.FireTimers(2000, t0 + 10500); // heading and time are stale
     posts = OwnVesselPosts();
     ASSERT_EQ(posts.size(), 1u);
     EXPECT_EQ(posts[0] & 0xF0000000, OV_STATE_LOST);
     EXPECT_NE(lostOf(posts[0]) & (OV_HEADING << OV_LOST_SHIFT), 0u);
+    // A time that stopped coming is not the time of day: the clocks fall back to the computer's.
+    EXPECT_FALSE(timeValid());
 
     windows.FireTimers(2000, t0 + 19500); // now the fix too
     posts = OwnVesselPosts();
     ASSERT_EQ(posts.size(), 2u);
     EXPECT_EQ(posts[1] & 0xF0000000, OV_STATE_STALE);
     EXPECT_EQ(lostOf(posts[1]) & 0x70000, 0x70000u);
+
+    Deliver(gps, NP_TIME, t0 + 20000); // the time comes again
+    EXPECT_TRUE(timeValid());
 }
 
 TEST_F(Distribution, RadarPictureAndVanishingSectors) {
