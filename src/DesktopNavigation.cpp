@@ -93,6 +93,9 @@ void TECSDesktop::OnOwnVesselPost(LPARAM lParam) {
     case 0:
         if (!m_hasFix && HasWholeFix(fix)) {
             m_hasFix = true;
+            // Before the voyage's question, which waits for the mariner while the position is shown.
+            if (g_sectorsWindow != nullptr)
+                g_sectorsWindow->SetHasPosition(true);
             EnableVoyage(true);
             if (g_logBook != nullptr && !g_logBook->IsLogRunning()) {
                 try {
@@ -104,8 +107,6 @@ void TECSDesktop::OnOwnVesselPost(LPARAM lParam) {
                     MessageBoxA(GetHandle(), text.c_str(), "Logbook", MB_OK | MB_ICONSTOP);
                 }
             }
-            if (g_sectorsWindow != nullptr)
-                g_sectorsWindow->SetHasPosition(true);
         }
         break;
     case 1: // items lost: a lost position ends the fix at once, as on the chart

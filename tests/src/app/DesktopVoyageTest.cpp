@@ -11,6 +11,7 @@
 #include "src/rps/RouteDb.h"
 #include "src/rps/VoyagePlan.h"
 #include "src/rps/WayPoint.h"
+#include "src/safety/SectorsWindow.h"
 #include "tests/src/app/NavigationFixture.h"
 #include "tests/src/rps/RouteFixtures.h"
 
@@ -131,9 +132,18 @@ TEST_F(DesktopVoyageTest, TheVoyageGoesThroughItsStatesWithItsLogbookMonitoringA
     EXPECT_EQ(g_logBook, voyageLog);
     EXPECT_FALSE(KeyEnabled(TVirtKeyboard::VoyageId));
 
-    // The fix back: the restore is offered; Yes continues the same logbook and its files.
+    // The fix back: the restore is offered; Yes continues the same logbook and its files. While
+    // the question waits, the sectors window has the position the chart and the sensors show.
+    bool sectorsHadPosition = false;
+    MessageBoxHook fixtureHook;
+    fixtureHook = SetMessageBoxHook([&](const MessageBoxRecord& box) {
+        sectorsHadPosition = g_sectorsWindow != nullptr && g_sectorsWindow->HasPosition();
+        return fixtureHook(box);
+    });
     answers = {IDYES};
     Fix(1.0);
+    SetMessageBoxHook(fixtureHook);
+    EXPECT_TRUE(sectorsHadPosition) << "the sectors window said NO POSITION while the box waited";
     EXPECT_EQ(boxes.back().caption, "Restore voyage");
     EXPECT_EQ(boxes.back().text, "Stored voyage has been found. Restore it?");
     ASSERT_NE(g_routeDb->GetVoyage(), nullptr);
