@@ -59,6 +59,30 @@ BYTE FamilyOf(const LOGFONTA& lf, bool fixed, const char* style) {
     return s.find("Serif") != std::string::npos && s.find("Sans") == std::string::npos ? FF_ROMAN : FF_SWISS;
 }
 
+// One row of coverage (0 to 255 a pixel) as ink: half covered or more is ink, from
+// kInkCoverage soft ink. Of a run of soft ink alone, a stroke under half covered throughout (the
+// stem of an i at 9 pixels, covering two columns by 100 of 255 each), the most covered pixel
+// is ink, so that the stroke stays when a text leaves the soft ink out.
+void InkRow(const unsigned char* row, int width, std::uint8_t* ink) {
+    for (int x = 0; x < width; ++x)
+        ink[x] = row[x] >= kHalfCoverage ? kInk : row[x] >= kInkCoverage ? kSoftInk : kNoInk;
+    int x = 0;
+    while (x < width) {
+        while (x < width && ink[x] == kNoInk)
+            ++x;
+        const int start = x;
+        int strongest = x;
+        bool solid = false;
+        for (; x < width && ink[x] != kNoInk; ++x) {
+            solid = solid || ink[x] == kInk;
+            if (row[x] > row[strongest])
+                strongest = x;
+        }
+        if (x > start && !solid)
+            ink[strongest] = kInk;
+    }
+}
+
 } // namespace
 
 void FontInstance::FinishMetrics(const LOGFONTA& lf) {
@@ -197,13 +221,13 @@ ErrorOr<std::shared_ptr<FontInstance>> FontInstance::FromFile(const FontDescript
             const unsigned char* row = bm.buffer + static_cast<std::ptrdiff_t>(y) * bm.pitch;
             std::uint8_t* ink = &g.bits[static_cast<std::size_t>(y) * g.width];
             if (coverage)
-                for (int x = 0; x < g.width; ++x)
-                    ink[x] = row[x] >= kInkCoverage ? 1 : 0;
+                InkRow(row, g.width, ink);
             else
                 for (int x = 0; x < g.width; ++x)
-                    ink[x] = (row[x >> 3] >> (7 - (x & 7))) & 1;
+                    ink[x] = (row[x >> 3] >> (7 - (x & 7))) & 1 ? kInk : kNoInk;
         }
     }
+    font->m_softInk = coverage;
     font->FinishMetrics(lf);
     return font;
 }

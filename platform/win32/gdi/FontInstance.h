@@ -23,8 +23,13 @@ struct Glyph {
     // Pen advance in 1/64 pixel along x and y (y up); non-zero y only for rotated fonts.
     int advance64 = 0;
     int advanceY64 = 0;
-    std::vector<std::uint8_t> bits; // width x height, 1 = ink
+    std::vector<std::uint8_t> bits; // width x height: kNoInk, kInk or kSoftInk
 };
+
+constexpr std::uint8_t kNoInk = 0;
+constexpr std::uint8_t kInk = 1;     // at least half covered
+constexpr std::uint8_t kSoftInk = 2; // less than half covered, inked by the coverage rule
+                                     // unless it would join the glyph to another (TextOut.cpp)
 
 // How hinted outlines become one-bit ink. At the program's small sizes (digits 6 to 7 pixels
 // tall) the choice decides whether 0, 3, 6, 8 and 9 stay apart; the font mapper picks it per face.
@@ -34,9 +39,13 @@ enum class GlyphRendering {
                          // hinting merges the counters of small digits)
     kCoverage,           // the face's own hinting, inked where a pixel is covered by at least
                          // kInkCoverage of 255: thin joins and counters' walls that the
-                         // half-covered rule drops are kept
+                         // half-covered rule drops are kept. Pixels under half covered are
+                         // soft ink, which a text leaves out where it would close the gap
+                         // between two glyphs: narrow stems, whose hinting leaves them between
+                         // two pixel columns, would otherwise fill up "ili" into one block
 };
 constexpr int kInkCoverage = 80;
+constexpr int kHalfCoverage = 128;
 
 struct FontDescription {
     std::string file;        // TrueType file, empty for a symbol font
@@ -61,6 +70,8 @@ public:
     const std::string& FaceName() const { return m_faceName; }
     const Glyph& GlyphOf(unsigned char c) const { return m_glyphs[c]; }
     bool IsRotated() const { return m_escapement != 0; }
+    // Whether any glyph holds soft ink (the coverage rendering).
+    bool HasSoftInk() const { return m_softInk; }
     int Escapement() const { return m_escapement; } // tenths of a degree
     int UnderlinePosition() const { return m_underlinePosition; } // below the baseline, pixels
     int UnderlineThickness() const { return m_underlineThickness; }
@@ -79,6 +90,7 @@ private:
     int m_underlinePosition = 1;
     int m_underlineThickness = 1;
     int m_strikeoutPosition = 3;
+    bool m_softInk = false;
 };
 
 // Windows-1252 byte to Unicode code point (0 for the five unassigned bytes).

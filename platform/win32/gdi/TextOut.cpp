@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <vector>
 
 namespace {
 
@@ -44,6 +45,85 @@ int ToLogicalHeight(const DeviceContextObject& dc, int device) {
 int DeviceWidth(const DeviceContextObject& dc, int logical) {
     Mapping m(dc.attr);
     return m.IsIdentityScale() ? logical : (logical < 0 ? -1 : 1) * m.WidthToDevice(std::abs(logical));
+}
+
+// A glyph of a text at its place on the surface (its bitmap's top left pixel).
+struct PlacedGlyph {
+    const Glyph* glyph;
+    int x, y;
+};
+
+// Paints all of a glyph's ink, soft ink included.
+void PaintGlyph(const PlacedGlyph& p, SpanPainter& painter) {
+    const Glyph& g = *p.glyph;
+    for (int row = 0; row < g.height; ++row) {
+        const std::uint8_t* bits = g.bits.data() + static_cast<std::size_t>(row) * g.width;
+        int col = 0;
+        while (col < g.width) {
+            while (col < g.width && bits[col] == kNoInk)
+                ++col;
+            int start = col;
+            while (col < g.width && bits[col] != kNoInk)
+                ++col;
+            if (col > start)
+                painter.Span(p.y + row, p.x + start, p.x + col);
+        }
+    }
+}
+
+// Paints the glyphs of a text whose font has soft ink: the half-covered ink of every glyph, then
+// each glyph's soft ink, glyph by glyph, where no pixel beside it in the row holds another
+// glyph's ink. So soft ink thickens thin strokes inside a glyph but never joins two glyphs: the
+// one-pixel gap between two narrow stems stays background. A glyph drawn alone keeps all of it.
+void PaintKeepingGlyphsApart(const std::vector<PlacedGlyph>& placed, SpanPainter& painter) {
+    RECT box{placed.front().x, placed.front().y, placed.front().x, placed.front().y};
+    for (const PlacedGlyph& p : placed) {
+        box.left = std::min<LONG>(box.left, p.x);
+        box.top = std::min<LONG>(box.top, p.y);
+        box.right = std::max<LONG>(box.right, p.x + p.glyph->width);
+        box.bottom = std::max<LONG>(box.bottom, p.y + p.glyph->height);
+    }
+    // Which glyph inks each pixel of the box, -1 for none; a column of none on either side.
+    const int width = box.right - box.left + 2, height = box.bottom - box.top;
+    std::vector<int> owner(static_cast<std::size_t>(width) * height, -1);
+    auto at = [&](int x, int y) -> int& {
+        return owner[static_cast<std::size_t>(y - box.top) * width + (x - box.left + 1)];
+    };
+    for (const std::uint8_t level : {kInk, kSoftInk}) {
+        for (std::size_t i = 0; i < placed.size(); ++i) {
+            const PlacedGlyph& p = placed[i];
+            const Glyph& g = *p.glyph;
+            const int self = static_cast<int>(i);
+            for (int row = 0; row < g.height; ++row) {
+                const std::uint8_t* bits = g.bits.data() + static_cast<std::size_t>(row) * g.width;
+                for (int col = 0; col < g.width; ++col) {
+                    if (bits[col] != level)
+                        continue;
+                    const int x = p.x + col, y = p.y + row;
+                    int& here = at(x, y);
+                    if (level == kInk) {
+                        here = self;
+                    } else if (here < 0) {
+                        const int left = at(x - 1, y), right = at(x + 1, y);
+                        if ((left < 0 || left == self) && (right < 0 || right == self))
+                            here = self;
+                    }
+                }
+            }
+        }
+    }
+    for (int y = box.top; y < box.bottom; ++y) {
+        int x = box.left;
+        while (x < box.right) {
+            while (x < box.right && at(x, y) < 0)
+                ++x;
+            const int start = x;
+            while (x < box.right && at(x, y) >= 0)
+                ++x;
+            if (x > start)
+                painter.Span(y, start, x);
+        }
+    }
 }
 
 } // namespace
@@ -156,29 +236,25 @@ BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR te
     Paint ink = ColorPaint(dc, dc.attr.textColor, 13);
     SpanPainter painter(t.surface, *clip, ink);
     const RECT bounds = clip->Bounds();
+    std::vector<PlacedGlyph> placed;
+    placed.reserve(count);
     long long pen64 = 0;
     for (UINT i = 0; i < count; ++i) {
         const Glyph& g = font->GlyphOf(bytes[i]);
         const double penX = baseX + (pen64 / 64.0) * ux, penY = baseY + (pen64 / 64.0) * uy;
         const int gx = static_cast<int>(std::lround(penX)) + g.left;
         const int gy = static_cast<int>(std::lround(penY)) - g.top;
-        if (g.width > 0 && gy < bounds.bottom && gy + g.height > bounds.top && gx < bounds.right && gx + g.width > bounds.left) {
-            for (int row = 0; row < g.height; ++row) {
-                const std::uint8_t* bits = g.bits.data() + static_cast<std::size_t>(row) * g.width;
-                int col = 0;
-                while (col < g.width) {
-                    while (col < g.width && !bits[col])
-                        ++col;
-                    int start = col;
-                    while (col < g.width && bits[col])
-                        ++col;
-                    if (col > start)
-                        painter.Span(gy + row, gx + start, gx + col);
-                }
-            }
-        }
+        // Ink just beside the clip still decides whether soft ink inside it is painted.
+        if (g.width > 0 && gy < bounds.bottom && gy + g.height > bounds.top && gx < bounds.right + 2 &&
+            gx + g.width > bounds.left - 2)
+            placed.push_back({&g, gx, gy});
         pen64 += dx ? static_cast<long long>(DeviceWidth(dc, dx[i])) * 64 : g.advance64 + extra * 64;
     }
+    if (font->HasSoftInk() && placed.size() > 1)
+        PaintKeepingGlyphsApart(placed, painter);
+    else
+        for (const PlacedGlyph& p : placed)
+            PaintGlyph(p, painter);
     const LOGFONTA& lf = dc.attr.fontObject->LogFont();
     if ((lf.lfUnderline || lf.lfStrikeOut) && !font->IsRotated()) {
         int left = static_cast<int>(std::lround(baseX)), base = static_cast<int>(std::lround(baseY));

@@ -4,6 +4,9 @@
 //
 // Margins, in pixels that are ink in one glyph and not in the other: any two digits at least 5,
 // 0 and 8 at least 8, 0 and O at least 5.
+//
+// And the narrow stems of a run of letters keep the background between them: "Twilight" in a
+// menu must not read "Tw" and a block and "ght".
 #include "engine/pres/GdText.h"
 #include "platform/win32/windows.h"
 #include "src/FontLoader.h"
@@ -56,13 +59,11 @@ struct ProgramFont {
     bool owned;
 };
 
-} // namespace
-
-TEST(ProgramFontDigits, EveryDigitAndTheLetterOStayApartInEveryFontTheProgramDrawsWith) {
-    TestWindowSystem system{64, 64};
-    // The three application fonts as the shipped VIZARUDUZA.INI gives them: dialogs, the map
-    // caption and the cursor indicators (NORMAL), the sensors window (LARGE and NORMAL), the
-    // sectors window, message indicators and route labels (SMALL).
+// The fonts the program draws text in, with the three application fonts loaded as the shipped
+// VIZARUDUZA.INI gives them (FreeFonts() releases those).
+std::vector<ProgramFont> LoadProgramFonts() {
+    // Dialogs, the map caption and the cursor indicators (NORMAL), the sensors window (LARGE and
+    // NORMAL), the sectors window, message indicators and route labels (SMALL).
     const char* const keys[kAppFontCount] = {"SMALL", "NORMAL", "LARGE"};
     for (int slot = 0; slot < kAppFontCount; ++slot) {
         char text[1024] = "";
@@ -84,7 +85,21 @@ TEST(ProgramFontDigits, EveryDigitAndTheLetterOStayApartInEveryFontTheProgramDra
         {"grid labels", MakeFont("Arial", -12, 100), true},
         {"grid labels at full detail", MakeFont("Arial", -40, 500), true},
     };
+    return fonts;
+}
 
+void ReleaseProgramFonts(const std::vector<ProgramFont>& fonts) {
+    for (const ProgramFont& font : fonts)
+        if (font.owned)
+            DeleteObject(font.font);
+    FreeFonts();
+}
+
+} // namespace
+
+TEST(ProgramFontDigits, EveryDigitAndTheLetterOStayApartInEveryFontTheProgramDrawsWith) {
+    TestWindowSystem system{64, 64};
+    const std::vector<ProgramFont> fonts = LoadProgramFonts();
     HDC screen = GetDC(nullptr);
     HDC dc = CreateCompatibleDC(screen);
     HBITMAP bitmap = CreateCompatibleBitmap(screen, kCell, kCell);
@@ -113,11 +128,90 @@ TEST(ProgramFontDigits, EveryDigitAndTheLetterOStayApartInEveryFontTheProgramDra
             }
         }
         SelectObject(dc, oldFont);
-        if (font.owned)
-            DeleteObject(font.font);
     }
     SelectObject(dc, oldBitmap);
     DeleteObject(bitmap);
     DeleteDC(dc);
-    FreeFonts();
+    ReleaseProgramFonts(fonts);
+}
+
+namespace {
+
+// A word and the run of narrow glyphs in it whose stems must stay apart, one stem a glyph.
+struct StemRun {
+    const char* word;
+    int start;  // first glyph of the run
+    int length; // glyphs in the run
+};
+constexpr StemRun kStemRuns[] = {
+    {"Twilight", 2, 3}, // the palette of the caption bar's menu
+    {"Mill", 1, 3},
+    {"ill", 0, 3},
+    {"111", 0, 3},
+    {"il", 0, 2},
+    {"lil", 0, 3},
+};
+
+int ExtentOf(HDC dc, const char* text, int count) {
+    SIZE size{};
+    GetTextExtentPoint32A(dc, text, count, &size);
+    return size.cx;
+}
+
+} // namespace
+
+TEST(ProgramFontStems, NarrowStemsInARowKeepTheBackgroundBetweenThemInEveryFontTheProgramDrawsWith) {
+    TestWindowSystem system{64, 64};
+    const std::vector<ProgramFont> fonts = LoadProgramFonts();
+    constexpr int kWidth = 256, kHeight = 80, kLeft = 8, kBaseline = 60;
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, kWidth, kHeight);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+    SetTextAlign(dc, TA_LEFT | TA_BASELINE);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(0, 0, 0));
+    const RECT all{0, 0, kWidth, kHeight};
+    auto draw = [&](const char* text) {
+        FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        TextOutA(dc, kLeft, kBaseline, text, static_cast<int>(std::strlen(text)));
+    };
+    auto ink = [&](int x, int y) { return GetPixel(dc, x, y) == RGB(0, 0, 0); };
+    for (const ProgramFont& font : fonts) {
+        ASSERT_NE(font.font, nullptr) << font.name;
+        HGDIOBJ oldFont = SelectObject(dc, font.font);
+        char face[LF_FACESIZE] = "";
+        GetTextFace(dc, sizeof face, face);
+        // The lower half of the x-height but its bottom row, where every stem of the runs stands
+        // alone (the 1's flag reaches lower at large sizes, its foot spreads on the baseline).
+        draw("x");
+        int xTop = kBaseline;
+        for (int y = 0; y < kBaseline && xTop == kBaseline; ++y)
+            for (int x = 0; x < kWidth && xTop == kBaseline; ++x)
+                if (ink(x, y))
+                    xTop = y;
+        const int lowest = kBaseline - 2, highest = (xTop + kBaseline) / 2;
+        ASSERT_LE(highest, lowest) << font.name << " (" << face << "): no x-height";
+        for (const StemRun& run : kStemRuns) {
+            draw(run.word);
+            const int from = kLeft + ExtentOf(dc, run.word, run.start);
+            const int to = kLeft + ExtentOf(dc, run.word, run.start + run.length);
+            for (int y = highest; y <= lowest; ++y) {
+                int stems = 0;
+                std::string row;
+                for (int x = from; x < to; ++x) {
+                    stems += ink(x, y) && (x == from || !ink(x - 1, y));
+                    row += ink(x, y) ? '#' : '.';
+                }
+                EXPECT_EQ(stems, run.length) << font.name << " (" << face << "): \"" << run.word << "\" row "
+                                             << kBaseline - y << " above the baseline reads " << row;
+            }
+        }
+        SelectObject(dc, oldFont);
+    }
+    SelectObject(dc, oldBitmap);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseProgramFonts(fonts);
 }
