@@ -99,6 +99,30 @@ TEST_F(Text, TextIsInkInTheTextColourOnly) {
     EXPECT_EQ(m.At(0, 0), 252);
 }
 
+// Whether a pixel of a small proportional text is inked can hang on the glyph beside it (ink
+// that would join two glyphs is left out), so a repaint of part of a text, clipped to it, must
+// ink there what the whole text inks, wherever the clip cuts it.
+TEST_F(Text, APartOfATextClippedToItInksWhatTheWholeTextInksThere) {
+    Use(MakeFont("MS Sans Serif", -11));
+    SetBkMode(m.dc(), TRANSPARENT);
+    const char word[] = "Twilight Mill";
+    m.Fill(255);
+    TextOut(m.dc(), 2, 4, word, sizeof word - 1);
+    const std::vector<std::uint8_t> whole = m.Pixels();
+    for (int left = 0; left < m.Width(); ++left) {
+        m.Fill(255);
+        const RECT part{left, 0, m.Width(), m.Height()};
+        ExtTextOut(m.dc(), 2, 4, ETO_CLIPPED, &part, word, sizeof word - 1, nullptr);
+        const std::vector<std::uint8_t> pixels = m.Pixels();
+        int differ = 0;
+        for (int y = 0; y < m.Height(); ++y)
+            for (int x = left; x < m.Width(); ++x)
+                differ += pixels[static_cast<std::size_t>(y) * m.Width() + x] !=
+                          whole[static_cast<std::size_t>(y) * m.Width() + x];
+        EXPECT_EQ(differ, 0) << "clipped from column " << left;
+    }
+}
+
 TEST_F(Text, DegreeSignHasAGlyph) {
     Use(MakeFont("Arial", -20));
     m.Fill(255);
