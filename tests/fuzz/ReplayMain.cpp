@@ -1,6 +1,6 @@
-// The plain program of a fuzz target: replays its seeds, its generated reproducers and every
-// file under tests/fuzz/reproducers/TARGET/ through the entry point, so that a fault once mended
-// cannot come back unnoticed (the sanitizers of the build stop it at the first report).
+// The plain program of a fuzz target: replays its seeds and its generated reproducers through
+// the entry point, so that a fault once mended cannot come back unnoticed (the sanitizers of the
+// build stop it at the first report).
 //
 //   fuzz_replay_TARGET                    replays everything
 //   fuzz_replay_TARGET FILE...            replays those files (a crash file of the fuzzer)
@@ -59,14 +59,6 @@ int main(int argc, char** argv) {
         FuzzOne(input.bytes);
         ++reproducers;
     }
-    const fs::path kept = fs::path(ZEV_SOURCE_DIR) / "tests/fuzz/reproducers" / ZEV_FUZZ_TARGET;
-    if (fs::is_directory(kept))
-        for (const fs::directory_entry& file : fs::directory_iterator(kept)) {
-            std::printf("reproducer %s\n", file.path().filename().c_str());
-            std::fflush(stdout);
-            FuzzOne(FileBytes(file.path()));
-            ++reproducers;
-        }
     if (seeds == 0) {
         std::fprintf(stderr, "%s: no seeds\n", ZEV_FUZZ_TARGET);
         return 1;

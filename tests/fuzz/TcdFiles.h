@@ -72,4 +72,19 @@ inline std::string Write(const TempDirectory& dir, const std::vector<TStation>& 
     return dir.Read("seed.tcd");
 }
 
+// The file on which libtcd ends the process with exit() while it reads it (found by the fuzzer):
+// the one-station seed with an unknown zone, one byte set after the time zone ":Europe/Luxembourg"
+// and eleven zero bytes slipped in before the entry "NULL", which moves everything after it off
+// where the header says it lies.
+inline std::string ExitingFile(const TempDirectory& dir) {
+    std::string bytes = Write(dir, {{"Nowhere", -33.9, 151.2, ":Nowhere/At_All", false}});
+    const std::size_t zone = bytes.find(":Europe/Luxembourg");
+    const std::size_t null = bytes.find(std::string("NULL", 5), zone);
+    if (zone == std::string::npos || null == std::string::npos)
+        std::abort();
+    bytes[zone + 22] = 5;
+    bytes.insert(null, 11, '\0');
+    return bytes;
+}
+
 } // namespace TcdFiles

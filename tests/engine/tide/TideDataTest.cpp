@@ -3,6 +3,7 @@
 #include "engine/tide/TcdFile.h"
 
 #include "tests/engine/tide/TideTestFiles.h"
+#include "tests/fuzz/TcdFiles.h"
 
 #include <cmath>
 #include <fcntl.h>
@@ -96,9 +97,8 @@ TEST_F(TideData, TheCheckOfADamagedFileRunsNoneOfTheProgramsHandlers) {
     };
     static ChildExitWitness s_witness;
     s_witness.marker = (m_folder.path() / "handler-ran").string();
-    std::ifstream damaged(ZEV_SOURCE_DIR "/tests/fuzz/reproducers/TideFile/libtcd-exits-in-the-check.tcd",
-                          std::ios::binary);
-    m_folder.write("t.tcd", std::string((std::istreambuf_iterator<char>(damaged)), std::istreambuf_iterator<char>()));
+    TempDirectory seedFolder;
+    m_folder.write("t.tcd", TcdFiles::ExitingFile(seedFolder));
     EXPECT_NE(TD_LoadDataFiles(m_folder.write("d.dic", "TIDEDATA t.tcd\n").c_str()), 0);
     EXPECT_FALSE(std::filesystem::exists(s_witness.marker)) << "the check's process ran the program's exit handlers";
     s_witness.marker.clear();

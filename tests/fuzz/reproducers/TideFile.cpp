@@ -1,6 +1,6 @@
-// Tide data files that libtcd read on past the end of a name in, found by the fuzzer: a name in
-// one of the file's tables filling its table's width with no zero byte. Each is the reference seed
-// with one name so made.
+// Tide data files found by the fuzzer: the file on which libtcd calls exit() in the check, and
+// those that libtcd read on past the end of a name in, a name in one of the file's tables filling
+// its table's width with no zero byte (each the reference seed with one name so made).
 #include "tests/fuzz/FuzzInputs.h"
 #include "tests/fuzz/TcdFiles.h"
 
@@ -34,5 +34,11 @@ std::vector<TFuzzInput> NamesWithoutEnd() {
     return inputs;
 }
 ZEV_FUZZ_REPRODUCERS(NamesWithoutEnd);
+
+std::vector<TFuzzInput> ExitInTheCheck() {
+    TempDirectory dir;
+    return {{"libtcd-exits-in-the-check.tcd", TcdFiles::ExitingFile(dir)}};
+}
+ZEV_FUZZ_REPRODUCERS(ExitInTheCheck);
 
 } // namespace
