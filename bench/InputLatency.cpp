@@ -5,6 +5,7 @@
 // main map window has adopted the frame of the new view. F4 (zoom in), F5 (zoom out) and a
 // left click that re-centres take turns on the harbour view of US5MD1MC at 1:12,000, a pause
 // after each frame as a hand would leave; p50 and p90 over kRounds events of each kind.
+#include "bench/BenchWorkspace.h"
 #include "bench/RealCellsRoot.h"
 #include "engine/chart/Pv50Db.h"
 #include "platform/classlib/StartupTable.h"
@@ -27,8 +28,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -47,38 +46,12 @@ constexpr const char* kHarbourCell = "US5MD1MC";
 enum EEvent { kZoomIn, kZoomOut, kClick, kEventKinds };
 constexpr const char* kEventNames[kEventKinds] = {"F4", "F5", "click"};
 
-// The working directory of the run: data/'s settings without the emulators, tide data or a
-// stored logbook, the chart root given, and the main map's view stored at the harbour.
-class LatencyWorkspace {
-public:
-    LatencyWorkspace(const std::string& chartRoot, const GeoPoint& centre) {
-        namespace fs = std::filesystem;
-        for (const char* name : {"ECPALETT.INI", "NMEA.INI", "ROV1SYMB.ZSF", "VESSEL.INI"})
-            fs::copy_file(fs::path(ZEV_SOURCE_DIR "/data") / name, m_dir / name);
-        std::ifstream in(ZEV_SOURCE_DIR "/data/PV50ATTR.DIC");
-        std::string dictionary;
-        for (std::string line; std::getline(in, line);)
-            dictionary += (line.rfind("TIDEDATA ", 0) == 0 ? "TIDEDATA none.tcd" : line) + "\n";
-        m_dir.Write("PV50ATTR.DIC", dictionary);
-        m_dir.Write("VIZARUDUZA.INI",
-                    "[ROUTES]\nPATH=routes\\\n[DIRECTORY]\nPV50ROOT=" + chartRoot + "/\nLOGARCHIVE=logbook\\\n");
-        // Targets shown; neither following the vessel nor keeping the best scale, so that F4
-        // and F5 step the scale.
-        m_dir.Write("DESKTOP.INI", "[MapWindow]\nLevel=6\nScale=12000.000000\nCentre=" +
-                                       std::to_string(centre.lon) + "," + std::to_string(centre.lat) +
-                                       "\nMode=512\n");
-        m_previous = fs::current_path();
-        fs::current_path(m_dir.Path());
-    }
-    ~LatencyWorkspace() {
-        std::error_code ignored;
-        std::filesystem::current_path(m_previous, ignored);
-    }
-
-private:
-    TempDirectory m_dir;
-    std::filesystem::path m_previous;
-};
+// The main map's view stored at the harbour: targets shown; neither following the vessel nor
+// keeping the best scale, so that F4 and F5 step the scale.
+std::string HarbourView(const GeoPoint& centre) {
+    return "[MapWindow]\nLevel=6\nScale=12000.000000\nCentre=" + std::to_string(centre.lon) + "," +
+           std::to_string(centre.lat) + "\nMode=512\n";
+}
 
 // The measurement, driven from the GUI thread: a window-less timer injects the next event a
 // pause after the last frame; the application's idle processing, which runs as soon as the
@@ -211,7 +184,7 @@ void BM_InputToFrameOnScreen(benchmark::State& state) {
         centre = {static_cast<int32_t>((int64_t{bounds.min.lon} + bounds.max.lon) / 2),
                   static_cast<int32_t>((int64_t{bounds.min.lat} + bounds.max.lat) / 2)};
     }
-    LatencyWorkspace workspace(root, centre);
+    BenchWorkspace workspace(root, false, HarbourView(centre));
     Display::Start();
     InstallZevResources();
     SetMessageBoxHook([](const MessageBoxRecord& box) {

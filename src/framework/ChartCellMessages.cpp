@@ -1,16 +1,13 @@
 #include "src/framework/ChartCellMessages.h"
 
-#include "src/framework/MessageServer.h"
 #include "src/framework/MessageSink.h"
+#include "src/framework/SingleKindRegistration.h"
 
-#include <algorithm>
-#include <atomic>
 #include <mutex>
 #include <vector>
 
 namespace {
-std::atomic<int> s_class{0};
-std::atomic<int> s_kind{0};
+TSingleKindRegistration s_registration;
 std::mutex s_waitingLock;
 std::vector<std::string> s_waiting; // refusals told while no server had the kind
 constexpr std::uint32_t kWarningLevel = 1u << TMessageServer::kLevelShift;
@@ -19,7 +16,7 @@ constexpr std::uintptr_t kExclamation = 0x30;
 bool Post(const std::string& refusal) {
     bool posted = false;
     WithMessageSink([&](TMessageSink& sink) {
-        if (const int kind = s_kind.load(); kind > 0) {
+        if (const int kind = s_registration.Kind(); kind > 0) {
             sink.Post(static_cast<DWORD>(kind), 0, 0, TChartCellMessages::Text(refusal));
             posted = true;
         }
@@ -39,24 +36,16 @@ void TChartCellMessages::Refused(const std::string& refusal, void*) {
 }
 
 void TChartCellMessages::Register(TMessageServer& server) {
-    if (s_kind.load() > 0)
-        return;
     const TMessageServer::TMessageDescriptor cls{"Charts", "Chart cells", kWarningLevel, 0, 0};
-    const int classId = server.RegisterClass(&cls, -1);
-    if (classId < 0)
-        return;
     const TMessageServer::TMessageDescriptor kind{
         "Refused", "Chart cell refused", kWarningLevel | TMessageServer::kNeverExpires | TMessageServer::kBeep, 0,
         kExclamation};
-    s_class.store(classId);
-    s_kind.store(std::max(server.RegisterMessage(&kind, classId), 0));
+    if (!s_registration.Register(server, cls, kind))
+        return;
     std::lock_guard guard(s_waitingLock);
     std::erase_if(s_waiting, [](const std::string& refusal) { return Post(refusal); });
 }
 
 void TChartCellMessages::Unregister(TMessageServer& server) {
-    if (const int kind = s_kind.exchange(0); kind > 0)
-        server.UnregisterMessage(kind);
-    if (const int cls = s_class.exchange(0); cls > 0)
-        server.UnregisterClass(cls);
+    s_registration.Unregister(server);
 }
