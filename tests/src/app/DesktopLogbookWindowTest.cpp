@@ -39,6 +39,20 @@ protected:
     }
     ~DesktopLogbookWindowTest() override { DesktopDialogMakers().logbook = m_defaultMaker; }
 
+    // Under way east at 10 kn past the feeds' spacing: the fix, and at that a voyage with its
+    // logbook.
+    TECSDesktop& OpenUnderWayWithALogbook() {
+        TECSDesktop& d = OpenDesktop();
+        SailEast(0.0);
+        d.StartVoyage(nullptr);
+        windows.PumpUntilIdle();
+        return d;
+    }
+    void SailEast(double eastMinutes) {
+        windows.Advance(2001);
+        SetVessel({.position = DemoPosition(eastMinutes), .courseRad = 1.5708, .speedKn = 10.0});
+        PostVessel(0);
+    }
     TMapWindow& Map() { return *desktop->GetFirstMapWindow(); }
     int WorkMode() { return Map().Caption->WorkMode; }
     HWND Key(int id) { return desktop->GetKeyboard()->GetButton(id)->GetHandle(); }
@@ -79,19 +93,12 @@ private:
 };
 
 TEST_F(DesktopLogbookWindowTest, GoToAndPlaybackShowTheEventsOnTheMainMap) {
-    TECSDesktop& d = OpenDesktop();
-    windows.Advance(2001);
-    SetVessel({.position = DemoPosition(0.0), .courseRad = 1.5708, .speedKn = 10.0});
-    PostVessel(0);
-    d.StartVoyage(nullptr);
-    windows.PumpUntilIdle();
+    TECSDesktop& d = OpenUnderWayWithALogbook();
     ASSERT_NE(g_logBook, nullptr);
     // Three quick events under way, each with the main map at another scale.
     const double scales[] = {25000, 60000, 120000};
     for (int i = 0; i < 3; ++i) {
-        windows.Advance(2001);
-        SetVessel({.position = DemoPosition(1.0 + i), .courseRad = 1.5708, .speedKn = 10.0});
-        PostVessel(0);
+        SailEast(1.0 + i);
         Map().SetScaleLevel(scales[i], 4 + i % 2);
         PumpUntilTheMapSettles();
         d.LogQuickEvent();
@@ -178,17 +185,10 @@ TEST_F(DesktopLogbookWindowTest, GoToAndPlaybackShowTheEventsOnTheMainMap) {
 // The key selects the newest event as it opens the window: the list painted that row at once,
 // before the dialog and its zone, whose paint then wiped the whole list.
 TEST_F(DesktopLogbookWindowTest, TheKeyOpensTheWindowWithItsRowsShown) {
-    TECSDesktop& d = OpenDesktop();
-    windows.Advance(2001);
-    SetVessel({.position = DemoPosition(0.0), .courseRad = 1.5708, .speedKn = 10.0});
-    PostVessel(0);
-    d.StartVoyage(nullptr);
-    windows.PumpUntilIdle();
+    TECSDesktop& d = OpenUnderWayWithALogbook();
     ASSERT_NE(g_logBook, nullptr);
     for (int i = 0; i < 3; ++i) {
-        windows.Advance(2001);
-        SetVessel({.position = DemoPosition(1.0 + i), .courseRad = 1.5708, .speedKn = 10.0});
-        PostVessel(0);
+        SailEast(1.0 + i);
         d.LogQuickEvent();
     }
     windows.PumpUntilIdle();
