@@ -67,6 +67,8 @@ struct TLabel {
     std::string Text;
     UINT Format = DT_SINGLELINE;
     int Allowance = 0;
+    // A drop list shows one of its items in its field: the widest of them is the label.
+    std::vector<std::string> Items;
 };
 
 bool IsClass(const char* className, const char* name) {
@@ -74,6 +76,29 @@ bool IsClass(const char* className, const char* name) {
         if (std::tolower(static_cast<unsigned char>(*className)) != std::tolower(static_cast<unsigned char>(*name)))
             return false;
     return *className == *name;
+}
+
+// A drop list's items, drawn by the list itself, against the width of its field's text area.
+bool DropListLabelOf(HWND control, const RECT& client, TLabel& label) {
+    const DWORD style = static_cast<DWORD>(::GetWindowLong(control, GWL_STYLE));
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    if ((style & 0x3) != CBS_DROPDOWNLIST || (style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) ||
+        !::GetComboBoxInfo(control, &info))
+        return false;
+    label.Allowance += (client.right - client.left) - (info.rcItem.right - info.rcItem.left);
+    label.Format = DT_SINGLELINE | DT_NOPREFIX;
+    const auto count = static_cast<int>(::SendMessage(control, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        const auto length = static_cast<int>(::SendMessage(control, CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0));
+        if (length <= 0)
+            continue;
+        std::string item(static_cast<std::size_t>(length) + 1, '\0');
+        ::SendMessage(control, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(item.data()));
+        item.resize(static_cast<std::size_t>(length));
+        label.Items.push_back(std::move(item));
+    }
+    return !label.Items.empty();
 }
 
 bool LabelOf(HWND control, TLabel& label) {
@@ -100,6 +125,8 @@ bool LabelOf(HWND control, TLabel& label) {
             return false;
         const bool wraps = type != SS_LEFTNOWORDWRAP && type != SS_SIMPLE && !(style & SS_CENTERIMAGE);
         label.Format = (wraps ? DT_WORDBREAK : DT_SINGLELINE) | ((style & SS_NOPREFIX) ? DT_NOPREFIX : 0);
+    } else if (IsClass(className, "COMBOBOX")) {
+        return DropListLabelOf(control, client, label);
     } else {
         return false;
     }
@@ -118,6 +145,12 @@ int TextWidth(HDC dc, const std::string& text, UINT format) {
 // The width the label needs in the DC's font: its one line, or, when it may wrap and its
 // control is at least two lines high, its longest word.
 int LabelWidth(HDC dc, const TLabel& label, bool severalLines) {
+    if (!label.Items.empty()) {
+        int widest = 0;
+        for (const std::string& item : label.Items)
+            widest = std::max(widest, TextWidth(dc, item, label.Format));
+        return widest;
+    }
     if (!(label.Format & DT_WORDBREAK) || !severalLines)
         return TextWidth(dc, label.Text, label.Format);
     int widest = 0;

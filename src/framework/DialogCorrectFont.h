@@ -9,9 +9,9 @@
 // an eighth of a unit, so a template 100 wide in a font 16 high is 200 pixels wide. Controls are
 // scaled by the ratio of the new client size to the one the dialog manager gave from the
 // template in the system font, so they keep their relative places. Where a label (static text,
-// button, check box, radio button, group box) would not fit its control at the font, the
-// horizontal unit grows until every label fits: the templates were drawn for the classic faces,
-// and their substitutes measure wider.
+// button, check box, radio button, group box, or an item a drop list holds when the dialog is
+// set up) would not fit its control at the font, the horizontal unit grows until every label
+// fits: the templates were drawn for the classic faces, and their substitutes measure wider.
 #pragma once
 
 #include "platform/owl/Dialog.h"

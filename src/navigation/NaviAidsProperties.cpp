@@ -134,6 +134,14 @@ void TNaviAidsProperties::SetupWindow() {
     // layout makes room for it ("Global Positioning System (GPS)" against the template's word).
     if (const std::string name = PrimaryName(); !name.empty())
         ::SetDlgItemText(GetHandle(), PrimaryId, name.c_str());
+    // So are the names a swap may bring into the secondary list, for its field to show them whole.
+    NVS::TNaviAid::TList::ForEach([&](NVS::TNaviAid& aid) {
+        if (NVS::TNaviSource* source = aid.AsSource()) {
+            std::lock_guard guard(source->Locker());
+            if (const char* name = NVS::TNaviAidID::TTalkerDescriptor::TList::GetName(source->id.code))
+                ::SendDlgItemMessage(GetHandle(), SecondaryId, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+        }
+    });
     TPVDockedDlg::SetupWindow();
     if (!g_logBook) {
         for (TWindow* control : {static_cast<TWindow*>(m_watch), static_cast<TWindow*>(m_watchSpin),

@@ -90,12 +90,15 @@ private:
     LRESULT OnDeleteString(WPARAM index);
     LRESULT OnSelectString(WPARAM start, LPARAM text);
     LRESULT OnGetDroppedControlRect(RECT* rect) const;
+    LRESULT OnGetComboBoxInfo(COMBOBOXINFO* info) const;
     LRESULT OnEditSelection(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT OnItemHeight(UINT message, WPARAM wParam, LPARAM lParam);
     // A drop-down box is always as tall as its selection field, whatever height it is given.
     void KeepFieldHeight(WINDOWPOS& pos) const;
     void SetFont(HFONT font);
     RECT ButtonRect() const;
+    // Where a drop list draws the selected item's text.
+    RECT ItemTextRect() const;
     void Layout();
     std::string ItemText(int index) const;
     void ShowSelection(); // the selected item's text into the edit or the field
@@ -221,6 +224,15 @@ RECT ComboBoxControl::ButtonRect() const {
     int width = GetSystemMetrics(SM_CXVSCROLL);
     return RECT{std::max(client.left + kBorderPx, client.right - kBorderPx - width), client.top + kBorderPx,
                 client.right - kBorderPx, client.bottom - kBorderPx};
+}
+
+RECT ComboBoxControl::ItemTextRect() const {
+    RECT client{};
+    GetClientRect(m_hwnd, &client);
+    const RECT button = ButtonRect();
+    // Inside the sunken edge, a pixel off the field's fill (the highlight's ring), two more
+    // before the text and one after it.
+    return RECT{client.left + kBorderPx + 3, client.top + kBorderPx + 1, button.left - 2, client.bottom - kBorderPx - 1};
 }
 
 void ComboBoxControl::Layout() {
@@ -484,7 +496,7 @@ void ComboBoxControl::Paint() {
             SetBkMode(hdc, TRANSPARENT);
             SetTextColor(hdc, textColor);
             std::string label = m_selection >= 0 ? ItemText(m_selection) : std::string();
-            RECT inner{text.left + 2, text.top, text.right - 1, text.bottom};
+            RECT inner = ItemTextRect();
             DrawTextA(hdc, label.c_str(), static_cast<int>(label.size()), &inner,
                       DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_LEFT);
             SelectObject(hdc, oldFont);
@@ -697,6 +709,7 @@ LRESULT ComboBoxControl::HandleComboMessage(UINT message, WPARAM wParam, LPARAM 
         return TRUE;
     case CB_GETDROPPEDSTATE: return m_dropped ? TRUE : FALSE;
     case CB_GETDROPPEDCONTROLRECT: return OnGetDroppedControlRect(reinterpret_cast<RECT*>(lParam));
+    case CB_GETCOMBOBOXINFO: return OnGetComboBoxInfo(reinterpret_cast<COMBOBOXINFO*>(lParam));
     case CB_LIMITTEXT:
         if (m_edit)
             SendMessageA(m_edit, EM_LIMITTEXT, wParam, 0);
@@ -746,6 +759,22 @@ LRESULT ComboBoxControl::OnGetDroppedControlRect(RECT* rect) const {
     return TRUE;
 }
 
+LRESULT ComboBoxControl::OnGetComboBoxInfo(COMBOBOXINFO* info) const {
+    if (!info || info->cbSize != sizeof(COMBOBOXINFO))
+        return FALSE;
+    info->rcItem = ItemTextRect();
+    if (m_edit) {
+        GetWindowRect(m_edit, &info->rcItem);
+        MapWindowPoints(nullptr, m_hwnd, reinterpret_cast<POINT*>(&info->rcItem), 2);
+    }
+    info->rcButton = Simple() ? RECT{} : ButtonRect();
+    info->stateButton = Simple() ? STATE_SYSTEM_INVISIBLE : (m_dropped ? STATE_SYSTEM_PRESSED : 0);
+    info->hwndCombo = m_hwnd;
+    info->hwndItem = m_edit;
+    info->hwndList = m_list;
+    return TRUE;
+}
+
 // CB_SETEDITSEL and CB_GETEDITSEL, on the edit child.
 LRESULT ComboBoxControl::OnEditSelection(UINT message, WPARAM wParam, LPARAM lParam) {
     if (!m_edit)
@@ -784,6 +813,12 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
 }
 
 } // namespace
+
+BOOL GetComboBoxInfo(HWND combo, COMBOBOXINFO* info) {
+    if (!info)
+        return FALSE;
+    return static_cast<BOOL>(SendMessageA(combo, CB_GETCOMBOBOXINFO, 0, reinterpret_cast<LPARAM>(info)));
+}
 
 void RegisterComboBoxClass() {
     RegisterControlClass("COMBOBOX", ComboBoxProc, CS_PARENTDC | CS_HREDRAW | CS_VREDRAW,

@@ -59,6 +59,7 @@ constexpr UINT CB_SETHORIZONTALEXTENT = 0x015E;
 constexpr UINT CB_GETDROPPEDWIDTH = 0x015F;
 constexpr UINT CB_SETDROPPEDWIDTH = 0x0160;
 constexpr UINT CB_INITSTORAGE = 0x0161;
+constexpr UINT CB_GETCOMBOBOXINFO = 0x0164;
 
 // Notifications (the high word of WM_COMMAND's wParam).
 constexpr WORD CBN_ERRSPACE = static_cast<WORD>(-1);
@@ -72,6 +73,23 @@ constexpr WORD CBN_DROPDOWN = 7;
 constexpr WORD CBN_CLOSEUP = 8;
 constexpr WORD CBN_SELENDOK = 9;
 constexpr WORD CBN_SELENDCANCEL = 10;
+
+// Where a combo box shows its parts, in its client coordinates: rcItem is the area of the
+// selected item's text (or the edit child's), rcButton the drop button's.
+constexpr DWORD STATE_SYSTEM_PRESSED = 0x00000008;
+constexpr DWORD STATE_SYSTEM_INVISIBLE = 0x00008000;
+struct COMBOBOXINFO {
+    DWORD cbSize;
+    RECT rcItem;
+    RECT rcButton;
+    DWORD stateButton;
+    HWND hwndCombo;
+    HWND hwndItem; // the edit child, null for CBS_DROPDOWNLIST
+    HWND hwndList;
+};
+// Fills `info` (its cbSize set by the caller) by CB_GETCOMBOBOXINFO; FALSE for a window that is
+// no combo box.
+BOOL GetComboBoxInfo(HWND combo, COMBOBOXINFO* info);
 
 // Registers the "COMBOBOX" class and the class of its drop-down list; called from
 // RegisterSystemClasses.

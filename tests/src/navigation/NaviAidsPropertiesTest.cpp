@@ -126,24 +126,44 @@ TEST(NaviAidsProperties, WithoutALogBookThePeriodsAreDisabled) {
     EXPECT_EQ(f.owner.notified, 1);
 }
 
-// The primary aid's long name ("Global Positioning System (GPS)") shows whole on its one line:
-// the dialog is laid out with the name in place, in the application's small font.
-TEST(NaviAidsProperties, ThePrimaryAidsNameShowsWholeInTheSmallFont) {
+// The long aid names ("Global Positioning System (GPS)") show whole in the small font, the
+// primary's on its line and the secondary's in its list's field, before and after a swap that
+// moves the long name from one to the other.
+TEST(NaviAidsProperties, TheAidsNamesShowWholeInTheSmallFont) {
     LoadFont(SMALL_FONT, nullptr);
     AidsFixture f;
+    ASSERT_EQ(SetSecondaryAidByName("LORAN"), 0);
     f.Open();
-    HWND primary = f.Item(TNaviAidsProperties::PrimaryId);
-    const std::string name = f.Text(TNaviAidsProperties::PrimaryId);
-    ASSERT_EQ(name, NVS::TNaviAidID::TTalkerDescriptor::TList::GetName(TalkerCode("GP")));
-    HDC dc = GetDC(primary);
-    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessage(primary, WM_GETFONT, 0, 0)));
-    SIZE extent{};
-    GetTextExtentPoint32(dc, name.c_str(), static_cast<int>(name.size()), &extent);
-    SelectObject(dc, old);
-    ReleaseDC(primary, dc);
-    RECT client{};
-    GetClientRect(primary, &client);
-    EXPECT_LE(extent.cx, client.right) << name;
+    auto textWidth = [](HWND control, const std::string& text) {
+        HDC dc = GetDC(control);
+        HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessage(control, WM_GETFONT, 0, 0)));
+        SIZE extent{};
+        GetTextExtentPoint32(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+        SelectObject(dc, old);
+        ReleaseDC(control, dc);
+        return static_cast<int>(extent.cx);
+    };
+    auto expectWhole = [&](const char* when) {
+        HWND primary = f.Item(TNaviAidsProperties::PrimaryId);
+        RECT client{};
+        GetClientRect(primary, &client);
+        const std::string name = f.Text(TNaviAidsProperties::PrimaryId);
+        EXPECT_LE(textWidth(primary, name), client.right) << when << ": " << name;
+        HWND secondary = f.Item(TNaviAidsProperties::SecondaryId);
+        COMBOBOXINFO info{};
+        info.cbSize = sizeof info;
+        ASSERT_TRUE(GetComboBoxInfo(secondary, &info));
+        const std::string shown = f.Text(TNaviAidsProperties::SecondaryId);
+        EXPECT_LE(textWidth(secondary, shown), info.rcItem.right - info.rcItem.left) << when << ": " << shown;
+    };
+    const std::string gps = TNaviAidID::TTalkerDescriptor::TList::GetName(TalkerCode("GP"));
+    ASSERT_EQ(f.Text(TNaviAidsProperties::PrimaryId), gps);
+    expectWhole("as opened");
+    f.Click(TNaviAidsProperties::SwapId);
+    ASSERT_EQ(f.Text(TNaviAidsProperties::SecondaryId), gps);
+    expectWhole("swapped");
+    std::filesystem::create_directories(ZEV_SOURCE_DIR "/build/artefacts");
+    EXPECT_TRUE(f.system.Screenshot(ZEV_SOURCE_DIR "/build/artefacts/navi-aids-swapped-small-font.png"));
     f.Close();
     FreeFonts();
 }
