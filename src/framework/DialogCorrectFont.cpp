@@ -78,6 +78,12 @@ bool IsClass(const char* className, const char* name) {
     return *className == *name;
 }
 
+bool IsDropDownCombo(HWND control) {
+    char className[32] = "";
+    ::GetClassName(control, className, sizeof className);
+    return IsClass(className, "COMBOBOX") && (::GetWindowLong(control, GWL_STYLE) & 0x3) != CBS_SIMPLE;
+}
+
 // A drop list's items, drawn by the list itself, against the width of its field's text area.
 bool DropListLabelOf(HWND control, const RECT& client, TLabel& label) {
     const DWORD style = static_cast<DWORD>(::GetWindowLong(control, GWL_STYLE));
@@ -278,6 +284,10 @@ void TDialogCorrectFont::Rescale() {
             continue;
         RECT rect{};
         ::GetWindowRect(child, &rect);
+        // A drop-down combo box is as tall as its field; its dropped list scales with it.
+        if (RECT dropped{}; IsDropDownCombo(child) &&
+                            ::SendMessage(child, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped)))
+            rect.bottom = dropped.bottom;
         ::MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&rect), 2);
         const int x = ::MulDiv(rect.left, newCW, oldCW);
         const int y = ::MulDiv(rect.top, newCH, oldCH);

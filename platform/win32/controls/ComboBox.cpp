@@ -93,8 +93,9 @@ private:
     LRESULT OnGetComboBoxInfo(COMBOBOXINFO* info) const;
     LRESULT OnEditSelection(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT OnItemHeight(UINT message, WPARAM wParam, LPARAM lParam);
-    // A drop-down box is always as tall as its selection field, whatever height it is given.
-    void KeepFieldHeight(WINDOWPOS& pos) const;
+    // A drop-down box is always as tall as its selection field, whatever height it is given;
+    // a height beyond the field is the dropped list's, when it is more than the list has.
+    void KeepFieldHeight(WINDOWPOS& pos);
     void SetFont(HFONT font);
     RECT ButtonRect() const;
     // Where a drop list draws the selected item's text.
@@ -559,11 +560,14 @@ void ComboBoxControl::OnDestroy() {
     m_list = nullptr;
 }
 
-// A field shorter than its font cuts its text and lets the focus frame run through it; the
-// dropped list keeps the height the box was made with.
-void ComboBoxControl::KeepFieldHeight(WINDOWPOS& pos) const {
-    if (!Simple() && !(pos.flags & SWP_NOSIZE))
-        pos.cy = m_fieldHeight;
+// A field shorter than its font cuts its text and lets the focus frame run through it. The
+// dropped list keeps the height the box was made with, and takes a greater one it is given
+// (a dialog rescaled to a larger font gives field and list together), so that it keeps its rows.
+void ComboBoxControl::KeepFieldHeight(WINDOWPOS& pos) {
+    if (Simple() || (pos.flags & SWP_NOSIZE))
+        return;
+    m_listHeight = std::max(m_listHeight, pos.cy - m_fieldHeight);
+    pos.cy = m_fieldHeight;
 }
 
 void ComboBoxControl::OnSetFont(WPARAM wParam, LPARAM lParam) {

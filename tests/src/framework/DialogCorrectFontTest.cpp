@@ -238,6 +238,40 @@ TEST(DialogCorrectFont, ADialogWithoutItsTemplateKeepsTheDialogManagersLayout) {
     EXPECT_TRUE(g_fontLog.empty()) << "no font is sent without rescaling";
 }
 
+// A drop list made for four rows keeps them in a dialog rescaled to a font twice the system
+// font's height: the configuration's palette list showed three and a half of its four.
+TEST(DialogCorrectFont, ADropListKeepsItsRowsAtALargerFont) {
+    RescaleFixture fixture;
+    DialogSpec dialog = BoxTemplate(false, 10, 10, 100, 80);
+    DialogItemSpec list = Item(kCentredItem + 1, 10, 10, 60, 60, "COMBOBOX");
+    list.style |= CBS_DROPDOWNLIST | WS_VSCROLL;
+    dialog.items.push_back(list);
+    InstallTemplate(dialog);
+    TEXTMETRIC system{};
+    HDC screen = ::GetDC(nullptr);
+    ::SelectObject(screen, ::GetStockObject(SYSTEM_FONT));
+    ::GetTextMetrics(screen, &system);
+    ::ReleaseDC(nullptr, screen);
+    const auto font = MakeFont({"Arial", 2 * static_cast<int>(system.tmHeight), 0, FW_NORMAL, 0});
+    TLoggingDialog box(nullptr, kDialogId, *font);
+    box.Create();
+    HWND combo = box.GetDlgItem(kCentredItem + 1);
+    const char* palettes[] = {"Day", "Twilight", "Dusk", "Night"};
+    for (const char* name : palettes)
+        ::SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+    // The template gives field and list 60 units: four rows of the dialog's font and more.
+    const int rows = static_cast<int>(std::size(palettes));
+    const int rowHeight = static_cast<int>(::SendMessage(combo, CB_GETITEMHEIGHT, 0, 0));
+    ::SendMessage(combo, CB_SHOWDROPDOWN, TRUE, 0);
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    ASSERT_TRUE(::GetComboBoxInfo(combo, &info));
+    RECT shown{};
+    ::GetClientRect(info.hwndList, &shown);
+    EXPECT_GE(shown.bottom - shown.top, rows * rowHeight) << "row height " << rowHeight;
+    ::SendMessage(combo, CB_SHOWDROPDOWN, FALSE, 0);
+}
+
 TEST(DialogCorrectFont, TheKeyboardPanelRescalesToEachApplicationFont) {
     // The keyboard panel's layout: 106 x 88 units, twelve buttons of 46 x 12 in two columns.
     const char* labels[12] = {"Log book",  "Log event",  "MOB",      "Autopilot", "Route", "Voyage",
