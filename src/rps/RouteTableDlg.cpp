@@ -54,9 +54,11 @@ bool TRouteTableDlg::ShowsCurrentVoyage() const {
 }
 
 void TRouteTableDlg::SetupWindow() {
-    TPVDockedDlg::SetupWindow();
+    // The route's name is in place before the base lays the dialog out, so that the layout
+    // gives it its whole line.
     const TRoute* route = m_grid->GetRoute();
     SetText(*this, kNameId, route != nullptr ? route->m_name : "unknown", kNameChars);
+    TPVDockedDlg::SetupWindow();
     SetText(*this, kModeId, m_grid->GetMode() == TPVRouteGrid::WayPointRows ? "Legs" : "WPs", kSummaryChars);
     ShowSummary();
     m_lastRefreshTick = ::GetTickCount();

@@ -8,6 +8,7 @@
 #include "src/rps/RouteTableToggle.h"
 #include "tests/src/rps/RouteDialogFixtures.h"
 
+#include <cstring>
 #include <gtest/gtest.h>
 
 using namespace RouteFixtures;
@@ -246,6 +247,32 @@ TEST(RouteTableDlg, AnUnknownRouteCannotBeOpened) {
         ADD_FAILURE() << "opened";
     } catch (const char* text) {
         EXPECT_STREQ(text, "Cannot create dialog window");
+    }
+}
+
+// The route's name shows whole on its line: "Harbour approach 1" lost its "1" to a second line
+// the one-line label could not show, and two routes read alike.
+TEST(RouteTableDlg, TheRoutesNameShowsWhole) {
+    for (const char* name : {"Harbour approach 1", "Severn River northbound 2"}) {
+        SCOPED_TRACE(name);
+        RouteDialogFixture f;
+        f.MakeRoute(name);
+        TRouteTableDialog table(name, nullptr, f.layout, *f.font, &f.owner, kNotifyId);
+        table.Create();
+        f.system.PumpUntilIdle();
+        const HWND label = table.GetHostedDialog()->GetDlgItem(103);
+        char text[128] = {};
+        ::GetWindowTextA(label, text, sizeof text);
+        ASSERT_STREQ(text, name);
+        HDC dc = ::GetDC(label);
+        HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessage(label, WM_GETFONT, 0, 0)));
+        SIZE extent{};
+        ::GetTextExtentPoint32(dc, text, static_cast<int>(std::strlen(text)), &extent);
+        ::SelectObject(dc, old);
+        ::ReleaseDC(label, dc);
+        RECT client{};
+        ::GetClientRect(label, &client);
+        EXPECT_LE(extent.cx, client.right);
     }
 }
 
