@@ -59,6 +59,8 @@ void TValueGadget::Paint(TDC& dc) {
     TValueTexts texts;
     // Without texts the background is still filled, so that no stale value stays on the screen.
     const bool made = ShownTexts(texts);
+    if (made && HasValue())
+        FitTexts(texts, inner.right - x);
     const char* first = made ? texts.First : "";
     ExtTextOut(dc, x, y, ETO_CLIPPED | ETO_OPAQUE, &inner, first, static_cast<UINT>(std::strlen(first)), nullptr);
     if (made && texts.Second[0] != '\0')
@@ -91,6 +93,8 @@ bool TValueGadget::ShownTexts(TValueTexts& texts) const {
                 *c = '-';
     return true;
 }
+
+void TValueGadget::FitTexts(TValueTexts&, int) const {}
 
 TSize TValueGadget::SampleExtent(const char* text) const {
     if (Font == nullptr)

@@ -34,6 +34,10 @@ public:
     bool ShownTexts(TValueTexts& texts) const;
     void Paint(TDC& dc) override;
 
+    // Shapes the texts of a value to the `width` pixels they are painted in; by default they
+    // stay as made, and the painting clips them.
+    virtual void FitTexts(TValueTexts& texts, int width) const;
+
 protected:
     // The text extent of `text` in the gadget's font.
     TSize SampleExtent(const char* text) const;

@@ -1,5 +1,7 @@
 #include "src/rps/NavRMWin.h"
 
+#include <algorithm>
+
 #include "platform/win32/windows.h"
 #include "src/apilot/AutoPilot.h"
 #include "src/framework/PVControlsZone.h"
@@ -38,11 +40,32 @@ TPvTextGadget::TPvTextGadget(const TFont& font, int id, TBorderStyle borderStyle
     CalcExtraSize();
 }
 
-void TPvTextGadget::SetValue(const std::string& text) {
-    if (text == m_text)
+void TPvTextGadget::SetValue(const std::string& text, std::size_t keptTail) {
+    if (text == m_text && keptTail == m_keptTail)
         return;
     m_text = text;
+    m_keptTail = keptTail;
     Invalidate();
+}
+
+void TPvTextGadget::FitTexts(TValueTexts& texts, int width) const {
+    const auto fits = [&](const std::string& text) {
+        return text.size() < sizeof texts.First && SampleExtent(text.c_str()).cx <= width;
+    };
+    if (fits(m_text))
+        return;
+    const std::size_t tail = std::min(m_keptTail, m_text.size());
+    const std::string head = m_text.substr(0, m_text.size() - tail), end = m_text.substr(m_text.size() - tail);
+    std::string shown = "..." + end;
+    for (std::size_t cut = 1; cut < head.size(); ++cut) {
+        const std::size_t front = (head.size() - cut + 1) / 2, back = head.size() - cut - front;
+        const std::string candidate = head.substr(0, front) + "..." + head.substr(head.size() - back) + end;
+        if (fits(candidate)) {
+            shown = candidate;
+            break;
+        }
+    }
+    std::snprintf(texts.First, sizeof texts.First, "%s", shown.c_str());
 }
 
 bool TPvTextGadget::FormatTexts(TValueTexts& texts) const {
@@ -120,7 +143,7 @@ void TNavRMWin::UpdateMonitoring(const TVesselFix& fix, TVoyagePlan& plan) {
     if (m_finished || !g_autoPilot)
         return;
     const TMonitoringReadout out = RunMonitoringStep(fix, plan, *g_autoPilot);
-    m_caption->SetValue(out.caption);
+    m_caption->SetValue(out.caption, out.captionKeptTail);
     if (out.step == TMonitoringReadout::NoWayPoint)
         return;
     m_range->SetValues(float(out.dtwopNm), float(out.htsDeg));

@@ -9,6 +9,7 @@
 #include "src/framework/ValueGadgets.h"
 #include "src/rps/VoyageInputs.h"
 
+#include <cstddef>
 #include <span>
 #include <string>
 
@@ -20,14 +21,18 @@ class TPvTextGadget : public TValueGadget {
 public:
     TPvTextGadget(const TFont& font, int id, TBorderStyle borderStyle, std::uint32_t flags,
                   std::span<const HBITMAP> stateBitmaps, unsigned numChars, const char* text);
-    // Repaints when the text changes.
-    void SetValue(const std::string& text);
+    // Repaints when the text changes. A text wider than the gadget loses characters from the
+    // middle of all but its last `keptTail` characters, marked "...", so that its beginning and
+    // that tail stay readable.
+    void SetValue(const std::string& text, std::size_t keptTail = 0);
     const std::string& GetValue() const { return m_text; }
     bool FormatTexts(TValueTexts& texts) const override;
     void CalcExtraSize() override;
+    void FitTexts(TValueTexts& texts, int width) const override;
 
 private:
     std::string m_text;
+    std::size_t m_keptTail = 0;
 };
 
 class TNavRMWin : public TPvGadgetWindow {

@@ -75,7 +75,9 @@ TMonitoringReadout RunMonitoringStep(const TVesselFix& fix, TVoyagePlan& plan, T
         out.step = TMonitoringReadout::NoWayPoint;
         return out;
     }
-    out.caption = plan.m_route->m_name + ", WP " + std::to_string(next->m_sequenceNumber);
+    const std::string wayPoint = ", WP " + std::to_string(next->m_sequenceNumber);
+    out.caption = plan.m_route->m_name + wayPoint;
+    out.captionKeptTail = wayPoint.size();
     const int reversed = plan.IsReversed() ? 1 : 0;
     const GeoPoint& position = fix.position;
     double course = fix.courseOverGroundRad;

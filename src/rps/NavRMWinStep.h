@@ -7,6 +7,7 @@
 #include "src/rps/VoyageInputs.h"
 
 #include <cstdint>
+#include <cstddef>
 #include <string>
 
 class TAutoPilot;
@@ -16,6 +17,8 @@ struct TMonitoringReadout {
     enum TStep { Shown, NoWayPoint, RouteEnd };
     TStep step = Shown;
     std::string caption;
+    // The characters at the caption's end that a short gadget must still show: the way point's.
+    std::size_t captionKeptTail = 0;
     // Distance to the wheel-over point (NM; negative: not reachable on this course) and the
     // heading to steer (degrees).
     double dtwopNm = -1.0;

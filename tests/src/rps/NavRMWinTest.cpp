@@ -14,6 +14,7 @@
 #include "tests/support/FilledBitmap.h"
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -109,6 +110,33 @@ TEST_F(NavRMWinTest, DockedInTheControlsZoneShowingTheSteeringData) {
     EXPECT_EQ(Text(TNavRMWin::EtaId).substr(0, 4), "ETA ");
     EXPECT_NEAR(window->RangeGadget()->GetRange(), 5 - 0.65 * std::tan(10 * kDeg) - 0.1, 0.01);
     Shot("route-monitoring-normal.png");
+}
+
+// A caption wider than its gadget keeps the way point it names: the route's name gives up
+// characters from its middle, so "Harbour approach 1, WP 2" never reads "Harbour approach 1, WP ]".
+TEST_F(NavRMWinTest, ACaptionTooLongForItsGadgetKeepsItsWayPoint) {
+    route->m_name = "Harbour approach north 1";
+    const GeoPoint turn = route->WayPointAt(1)->m_position;
+    Step(RouteGeo::Direct(RouteGeo::Direct(turn, 170 * kDeg, 5), 260 * kDeg, 0.1), 350);
+    const TPvTextGadget& caption = *window->TextGadget(TNavRMWin::CaptionId);
+    ASSERT_EQ(caption.GetValue(), "Harbour approach north 1, WP 2");
+    TScreenDC dc;
+    dc.SelectObject(static_cast<HFONT>(normal));
+    const auto width = [&](const char* text) { return dc.GetTextExtent(text, static_cast<int>(std::strlen(text))).cx; };
+    for (int room : {1000, 120, 80}) {
+        SCOPED_TRACE(room);
+        TValueTexts texts;
+        ASSERT_TRUE(caption.FormatTexts(texts));
+        caption.FitTexts(texts, room);
+        const std::string shown = texts.First;
+        if (room == 1000) {
+            EXPECT_EQ(shown, "Harbour approach north 1, WP 2") << "room enough: whole";
+            continue;
+        }
+        EXPECT_LE(width(shown.c_str()), room) << shown;
+        EXPECT_EQ(shown.substr(shown.size() - 6), ", WP 2") << shown;
+        EXPECT_NE(shown.find("..."), std::string::npos) << shown;
+    }
 }
 
 TEST_F(NavRMWinTest, AlarmsThenTheRouteEndFreezesTheWindow) {
