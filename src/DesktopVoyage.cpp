@@ -134,7 +134,8 @@ void TECSDesktop::OnStartVoyageClosed() {
             // mariner's choices for another try once the reason is mended.
             if (g_routeDb->GetVoyage() == plan.get())
                 static_cast<void>(g_routeDb->GiveBackVoyage());
-            ShowVoyageFailure(GetHandle(), "Can't start the voyage", "Start voyage", "Cannot store the voyage");
+            ShowVoyageFailure(GetHandle(), "Can't start the voyage", "Start voyage",
+                              "Cannot store the voyage");
             dialog->TakeBack(plan.release());
             m_startVoyage = dialog.release();
             return;
@@ -216,7 +217,8 @@ bool TECSDesktop::RestoreVoyage() {
     try {
         g_routeDb->RestoreVoyage();
     } catch (...) {
-        ShowVoyageFailure(GetHandle(), "Can't restore the voyage", "Restore voyage", "Cannot restore the voyage");
+        ShowVoyageFailure(GetHandle(), "Can't restore the voyage", "Restore voyage",
+                          "Cannot restore the voyage");
         return false;
     }
     TVoyagePlan* plan = g_routeDb->GetVoyage();

@@ -43,10 +43,11 @@ std::string WayPointText(const TWayPoint& wayPoint) {
 std::string NotFoundReason(const char* field, const std::string& typed, const TVoyagePlan& plan) {
     const TWayPoint* end = plan.m_route->WayEnd(plan.IsReversed());
     const int count = end != nullptr ? end->m_sequenceNumber : 0;
-    const std::string offered = count == 1 ? "1 way point (1)"
-                                           : std::to_string(count) + " way points (1 to " + std::to_string(count) + ")";
-    return std::string("Can't start the voyage\nReason: ") + kWayPointNotFound + "\n" + field + " \"" + typed +
-           "\": the route has " + offered + " and none of that name";
+    const std::string offered =
+        count == 1 ? "1 way point (1)"
+                   : std::to_string(count) + " way points (1 to " + std::to_string(count) + ")";
+    return std::string("Can't start the voyage\nReason: ") + kWayPointNotFound + "\n" + field + " \"" +
+           typed + "\": the route has " + offered + " and none of that name";
 }
 
 void ShowPlanFailure(HWND owner) {

@@ -254,7 +254,8 @@ TEST_F(StartVoyageDlgTest, OkIsRefusedWhileAnEditNamesNoWayPointOfTheRoute) {
         m_system.PumpUntilIdle();
         ASSERT_FALSE(boxes.empty());
         EXPECT_EQ(boxes.back(), "Start voyage: Can't start the voyage\nReason: Way point not found\n" +
-                                    std::string(c.reason) + ": the route has 4 way points (1 to 4) and none of that name");
+                                    std::string(c.reason) +
+                                    ": the route has 4 way points (1 to 4) and none of that name");
         EXPECT_EQ(boxes.size(), c.typing == LeftTheField ? 2u : 1u);
         EXPECT_TRUE(owner.notifications.empty()) << "the dialog stays open";
         EXPECT_EQ(Dialog().GetResult(), 0);
