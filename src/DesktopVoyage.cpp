@@ -48,6 +48,13 @@ template <class TStep> void EndingStep(HWND owner, TStep step) {
     }
 }
 
+// Tells the mariner why a voyage did not start or has ended: the headline and, as its reason, the
+// text of the exception being handled. Call it only from inside a catch block.
+void ShowVoyageFailure(HWND owner, const char* headline, const char* title, const char* unknownText) {
+    const std::string reason = CaughtExceptionText(unknownText);
+    ::MessageBox(owner, (std::string(headline) + "\nReason: " + reason).c_str(), title, MB_OK | MB_ICONSTOP);
+}
+
 } // namespace
 
 void TECSDesktop::EnableVoyage(bool on) {
@@ -127,9 +134,8 @@ void TECSDesktop::OnStartVoyageClosed() {
             // mariner's choices for another try once the reason is mended.
             if (g_routeDb->GetVoyage() == plan.get())
                 static_cast<void>(g_routeDb->GiveBackVoyage());
-            const std::string reason = CaughtExceptionText("Cannot store the voyage");
-            ::MessageBox(GetHandle(), ("Can't start the voyage\nReason: " + reason).c_str(), "Start voyage",
-                         MB_OK | MB_ICONSTOP);
+            ShowVoyageFailure(GetHandle(), "Can't start the voyage", "Start voyage",
+                              "Cannot store the voyage");
             dialog->TakeBack(plan.release());
             m_startVoyage = dialog.release();
             return;
@@ -179,7 +185,8 @@ void TECSDesktop::EndVoyage() {
 }
 
 // The voyage is kept in the route database's voyage file for RestoreVoyage; the logbook keeps
-// running without positions.
+// running without positions. A voyage that cannot be kept ends, and the mariner is told why: the
+// route monitoring would otherwise be gone for good without a word.
 bool TECSDesktop::SuspendVoyage() {
     if (g_routeDb == nullptr || g_routeDb->GetVoyage() == nullptr)
         return false;
@@ -187,6 +194,8 @@ bool TECSDesktop::SuspendVoyage() {
         g_routeDb->StoreVoyage();
     } catch (...) {
         EndVoyage();
+        ShowVoyageFailure(GetHandle(), "The voyage has ended: it could not be kept for the return of the fix",
+                          "Voyage", "Cannot store the voyage");
         return false;
     }
     if (g_navRMWin != nullptr) {
@@ -200,12 +209,16 @@ bool TECSDesktop::SuspendVoyage() {
     return true;
 }
 
+// A stored voyage that cannot be restored stays stored, and the mariner who asked for it is told
+// why it does not run.
 bool TECSDesktop::RestoreVoyage() {
     if (g_routeDb == nullptr || g_routeDb->GetVoyage() != nullptr)
         return false;
     try {
         g_routeDb->RestoreVoyage();
     } catch (...) {
+        ShowVoyageFailure(GetHandle(), "Can't restore the voyage", "Restore voyage",
+                          "Cannot restore the voyage");
         return false;
     }
     TVoyagePlan* plan = g_routeDb->GetVoyage();

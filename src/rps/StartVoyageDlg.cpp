@@ -25,8 +25,30 @@ namespace {
 std::uint32_t s_timesRefreshed = 0;
 
 constexpr int kTypedWayPointLimit = 32;
+// Room for the longest text a way point edit shows: its number and the whole name.
+constexpr int kShownWayPointLimit = 300;
 constexpr int kRouteNameLimit = 260;
 constexpr const char* kNoStartWayPoint = "Choose the start way point of the voyage";
+constexpr const char* kWayPointNotFound = "Way point not found";
+
+// "%d  " and the name: how the start and last edits show a way point.
+std::string WayPointText(const TWayPoint& wayPoint) {
+    char number[16];
+    std::snprintf(number, sizeof number, "%d  ", wayPoint.m_sequenceNumber);
+    return number + wayPoint.m_name;
+}
+
+// Why OK starts nothing when an edit names no way point of the route: the field, what it holds,
+// and what the route offers (the selected way numbered from 1 in the travel direction).
+std::string NotFoundReason(const char* field, const std::string& typed, const TVoyagePlan& plan) {
+    const TWayPoint* end = plan.m_route->WayEnd(plan.IsReversed());
+    const int count = end != nullptr ? end->m_sequenceNumber : 0;
+    const std::string offered =
+        count == 1 ? "1 way point (1)"
+                   : std::to_string(count) + " way points (1 to " + std::to_string(count) + ")";
+    return std::string("Can't start the voyage\nReason: ") + kWayPointNotFound + "\n" + field + " \"" +
+           typed + "\": the route has " + offered + " and none of that name";
+}
 
 void ShowPlanFailure(HWND owner) {
     ShowCaughtException(owner, "", "Cannot start monitoring");
@@ -137,13 +159,7 @@ void TStartVoyageDlg::SetText(int id, const std::string& text) {
 }
 
 void TStartVoyageDlg::ShowWayPoint(int id, const TWayPoint* wayPoint) {
-    if (wayPoint == nullptr) {
-        SetText(id, "");
-        return;
-    }
-    char number[16];
-    std::snprintf(number, sizeof number, "%d  ", wayPoint->m_sequenceNumber);
-    SetText(id, number + wayPoint->m_name);
+    SetText(id, wayPoint != nullptr ? WayPointText(*wayPoint) : "");
 }
 
 void TStartVoyageDlg::FillFields() {
@@ -166,9 +182,9 @@ void TStartVoyageDlg::FillFields() {
         SetText(RemarkId, m_plan->m_remark);
 }
 
-void TStartVoyageDlg::SetStart(TWayPoint* wayPoint) {
+bool TStartVoyageDlg::SetStart(TWayPoint* wayPoint) {
     if (!m_plan)
-        return;
+        return false;
     try {
         m_plan->LocateCurrentLeg(wayPoint);
     } catch (...) {
@@ -178,7 +194,7 @@ void TStartVoyageDlg::SetStart(TWayPoint* wayPoint) {
             ShowPlanFailure(GetHandle());
         if (wayPoint == nullptr)
             m_lastAutomaticFailure = text;
-        return;
+        return false;
     }
     if (wayPoint == nullptr)
         m_lastAutomaticFailure.clear();
@@ -187,17 +203,21 @@ void TStartVoyageDlg::SetStart(TWayPoint* wayPoint) {
         m_automaticStart = false;
         ShowWayPoint(StartWayPointId, next);
     }
+    return true;
 }
 
-void TStartVoyageDlg::SetLast(TWayPoint* wayPoint) {
+bool TStartVoyageDlg::SetLast(TWayPoint* wayPoint) {
     if (!m_plan)
-        return;
+        return false;
+    bool set = true;
     try {
         m_plan->SetEndWayPoint(wayPoint);
     } catch (...) {
         ShowPlanFailure(GetHandle());
+        set = false;
     }
     ShowWayPoint(LastWayPointId, m_plan->m_endWayPoint);
+    return set;
 }
 
 void TStartVoyageDlg::EndPicks() {
@@ -226,31 +246,61 @@ LRESULT TStartVoyageDlg::EvPickAnswer(WPARAM wParam, LPARAM lParam) {
     return 0;
 }
 
-TWayPoint* TStartVoyageDlg::LookUp(int id) {
+TStartVoyageDlg::TTyped TStartVoyageDlg::FindTyped(int id) {
+    TTyped typed;
     if (!m_plan || m_plan->m_route == nullptr)
-        return nullptr;
-    std::string text = Text(id, kTypedWayPointLimit);
-    text.erase(0, text.find_first_not_of(' '));
+        return typed;
+    typed.text = Text(id, kTypedWayPointLimit);
+    typed.text.erase(0, typed.text.find_first_not_of(' '));
     // Nothing typed: nothing to look for.
-    if (text.empty())
-        return nullptr;
+    if (typed.text.empty())
+        return typed;
     TRoute& route = *m_plan->m_route;
-    TWayPoint* found = nullptr;
     try {
-        if (std::isdigit(static_cast<unsigned char>(text[0]))) {
-            const int number = std::atoi(text.c_str());
+        if (std::isdigit(static_cast<unsigned char>(typed.text[0]))) {
+            const int number = std::atoi(typed.text.c_str());
             if (number != 0)
-                found = route.FindWayPoint(number, true);
+                typed.wayPoint = route.FindWayPoint(number, true);
         }
-        if (found == nullptr)
-            found = route.FindWayPoint(text, false);
+        if (typed.wayPoint == nullptr)
+            typed.wayPoint = route.FindWayPoint(typed.text, false);
     } catch (...) {
         ShowPlanFailure(GetHandle());
-        return nullptr;
+        typed.found = TTyped::LookupFailed;
+        return typed;
     }
-    if (found == nullptr)
-        ::MessageBox(GetHandle(), "Way point not found", "Start voyage", MB_OK);
-    return found;
+    typed.found = typed.wayPoint != nullptr ? TTyped::Found : TTyped::NotFound;
+    return typed;
+}
+
+TWayPoint* TStartVoyageDlg::LookUp(int id) {
+    const TTyped typed = FindTyped(id);
+    if (typed.found == TTyped::NotFound)
+        ::MessageBox(GetHandle(), kWayPointNotFound, "Start voyage", MB_OK);
+    return typed.wayPoint;
+}
+
+bool TStartVoyageDlg::TakeTyped(int id, TPickMode picking) {
+    const bool start = id == StartWayPointId;
+    TLeg* leg = nullptr;
+    const TWayPoint* planned = start ? m_plan->GetNextWayPoint(leg) : m_plan->m_endWayPoint;
+    const TPickMode mode = start ? PickStart : PickLast;
+    if (picking != mode && planned != nullptr && Text(id, kShownWayPointLimit) == WayPointText(*planned))
+        return true;
+    const TTyped typed = FindTyped(id);
+    switch (typed.found) {
+    case TTyped::NothingTyped:
+        return true;
+    case TTyped::Found:
+        return start ? SetStart(typed.wayPoint) : SetLast(typed.wayPoint);
+    case TTyped::NotFound:
+        ::MessageBox(GetHandle(), NotFoundReason(start ? "Start WP" : "Last WP", typed.text, *m_plan).c_str(),
+                     "Start voyage", MB_OK | MB_ICONSTOP);
+        return false;
+    case TTyped::LookupFailed:
+        return false;
+    }
+    return false;
 }
 
 void TStartVoyageDlg::EnStartKillFocus() {
@@ -351,19 +401,17 @@ void TStartVoyageDlg::UpdateTimes() {
     }
 }
 
+// The typed way points are taken before anything else: an edit that names no way point of the
+// route, or one the plan cannot start from, keeps the dialog open with every choice it has, so
+// that no voyage runs from a way point other than the one the mariner sees in the dialog.
 void TStartVoyageDlg::CmOk() {
-    if (m_pickMode == PickStart) {
-        m_pickMode = PickNone;
-        if (TWayPoint* wayPoint = LookUp(StartWayPointId))
-            SetStart(wayPoint);
-    } else if (m_pickMode == PickLast) {
-        m_pickMode = PickNone;
-        if (TWayPoint* wayPoint = LookUp(LastWayPointId))
-            SetLast(wayPoint);
-    }
-    EndPicks();
+    const auto picking = static_cast<TPickMode>(m_pickMode);
     m_pickMode = PickNone;
+    EndPicks();
     m_remark = Text(RemarkId, kRemarkLimit - 1);
+    if (m_plan && m_plan->m_route != nullptr &&
+        !(TakeTyped(StartWayPointId, picking) && TakeTyped(LastWayPointId, picking)))
+        return;
     TLeg* leg = nullptr;
     if (m_plan && m_plan->GetNextWayPoint(leg) == nullptr) {
         ::MessageBox(GetHandle(), kNoStartWayPoint, "Start voyage", MB_OK);

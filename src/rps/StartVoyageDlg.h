@@ -9,7 +9,8 @@
 // for a voyage without route) and the remark, makes the plan the voyage and deletes the host.
 // A plan that did not become the voyage goes with the dialog, and so do the dialog's reference
 // to the plan's route and, after Cancel, the route it showed for the choice. OK is refused while
-// the plan has no next way point.
+// the plan has no next way point, and while the start or last edit names no way point of the
+// route: a voyage starts only from the way points the dialog shows.
 #pragma once
 
 #include "platform/owl/GroupBox.h"
@@ -102,14 +103,26 @@ protected:
 
 private:
     void FillFields();
-    void SetStart(TWayPoint* wayPoint);
-    void SetLast(TWayPoint* wayPoint);
+    // False when the plan refused the way point (the reason shown).
+    bool SetStart(TWayPoint* wayPoint);
+    bool SetLast(TWayPoint* wayPoint);
     void ShowWayPoint(int id, const TWayPoint* wayPoint);
     void BeginPick(TPickMode mode);
     void EndPicks();
-    // The way point the edit's text names (a sequence number on the selected way, else a name);
-    // null, after telling the user, when there is none.
+    // What an edit's text names: a sequence number on the selected way, else a way point's name.
+    struct TTyped {
+        enum TFound { NothingTyped, Found, NotFound, LookupFailed } found = NothingTyped;
+        TWayPoint* wayPoint = nullptr;
+        std::string text; // as looked up: up to 32 characters, leading blanks gone
+    };
+    // A failed lookup is shown here; a way point not found is the caller's to tell.
+    TTyped FindTyped(int id);
+    // The way point the edit's text names; null, after telling the user, when there is none.
     TWayPoint* LookUp(int id);
+    // For OK: the edit's text, unless it shows the plan's way point there and the edit was not
+    // being picked into, becomes the plan's start or last way point. False, after telling the
+    // user why, when it names no way point or the plan refuses it.
+    bool TakeTyped(int id, TPickMode picking);
     // Lets go of the plan (unless the route database took it) and of its route.
     void ForgetPlan();
     std::string Text(int id, int limit) const;

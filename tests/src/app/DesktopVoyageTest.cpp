@@ -2,6 +2,7 @@
 // logbook and autopilot, the start voyage dialog's stand-in that accepts at once, and the boxes
 // answered through the hook: a log without route, a voyage with a plan, another start while it
 // runs, the loss of the fix and the restore, the end.
+#include "platform/win32/kernel/AtomicFile.h"
 #include "src/AppGlobals.h"
 #include "src/VirtKeyboard.h"
 #include "src/framework/ValueGadgets.h"
@@ -186,4 +187,60 @@ TEST_F(DesktopVoyageTest, TheVoyageGoesThroughItsStatesWithItsLogbookMonitoringA
     EXPECT_EQ(VoyageKey(), "Voyage");
     EXPECT_EQ(BoxesTitled("Logbook"), 0) << "every log started";
     EXPECT_EQ(BoxesTitled("Voyage"), 0);
+}
+
+// The failures around the loss of the fix used to pass without a word: a voyage whose file could
+// not be written then ended, its monitoring gone; a stored voyage that could not be read back was
+// asked for and nothing ran. Each now says what happened and why.
+TEST_F(DesktopVoyageTest, AVoyageThatCannotBeKeptOrRestoredThroughTheLossOfTheFixSaysWhy) {
+    MakeRoute("Trip");
+    OpenDesktop();
+    Fix(0.0);
+    Start(PlanOf("Trip"));
+    ASSERT_NE(g_routeDb->GetVoyage(), nullptr);
+
+    // The fix lost while the voyage file cannot be written: the voyage ends and says why.
+    int refusedWrites = 0;
+    AtomicFileFaults::Install([&](AtomicFileFaults::Step step) {
+        refusedWrites += step == AtomicFileFaults::Step::Write;
+        return step != AtomicFileFaults::Step::Write;
+    });
+    boxes.clear();
+    windows.Advance(2001);
+    SetVessel({.lost = OV_POSITION});
+    PostVessel(2);
+    AtomicFileFaults::Install(nullptr);
+    ASSERT_GT(refusedWrites, 0);
+    EXPECT_EQ(g_routeDb->GetVoyage(), nullptr);
+    EXPECT_FALSE(g_routeDb->IsVoyageStored());
+    EXPECT_EQ(g_navRMWin, nullptr);
+    EXPECT_FALSE(g_autoPilot->IsVoyageActive());
+    ASSERT_EQ(BoxesTitled("Voyage"), 1);
+    EXPECT_EQ(boxes.back().text.rfind("The voyage has ended: it could not be kept for the return of the fix\n"
+                                      "Reason: Voyage writing error",
+                                      0),
+              0u)
+        << boxes.back().text;
+
+    // Another voyage stored through the loss of the fix, its file spoilt before the fix returns:
+    // Yes to the restore says why nothing runs, and the file stays for another try.
+    Fix(0.0);
+    Start(PlanOf("Trip"));
+    ASSERT_NE(g_routeDb->GetVoyage(), nullptr);
+    windows.Advance(2001);
+    SetVessel({.lost = OV_POSITION});
+    PostVessel(2);
+    ASSERT_TRUE(g_routeDb->IsVoyageStored());
+    workspace.Dir().Write("routes/VOYAGE", "not a voyage");
+    boxes.clear();
+    answers = {IDYES};
+    Fix(1.0);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text, "Stored voyage has been found. Restore it?");
+    EXPECT_EQ(boxes[1].caption, "Restore voyage");
+    EXPECT_EQ(boxes[1].text.rfind("Can't restore the voyage\nReason: Voyage file corrupted", 0), 0u)
+        << boxes[1].text;
+    EXPECT_EQ(g_routeDb->GetVoyage(), nullptr);
+    EXPECT_EQ(g_navRMWin, nullptr);
+    EXPECT_TRUE(g_routeDb->IsVoyageStored());
 }

@@ -227,6 +227,14 @@ protected:
         windows.PumpUntilIdle();
     }
     void PressKey(int id) { Click(desktop->GetKeyboard()->GetButton(id)->GetHandle()); }
+    // A click into the edit, its text selected with the keys and the text typed over it.
+    void TypeInto(HWND dialog, int id, const char* text) {
+        Click(::GetDlgItem(dialog, id));
+        Inject::KeyPress(VK_HOME);
+        Inject::KeyPress(VK_END, true);
+        Inject::Text(text);
+        windows.PumpUntilIdle();
+    }
     std::string KeyText(int id) const { return desktop->GetKeyboard()->GetButtonText(id); }
     std::string ItemText(HWND dialog, int id) const {
         char text[300] = "";
@@ -548,5 +556,59 @@ TEST_F(VoyageRoadTest, AVoyageWhoseFileCannotBeWrittenKeepsTheDialogForAnotherTr
     EXPECT_NE(g_navRMWin, nullptr);
     EXPECT_NE(g_logBook, nullptr);
     EXPECT_TRUE(g_routeDb->IsVoyageStored());
+    EXPECT_FALSE(::IsWindow(dialog));
+}
+
+// A start way point the route does not have, typed and confirmed with OK as the mariner does: the
+// voyage used to start from the way point the dialog had before (the route's first, long passed)
+// and to end at once at the route's end. OK now starts nothing and says why; the dialog keeps
+// every choice, and the mended field starts the voyage from it.
+TEST_F(VoyageRoadTest, AStartWayPointTheRouteHasNotKeepsTheDialogAndSaysWhy) {
+    MakeRoute("Trip");
+    TECSDesktop& d = OpenUnderWay();
+    const HWND dialog = OpenStartVoyage();
+    ASSERT_NE(dialog, nullptr);
+    ChooseRoute(dialog, "Trip");
+    ::SetDlgItemText(dialog, TStartVoyageDlg::RemarkId, "pilot aboard");
+    TypeInto(dialog, TStartVoyageDlg::StartWayPointId, "9");
+    ASSERT_EQ(ItemText(dialog, TStartVoyageDlg::StartWayPointId), "9");
+    boxes.clear();
+    Click(::GetDlgItem(dialog, IDOK));
+    ASSERT_EQ(boxes.size(), 2u) << "the field left, then OK";
+    EXPECT_EQ(boxes[0].caption, "Start voyage");
+    EXPECT_EQ(boxes[0].text, "Way point not found");
+    EXPECT_EQ(boxes[1].caption, "Start voyage");
+    EXPECT_EQ(boxes[1].text, "Can't start the voyage\nReason: Way point not found\n"
+                             "Start WP \"9\": the route has 3 way points (1 to 3) and none of that name");
+    EXPECT_EQ(g_routeDb->GetVoyage(), nullptr);
+    EXPECT_FALSE(g_routeDb->IsVoyageStored());
+    EXPECT_EQ(g_navRMWin, nullptr);
+    EXPECT_FALSE(g_autoPilot->IsVoyageActive());
+    EXPECT_EQ(g_logBook, nullptr) << "no voyage logged as started";
+    EXPECT_EQ(KeyText(TVirtKeyboard::VoyageId), "Voyage");
+    ASSERT_EQ(DialogWith(d.GetHandle(), {TStartVoyageDlg::RoutesId, TStartVoyageDlg::RemarkId}), dialog);
+    EXPECT_TRUE(::IsWindowVisible(dialog));
+    EXPECT_NE(::SendDlgItemMessage(dialog, TStartVoyageDlg::RoutesId, CB_GETCURSEL, 0, 0), CB_ERR);
+    EXPECT_EQ(ItemText(dialog, TStartVoyageDlg::StartWayPointId), "9");
+    EXPECT_EQ(ItemText(dialog, TStartVoyageDlg::LastWayPointId), "3  Pier");
+    EXPECT_EQ(ItemText(dialog, TStartVoyageDlg::RemarkId), "pilot aboard");
+
+    // The own vessel goes on: the dialog's refreshes start nothing either.
+    SailTo(0.5);
+    EXPECT_EQ(g_routeDb->GetVoyage(), nullptr);
+    EXPECT_EQ(ItemText(dialog, TStartVoyageDlg::StartWayPointId), "9");
+
+    // The field mended: OK starts the voyage from the way point typed.
+    TypeInto(dialog, TStartVoyageDlg::StartWayPointId, "2");
+    boxes.clear();
+    Click(::GetDlgItem(dialog, IDOK));
+    EXPECT_TRUE(boxes.empty());
+    ASSERT_NE(g_routeDb->GetVoyage(), nullptr);
+    TLeg* leg = nullptr;
+    ASSERT_NE(g_routeDb->GetVoyage()->GetNextWayPoint(leg), nullptr);
+    EXPECT_EQ(g_routeDb->GetVoyage()->GetNextWayPoint(leg)->m_name, "Cape");
+    EXPECT_EQ(g_routeDb->GetVoyage()->m_remark, "pilot aboard");
+    EXPECT_NE(g_navRMWin, nullptr);
+    EXPECT_NE(g_logBook, nullptr);
     EXPECT_FALSE(::IsWindow(dialog));
 }

@@ -222,6 +222,49 @@ TEST_F(StartVoyageDlgTest, OkIsRefusedWhileThePlanHasNoNextWayPointAndHandsTheRe
     routes.Db().SetVoyage(nullptr);
 }
 
+// A typed way point the route does not have used to leave the plan's earlier one in place, and OK
+// started the voyage from a way point the dialog no longer showed. OK now names the field and what
+// the route has, and the dialog stays with the typed text; whether the field was left first (its
+// own box) or OK came while it was still being typed into.
+TEST_F(StartVoyageDlgTest, OkIsRefusedWhileAnEditNamesNoWayPointOfTheRoute) {
+    enum TTyping { LeftTheField, StillInTheField };
+    struct Case {
+        int id;
+        const char* typed;
+        TTyping typing;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {TStartVoyageDlg::StartWayPointId, "9", LeftTheField, "Start WP \"9\""},
+        {TStartVoyageDlg::StartWayPointId, "9", StillInTheField, "Start WP \"9\""},
+        {TStartVoyageDlg::StartWayPointId, "Zed", LeftTheField, "Start WP \"Zed\""},
+        {TStartVoyageDlg::LastWayPointId, "5", LeftTheField, "Last WP \"5\""},
+    };
+    Open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.reason) + (c.typing == LeftTheField ? ", field left" : ", still in it"));
+        ChooseRoute("Done");
+        TRoute& route = *Dialog().GetPlan()->m_route;
+        boxes.clear();
+        Notify(c.id, EN_SETFOCUS);
+        ::SetDlgItemText(Dialog().GetHandle(), c.id, c.typed);
+        if (c.typing == LeftTheField)
+            Notify(c.id, EN_KILLFOCUS);
+        ::SendMessage(Dialog().GetHandle(), WM_COMMAND, IDOK, 0);
+        m_system.PumpUntilIdle();
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_EQ(boxes.back(), "Start voyage: Can't start the voyage\nReason: Way point not found\n" +
+                                    std::string(c.reason) +
+                                    ": the route has 4 way points (1 to 4) and none of that name");
+        EXPECT_EQ(boxes.size(), c.typing == LeftTheField ? 2u : 1u);
+        EXPECT_TRUE(owner.notifications.empty()) << "the dialog stays open";
+        EXPECT_EQ(Dialog().GetResult(), 0);
+        EXPECT_EQ(Text(c.id), c.typed);
+        EXPECT_EQ(Next(), route.WayPointAt(0));
+        EXPECT_EQ(Dialog().GetPlan()->m_endWayPoint, route.WayPointAt(3));
+    }
+}
+
 TEST_F(StartVoyageDlgTest, CancelLetsGoOfThePlanItsRouteTheShownRouteAndThePicksOfEveryWindow) {
     const GeoPoint centre = Deg(38.9, -76.4);
     TMapWindow second(nullptr, 50000ul, &centre, &m_db);
