@@ -18,6 +18,11 @@ TLeg::TLeg(const TLeg& templateLeg, TWayPoint* from, TWayPoint* to)
 }
 
 bool TLeg::Coincide(const GeoPoint& a, const GeoPoint& b) {
+    // A latitude past a pole is no place (the no-position mark 0x41000000 is one): the inverse
+    // would call two equal ones coincident, and gives no distance to anything else.
+    if (!IsLatitude(a.lat) || !IsLatitude(b.lat))
+        return false;
+    // A distance that is not a number compares false: no coincidence either.
     return RouteGeo::Inverse(a, b).distNm < kMinLengthNm;
 }
 

@@ -24,6 +24,8 @@ public:
     // on one spot give the same point): a leg between them gets no channel, and the editor
     // refuses to place a way point there.
     static constexpr double kMinLengthNm = RouteGeo::kNmPerMetre;
+    // True only for two places on the earth closer than kMinLengthNm; a latitude beyond a pole
+    // coincides with nothing.
     static bool Coincide(const GeoPoint& a, const GeoPoint& b);
 
     // A template leg without ends.

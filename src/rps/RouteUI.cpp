@@ -198,6 +198,10 @@ void TRouteUI::OfferTemplates() {
     WayPointTemplate().m_name.clear();
     WayPointTemplate().m_remark.clear();
     LegTemplate().m_label.clear();
+    ShowTemplates();
+}
+
+void TRouteUI::ShowTemplates() {
     TWayPointPropertiesDlg* open = Properties() ? Properties()->GetHostedDialog() : nullptr;
     if (open != nullptr && open->GetHandle() != nullptr)
         open->SetObjects(&WayPointTemplate(), &LegTemplate());
@@ -210,7 +214,7 @@ void TRouteUI::CmAppendWayPoint() {
     if (!TakePlacement(result))
         return;
     ApplyProperties();
-    // The dialog refuses OK without a typed position.
+    // The dialog refuses OK without a typed position that reads.
     WayPointTemplate().m_position = PlacedPosition(result, WayPointTemplate().m_position);
 
     TRoute& route = *Route();
@@ -222,6 +226,10 @@ void TRouteUI::CmAppendWayPoint() {
         ShowRouteRefusal(Window(), beforeFirst ? kOnTheNextWayPoint : kOnThePreviousWayPoint);
         RemoveRubber();
         ShowRubber();
+        // An OK closed the dialog: it opens again on the templates, which keep what was typed.
+        // Left closed, its OK would stand for every later click, and the empty zone with it.
+        if (result == TPVDockedDlg::kResultOk)
+            ShowTemplates();
         return;
     }
     auto wayPoint = std::make_unique<TWayPoint>(WayPointTemplate());

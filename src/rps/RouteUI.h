@@ -70,6 +70,8 @@ private:
     void CentreOnEnd(bool last);
     // The templates' name, remark and label emptied, and the properties dialog on them.
     void OfferTemplates();
+    // The properties dialog on the templates as they are: re-targeted while open, else opened.
+    void ShowTemplates();
 
     bool m_appending = false; // the running command is Append
 };

@@ -30,6 +30,13 @@ constexpr int kLabelId = 209;
 constexpr int kLatitudeId = 501;
 constexpr int kLongitudeId = 502;
 
+// The position fields, in the order a refusal looks at them, by the name a refusal gives them.
+struct TPositionField {
+    int id;
+    const char* name;
+};
+constexpr TPositionField kPositionFields[] = {{kLatitudeId, "latitude"}, {kLongitudeId, "longitude"}};
+
 // Characters each field takes.
 constexpr int kNameChars = 32;
 constexpr int kTurnRadiusChars = 4;
@@ -37,6 +44,8 @@ constexpr int kRemarkChars = 128;
 constexpr int kHalfWidthChars = 5;
 constexpr int kSpeedChars = 3;
 constexpr int kLabelChars = 32;
+constexpr int kPositionChars = 31; // what the position entry takes
+constexpr int kProblemChars = 160;
 
 constexpr std::initializer_list<int> kWayPointControls = {
     kWayPointGroupId, kNameId, kLatitudeId, kLongitudeId, kTurnRadiusId, kTurnRadiusSpinId, kRemarkId};
@@ -134,16 +143,39 @@ std::optional<int> TWayPointPropertiesDlg::Number(int id, int limit, int max) co
     return value;
 }
 
+std::optional<std::int32_t> TWayPointPropertiesDlg::Coordinate(int id) const {
+    std::int32_t angle = 0;
+    if (SendDlgItemMessage(id, GPM_GETVALUE, 0, reinterpret_cast<LPARAM>(&angle)) == 0)
+        return std::nullopt;
+    return angle;
+}
+
+bool TWayPointPropertiesDlg::RefuseUnreadablePosition() {
+    for (const TPositionField& field : kPositionFields) {
+        if (Coordinate(field.id))
+            continue;
+        char problem[kProblemChars] = "";
+        SendDlgItemMessage(field.id, GPM_GETPROBLEM, sizeof problem, reinterpret_cast<LPARAM>(problem));
+        const std::string text = std::string("The ") + field.name + " \"" + Text(field.id, kPositionChars) +
+                                 "\" cannot be taken: " + problem + ".\nCorrect it and press OK again.";
+        ::MessageBox(GetHandle(), text.c_str(), nullptr, MB_OK);
+        // Back in the field, its text selected for typing over.
+        ::SetFocus(GetDlgItem(field.id));
+        SendDlgItemMessage(field.id, EM_SETSEL, 0, -1);
+        return true;
+    }
+    return false;
+}
+
 TWayPointPropertiesDlg::TFields TWayPointPropertiesDlg::ReadFields() const {
     TFields fields;
     fields.name = Text(kNameId, kNameChars);
     if (PositionEntered()) {
-        std::int32_t lat = 0;
-        std::int32_t lon = 0;
         // Both or neither: half a position typed wrong must not move the way point.
-        if (SendDlgItemMessage(kLatitudeId, GPM_GETVALUE, 0, reinterpret_cast<LPARAM>(&lat)) != 0 &&
-            SendDlgItemMessage(kLongitudeId, GPM_GETVALUE, 0, reinterpret_cast<LPARAM>(&lon)) != 0)
-            fields.position = GeoPoint{lon, lat};
+        const std::optional<std::int32_t> lat = Coordinate(kLatitudeId);
+        const std::optional<std::int32_t> lon = Coordinate(kLongitudeId);
+        if (lat && lon)
+            fields.position = GeoPoint{*lon, *lat};
     }
     fields.turnRadiusM = Number(kTurnRadiusId, kTurnRadiusChars, kMaxTurnRadiusM);
     fields.remark = Text(kRemarkId, kRemarkChars);
@@ -180,7 +212,7 @@ void TWayPointPropertiesDlg::Apply() {
 }
 
 void TWayPointPropertiesDlg::CmOk() {
-    if (m_wayPoint != nullptr && !PositionEntered())
+    if (m_wayPoint != nullptr && (!PositionEntered() || RefuseUnreadablePosition()))
         return;
     m_fieldsAtOk = ReadFields();
     TPVDockedDlg::CmOk();

@@ -6,7 +6,8 @@
 //
 // Numbers are taken only as whole numbers within their up-down's range (turn radius 0..9999 m,
 // half-width 0..10000 m, speed 0 to the vessel's route speed limit); anything else, like an
-// empty field, keeps the value the object had.
+// empty field, keeps the value the object had. A position is taken only when both its fields
+// read; OK refuses one that does not (CmOk).
 #pragma once
 
 #include "engine/geo/GeoPoint.h"
@@ -38,7 +39,10 @@ public:
     TWayPoint* GetWayPoint() const { return m_wayPoint; }
     TLeg* GetLeg() const { return m_leg; }
 
-    // OK is refused while a way point is held and no position was entered.
+    // OK is refused while a way point is held and no position was entered; a typed position that
+    // gives no place (a text that does not read, minutes of 60 or more, a latitude beyond 90
+    // degrees, a longitude beyond 180) is refused with a box naming the field and what is wrong,
+    // and the dialog stays open with the text in that field for another try.
     void CmOk();
 
     DECLARE_RESPONSE_TABLE(TWayPointPropertiesDlg);
@@ -48,6 +52,10 @@ private:
     void SetText(int id, const std::string& text);
     void Enable(int id, bool enable);
     bool PositionEntered() const;
+    // The angle a position field gives, or nothing.
+    std::optional<std::int32_t> Coordinate(int id) const;
+    // Shows the refusal of the first position field that gives no angle: true when there was one.
+    bool RefuseUnreadablePosition();
     // The field as a whole number in 0..max, or nothing.
     std::optional<int> Number(int id, int limit, int max) const;
 

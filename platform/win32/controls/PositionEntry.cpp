@@ -12,6 +12,7 @@
 #include "platform/win32/window/WindowClass.h"
 #include "platform/win32/window/WindowData.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <strings.h>
@@ -95,13 +96,14 @@ void Show(HWND hwnd, EntryState& state, std::optional<std::int32_t> angle, std::
     CallEdit(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
-std::optional<std::int32_t> Read(HWND hwnd, const EntryState& state) {
+ErrorOr<std::int32_t> Read(HWND hwnd, const EntryState& state) {
     const std::string text = TextOf(hwnd);
     if (state.heldAngle && text == state.heldText)
-        return state.heldAngle;
-    if (std::optional<GeoCoordinate> read = ParseGeoCoordinate(text, state.choice))
-        return read->angleNrm;
-    return std::nullopt;
+        return *state.heldAngle;
+    ErrorOr<GeoCoordinate> read = ReadGeoCoordinate(text, state.choice);
+    if (!read)
+        return read.GetError();
+    return read->angleNrm;
 }
 
 // On leaving the entry a valid text is rewritten in the shown form, keeping the exact angle typed
@@ -155,11 +157,24 @@ LRESULT CALLBACK PositionEntryProc(HWND hwnd, UINT message, WPARAM wParam, LPARA
         return result;
     }
     case GPM_GETVALUE: {
-        std::optional<std::int32_t> angle = Read(hwnd, *state);
+        ErrorOr<std::int32_t> angle = Read(hwnd, *state);
         if (!angle || !lParam)
             return 0;
         *reinterpret_cast<std::int32_t*>(lParam) = *angle;
         return 1;
+    }
+    case GPM_GETPROBLEM: {
+        const ErrorOr<std::int32_t> angle = Read(hwnd, *state);
+        if (angle)
+            return 0;
+        const std::string& problem = angle.ErrorMessage();
+        if (lParam && wParam > 0) {
+            const std::size_t copied = std::min(problem.size(), static_cast<std::size_t>(wParam) - 1);
+            auto* buffer = reinterpret_cast<char*>(lParam);
+            problem.copy(buffer, copied);
+            buffer[copied] = '\0';
+        }
+        return static_cast<LRESULT>(problem.size());
     }
     case GPM_SETVALUE: {
         const auto angle = static_cast<std::int32_t>(lParam);

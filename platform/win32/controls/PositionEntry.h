@@ -1,6 +1,6 @@
 // The position entry "TGeoPosition32": one latitude or longitude typed as degrees, minutes with
 // decimals and the hemisphere letter ("53 17.364 N"), over the EDIT control. Dialogs talk to it
-// with three messages; the value is an int32 angle of 2^31 units = 180 degrees.
+// with four messages; the value is an int32 angle of 2^31 units = 180 degrees.
 //
 // Which coordinate it holds: the style GPS_LATITUDE or GPS_LONGITUDE, else the window text it is
 // created with ("Lat" or "Lon", as the system's dialog templates give it; the entry then starts
@@ -23,6 +23,10 @@ constexpr UINT GPM_GETVALUE = 0x0800;
 constexpr UINT GPM_SETVALUE = 0x0801;
 // Answers non-zero once the user has changed the text since it was last set.
 constexpr UINT GPM_ISENTERED = 0x0802;
+// wParam: size of the buffer at lParam. Copies there why the text gives no value, in the words of
+// ReadGeoCoordinate ("minutes must be below 60"), cut to fit; answers the length of the whole
+// reason, or 0 when the text gives a value.
+constexpr UINT GPM_GETPROBLEM = 0x0803;
 
 // Registers "TGeoPosition32"; called from RegisterSystemClasses.
 void RegisterPositionEntryClass();

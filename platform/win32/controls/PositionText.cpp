@@ -83,9 +83,22 @@ bool IsLetter(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
+// What a text that does not read at all should have been, with an example of the shown form.
+const char* FormNeeded(GeoAxisChoice choice) {
+    switch (choice) {
+    case GeoAxisChoice::Latitude:
+        return "type degrees and minutes with N or S, as in 53 17.364 N";
+    case GeoAxisChoice::Longitude:
+        return "type degrees and minutes with E or W, as in 002 34.345 W";
+    case GeoAxisChoice::Either:
+        break;
+    }
+    return "type degrees and minutes with N, S, E or W, as in 53 17.364 N";
+}
+
 } // namespace
 
-std::optional<GeoCoordinate> ParseGeoCoordinate(std::string_view text, GeoAxisChoice choice) {
+ErrorOr<GeoCoordinate> ReadGeoCoordinate(std::string_view text, GeoAxisChoice choice) {
     std::size_t at = 0;
     while (at < text.size() && IsBlank(text[at]))
         ++at;
@@ -93,14 +106,17 @@ std::optional<GeoCoordinate> ParseGeoCoordinate(std::string_view text, GeoAxisCh
     while (end > at && IsBlank(text[end - 1]))
         --end;
     text = text.substr(0, end);
+    if (at == text.size())
+        return Error("nothing is typed");
+    const auto unreadable = [choice] { return Error(FormNeeded(choice)); };
 
     char letter = 0;
     bool minus = false;
-    if (at < text.size() && IsLetter(text[at])) {
+    if (IsLetter(text[at])) {
         letter = text[at++];
         while (at < text.size() && IsBlank(text[at]))
             ++at;
-    } else if (at < text.size() && text[at] == '-') {
+    } else if (text[at] == '-') {
         minus = true;
         ++at;
     }
@@ -109,53 +125,75 @@ std::optional<GeoCoordinate> ParseGeoCoordinate(std::string_view text, GeoAxisCh
     int count = 0;
     while (at < text.size()) {
         if (count == kMaxNumbers || (count > 0 && numbers[count - 1].hasFraction))
-            return std::nullopt;
+            return unreadable();
         std::optional<Number> number = ReadNumber(text, at);
         if (!number)
-            return std::nullopt;
+            return unreadable();
         numbers[count++] = *number;
         const bool separated = SkipSeparators(text, at);
         if (at < text.size() && IsLetter(text[at])) {
             if (letter || minus || at + 1 != text.size())
-                return std::nullopt;
+                return unreadable();
             letter = text[at++];
         } else if (at < text.size() && !separated) {
-            return std::nullopt;
+            return unreadable();
         }
     }
     if (count == 0)
-        return std::nullopt;
+        return unreadable();
 
     GeoAxis axis;
     if (letter) {
         std::optional<GeoAxis> lettered = AxisOfLetter(letter);
         if (!lettered)
-            return std::nullopt;
+            return unreadable();
         axis = *lettered;
-        if ((choice == GeoAxisChoice::Latitude && axis != GeoAxis::Latitude) ||
-            (choice == GeoAxisChoice::Longitude && axis != GeoAxis::Longitude))
-            return std::nullopt;
+        if (choice == GeoAxisChoice::Latitude && axis != GeoAxis::Latitude)
+            return Error("a latitude takes N or S");
+        if (choice == GeoAxisChoice::Longitude && axis != GeoAxis::Longitude)
+            return Error("a longitude takes E or W");
     } else if (choice == GeoAxisChoice::Either) {
-        return std::nullopt;
+        return Error("the letter N, S, E or W is missing");
     } else {
         axis = choice == GeoAxisChoice::Latitude ? GeoAxis::Latitude : GeoAxis::Longitude;
     }
 
-    for (int i = 1; i < count; ++i)
-        if (numbers[i].value >= 60.0)
-            return std::nullopt;
-    const double degrees = numbers[0].value + numbers[1].value / 60.0 + numbers[2].value / 3600.0;
+    // Every part out of range is named at once, so that one correction suffices. With a part of
+    // 60 or more the sum means nothing: the degrees alone are checked against the axis then.
+    std::string outOfRange;
+    const auto name = [&outOfRange](const char* problem) {
+        outOfRange += outOfRange.empty() ? "" : " and ";
+        outOfRange += problem;
+    };
+    if (count > 1 && numbers[1].value >= 60.0)
+        name("minutes must be below 60");
+    if (count > 2 && numbers[2].value >= 60.0)
+        name("seconds must be below 60");
+    const double degrees = outOfRange.empty()
+                               ? numbers[0].value + numbers[1].value / 60.0 + numbers[2].value / 3600.0
+                               : numbers[0].value;
     const auto units =
         static_cast<std::int64_t>(std::llround(degrees * (static_cast<double>(kUnitsPer180Deg) / 180.0)));
     const std::int64_t limit = axis == GeoAxis::Latitude ? kUnitsPer90Deg : kUnitsPer180Deg;
     if (units > limit)
-        return std::nullopt;
+        name(axis == GeoAxis::Latitude ? "a latitude is at most 90 degrees"
+                                       : "a longitude is at most 180 degrees");
+    if (!outOfRange.empty())
+        return Error(outOfRange);
+
     const bool negative = minus || (letter && IsNegativeLetter(letter));
     // 180 degrees either way is the one meridian -2^31; the cast wraps +2^31 there.
     const std::int64_t signedUnits = negative ? -units : units;
     const auto angle =
         static_cast<std::int32_t>(signedUnits == kUnitsPer180Deg ? -kUnitsPer180Deg : signedUnits);
     return GeoCoordinate{angle, axis};
+}
+
+std::optional<GeoCoordinate> ParseGeoCoordinate(std::string_view text, GeoAxisChoice choice) {
+    ErrorOr<GeoCoordinate> read = ReadGeoCoordinate(text, choice);
+    if (!read)
+        return std::nullopt;
+    return read.Value();
 }
 
 std::string FormatGeoCoordinate(std::int32_t angleNrm, GeoAxis axis) {

@@ -4,6 +4,8 @@
 // system writes positions everywhere: "53 17.364 N", "002 34.345 W".
 #pragma once
 
+#include "platform/base/ErrorOr.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -25,7 +27,12 @@ struct GeoCoordinate {
 // before or after the numbers. Without a letter the value is north or east, or south or west with
 // a leading minus; an entry taking either axis needs the letter. Minutes and seconds must be below
 // 60, a latitude at most 90 degrees and a longitude at most 180 (180 W and 180 E are the same
-// meridian, -2^31). Anything else, or a letter of the other axis, is refused: nullopt.
+// meridian, -2^31). Anything else, or a letter of the other axis, is refused with what is wrong,
+// worded for the mariner after the field's name: "minutes must be below 60 and a latitude is at
+// most 90 degrees" (every part out of range at once), "a latitude takes N or S", or the form to
+// type with an example.
+ErrorOr<GeoCoordinate> ReadGeoCoordinate(std::string_view text, GeoAxisChoice choice);
+// The same without the reason: nullopt for a refused text.
 std::optional<GeoCoordinate> ParseGeoCoordinate(std::string_view text, GeoAxisChoice choice);
 
 // The text of an angle on an axis, rounded to a thousandth of a minute; empty when the angle is

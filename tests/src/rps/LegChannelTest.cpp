@@ -1,8 +1,8 @@
 #include "tests/src/rps/RouteFixtures.h"
 
-#include <gtest/gtest.h>
-
+#include <climits>
 #include <cmath>
+#include <gtest/gtest.h>
 
 using namespace RouteFixtures;
 
@@ -180,6 +180,31 @@ TEST(LegChannelTest, LegWithoutLengthHasNoChannel) {
         }
     }
     EXPECT_FALSE(TLeg::Coincide(b, RouteGeo::Direct(b, 1.0, 2.0 / 1852)));
+}
+
+// Coincidence is of two places on the earth: a latitude beyond a pole (the no-position mark
+// among them) is no place and coincides with nothing, not even with itself, which the inverse
+// measured as 0 apart; the pole and the antimeridian are one place from either side.
+TEST(LegChannelTest, OnlyPlacesOnTheEarthCoincide) {
+    constexpr std::int32_t kNoPosition = 0x41000000;
+    struct Case {
+        const char* name;
+        GeoPoint a, b;
+        bool coincide;
+    } cases[] = {
+        {"the same point", Deg(38.9, -76.4), Deg(38.9, -76.4), true},
+        {"the north pole at two longitudes", {0, kMaxLatitudeNrm}, {0x20000000, kMaxLatitudeNrm}, true},
+        {"the antimeridian from both sides", {INT32_MIN, 0}, {INT32_MAX, 0}, true},
+        {"two metres apart", Deg(38.9, -76.4), RouteGeo::Direct(Deg(38.9, -76.4), 1.0, 2.0 / 1852), false},
+        {"the no-position mark twice", {0, kNoPosition}, {0, kNoPosition}, false},
+        {"the no-position mark and a place", {0, kNoPosition}, Deg(38.9, -76.4), false},
+        {"past the south pole twice", {5, INT32_MIN}, {5, INT32_MIN}, false},
+        {"just past the pole and the pole", {0, kMaxLatitudeNrm + 1}, {0, kMaxLatitudeNrm}, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TLeg::Coincide(c.a, c.b), c.coincide) << c.name;
+        EXPECT_EQ(TLeg::Coincide(c.b, c.a), c.coincide) << c.name << ", the other way";
+    }
 }
 
 TEST(LegChannelTest, PassageTimeAndCourse) {

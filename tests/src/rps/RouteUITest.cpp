@@ -1,7 +1,8 @@
 // The route's object on the chart: its menu in each mode, the voyage start refused on routes not
 // ready for one, the detail levels, Edit arming Append so that the next click adds a way point,
-// Save drawing normally again and following the vessel, and a save that fails keeping the route
-// in editing.
+// refusals while appending (a way point on the previous one, a typed position that gives no
+// place) after which the editing goes on, Save drawing normally again and following the vessel,
+// and a save that fails keeping the route in editing.
 #include "src/rps/RouteUI.h"
 
 #include "platform/win32/controls/CommonControls.h"
@@ -37,6 +38,48 @@ protected:
             texts.push_back(menu->GetMenuItemID(i) == 0 ? "-" : text);
         }
         return texts;
+    }
+    // "Done" in editing, Append armed by Edit and the window settled on its last way point.
+    TRouteUI* StartEditing(TRoute& route) {
+        auto* ui = Activate(new TRouteUI(&route, m_window.get(), nullptr));
+        Choose(TRouteUI::CmEdit);
+        const GeoPoint last = route.m_last->m_position;
+        EXPECT_TRUE(PumpUntil([&] { return m_window->Centre == last; }));
+        EXPECT_TRUE(Settled());
+        return ui;
+    }
+    // The docked way-point panel of the running Append, open, or null.
+    static TWayPointPropertiesDlg* Panel(const TRouteUI& ui) {
+        TWayPointPropertiesDlg* panel = ui.Properties() ? ui.Properties()->GetHostedDialog() : nullptr;
+        return panel != nullptr && panel->GetHandle() != nullptr && ::IsWindowVisible(panel->GetHandle())
+                   ? panel
+                   : nullptr;
+    }
+    static std::string PanelText(const TRouteUI& ui, int id) {
+        char text[64] = "";
+        ::GetWindowTextA(Panel(ui)->GetDlgItem(id), text, sizeof text);
+        return text;
+    }
+    // Typed as the mariner does: the field clicked, its text deleted, the new one keyed in.
+    void TypeIntoPanel(const TRouteUI& ui, int id, const std::string& text) {
+        ClickPanelItem(ui, id);
+        Inject::KeyPress(VK_END);
+        for (std::size_t i = PanelText(ui, id).size(); i > 0; --i)
+            Inject::KeyPress(VK_BACK);
+        Inject::Text(text);
+        m_system.PumpUntilIdle();
+    }
+    void ClickPanelItem(const TRouteUI& ui, int id) {
+        RECT rect{};
+        ::GetWindowRect(Panel(ui)->GetDlgItem(id), &rect);
+        m_system.Advance(1000); // not a double click with the click before
+        ClickAt({(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
+    }
+    static std::vector<GeoPoint> Positions(const TRoute& route) {
+        std::vector<GeoPoint> positions;
+        for (const TWayPoint* wayPoint : route.WayPoints())
+            positions.push_back(wayPoint->m_position);
+        return positions;
     }
 
     TFixAt vessel{Deg(38.894, -76.412)};
@@ -188,11 +231,7 @@ TEST_F(RouteUITest, EditArmsAppendSoThatTheFirstClickAddsAWayPoint) {
 // refused with a box, the route keeps its way points, and the next click elsewhere appends.
 TEST_F(RouteUITest, AWayPointOnThePreviousOneIsRefusedAndAppendingGoesOn) {
     TRoute& route = Show("Done", false);
-    auto* ui = Activate(new TRouteUI(&route, m_window.get(), nullptr));
-    Choose(TRouteUI::CmEdit);
-    const GeoPoint last = route.m_last->m_position;
-    ASSERT_TRUE(PumpUntil([&] { return m_window->Centre == last; }));
-    ASSERT_TRUE(Settled());
+    TRouteUI* ui = StartEditing(route);
     const POINT click = ScreenPoint(Deg(38.899, -76.392));
     ClickAt(click);
     ASSERT_EQ(route.WayPoints().size(), 4u);
@@ -213,6 +252,107 @@ TEST_F(RouteUITest, AWayPointOnThePreviousOneIsRefusedAndAppendingGoesOn) {
     ClickAt(ScreenPoint(Deg(38.902, -76.385)));
     EXPECT_EQ(route.WayPoints().size(), 5u);
     EXPECT_EQ(boxes.size(), 1u);
+}
+
+// A position typed into the way-point panel that no place has (95 degrees and 70 minutes of
+// latitude, the tester's) once made OK close the panel, kept the way point on the previous one
+// and so refused it there, and took every later click for that OK again. Now the OK is refused
+// naming the field, the panel stays with the mariner's text, the route is unchanged, and a click
+// still places the next way point; a right click ends the editing.
+TEST_F(RouteUITest, AnImpossibleTypedPositionIsRefusedAtOkAndAClickStillPlaces) {
+    TRoute& route = Show("Done", false);
+    TRouteUI* ui = StartEditing(route);
+    ASSERT_NE(Panel(*ui), nullptr);
+    const std::vector<GeoPoint> before = Positions(route);
+    struct Row {
+        int id;
+        const char* typed;
+        const char* named;  // the field, as the box names it
+        const char* reason; // what is wrong, as the box says it
+    };
+    const Row rows[] = {
+        {501, "95 70.000 N", "latitude \"95 70.000 N\"", "minutes must be below 60"},
+        {501, "38 53.820 E", "latitude \"38 53.820 E\"", "N or S"},
+        {502, "181 00.000 W", "longitude \"181 00.000 W\"", "at most 180 degrees"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.typed);
+        const std::string shown = PanelText(*ui, row.id);
+        boxes.clear();
+        TypeIntoPanel(*ui, row.id, row.typed);
+        ClickPanelItem(*ui, IDOK);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].find(row.named), std::string::npos) << boxes[0];
+        EXPECT_NE(boxes[0].find(row.reason), std::string::npos) << boxes[0];
+        EXPECT_EQ(boxes[0].find("previous one"), std::string::npos) << boxes[0];
+        ASSERT_NE(Panel(*ui), nullptr) << "the panel stays open";
+        EXPECT_EQ(PanelText(*ui, row.id), row.typed) << "with the mariner's text";
+        EXPECT_EQ(Positions(route), before);
+        EXPECT_EQ(ui->Command, TRouteUI::CmAppend);
+        TypeIntoPanel(*ui, row.id, shown);
+    }
+
+    boxes.clear();
+    const POINT click = ScreenPoint(Deg(38.899, -76.392));
+    ClickAt(click);
+    EXPECT_TRUE(boxes.empty()) << boxes[0];
+    ASSERT_EQ(route.WayPoints().size(), 4u);
+    GeoPoint clicked{};
+    POINT client = click;
+    ::ScreenToClient(m_window->GetHandle(), &client);
+    ASSERT_TRUE(m_window->ClientToGeo(client, clicked));
+    EXPECT_EQ(route.m_last->m_position, clicked) << "placed where the pointer stood";
+    ASSERT_NE(Panel(*ui), nullptr);
+
+    m_system.Advance(1000);
+    Inject::Click(click.x + 40, click.y + 40, MouseButton::Right);
+    m_system.PumpUntilIdle();
+    EXPECT_EQ(Caption().GetActiveUIObj(), nullptr) << "a right click ends the editing";
+    EXPECT_EQ(route.WayPoints().size(), 4u);
+}
+
+// The previous way point's own position typed and OK pressed: the OK closes the panel, the way
+// point is refused on its neighbour, and the panel comes back on the templates for the next try
+// instead of leaving an empty strip and a closed dialog whose OK every later click repeated. The
+// next click places, and Escape in the panel still ends the editing.
+TEST_F(RouteUITest, ATypedPositionOnThePreviousWayPointIsRefusedAndThePanelComesBack) {
+    TRoute& route = Show("Done", false);
+    TRouteUI* ui = StartEditing(route);
+    ASSERT_NE(Panel(*ui), nullptr);
+    const std::vector<GeoPoint> before = Positions(route);
+    TypeIntoPanel(*ui, 101, "Buoy");
+    // The panel shows the last way point's position: typing the same text enters it exactly.
+    TypeIntoPanel(*ui, 501, PanelText(*ui, 501));
+    boxes.clear();
+    ClickPanelItem(*ui, IDOK);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("The way point lies on the previous one"), std::string::npos) << boxes[0];
+    EXPECT_EQ(Positions(route), before);
+    ASSERT_NE(Panel(*ui), nullptr) << "the panel is back";
+    EXPECT_EQ(PanelText(*ui, 101), "Buoy") << "with what the mariner typed";
+
+    for (const GeoPoint& target : {Deg(38.899, -76.392), Deg(38.902, -76.385)}) {
+        m_system.Advance(1000);
+        ClickAt(ScreenPoint(target));
+    }
+    EXPECT_EQ(boxes.size(), 1u);
+    ASSERT_EQ(route.WayPoints().size(), 5u) << "each click places a way point";
+    EXPECT_EQ(route.WayPointAt(3)->m_name, "Buoy");
+    EXPECT_NE(route.WayPointAt(3)->m_position, before.back());
+
+    ASSERT_NE(Panel(*ui), nullptr);
+    ClickPanelItem(*ui, 101);
+    Inject::KeyPress(VK_ESCAPE);
+    // The program's loop hands keys to its modeless dialogs first.
+    const HWND panel = Panel(*ui)->GetHandle();
+    MSG msg;
+    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+        if (!::IsWindow(panel) || !::IsDialogMessage(panel, &msg)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessage(&msg);
+        }
+    EXPECT_EQ(Caption().GetActiveUIObj(), nullptr) << "Escape in the panel ends the editing";
+    EXPECT_EQ(route.WayPoints().size(), 5u);
 }
 
 TEST_F(RouteUITest, SaveDrawsNormallyAndFollowsAgainOrKeepsEditingWhenTheFileCannotBeWritten) {

@@ -1,5 +1,5 @@
 // The way point and leg properties dialog in a plain dialog zone: what it shows, what Apply
-// takes and keeps, OK without a position, and re-targeting.
+// takes and keeps, OK without a position or with one that gives no place, and re-targeting.
 #include "src/rps/WayPointPropertiesDlg.h"
 
 #include "platform/win32/controls/PositionEntry.h"
@@ -93,6 +93,58 @@ TEST(WayPointPropertiesDlg, AWayPointNeedsItsPositionEnteredForOk) {
     EXPECT_EQ(f.wayPoint.m_position.lon, Deg(0, -76.25).lon);
     EXPECT_EQ(f.wayPoint.m_turnRadiusM, 0); // the empty field kept it
     EXPECT_EQ(f.wayPoint.m_name, "Sharps");
+}
+
+// A typed position that gives no place is refused at OK with a box that names the field, its text
+// and what is wrong: no notification, the text stays in the field, focused for typing over, and
+// nothing of the dialog is applied. Once corrected, OK goes through.
+TEST(WayPointPropertiesDlg, OkRefusesATypedPositionThatGivesNoPlace) {
+    struct Case {
+        int id;
+        const char* typed;
+        const char* box;
+    } cases[] = {
+        {501, "95 70.000 N",
+         "Error: The latitude \"95 70.000 N\" cannot be taken: minutes must be below 60 and a latitude is at "
+         "most 90 degrees.\nCorrect it and press OK again."},
+        {502, "181 15",
+         "Error: The longitude \"181 15\" cannot be taken: a longitude is at most 180 degrees."},
+        {502, "076 15.000 N",
+         "Error: The longitude \"076 15.000 N\" cannot be taken: a longitude takes E or W."},
+        {501, "", "Error: The latitude \"\" cannot be taken: nothing is typed."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        PropertiesFixture f;
+        f.Open(&f.wayPoint, &f.leg);
+        const TWayPoint before = f.wayPoint;
+        f.TypeInto(101, "Renamed");
+        f.TypeInto(c.id, c.typed);
+        ::SendMessage(f.Dlg().GetHandle(), WM_COMMAND, IDOK, 0);
+        f.system.PumpUntilIdle();
+        ASSERT_EQ(f.boxes.size(), 1u);
+        EXPECT_EQ(f.BoxTexts()[0].substr(0, std::string(c.box).size()), c.box);
+        EXPECT_TRUE(f.owner.notifications.empty()) << "the dialog stays open";
+        ASSERT_NE(f.Dlg().GetHandle(), nullptr);
+        EXPECT_EQ(f.Dlg().GetResult(), 0);
+        EXPECT_EQ(f.Text(c.id), c.typed);
+        EXPECT_EQ(::GetFocus(), f.Item(c.id));
+        EXPECT_EQ(f.wayPoint.m_name, before.m_name) << "nothing applied";
+        EXPECT_EQ(f.wayPoint.m_position, before.m_position);
+    }
+
+    PropertiesFixture f;
+    f.Open(&f.wayPoint, &f.leg);
+    f.TypeInto(501, "95 70.000 N");
+    ::SendMessage(f.Dlg().GetHandle(), WM_COMMAND, IDOK, 0);
+    f.system.PumpUntilIdle();
+    f.TypeInto(501, "38 30.5 N");
+    ::SendMessage(f.Dlg().GetHandle(), WM_COMMAND, IDOK, 0);
+    f.system.PumpUntilIdle();
+    EXPECT_EQ(f.boxes.size(), 1u);
+    EXPECT_EQ(f.result, 1);
+    f.Dlg().Apply();
+    EXPECT_EQ(f.wayPoint.m_position, Deg(38.0 + 30.5 / 60.0, -76.25));
 }
 
 TEST(WayPointPropertiesDlg, NumbersOutsideTheirRangesKeepTheField) {

@@ -3,8 +3,11 @@
 #include "platform/win32/controls/PositionText.h"
 #include "tests/platform/win32/controls/EditFixture.h"
 
+#include <algorithm>
 #include <climits>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <string>
 
 namespace {
 
@@ -67,6 +70,46 @@ TEST(PositionEntry, TypedPositionsReadBackAsAnglesOrNoValue) {
         }
         EXPECT_EQ(ReadValue(entry), c.expected) << c.name << " after leaving";
     }
+}
+
+// A dialog refusing what the mariner typed asks the entry why it gives no value: the reading's
+// reason for the text, for the entry's own axis, cut to the buffer; nothing for a text that reads.
+TEST(PositionEntry, ARefusedTextTellsWhyWhenAsked) {
+    struct Case {
+        DWORD style;
+        LPCSTR windowText;
+        const char* typed;
+        std::string problem; // empty: the text reads
+    } cases[] = {
+        {0, "Lat", "95 70.000 N", "minutes must be below 60 and a latitude is at most 90 degrees"},
+        {GPS_LONGITUDE, "", "53 17 N", "a longitude takes E or W"},
+        {0, "", "45 15", "the letter N, S, E or W is missing"},
+        {GPS_LONGITUDE, "", "002 34.345 W", ""},
+    };
+    for (const Case& c : cases) {
+        ControlFixture f;
+        HWND entry = TypeInto(f, c.style, c.windowText, c.typed);
+        char text[80];
+        std::fill(std::begin(text), std::end(text), '#');
+        const LRESULT length =
+            SendMessageA(entry, GPM_GETPROBLEM, sizeof text, reinterpret_cast<LPARAM>(text));
+        EXPECT_EQ(length, static_cast<LRESULT>(c.problem.size())) << c.typed;
+        if (c.problem.empty()) {
+            EXPECT_EQ(text[0], '#') << c.typed << ": nothing written";
+        } else {
+            EXPECT_EQ(std::string(text), c.problem) << c.typed;
+        }
+    }
+
+    ControlFixture f;
+    HWND entry = TypeInto(f, 0, "Lat", "95 70.000 N");
+    char cut[8];
+    EXPECT_EQ(SendMessageA(entry, GPM_GETPROBLEM, sizeof cut, reinterpret_cast<LPARAM>(cut)), 61);
+    EXPECT_STREQ(cut, "minutes");
+    EXPECT_EQ(SendMessageA(entry, GPM_GETPROBLEM, 0, 0), 61) << "the length alone";
+    // A value set reads whatever was typed before.
+    SendMessageA(entry, GPM_SETVALUE, 0, 635767306);
+    EXPECT_EQ(SendMessageA(entry, GPM_GETPROBLEM, sizeof cut, reinterpret_cast<LPARAM>(cut)), 0);
 }
 
 TEST(PositionEntry, SetValueShowsItAndReadsBackExactly) {

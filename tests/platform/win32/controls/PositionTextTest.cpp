@@ -73,6 +73,48 @@ TEST(PositionText, ReadsTypedFormsAndRefusesTheRest) {
         EXPECT_EQ(ParseGeoCoordinate(c.text, c.choice), c.expected) << c.name;
 }
 
+// What a refused text is told for, worded to follow the field's name in a box: every part out of
+// range at once, the letter of the axis, or the form to type with an example. The first row is a
+// tester's latitude, which once placed a way point on the previous one instead of being refused.
+TEST(PositionText, RefusedTextsSayWhatIsWrong) {
+    constexpr auto Latitude = GeoAxisChoice::Latitude;
+    constexpr auto Longitude = GeoAxisChoice::Longitude;
+    constexpr const char* kLatitudeForm = "type degrees and minutes with N or S, as in 53 17.364 N";
+    struct Case {
+        const char* text;
+        GeoAxisChoice choice;
+        const char* problem;
+    } cases[] = {
+        {"95 70.000 N", Latitude, "minutes must be below 60 and a latitude is at most 90 degrees"},
+        {"89 70.000 N", Latitude, "minutes must be below 60"},
+        {"90 60 N", Latitude, "minutes must be below 60"},
+        {"53 17 60 N", Latitude, "seconds must be below 60"},
+        {"53 60 60.5 S", Latitude, "minutes must be below 60 and seconds must be below 60"},
+        {"90 00.001 N", Latitude, "a latitude is at most 90 degrees"},
+        {"-91", Latitude, "a latitude is at most 90 degrees"},
+        {"180 00.001 W", Longitude, "a longitude is at most 180 degrees"},
+        {"181 60 E", Longitude, "minutes must be below 60 and a longitude is at most 180 degrees"},
+        {"53 17.364 E", Latitude, "a latitude takes N or S"},
+        {"002 34.345 S", Longitude, "a longitude takes E or W"},
+        {"45 15", GeoAxisChoice::Either, "the letter N, S, E or W is missing"},
+        {"", Latitude, "nothing is typed"},
+        {"  ", Longitude, "nothing is typed"},
+        {"N", Latitude, kLatitudeForm},
+        {"53 17.3x4 N", Latitude, kLatitudeForm},
+        {"53 17 X", Latitude, kLatitudeForm},
+        {"53.5 17 N", Latitude, kLatitudeForm},
+        {"53 17. N", Latitude, kLatitudeForm},
+        {"9999999999999 N", Latitude, kLatitudeForm},
+        {"002 34,345 WW", Longitude, "type degrees and minutes with E or W, as in 002 34.345 W"},
+        {"45 15 Q", GeoAxisChoice::Either, "type degrees and minutes with N, S, E or W, as in 53 17.364 N"},
+    };
+    for (const Case& c : cases) {
+        ErrorOr<GeoCoordinate> read = ReadGeoCoordinate(c.text, c.choice);
+        ASSERT_FALSE(read) << '"' << c.text << '"';
+        EXPECT_EQ(read.ErrorMessage(), c.problem) << '"' << c.text << '"';
+    }
+}
+
 TEST(PositionText, WritesDegreesMinutesAndLetter) {
     struct Case {
         std::int32_t angle;
