@@ -1,9 +1,8 @@
 #include "src/rps/NavRMWin.h"
 
-#include <algorithm>
-
 #include "platform/win32/windows.h"
 #include "src/apilot/AutoPilot.h"
+#include "src/framework/MiddleElision.h"
 #include "src/framework/PVControlsZone.h"
 #include "src/framework/PVLayout.h"
 #include "src/framework/TimeTexts.h"
@@ -49,22 +48,9 @@ void TPvTextGadget::SetValue(const std::string& text, std::size_t keptTail) {
 }
 
 void TPvTextGadget::FitTexts(TValueTexts& texts, int width) const {
-    const auto fits = [&](const std::string& text) {
+    const std::string shown = ElideMiddle(m_text, m_keptTail, [&](const std::string& text) {
         return text.size() < sizeof texts.First && SampleExtent(text.c_str()).cx <= width;
-    };
-    if (fits(m_text))
-        return;
-    const std::size_t tail = std::min(m_keptTail, m_text.size());
-    const std::string head = m_text.substr(0, m_text.size() - tail), end = m_text.substr(m_text.size() - tail);
-    std::string shown = "..." + end;
-    for (std::size_t cut = 1; cut < head.size(); ++cut) {
-        const std::size_t front = (head.size() - cut + 1) / 2, back = head.size() - cut - front;
-        const std::string candidate = head.substr(0, front) + "..." + head.substr(head.size() - back) + end;
-        if (fits(candidate)) {
-            shown = candidate;
-            break;
-        }
-    }
+    });
     std::snprintf(texts.First, sizeof texts.First, "%s", shown.c_str());
 }
 

@@ -3,6 +3,7 @@
 #include "platform/owl/EventEntries.h"
 #include "platform/owl/Static.h"
 #include "platform/win32/windows.h"
+#include "src/framework/MiddleElision.h"
 #include "src/framework/TimeTexts.h"
 #include "src/navigation/NaviClientWindows.h"
 #include "src/rps/Route.h"
@@ -33,6 +34,29 @@ void SetText(const TWindow& dialog, int id, std::string text, std::size_t limit)
         ::SetWindowTextA(item, text.c_str());
 }
 
+// The name on its one-line label: whole when it fits, else shortened in its middle, so that its
+// start and its end (a number telling two routes apart) both show.
+void FitName(const TWindow& dialog, int id) {
+    HWND label = ::GetDlgItem(dialog.GetHandle(), id);
+    if (label == nullptr)
+        return;
+    char text[kNameChars + 1] = {};
+    ::GetWindowTextA(label, text, sizeof text);
+    RECT client{};
+    ::GetClientRect(label, &client);
+    HDC dc = ::GetDC(label);
+    HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessage(label, WM_GETFONT, 0, 0)));
+    const std::string shown = ElideMiddle(text, 0, [&](const std::string& candidate) {
+        SIZE extent{};
+        ::GetTextExtentPoint32A(dc, candidate.c_str(), static_cast<int>(candidate.size()), &extent);
+        return extent.cx <= client.right;
+    });
+    ::SelectObject(dc, old);
+    ::ReleaseDC(label, dc);
+    if (shown != text)
+        ::SetWindowTextA(label, shown.c_str());
+}
+
 } // namespace
 
 DEFINE_RESPONSE_TABLE1(TRouteTableDlg, TPVDockedDlg)
@@ -55,10 +79,11 @@ bool TRouteTableDlg::ShowsCurrentVoyage() const {
 
 void TRouteTableDlg::SetupWindow() {
     // The route's name is in place before the base lays the dialog out, so that the layout
-    // gives it its whole line.
+    // gives it its whole line; a name longer than the screen allows is shortened after.
     const TRoute* route = m_grid->GetRoute();
     SetText(*this, kNameId, route != nullptr ? route->m_name : "unknown", kNameChars);
     TPVDockedDlg::SetupWindow();
+    FitName(*this, kNameId);
     SetText(*this, kModeId, m_grid->GetMode() == TPVRouteGrid::WayPointRows ? "Legs" : "WPs", kSummaryChars);
     ShowSummary();
     m_lastRefreshTick = ::GetTickCount();

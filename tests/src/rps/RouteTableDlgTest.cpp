@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <gtest/gtest.h>
+#include <string>
 
 using namespace RouteFixtures;
 
@@ -250,20 +251,41 @@ TEST(RouteTableDlg, AnUnknownRouteCannotBeOpened) {
     }
 }
 
-// The route's name shows whole on its line: "Harbour approach 1" lost its "1" to a second line
-// the one-line label could not show, and two routes read alike.
-TEST(RouteTableDlg, TheRoutesNameShowsWhole) {
-    for (const char* name : {"Harbour approach 1", "Severn River northbound 2"}) {
-        SCOPED_TRACE(name);
+// The route's name shows on its one line, whole when the screen gives it room: "Harbour
+// approach 1" lost its "1" to a second line the label could not show, and two routes read alike.
+// A name longer than the room is shortened in its middle, keeping its start and its end.
+TEST(RouteTableDlg, TheRoutesNameShowsOnItsLineWithItsEnd) {
+    struct Case {
+        const char* name;
+        bool whole;
+    } cases[] = {
+        {"Harbour approach 1", true},
+        {"Severn River northbound 2", true},
+        {"Severn River northbound leg 2", false},
+        {"Chesapeake Bay Bridge to Thomas Point Shoal light, night passage 12", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         RouteDialogFixture f;
-        f.MakeRoute(name);
-        TRouteTableDialog table(name, nullptr, f.layout, *f.font, &f.owner, kNotifyId);
+        f.MakeRoute(c.name);
+        TRouteTableDialog table(c.name, nullptr, f.layout, *f.font, &f.owner, kNotifyId);
         table.Create();
         f.system.PumpUntilIdle();
         const HWND label = table.GetHostedDialog()->GetDlgItem(103);
         char text[128] = {};
         ::GetWindowTextA(label, text, sizeof text);
-        ASSERT_STREQ(text, name);
+        const std::string shown = text, name = c.name;
+        if (c.whole) {
+            EXPECT_EQ(shown, name);
+        } else {
+            const std::size_t dots = shown.find("...");
+            ASSERT_NE(dots, std::string::npos) << shown;
+            EXPECT_GE(dots, 4u) << shown;
+            EXPECT_EQ(name.substr(0, dots), shown.substr(0, dots));
+            const std::string back = shown.substr(dots + 3);
+            EXPECT_GE(back.size(), 4u) << shown;
+            EXPECT_EQ(name.substr(name.size() - back.size()), back);
+        }
         HDC dc = ::GetDC(label);
         HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessage(label, WM_GETFONT, 0, 0)));
         SIZE extent{};
