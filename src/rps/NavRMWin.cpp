@@ -74,6 +74,7 @@ TNavRMWin::TNavRMWin(TPVControlsZone* zone, TWindow* commandTarget, const TFont&
       m_zone(zone), m_commandTarget(commandTarget) {
     m_range = new TRangeBearingGadget(RangeId, rangeFont, "DTWOP %3.2f NM", "HTS %5.1f\xB0     ",
                                       TGeoCoordGadget::TLines::Two, TGadget::Recessed);
+    m_range->SetHasValue(false); // until the first monitoring step works one out
     m_ttwop = new TPvTextGadget(textFont, TtwopId, TGadget::Recessed, TPvGadget::HasStateBitmaps,
                                 stateBitmaps, 26, "");
     m_xte = new TPvTextGadget(textFont, XteId, TGadget::Recessed, TPvGadget::HasStateBitmaps, stateBitmaps,
@@ -132,6 +133,8 @@ void TNavRMWin::UpdateMonitoring(const TVesselFix& fix, TVoyagePlan& plan) {
     m_caption->SetValue(out.caption, out.captionKeptTail);
     if (out.step == TMonitoringReadout::NoWayPoint)
         return;
+    // A step that worked out no heading to steer shows none, rather than a course of 0 degrees.
+    m_range->SetHasValue(out.rangeUpdated);
     m_range->SetValues(float(out.dtwopNm), float(out.htsDeg));
     m_eta->SetValue(EtaText(out.eta));
     m_ttwop->SetValue(TimeToGoText(out.ttwopS));

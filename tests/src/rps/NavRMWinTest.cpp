@@ -139,6 +139,32 @@ TEST_F(NavRMWinTest, ACaptionTooLongForItsGadgetKeepsItsWayPoint) {
     }
 }
 
+// A step that works out no heading to steer (the one that switches to the next leg), and the
+// window before its first step, show none: dashes where the digits stood, never "HTS 0.0\xB0",
+// which reads as a course to steer north.
+TEST_F(NavRMWinTest, AStepWithoutAHeadingToSteerShowsNone) {
+    const GeoPoint turn = route->WayPointAt(1)->m_position;
+    const auto shown = [&] {
+        TValueTexts texts;
+        EXPECT_TRUE(window->RangeGadget()->ShownTexts(texts));
+        return std::string(texts.First) + " | " + texts.Second;
+    };
+    const auto hasDigit = [](const std::string& text) {
+        return text.find_first_of("0123456789") != std::string::npos;
+    };
+    EXPECT_FALSE(hasDigit(shown())) << "before the first step: " << shown();
+    Step(RouteGeo::Direct(RouteGeo::Direct(turn, 170 * kDeg, 5), 260 * kDeg, 0.1), 350);
+    EXPECT_TRUE(hasDigit(shown())) << shown();
+
+    Step(RouteGeo::Direct(turn, 10 * kDeg, 0.1), 10);
+    ASSERT_EQ(plan->m_nextWayPoint, route->WayPointAt(2)) << "the leg switched";
+    EXPECT_FALSE(hasDigit(shown())) << shown();
+    EXPECT_NE(shown().find("HTS"), std::string::npos) << "the label stays: " << shown();
+
+    Step(RouteGeo::Direct(turn, 10 * kDeg, 0.5), 10);
+    EXPECT_TRUE(hasDigit(shown())) << "on the final leg: " << shown();
+}
+
 TEST_F(NavRMWinTest, AlarmsThenTheRouteEndFreezesTheWindow) {
     const GeoPoint turn = route->WayPointAt(1)->m_position;
     // Off the channel to starboard, five minutes from the wheel-over point.
