@@ -303,8 +303,15 @@ bool TStartVoyageDlg::TakeTyped(int id, TPickMode picking) {
     return false;
 }
 
+// The focus leaving a way point field for OK or Cancel leaves the text to that button: OK takes it
+// or says why not, Cancel throws it away. A box shown here would take the button's press.
+bool TStartVoyageDlg::FocusGoesToAButton() const {
+    const HWND to = ::GetFocus();
+    return to != nullptr && (to == GetDlgItem(IDOK) || to == GetDlgItem(IDCANCEL));
+}
+
 void TStartVoyageDlg::EnStartKillFocus() {
-    if (m_pickMode != PickStart)
+    if (m_pickMode != PickStart || FocusGoesToAButton())
         return;
     m_pickMode = PickNone;
     if (TWayPoint* wayPoint = LookUp(StartWayPointId))
@@ -312,6 +319,8 @@ void TStartVoyageDlg::EnStartKillFocus() {
 }
 
 void TStartVoyageDlg::EnLastKillFocus() {
+    if (FocusGoesToAButton())
+        return;
     if (TWayPoint* wayPoint = LookUp(LastWayPointId))
         SetLast(wayPoint);
 }

@@ -123,6 +123,8 @@ private:
     // being picked into, becomes the plan's start or last way point. False, after telling the
     // user why, when it names no way point or the plan refuses it.
     bool TakeTyped(int id, TPickMode picking);
+    // True while the focus moves from an edit to OK or Cancel.
+    bool FocusGoesToAButton() const;
     // Lets go of the plan (unless the route database took it) and of its route.
     void ForgetPlan();
     std::string Text(int id, int limit) const;

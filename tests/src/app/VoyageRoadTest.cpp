@@ -574,11 +574,9 @@ TEST_F(VoyageRoadTest, AStartWayPointTheRouteHasNotKeepsTheDialogAndSaysWhy) {
     ASSERT_EQ(ItemText(dialog, TStartVoyageDlg::StartWayPointId), "9");
     boxes.clear();
     Click(::GetDlgItem(dialog, IDOK));
-    ASSERT_EQ(boxes.size(), 2u) << "the field left, then OK";
+    ASSERT_EQ(boxes.size(), 1u) << "OK's box alone: the field leaves its text to OK";
     EXPECT_EQ(boxes[0].caption, "Start voyage");
-    EXPECT_EQ(boxes[0].text, "Way point not found");
-    EXPECT_EQ(boxes[1].caption, "Start voyage");
-    EXPECT_EQ(boxes[1].text, "Can't start the voyage\nReason: Way point not found\n"
+    EXPECT_EQ(boxes[0].text, "Can't start the voyage\nReason: Way point not found\n"
                              "Start WP \"9\": the route has 3 way points (1 to 3) and none of that name");
     EXPECT_EQ(g_routeDb->GetVoyage(), nullptr);
     EXPECT_FALSE(g_routeDb->IsVoyageStored());

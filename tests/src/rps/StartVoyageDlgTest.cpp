@@ -265,6 +265,50 @@ TEST_F(StartVoyageDlgTest, OkIsRefusedWhileAnEditNamesNoWayPointOfTheRoute) {
     }
 }
 
+// A way point typed and then OK or Cancel clicked: the click that takes the focus from the field
+// is the button's, which answers for the text itself. The field's own "Way point not found" took
+// the press of OK (the box came up as the button took the focus) and answered a Cancel the
+// mariner meant to throw the text away with.
+TEST_F(StartVoyageDlgTest, AButtonClickedStraightFromAWayPointFieldAnswersForItsText) {
+    struct Case {
+        int button;
+        std::size_t boxes;
+        bool closes;
+    } cases[] = {{IDOK, 1, false}, {IDCANCEL, 0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button == IDOK ? "OK" : "Cancel");
+        Open();
+        ChooseRoute("Done");
+        for (int id : {TStartVoyageDlg::StartWayPointId, TStartVoyageDlg::LastWayPointId}) {
+            if (::IsWindow(Dialog().GetHandle()) == FALSE)
+                break;
+            SCOPED_TRACE(id);
+            boxes.clear();
+            owner.notifications.clear();
+            const auto centre = [&](int item) {
+                RECT rect{};
+                ::GetWindowRect(Item(item), &rect);
+                return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+            };
+            m_system.Advance(1000);
+            ClickAt(centre(id));
+            ASSERT_EQ(::GetFocus(), Item(id));
+            ::SetDlgItemText(Dialog().GetHandle(), id, "9");
+            m_system.Advance(1000);
+            ClickAt(centre(c.button));
+            ASSERT_EQ(boxes.size(), c.boxes) << (boxes.empty() ? "" : boxes[0]);
+            if (c.boxes == 1) {
+                EXPECT_EQ(boxes[0].rfind("Start voyage: Can't start the voyage", 0), 0u) << boxes[0];
+            }
+            EXPECT_EQ(owner.notifications.empty(), !c.closes);
+            if (c.closes)
+                break;
+        }
+        host.reset();
+        m_system.PumpUntilIdle();
+    }
+}
+
 TEST_F(StartVoyageDlgTest, CancelLetsGoOfThePlanItsRouteTheShownRouteAndThePicksOfEveryWindow) {
     const GeoPoint centre = Deg(38.9, -76.4);
     TMapWindow second(nullptr, 50000ul, &centre, &m_db);
