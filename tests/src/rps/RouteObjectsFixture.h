@@ -97,6 +97,13 @@ protected:
         ::ClientToScreen(m_window->GetHandle(), &point);
         return point;
     }
+    // The position under a screen point in the frame shown now.
+    GeoPoint GeoAt(POINT screen) const {
+        GeoPoint position{};
+        ::ScreenToClient(m_window->GetHandle(), &screen);
+        EXPECT_TRUE(m_window->ClientToGeo(screen, position));
+        return position;
+    }
     // The painter idle with the view the window was last given.
     bool Settled() { return Settled(*m_window); }
     bool Settled(const TMapWindow& window) {

@@ -218,11 +218,7 @@ TEST_F(RouteUITest, EditArmsAppendSoThatTheFirstClickAddsAWayPoint) {
     const POINT click = ScreenPoint(target);
     ClickAt(click);
     ASSERT_EQ(route.WayPoints().size(), 4u);
-    GeoPoint clicked{};
-    POINT client = click;
-    ::ScreenToClient(m_window->GetHandle(), &client);
-    ASSERT_TRUE(m_window->ClientToGeo(client, clicked));
-    EXPECT_EQ(route.m_last->m_position, clicked) << "placed where the cursor stood";
+    EXPECT_EQ(route.m_last->m_position, GeoAt(click)) << "placed where the cursor stood";
     EXPECT_EQ(route.m_last->FirstIncoming()->m_from, route.WayPointAt(2));
     EXPECT_EQ(ui->Command, TRouteUI::CmAppend) << "each further click appends again";
 }
@@ -297,11 +293,7 @@ TEST_F(RouteUITest, AnImpossibleTypedPositionIsRefusedAtOkAndAClickStillPlaces) 
     ClickAt(click);
     EXPECT_TRUE(boxes.empty()) << boxes[0];
     ASSERT_EQ(route.WayPoints().size(), 4u);
-    GeoPoint clicked{};
-    POINT client = click;
-    ::ScreenToClient(m_window->GetHandle(), &client);
-    ASSERT_TRUE(m_window->ClientToGeo(client, clicked));
-    EXPECT_EQ(route.m_last->m_position, clicked) << "placed where the pointer stood";
+    EXPECT_EQ(route.m_last->m_position, GeoAt(click)) << "placed where the pointer stood";
     ASSERT_NE(Panel(*ui), nullptr);
 
     m_system.Advance(1000);
