@@ -53,6 +53,32 @@ HFONT MakeFont(const char* face, LONG height, LONG weight) {
     return CreateFontIndirectA(&lf);
 }
 
+// A memory bitmap of the screen's kind for black text drawn at its baseline on a transparent
+// background.
+struct Canvas {
+    Canvas(int width, int height) {
+        HDC screen = GetDC(nullptr);
+        dc = CreateCompatibleDC(screen);
+        bitmap = CreateCompatibleBitmap(screen, width, height);
+        ReleaseDC(nullptr, screen);
+        oldBitmap = SelectObject(dc, bitmap);
+        SetTextAlign(dc, TA_LEFT | TA_BASELINE);
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, RGB(0, 0, 0));
+    }
+    ~Canvas() {
+        SelectObject(dc, oldBitmap);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+    }
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+
+    HDC dc;
+    HBITMAP bitmap;
+    HGDIOBJ oldBitmap;
+};
+
 struct ProgramFont {
     std::string name;
     HFONT font;
@@ -100,14 +126,8 @@ void ReleaseProgramFonts(const std::vector<ProgramFont>& fonts) {
 TEST(ProgramFontDigits, EveryDigitAndTheLetterOStayApartInEveryFontTheProgramDrawsWith) {
     TestWindowSystem system{64, 64};
     const std::vector<ProgramFont> fonts = LoadProgramFonts();
-    HDC screen = GetDC(nullptr);
-    HDC dc = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, kCell, kCell);
-    ReleaseDC(nullptr, screen);
-    HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
-    SetTextAlign(dc, TA_LEFT | TA_BASELINE);
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, RGB(0, 0, 0));
+    const Canvas canvas(kCell, kCell);
+    HDC dc = canvas.dc;
     for (const ProgramFont& font : fonts) {
         ASSERT_NE(font.font, nullptr) << font.name;
         HGDIOBJ oldFont = SelectObject(dc, font.font);
@@ -129,9 +149,6 @@ TEST(ProgramFontDigits, EveryDigitAndTheLetterOStayApartInEveryFontTheProgramDra
         }
         SelectObject(dc, oldFont);
     }
-    SelectObject(dc, oldBitmap);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
     ReleaseProgramFonts(fonts);
 }
 
@@ -164,14 +181,8 @@ TEST(ProgramFontStems, NarrowStemsInARowKeepTheBackgroundBetweenThemInEveryFontT
     TestWindowSystem system{64, 64};
     const std::vector<ProgramFont> fonts = LoadProgramFonts();
     constexpr int kWidth = 256, kHeight = 80, kLeft = 8, kBaseline = 60;
-    HDC screen = GetDC(nullptr);
-    HDC dc = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, kWidth, kHeight);
-    ReleaseDC(nullptr, screen);
-    HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
-    SetTextAlign(dc, TA_LEFT | TA_BASELINE);
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, RGB(0, 0, 0));
+    const Canvas canvas(kWidth, kHeight);
+    HDC dc = canvas.dc;
     const RECT all{0, 0, kWidth, kHeight};
     auto draw = [&](const char* text) {
         FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
@@ -210,8 +221,5 @@ TEST(ProgramFontStems, NarrowStemsInARowKeepTheBackgroundBetweenThemInEveryFontT
         }
         SelectObject(dc, oldFont);
     }
-    SelectObject(dc, oldBitmap);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
     ReleaseProgramFonts(fonts);
 }
