@@ -15,6 +15,7 @@
 #include "src/framework/MessageServer.h"
 #include "src/zev/MapCaption.h"
 #include "src/zev/MapWindow.h"
+#include "tests/engine/chart/DamagedCell.h"
 #include "tests/engine/chart/ShiftedCellCopies.h"
 #include "tests/src/app/DemoWorkspace.h"
 #include "tests/support/SharedData.h"
@@ -24,7 +25,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -74,15 +74,7 @@ TEST(DamagedChartCellTest, ARefusedCellInALargeRootIsNamedOnceAndTheRestDraws) {
     }
     std::vector<std::string> problems;
     ASSERT_TRUE(ChartList::WriteForRoot(root.string(), problems));
-    const fs::path harbour = root / "US5MD1MC.cell";
-    {
-        std::fstream file(harbour, std::ios::in | std::ios::out | std::ios::binary);
-        const auto at = static_cast<std::streamoff>(fs::file_size(harbour) / 2);
-        file.seekg(at);
-        const char byte = static_cast<char>(file.get() ^ 0x10);
-        file.seekp(at);
-        file.put(byte);
-    }
+    DamageCellPayload(root / "US5MD1MC.cell", 0x10);
     // The main map's view on the harbour at 1:12,000.
     const GeoPoint centre{deg2nrm(-76.4625), deg2nrm(38.9625)};
     workspace.Dir().Write("DESKTOP.INI", "[MapWindow]\nLevel=6\nScale=12000.000000\nCentre=" +

@@ -6,6 +6,7 @@
 #include "engine/gdb/GdbObject.h"
 #include "engine/geo/GeoPolygone.h"
 #include "src/safety/LegCheckingThread.h"
+#include "tests/engine/chart/DamagedCell.h"
 #include "tests/src/safety/LegCheckDriver.h"
 #include "tests/src/safety/LegFixtures.h"
 #include "tests/platform/win32/kernel/TempDirectory.h"
@@ -16,8 +17,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -119,22 +118,11 @@ TEST(LegCheckingThreadNoaaTest, LegAcrossShallowWaterFindsTheRocksWrecksAndObstr
 // payload byte changed): the cell is refused when the check first reaches it, and the level is
 // reported as not read, naming the cell, never as free of dangers.
 TEST(LegCheckingThreadNoaaTest, ADamagedCellOnTheLegIsNamedAndTheLevelNotCalledFree) {
-    namespace fs = std::filesystem;
     const TImportedCharts& charts = ImportedCharts();
     if (!charts.Available)
         ZEV_SHARED_DATA_ABSENT() << "the NOAA cells are not in ../shared/data/s57";
     TempDirectory root;
-    for (const auto& entry : fs::directory_iterator(charts.Root))
-        fs::copy_file(entry.path(), fs::path(root.Path()) / entry.path().filename());
-    const fs::path harbour = fs::path(root.Path()) / "US5MD1MC.cell";
-    {
-        std::fstream file(harbour, std::ios::in | std::ios::out | std::ios::binary);
-        const auto at = static_cast<std::streamoff>(fs::file_size(harbour) / 2);
-        file.seekg(at);
-        const char byte = static_cast<char>(file.get() ^ 0x01);
-        file.seekp(at);
-        file.put(byte);
-    }
+    CopyRootWithADamagedCell(charts.Root, root.Path(), "US5MD1MC");
     auto dictionary = TPv50Dictionary::Create("PV50", ZEV_SOURCE_DIR "/data/PV50ATTR.DIC");
     ASSERT_TRUE(dictionary.HasValue()) << dictionary.ErrorMessage();
     auto opened = TPv50Db::Create(**dictionary, root.Path(), 0);

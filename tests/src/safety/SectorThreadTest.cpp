@@ -18,6 +18,8 @@
 #include "src/navigation/NaviWindows.h"
 #include "src/safety/SectorPolygons.h"
 #include "src/zev/ChartCatalog.h"
+#include "tests/engine/chart/DamagedCell.h"
+#include "tests/platform/win32/kernel/TempDirectory.h"
 #include "tests/support/FakeMessageSink.h"
 #include "tests/support/WindowTest.h"
 #include "tests/src/framework/MessageServerFixture.h"
@@ -205,6 +207,33 @@ TEST_F(SectorThreadTest, SafetyThreadGathersTheBearingsOfTheFanAndIsInvalidWhere
         EXPECT_EQ(thread.dangers.count(), 0);
         EXPECT_TRUE(thread.bearings.isEmpty());
     }
+}
+
+// The harbour cell damaged after the import: the searches cannot read the water ahead. The
+// safety fan is not valid (the sectors window shows no bearing as free), and the danger thread
+// names the cell instead of reporting the sector clear.
+TEST_F(SectorThreadTest, ACellThatCannotBeReadIsNamedAndItsSectorNeverCalledFree) {
+    TempDirectory root;
+    CopyRootWithADamagedCell(ImportedCharts().Root, root.Path(), "US5MD1MC");
+    auto db = TPv50Db::Create(*m_dictionary, root.Path(), 0);
+    ASSERT_FALSE(db.IsError()) << db.ErrorMessage();
+    m_db = db.ReleaseValue();
+    m_catalog = std::make_unique<TChartCatalog>(root.Path().c_str());
+    FakeMessageSink sink;
+    TSafetySectorsThread safety(Charts(), m_window, m_message, 0x7f00, 0);
+    TDangerSectorsThread danger(Charts(), m_window, m_message, 0x7f01, 0);
+    ASSERT_TRUE(Run(safety, Params(SouthOfWreck(0.5), 6.0, 10.0), 0x7f00));
+    ASSERT_TRUE(Run(danger, Params(SouthOfWreck(0.5), 6.0, 6.0), 0x7f01));
+    for (TSectorThread* thread : {static_cast<TSectorThread*>(&safety), static_cast<TSectorThread*>(&danger)}) {
+        TCriticalSection::Lock lock(thread->Lock());
+        EXPECT_EQ(thread->outcome, TSectorOutcome::Unread);
+        EXPECT_FALSE(thread->IsValid());
+        EXPECT_EQ(thread->unreadCells, std::vector<std::string>{"US5MD1MC"});
+    }
+    std::vector<std::string> texts;
+    for (const FakeMessageSink::Message& post : sink.Posts())
+        texts.push_back(post.text);
+    EXPECT_EQ(texts, std::vector<std::string>{"Chart cell US5MD1MC could not be searched"});
 }
 
 TEST_F(SectorThreadTest, CautionThreadPostsEachCautionOnceARun) {
