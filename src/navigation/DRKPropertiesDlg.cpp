@@ -173,14 +173,21 @@ DWORD TDRKPropertiesDlg::AutoMask() const {
 // Writes the copy's value of the item into its controls (the copy's lock is held).
 void TDRKPropertiesDlg::ShowItem(const TItem& item) {
     const TNaviParams& p = m_copy.params;
-    if (!(p.valid & item.bit))
+    const int i = static_cast<int>(&item - kItems) - 1;
+    if (!(p.valid & item.bit)) {
+        // A value the thread does not hold shows as none, never as the template's figure, which
+        // an unticked Auto box and OK would otherwise hand to the thread as the mariner's.
+        if (item.bit != NP_POSITION) {
+            m_edits[i]->SetText("");
+            m_spins[i]->SetPos(0);
+        }
         return;
+    }
     if (item.bit == NP_POSITION) {
         SendDlgItemMessage(LatId, GPM_SETVALUE, 0, p.position.lat);
         SendDlgItemMessage(LonId, GPM_SETVALUE, 0, p.position.lon);
         return;
     }
-    const int i = static_cast<int>(&item - kItems) - 1;
     const double value = ScreenValue(item, p);
     char text[32];
     if (item.direction)

@@ -133,6 +133,26 @@ TEST(DRKPropertiesDlg, TypedValuesReachTheThreadOnOkOnlyWhenTheyReadWhole) {
     }
 }
 
+// Without a current sensor the thread holds no drift: its fields show none, not the template's
+// "000.0" and "100.0", and unticking their Auto boxes and OK gives the thread no drift (it once
+// took the 100 knots of the template and reckoned the vessel away at that speed).
+TEST(DRKPropertiesDlg, InputsTheThreadDoesNotHoldShowNoneAndOkLeavesThemUnset) {
+    DrFixture f;
+    f.Input(DR_AUTO_DEFAULT, 100.0, 5.0f);
+    f.Open();
+    EXPECT_EQ(f.Text(Dlg::HeadingId), "100.0");
+    EXPECT_EQ(f.Text(Dlg::DriftSetId), "");
+    EXPECT_EQ(f.Text(Dlg::DriftRateId), "");
+    f.Click(Dlg::DriftSetAutoId);
+    f.Click(Dlg::DriftRateAutoId);
+    f.Click(IDOK);
+    EXPECT_EQ(f.owner.notified, 1);
+    std::lock_guard guard(f.thread.base.Locker());
+    EXPECT_EQ(f.thread.modeMask.load() & (NP_DRIFTSET | NP_DRIFTRATE), 0u) << "both manual now";
+    EXPECT_EQ(f.thread.base.params.valid & (NP_DRIFTSET | NP_DRIFTRATE), 0u);
+    EXPECT_EQ(f.thread.base.params.driftRateKn, 0.0f);
+}
+
 TEST(DRKPropertiesDlg, AutoBoxesDisableAtOnceAndReachTheThreadOnOk) {
     DrFixture f;
     f.Input(DR_AUTO_DEFAULT, 10.0, 5.0f);
