@@ -26,6 +26,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <malloc.h>
 #include <map>
 #include <memory>
 #include <unistd.h>
@@ -184,6 +185,9 @@ void BM_ChartRootScale(benchmark::State& state) {
     double openMs = 0, openMB = 0, loadedMB = 0;
     TFrameRun harbour, approach, overview;
     for (auto _ : state) {
+        // The pages an earlier root or iteration freed go back to the system first: a heap that
+        // reused them would hide what this open and these frames make resident.
+        malloc_trim(0);
         const double before = ResidentBytes();
         const auto start = std::chrono::steady_clock::now();
         auto db = TPv50Db::Create(dictionary, root, 0);
