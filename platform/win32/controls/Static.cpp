@@ -20,6 +20,7 @@
 #include "platform/win32/gdi/Rectangles.h"
 #include "platform/win32/gdi/StockObjects.h"
 #include "platform/win32/gdi/SystemColors.h"
+#include "platform/win32/gdi/Text.h"
 #include "platform/win32/window/Cursors.h"
 #include "platform/win32/window/DefWindowProc.h"
 #include "platform/win32/window/DialogConstants.h"
@@ -34,6 +35,7 @@
 #include "platform/win32/window/WindowPos.h"
 #include "platform/win32/window/WindowTree.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -107,7 +109,19 @@ void PaintText(HWND hwnd, HDC hdc, const RECT& client, const StaticData& data, H
     if (!IsWindowEnabled(hwnd))
         SetTextColor(hdc, GetSysColor(COLOR_GRAYTEXT));
     RECT r = client;
-    DrawTextA(hdc, text.c_str(), -1, &r, TextFormat(StyleOf(hwnd)));
+    const UINT format = TextFormat(StyleOf(hwnd));
+    // One line of text in a static lower than its font's line would lose its descenders, drawn
+    // from the top: the line's internal leading, blank above the capitals, gives way first.
+    TEXTMETRICA metrics{};
+    GetTextMetricsA(hdc, &metrics);
+    const int overflow = metrics.tmHeight - (client.bottom - client.top);
+    if (overflow > 0 && !(format & DT_VCENTER)) {
+        RECT line{0, 0, client.right - client.left, 0};
+        DrawTextA(hdc, text.c_str(), -1, &line, format | DT_CALCRECT);
+        if (line.bottom <= metrics.tmHeight)
+            r.top -= std::min<int>(overflow, metrics.tmInternalLeading);
+    }
+    DrawTextA(hdc, text.c_str(), -1, &r, format);
     SelectObject(hdc, oldFont);
 }
 

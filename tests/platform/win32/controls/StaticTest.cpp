@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace {
 
 struct StaticTest : ::testing::Test {
@@ -75,6 +77,47 @@ TEST_F(StaticTest, TextIsAlignedAndWrappedAsTheStyleSays) {
         EXPECT_EQ(ink.bottom > 25, c.twoLines) << c.name;
         DestroyWindow(s);
     }
+}
+
+// A one-line label in a static a little lower than its font's line (a sunken field of a dialog
+// template at a larger font) shows every pixel of its ink: the blank leading above the capitals
+// gives way, not the descenders ("Dead reckoning" read "Dead reckonina").
+TEST_F(StaticTest, AOneLineTextInAStaticLowerThanItsLineKeepsItsDescenders) {
+    LOGFONTA lf{};
+    lf.lfHeight = -11;
+    std::strcpy(lf.lfFaceName, "MS Sans Serif");
+    HFONT font = CreateFontIndirectA(&lf);
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, font);
+    TEXTMETRICA metrics{};
+    GetTextMetricsA(dc, &metrics);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    ASSERT_GT(metrics.tmInternalLeading, 0);
+    auto inkCount = [&](int height, DWORD style) {
+        HWND s = Static(style, "Dead reckoning", {10, 60, 210, 60 + height});
+        SendMessageA(s, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+        system.PumpUntilIdle();
+        RECT client;
+        GetClientRect(s, &client);
+        POINT origin{0, 0};
+        ClientToScreen(s, &origin);
+        const int background = system.PixelAt(origin.x, origin.y);
+        int count = 0;
+        for (int y = 0; y < client.bottom; ++y)
+            for (int x = 0; x < client.right; ++x)
+                count += system.PixelAt(origin.x + x, origin.y + y) != background;
+        DestroyWindow(s);
+        return count;
+    };
+    for (DWORD style : {DWORD{SS_LEFT}, DWORD{SS_CENTER}, DWORD{SS_LEFTNOWORDWRAP}}) {
+        SCOPED_TRACE(style);
+        const int whole = inkCount(metrics.tmHeight, style);
+        ASSERT_GT(whole, 0);
+        EXPECT_EQ(inkCount(metrics.tmHeight - 1, style), whole) << "one pixel lower than the line";
+        EXPECT_EQ(inkCount(metrics.tmHeight - metrics.tmInternalLeading, style), whole) << "without the leading";
+    }
+    DeleteObject(font);
 }
 
 TEST_F(StaticTest, PrefixUnderlinesTheMnemonicUnlessNoPrefix) {
