@@ -67,6 +67,9 @@ struct TLabel {
     std::string Text;
     UINT Format = DT_SINGLELINE;
     int Allowance = 0;
+    // The same across: the pixels of the window's height above and below the label area. A
+    // group box draws its label over its frame, whatever its height: it has none (-1).
+    int AllowanceY = 0;
     // A drop list shows one of its items in its field: the widest of them is the label.
     std::vector<std::string> Items;
 };
@@ -115,11 +118,19 @@ bool LabelOf(HWND control, TLabel& label) {
     ::GetWindowRect(control, &window);
     ::GetClientRect(control, &client);
     label.Allowance = (window.right - window.left) - (client.right - client.left);
+    label.AllowanceY = (window.bottom - window.top) - (client.bottom - client.top);
     if (IsClass(className, "BUTTON")) {
         if (style & (BS_BITMAP | BS_ICON))
             return false;
-        const RECT area = ButtonLabelArea(client, style);
+        // A push button draws the default button's thicker frame once it is the default, as the
+        // focus makes any push button of a dialog: its label has that much less room.
+        const DWORD drawn =
+            (style & BS_TYPEMASK) == BS_PUSHBUTTON ? (style & ~DWORD{BS_TYPEMASK}) | BS_DEFPUSHBUTTON : style;
+        const RECT area = ButtonLabelArea(client, drawn);
         label.Allowance += (client.right - client.left) - (area.right - area.left);
+        label.AllowanceY = (style & BS_TYPEMASK) == BS_GROUPBOX
+                               ? -1
+                               : label.AllowanceY + (client.bottom - client.top) - (area.bottom - area.top);
         label.Format = (style & BS_MULTILINE) ? DT_WORDBREAK : DT_SINGLELINE;
     } else if (IsClass(className, "STATIC")) {
         const DWORD type = style & SS_TYPEMASK;
@@ -263,7 +274,7 @@ void TDialogCorrectFont::Rescale() {
     ::ClientToScreen(dialog, &clientOrigin);
 
     // Integer division truncates toward zero, as the template position -9 with unit 4 gives -4.
-    const int newCH = box.CY * unitY / 8;
+    const int newCH = FittedClientHeight(children, box.CY * unitY / 8, oldCH, metrics.tmHeight);
     const int newCW = FittedClientWidth(children, box.CX * unitX / 8, oldCW, newCH, oldCH, metrics.tmHeight);
     const int frameW = window.Width() - oldCW;
     const int frameH = window.Height() - oldCH;
@@ -334,6 +345,35 @@ int TDialogCorrectFont::FittedClientWidth(const std::vector<HWND>& children, int
     ::ReleaseDC(GetHandle(), dc);
     // Past the screen's width a label would be out of sight all the same.
     return std::max(newCW, std::min(fitted, ::GetSystemMetrics(SM_CXSCREEN)));
+}
+
+int TDialogCorrectFont::FittedClientHeight(const std::vector<HWND>& children, int newCH, int oldCH,
+                                           int lineHeight) const {
+    if (oldCH <= 0)
+        return newCH;
+    int fitted = newCH;
+    for (HWND child : children) {
+        TLabel label;
+        // A drop list keeps its field's height itself.
+        if (!::IsWindow(child) || !LabelOf(child, label) || !label.Items.empty() || label.AllowanceY < 0)
+            continue;
+        RECT rect{};
+        ::GetWindowRect(child, &rect);
+        // Sizes scale as Rescale scales them: edge to edge, both edges counted.
+        const int h = rect.bottom - rect.top + 1;
+        if (h <= 1)
+            continue;
+        // A label that may wrap and has room for two lines needs no more than its lines.
+        const int newH = ::MulDiv(h, newCH + 1, oldCH + 1) - 1;
+        if ((label.Format & DT_WORDBREAK) && newH - label.AllowanceY >= 2 * lineHeight)
+            continue;
+        const int need = lineHeight + label.AllowanceY;
+        // The least client height whose scaling gives the child `need` pixels, as the width's.
+        const long long least = ((static_cast<long long>(need) + 1) * (oldCH + 1) + h - 1) / h - 1;
+        fitted = static_cast<int>(std::max<long long>(fitted, least));
+    }
+    // Past the screen's height a row would be out of sight all the same.
+    return std::max(newCH, std::min(fitted, ::GetSystemMetrics(SM_CYSCREEN)));
 }
 
 void TDialogCorrectFont::EvSize(UINT, const TSize&) {

@@ -60,6 +60,9 @@ private:
     // (the substitutes of the template's faces measure wider than the faces themselves).
     int FittedClientWidth(const std::vector<HWND>& children, int newCW, int oldCW, int newCH, int oldCH,
                           int lineHeight) const;
+    // The new client height, raised where a one-line label would be lower than its font's line
+    // (its descenders cut off).
+    int FittedClientHeight(const std::vector<HWND>& children, int newCH, int oldCH, int lineHeight) const;
 
     std::vector<std::unique_ptr<TFont>> m_retiredFonts; // replaced while the controls used them
 };

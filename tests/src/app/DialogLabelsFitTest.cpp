@@ -2,7 +2,8 @@
 // application's fonts, shows every label whole: the text of each static text, push button,
 // check box, radio button and group box, measured in the control's own font, fits the part of
 // the control's client area where the control draws it (beside a check mark, inside a push
-// button's frame), on one line, or over the lines a wrapping static text has room for.
+// button's frame), on one line as wide and as high as the font's line, or over the lines a
+// wrapping static text has room for.
 #include "platform/win32/controls/ButtonPainting.h"
 #include "platform/win32/windows.h"
 #include "src/FontLoader.h"
@@ -114,7 +115,8 @@ TEST(DialogLabelsFit, EveryLabelOfEveryDialogFitsItsControlInEachApplicationFont
                 ReleaseDC(child, dc);
                 const int width = area.right - area.left;
                 const int height = area.bottom - area.top;
-                const bool fits = line.cx <= width || (wraps && wrapped.right <= width && wrapped.bottom <= height);
+                const bool fits = (line.cx <= width && line.cy <= height) ||
+                                  (wraps && wrapped.right <= width && wrapped.bottom <= height);
                 EXPECT_TRUE(fits) << "\"" << text << "\" is " << line.cx << " x " << line.cy << " pixels, its area "
                                   << width << " x " << height;
             }

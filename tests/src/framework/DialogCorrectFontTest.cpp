@@ -297,10 +297,12 @@ TEST(DialogCorrectFont, TheKeyboardPanelRescalesToEachApplicationFont) {
         TFontSpec font;
         TSize client;
     };
-    // The application's default fonts: SMALL, NORMAL and LARGE.
+    // The application's default fonts: SMALL, NORMAL and LARGE. The units give 132 x 110, 159 x 132
+    // and 238 x 198; at the two smaller fonts the panel grows until a button's label, inside the
+    // default button's thicker frame, has its font's whole line.
     const Case cases[] = {
-        {"small", {"MS Sans Serif", -9, 0, FW_NORMAL, 0}, {132, 110}}, // height 10, proportional
-        {"normal", {"Courier", -10, 0, FW_BOLD, 0}, {159, 132}},       // height 12, fixed pitch 6
+        {"small", {"MS Sans Serif", -9, 0, FW_NORMAL, 0}, {132, 132}}, // height 10, proportional
+        {"normal", {"Courier", -10, 0, FW_BOLD, 0}, {162, 146}},       // height 12, fixed pitch 6
         {"large", {"Arial", -16, 0, FW_BOLD, 0}, {238, 198}},          // height 18, proportional
     };
     for (const Case& c : cases) {
