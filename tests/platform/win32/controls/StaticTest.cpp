@@ -1,5 +1,6 @@
 #include "platform/win32/controls/Static.h"
 
+#include "platform/win32/controls/ControlSupport.h"
 #include "platform/win32/gdi/Screen.h"
 #include "tests/support/WindowTest.h"
 
@@ -87,12 +88,7 @@ TEST_F(StaticTest, AOneLineTextInAStaticLowerThanItsLineKeepsItsDescenders) {
     lf.lfHeight = -11;
     std::strcpy(lf.lfFaceName, "MS Sans Serif");
     HFONT font = CreateFontIndirectA(&lf);
-    HDC dc = GetDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, font);
-    TEXTMETRICA metrics{};
-    GetTextMetricsA(dc, &metrics);
-    SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
+    const TEXTMETRICA metrics = FontMetricsOn(parent, font);
     ASSERT_GT(metrics.tmInternalLeading, 0);
     auto inkCount = [&](int height, DWORD style) {
         HWND s = Static(style, "Dead reckoning", {10, 60, 210, 60 + height});
