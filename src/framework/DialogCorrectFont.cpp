@@ -153,6 +153,19 @@ bool LabelOf(HWND control, TLabel& label) {
     return !label.Text.empty();
 }
 
+// Sizes scale edge to edge (both edges counted, `size` is the pixels between them plus one), so
+// that a one-pixel control stays one pixel: the new size along an axis whose client goes from
+// `oldClient` to `newClient` pixels.
+int ScaledSize(int size, int newClient, int oldClient) {
+    return ::MulDiv(size, newClient + 1, oldClient + 1) - 1;
+}
+
+// The least client size along an axis whose scaling gives a child of edge-counted `size` at least
+// `need` pixels (MulDiv rounds to nearest, so the quotient is taken upwards).
+int LeastClientFor(int need, int size, int oldClient) {
+    return static_cast<int>(((static_cast<long long>(need) + 1) * (oldClient + 1) + size - 1) / size - 1);
+}
+
 int TextWidth(HDC dc, const std::string& text, UINT format) {
     RECT r{0, 0, 0, 0};
     ::DrawText(dc, text.c_str(), static_cast<int>(text.size()), &r, (format & DT_NOPREFIX) | DT_SINGLELINE | DT_CALCRECT);
@@ -302,13 +315,12 @@ void TDialogCorrectFont::Rescale() {
         ::MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&rect), 2);
         const int x = ::MulDiv(rect.left, newCW, oldCW);
         const int y = ::MulDiv(rect.top, newCH, oldCH);
-        // Sizes scale edge to edge (both edges counted), so a one-pixel control stays one pixel.
         int w = rect.right - rect.left + 1;
         int h = rect.bottom - rect.top + 1;
         if (w > 1)
-            w = ::MulDiv(w, newCW + 1, oldCW + 1) - 1;
+            w = ScaledSize(w, newCW, oldCW);
         if (h > 1)
-            h = ::MulDiv(h, newCH + 1, oldCH + 1) - 1;
+            h = ScaledSize(h, newCH, oldCH);
         ::SetWindowPos(child, nullptr, x, y, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
     }
 }
@@ -331,15 +343,12 @@ int TDialogCorrectFont::FittedClientWidth(const std::vector<HWND>& children, int
         const int h = rect.bottom - rect.top + 1;
         if (w <= 1)
             continue;
-        const int newH = ::MulDiv(h, newCH + 1, oldCH + 1) - 1;
+        const int newH = ScaledSize(h, newCH, oldCH);
         // Two pixels to spare keep the label's last column clear of a neighbouring frame.
         constexpr int kClearancePx = 2;
         const int need =
             LabelWidth(dc, label, newH - label.Allowance >= 2 * lineHeight) + label.Allowance + kClearancePx;
-        // The least client width whose scaling gives the child `need` pixels (w' = MulDiv(w, cw + 1,
-        // oldCW + 1) - 1 rounds to nearest, so the quotient is taken upwards).
-        const long long least = ((static_cast<long long>(need) + 1) * (oldCW + 1) + w - 1) / w - 1;
-        fitted = static_cast<int>(std::max<long long>(fitted, least));
+        fitted = std::max(fitted, LeastClientFor(need, w, oldCW));
     }
     ::SelectObject(dc, previous);
     ::ReleaseDC(GetHandle(), dc);
@@ -364,13 +373,11 @@ int TDialogCorrectFont::FittedClientHeight(const std::vector<HWND>& children, in
         if (h <= 1)
             continue;
         // A label that may wrap and has room for two lines needs no more than its lines.
-        const int newH = ::MulDiv(h, newCH + 1, oldCH + 1) - 1;
+        const int newH = ScaledSize(h, newCH, oldCH);
         if ((label.Format & DT_WORDBREAK) && newH - label.AllowanceY >= 2 * lineHeight)
             continue;
         const int need = lineHeight + label.AllowanceY;
-        // The least client height whose scaling gives the child `need` pixels, as the width's.
-        const long long least = ((static_cast<long long>(need) + 1) * (oldCH + 1) + h - 1) / h - 1;
-        fitted = static_cast<int>(std::max<long long>(fitted, least));
+        fitted = std::max(fitted, LeastClientFor(need, h, oldCH));
     }
     // Past the screen's height a row would be out of sight all the same.
     return std::max(newCH, std::min(fitted, ::GetSystemMetrics(SM_CYSCREEN)));
