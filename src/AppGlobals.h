@@ -7,6 +7,8 @@
 #include "src/apilot/AutoPilot.h"
 #include "src/rps/RouteDb.h"
 
+#include <atomic>
+
 class TChartCatalog;
 class TGdbDictionary;
 class TGeoDatabase;
@@ -30,11 +32,26 @@ extern TChartCatalog* g_chartCatalog;
 extern TRouteDbDictionary* g_routeDictionary;
 extern TPresLib* g_routePresentation;
 
-// The logbooks' dictionary (a TLogBook::TDictionary) and its presentation; the current logbook,
-// which the desktop's voyage actions make.
+// The current logbook, which the desktop's voyage actions make and end on the GUI thread. The map
+// painters read it while they draw the track, so it is handed over atomically: a painter sees
+// the logbook whole, with what was done to it before it was set, or none.
+class TCurrentLogBook {
+public:
+    TCurrentLogBook& operator=(TLogBook* logbook) {
+        m_logbook.store(logbook, std::memory_order_release);
+        return *this;
+    }
+    operator TLogBook*() const { return m_logbook.load(std::memory_order_acquire); }
+    TLogBook* operator->() const { return *this; }
+
+private:
+    std::atomic<TLogBook*> m_logbook{nullptr};
+};
+
+// The logbooks' dictionary (a TLogBook::TDictionary) and its presentation; the current logbook.
 extern TGdbDictionary* g_logBookDictionary;
 extern TPresLib* g_logBookPresentation;
-extern TLogBook* g_logBook;
+extern TCurrentLogBook g_logBook;
 
 // The mariner objects: database "MarinersDb" over the routes directory and its presentation.
 extern TGeoDatabase* g_marinerDb;

@@ -48,7 +48,7 @@ TRouteDbDictionary* g_routeDictionary = nullptr;
 TPresLib* g_routePresentation = nullptr;
 TGdbDictionary* g_logBookDictionary = nullptr;
 TPresLib* g_logBookPresentation = nullptr;
-TLogBook* g_logBook = nullptr;
+TCurrentLogBook g_logBook;
 TGeoDatabase* g_marinerDb = nullptr;
 TGeoPresentation* g_marinerPresentation = nullptr;
 bool g_tidesLoaded = false;
@@ -338,7 +338,11 @@ void TZevApplication::Shutdown() {
         g_marinerPresentation = nullptr;
         Deleted("mariner presentation");
     }
-    DeleteObjectOf(g_logBook, "logbook");
+    if (TLogBook* logbook = g_logBook) {
+        g_logBook = nullptr;
+        delete logbook;
+        Deleted("logbook");
+    }
 
     TVoyagePlan::SetFixSource(nullptr);
     TVoyagePlan::SetSteering(nullptr);

@@ -194,7 +194,8 @@ TEST_F(MapPickOnDesktop, TheLayerUnderTheClickTakesItAndTheChartObjectsOpenInThe
         auto* event = new TLogEvent(kLogEvent, TTime(1797501930), "");
         event->position = At(POINT{kClick.x + 2, kClick.y});
         book.Events()->Add(event);
-        TLogBook* previous = std::exchange(g_logBook, &book);
+        TLogBook* previous = g_logBook;
+        g_logBook = &book;
         window.Options &= ~MapOptions::LogbookTrack;
         EXPECT_TRUE(ChartPickRan()) << "the track not shown";
         window.Options |= MapOptions::LogbookTrack;

@@ -16,7 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <numbers>
+#include <thread>
 
 namespace {
 
@@ -101,6 +103,31 @@ TEST_F(LogBookTrackTest, SegmentsAreSolidDottedOrBrokenAfterAFinish) {
     EXPECT_EQ(inked(3), 40) << "continue to sensor changed: solid";
     EXPECT_GT(inked(4), 5) << "between two sensor changes: dotted";
     EXPECT_LT(inked(4), 35) << "between two sensor changes: dotted";
+}
+
+// The voyage actions set and clear the logbook on the GUI thread while a painter draws its track:
+// the painter sees the logbook whole or none, and under the thread sanitizer nothing but the
+// hand-over orders the two.
+TEST_F(LogBookTrackTest, APainterDrawsWhileTheGuiThreadSetsAndClearsTheLogbook) {
+    Add(kLogStart, 1000, -60, 0);
+    Add(kLogWatch, 1060, 60, 0);
+    g_logBook = nullptr;
+    std::atomic<bool> stop{false};
+    std::atomic<int> frames{0};
+    std::thread painter([&] {
+        TPainterFrame frame(kSide, kSide);
+        while (!stop.load(std::memory_order_relaxed)) {
+            EXPECT_TRUE(frame.Draw(m_chart, {m_centre, 50001, 5, 3, false, MapOptions::LogbookTrack}));
+            frames.fetch_add(1, std::memory_order_relaxed);
+        }
+    });
+    for (int round = 0; round < 200 || frames.load(std::memory_order_relaxed) < 20; ++round)
+        g_logBook = round % 2 == 0 ? &m_book : nullptr;
+    stop = true;
+    painter.join();
+    g_logBook = &m_book;
+    Draw(50001);
+    EXPECT_EQ(ColourAt(At(0, 0)), kTrack) << "the track still draws";
 }
 
 // An event without a position breaks nothing: the segment runs to the next older positioned one.
